@@ -1,0 +1,225 @@
+#include "cmdrunner.h"
+#include "gpiodrv.h"
+#include "standin_board.h"
+#include "test_root.h"
+
+#include <doctest/doctest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Runs fn in a child; returns its exit status and what it printed.
+int runChild(int (*fn)(), std::string* output)
+{
+    int pipeFds[2];
+    REQUIRE(pipe(pipeFds) == 0);
+    fflush(nullptr);
+    pid_t pid = fork();
+    REQUIRE(pid >= 0);
+    if (pid == 0) {
+        dup2(pipeFds[1], 1);
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        const int status = fn();
+        fflush(nullptr);
+        _exit(status);
+    }
+    close(pipeFds[1]);
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        output->append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One board for the tests that open the lines: the driver opens them once per program.
+TestRoot& board()
+{
+    static TestRoot root;
+    static bool opened = false;
+    if (!opened) {
+        opened = true;
+        gpioDrvInit(0xFFFFFF);
+    }
+    return root;
+}
+
+std::string lineText(int line)
+{
+    return readTextFile(standinGpioValuePath(board().dir(), line));
+}
+
+class Recorder {
+public:
+    void add(uint8_t value)
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        mValues.push_back(value);
+        mChanged.notify_all();
+    }
+    // Waits until the last reported value equals `value`.
+    bool waitFor(uint8_t value)
+    {
+        std::unique_lock<std::mutex> guard(mLock);
+        return mChanged.wait_for(guard, std::chrono::seconds(3),
+                                 [&] { return !mValues.empty() && mValues.back() == value; });
+    }
+    std::vector<uint8_t> values()
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        return mValues;
+    }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    std::vector<uint8_t> mValues;
+};
+
+Recorder powerButton;
+Recorder ignition;
+
+}  // namespace
+
+// The children must start before this program opens the lines itself.
+TEST_CASE("a missing implement status line is reported and the driver goes on")
+{
+    TestRoot root;
+    REQUIRE(removeTree(root.dir() + "/sys/class/gpio/gpio65"));
+    std::string output;
+    const int status = runChild(
+        [] {
+            gpioDrvInit(0x1DCFF);
+            gpioDrvPowerRelay(1);
+            return (gpioDrvOpenedMask() == 0x1DCFF) ? 7 : 3;
+        },
+        &output);
+    CHECK(status == 7);
+    CHECK(output.find("Should not open implement status detection input\n\r") != std::string::npos);
+    CHECK(readTextFile(standinGpioValuePath(root.dir(), 100)) == "0");
+}
+
+TEST_CASE("any other missing line ends the program at start")
+{
+    TestRoot root;
+    REQUIRE(removeTree(root.dir() + "/sys/class/gpio/gpio141"));
+    std::string output;
+    const int status = runChild(
+        [] {
+            gpioDrvInit(0xDCFF);
+            return 0;
+        },
+        &output);
+    CHECK(status == 255);
+    CHECK(output.find("/sys/class/gpio/gpio141/value") != std::string::npos);
+}
+
+TEST_CASE("outputs write their level, inverted and with a line feed as the line wants")
+{
+    board();
+    struct Case {
+        const char* name;
+        void (*set)(uint32_t);
+        uint32_t level;
+        int line;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"power relay on", gpioDrvPowerRelay, 1, 100, "0"},
+        {"power relay off", gpioDrvPowerRelay, 0, 100, "1"},
+        {"power relay 2", gpioDrvPowerRelay, 2, 100, "0"},
+        {"buzzer high on", gpioDrvBuzzerHigh, 1, 141, "1"},
+        {"buzzer high off", gpioDrvBuzzerHigh, 0, 141, "0"},
+        {"buzzer low wide value", gpioDrvBuzzerLow, 12, 140, "12"},
+        {"buzzer low after a wider value", gpioDrvBuzzerLow, 1, 140, "1"},
+        {"backlight on", gpioDrvBacklightOn, 1, 10, "0\n"},
+        {"backlight off", gpioDrvBacklightOn, 0, 10, "1\n"},
+        {"bridge enable", gpioDrvBridgeEnable, 1, 95, "0\n"},
+        {"usb 1 supply off", gpioDrvUSB1_EN, 0, 149, "1\n"},
+        {"gpio 106", gpioDrvSetGPIO106, 1, 106, "0\n"},
+        {"gpio 55", gpioDrvSetGPIO55, 0, 55, "1\n"},
+        {"gpio 64", gpioDrvSetGPIO64, 1, 64, "0\n"},
+        {"gpio 136", gpioDrvSetGPIO136, 1, 136, "0"},
+        {"gpio 102 through its own open", gpioDrvSetGPIO102, 1, 102, "1\n"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        c.set(c.level);
+        CHECK(lineText(c.line) == c.text);
+    }
+}
+
+TEST_CASE("inputs read the value file's number")
+{
+    const std::string dir = board().dir();
+    struct Case {
+        int (*read)();
+        int line;
+        const char* text;
+        int value;
+    };
+    const Case cases[] = {
+        {gpioDrvReadPowerButtonSense, 153, "1\n", 1}, {gpioDrvReadPowerButtonSense, 153, "", 0},
+        {gpioDrvReadIgnitionSense, 152, "0\n", 0},     {gpioDrvReadGPIO105, 105, "1", 1},
+        {gpioDrvReadUSB2_status, 137, "1\n", 1},       {gpioDrvReadImplementStatus, 65, "1\n", 1},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.line);
+        CAPTURE(c.text);
+        REQUIRE(standinSetGpio(dir, c.line, c.text));
+        CHECK(c.read() == c.value);
+    }
+    REQUIRE(standinSetGpio(dir, 153, "0\n"));
+}
+
+TEST_CASE("the watch thread hands changes of a watched line to its handler")
+{
+    const std::string dir = board().dir();
+    REQUIRE(standinSetGpio(dir, 153, "0\n"));
+    REQUIRE(standinSetGpio(dir, 152, "0\n"));
+    gpioDrvSetPowerButtonCallback([](uint8_t value) { powerButton.add(value); });
+    usleep(100 * 1000);  // the registration takes effect from the watch's next round
+    REQUIRE(standinSetGpio(dir, 153, "1\n"));
+    CHECK(powerButton.waitFor(1));
+    REQUIRE(standinSetGpio(dir, 153, "0\n"));
+    CHECK(powerButton.waitFor(0));
+
+    gpioDrvSetIgnitionCallback([](uint8_t value) { ignition.add(value); });
+    usleep(100 * 1000);
+    REQUIRE(standinSetGpio(dir, 152, "1\n"));
+    CHECK(ignition.waitFor(1));
+    const std::vector<uint8_t> presses = powerButton.values();
+    CHECK(presses == std::vector<uint8_t>{1, 0});  // the ignition change is not a press
+}
+
+TEST_CASE("generic access and power off")
+{
+    const std::string dir = board().dir();
+    gpioDrvSetGPIOGeneric(106, 1);
+    CHECK(lineText(106) == "1\n");
+    CHECK(gpioDrvGetGPIOGeneric(106));
+    gpioDrvToggleGPIOGeneric(106);
+    CHECK(lineText(106) == "0\n");
+    CHECK_FALSE(gpioDrvGetGPIOGeneric(106));
+    CHECK_FALSE(gpioDrvGetGPIOGeneric(999));
+    gpioDrvSetGPIOGeneric(999, 1);
+
+    // a second initialisation opens nothing: a missing line does not end the program
+    REQUIRE(removeTree(dir + "/sys/class/gpio/gpio24"));
+    gpioDrvInit(0xFFFFFF);
+
+    gpioDrvPowerOff(1);
+    CHECK(readTextFile(cmdLogPath()).find("shutdown") == std::string::npos);
+    gpioDrvPowerOff(0);
+    CHECK(readTextFile(cmdLogPath()) == "shutdown -hP -t 0 0\n");
+}
