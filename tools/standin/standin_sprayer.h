@@ -1,7 +1,8 @@
 #pragma once
-// A sprayer at work for the stand-in board: a tractor at a set speed, the
-// regulating valve moved by the H-bridge, the pump's flow through the open
-// sections, the flow meter, the pressure sensor and the tank.
+// A sprayer at work for the stand-in board: a tractor at a set speed, a pump
+// whose flow the regulating valve (moved by the H-bridge) shares between the
+// tank and the boom, the nozzles of the open sections, the flow meter, the
+// pressure sensor and the tank.
 //
 // SprayerModel is the physics alone, stepped by the caller; StandinSprayer
 // plays it on a board: it reads the valve outputs and the H-bridge from the
@@ -21,13 +22,41 @@ struct SprayerSetup {
     uint32_t nozzleSpacingMm = 500;
     double speedPulsesPer100m = 1000.0;  // the console's speed calibration
     double flowPulsesPerLitre = 650.0;   // the console's flow calibration
-    double maxFlowLpm = 150.0;           // pump flow with the valve fully open and every section open
-    uint32_t valveTravelMs = 5000;       // closed to open at full duty
+    // The pump: its flow against no pressure, falling in proportion to the
+    // pressure until it stalls.
+    double pumpFlowLpm = 200.0;
+    double pumpStallBar = 100.0;
+    // The regulating valve: in the return (a bypass that sends the pump's
+    // surplus back to the tank; opening it lowers the rate) or in the line to
+    // the boom (a throttle; opening it raises the rate), as the installer's
+    // valve type says. Fully open it passes valveFullKv l/min at 1 bar, and
+    // with the square of its opening; in the line a fixed return valveLineReturnKv
+    // beside it takes the surplus.
+    bool valveInReturn = true;
+    double valveFullKv = 800.0;
+    double valveLineReturnKv = 60.0;
+    uint32_t valveTravelMs = 5000;     // closed to open at full drive
+    double valveDeadZone = 0.2;        // share of full drive the motor needs before it moves
+    double valveStartPosition = 0.5;   // 0 closed .. 1 open
+    // The nozzles are orifices: each passes nozzleRefFlowLpm at nozzleRefBar.
+    double nozzleRefFlowLpm = 0.327;
+    double nozzleRefBar = 2.0;
+    // A closed section sends its nozzles' flow back to the tank through a
+    // calibrated return (3-way section valves, the pressure stays), or not
+    // (2-way: the pressure and the other nozzles' flow rise).
+    bool calibratedReturns = false;
+    double flowMeterJitter = 0.01;     // the turbine's pulse rate wanders by this share
+    uint32_t seed = 1;                 // of the jitter
     double tankCapacityLitres = 3000.0;
-    double nozzleRefFlowLpm = 1.2;       // a nozzle's flow ...
-    double nozzleRefBar = 3.0;           // ... at this pressure
     double pressureFullScaleBar = 25.0;  // the sensor's reading at ADC count 1023
 };
+
+// The H-bridge's forward drive (the PWM's polarity flag set) closes the
+// regulating valve, the reverse drive opens it.
+inline bool sprayerValveOpens(bool forwardDrive)
+{
+    return !forwardDrive;
+}
 
 // What the console drives: the valves and the regulating valve's H-bridge.
 struct SprayerDrive {
@@ -35,6 +64,16 @@ struct SprayerDrive {
     uint32_t openSections = 0;  // bit i: section i+1 open
     uint32_t valveDutyPerMille = 0;
     bool valveOpening = false;  // direction of the regulating valve's motor
+};
+
+// Where the pump's flow goes at the pressure that balances it (l/min, bar).
+struct SprayerBalance {
+    double pressureBar = 0.0;       // at the pump; the boom's sensor reads boomBar
+    double boomBar = 0.0;
+    double pumpLpm = 0.0;
+    double valveReturnLpm = 0.0;    // back to the tank through the regulating valve or the line's return
+    double nozzleLpm = 0.0;         // sprayed by the open sections
+    double sectionReturnLpm = 0.0;  // through the closed sections' calibrated returns
 };
 
 class SprayerModel {
@@ -46,12 +85,18 @@ public:
     double speedKmh() const { return mSpeedKmh; }
     void refill() { mTankLitres = mSetup.tankCapacityLitres; }
 
-    // Advances the sprayer by ms under the drive.
+    // Advances the sprayer by ms under the drive; the pressures settle at once.
     void step(const SprayerDrive& drive, uint32_t ms);
+    // The balance for a drive at the valve's present position (step() keeps the last one).
+    SprayerBalance balanceFor(const SprayerDrive& drive) const;
 
     double valvePosition() const { return mValve; }  // 0 closed .. 1 open
-    double flowLpm() const { return mFlowLpm; }
-    double pressureBar() const { return mPressureBar; }
+    const SprayerBalance& balance() const { return mBalance; }
+    double flowLpm() const { return mBalance.nozzleLpm + mBalance.sectionReturnLpm; }  // through the meter
+    double sprayedFlowLpm() const { return mBalance.nozzleLpm; }
+    double pressureBar() const { return mBalance.boomBar; }
+    // The flow meter's present pulse rate, jitter included.
+    double flowMeterHz() const { return flowLpm() / 60.0 * mSetup.flowPulsesPerLitre * (1.0 + mJitter); }
     double tankLitres() const { return mTankLitres; }
     double sprayedLitres() const { return mSprayedLitres; }
     // Ground covered with the master valve and sections open: what the console's job counts.
@@ -69,33 +114,37 @@ public:
 
 private:
     uint32_t openNozzles(uint32_t openSections) const;
+    double nextGaussian();
 
     SprayerSetup mSetup;
     double mSpeedKmh = 0.0;
-    double mValve = 0.0;
-    double mFlowLpm = 0.0;
-    double mPressureBar = 0.0;
+    double mValve;
+    SprayerBalance mBalance;
     double mTankLitres;
     double mSprayedLitres = 0.0;
     double mSprayedAreaM2 = 0.0;
     double mSprayedDistanceM = 0.0;
     double mWheelPulses = 0.0;
     double mFlowPulses = 0.0;
+    double mJitter = 0.0;
+    uint64_t mRandom;
 };
 
 class StandinSprayer {
 public:
-    static constexpr uint32_t kStepMs = 100;
+    static constexpr uint32_t kStepMs = 100;  // the sensors' reports
+    static constexpr uint32_t kDriveMs = 10;  // the valves read and the sprayer moved
 
     StandinSprayer(const std::string& root, StandinFpga& board, const SprayerSetup& setup = SprayerSetup());
     ~StandinSprayer();
     StandinSprayer(const StandinSprayer&) = delete;
     StandinSprayer& operator=(const StandinSprayer&) = delete;
 
-    // Runs a step every kStepMs on a thread of its own until stop().
+    // Runs on a thread of its own until stop(): the sprayer follows the drive
+    // every kDriveMs and reports its sensors every kStepMs.
     void start();
     void stop();
-    // One step of ms now (what the thread does).
+    // One step of ms now: the drive read once, the sprayer moved, the sensors reported.
     void step(uint32_t ms);
 
     // The control: "speed <km/h>", "stop", "go", "master on|off",
@@ -111,6 +160,9 @@ private:
     bool setSectionSwitch(uint32_t section, bool on);
     void postReport(uint32_t pin, uint32_t pulses, uint32_t ms, double pulsesPerSecond, uint32_t& heldPulses,
                     uint32_t& heldMs);
+    // Both with mLock held: the drive read and the sprayer moved by ms; the sensors' reports over ms.
+    void advance(uint32_t ms);
+    void publish(uint32_t ms);
     void run();
 
     std::string mRoot;
