@@ -3,6 +3,7 @@
 // console's receive thread does. Most cases drive the link's alarms with the
 // manual clock; the last ones run on the real clock to check the wiring.
 #include "can_peer.h"
+#include "can_settle.h"
 #include "canio.h"
 #include "clock.h"
 #include "eventqueue.h"
@@ -119,7 +120,8 @@ size_t countEvent(const std::vector<std::pair<uint32_t, uint32_t>>& list, uint32
     return count;
 }
 
-// Frames the console put on the bus within `ms` of real time.
+// Frames the console put on the bus within `ms` of real time (the test's own
+// settling markers left out).
 std::vector<std::string> sentFrames(long ms = 200)
 {
     std::vector<std::string> frames;
@@ -129,7 +131,7 @@ std::vector<std::string> sentFrames(long ms = 200)
         if (left <= 0)
             return frames;
         const std::string text = bench().unit->receiveText(static_cast<int>(left));
-        if (!text.empty())
+        if (!text.empty() && text.rfind(cansettle::kMarkerText, 0) != 0)
             frames.push_back(text);
     }
 }
@@ -138,10 +140,7 @@ std::vector<std::string> sentFrames(long ms = 200)
 void unitSends(std::initializer_list<int> bytes)
 {
     REQUIRE(bench().unit->send(rawFrame(SECTRIX_ID_UNIT | CAN_EFF_FLAG, bytes)));
-    const uint32_t before = canioGetReceivedCount();
-    for (int i = 0; i < 200 && canioGetReceivedCount() == before; ++i)
-        sleepMilliseconds(2);
-    sleepMilliseconds(20);
+    REQUIRE(canSendAndSettle(canstandinDir("can0"), {}));
 }
 
 // Moves the manual clock in steps, collecting what the console sends after each.

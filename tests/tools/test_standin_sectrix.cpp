@@ -4,11 +4,13 @@
 // core's CAN receive task does. The link's supervision is driven through the
 // manual clock; the unit itself keeps real time, as a device on the bus would.
 #include "../drivers/can_peer.h"
+#include "can_settle.h"
 #include "canio.h"
 #include "clock.h"
 #include "eventqueue.h"
 #include "sectrix.h"
 #include "socketcan.h"
+#include "standin_can.h"
 #include "standin_sectrix.h"
 #include "test_root.h"
 #include "test_wait.h"
@@ -62,6 +64,8 @@ public:
 
     std::unique_ptr<StandinSectrix> unit;
 
+    std::string busDir() const { return standinCanDir(mRoot.dir(), StandinSectrix::kInterface); }
+
 private:
     TestRoot mRoot;
     std::unique_ptr<QCoreApplication> mApp;
@@ -101,18 +105,11 @@ size_t countPrefix(const std::vector<std::string>& frames, const std::string& pr
     return count;
 }
 
-// Waits until the console has handled every frame in flight.
-void waitForQuietBus()
+// The unit's status report as it sends it.
+struct can_frame unitReport(uint16_t statusWord)
 {
-    uint32_t last = canioGetReceivedCount();
-    for (int i = 0; i < 100; ++i) {
-        sleepMilliseconds(100);
-        const uint32_t now = canioGetReceivedCount();
-        if (now == last)
-            return;
-        last = now;
-    }
-    FAIL("the console kept receiving");
+    return rawFrame(SECTRIX_ID_UNIT | CAN_EFF_FLAG,
+                    {0x00, statusWord & 0xFF, statusWord >> 8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
 }
 
 }  // namespace
@@ -155,13 +152,12 @@ TEST_CASE("the unit's frames on the bus: reports, power-on and silence")
     CHECK(std::vector<std::string>(back.begin(), back.begin() + 4) ==
           std::vector<std::string>{powerOn[0], powerOn[1], "00FF01FFFFFFFFFF", "0201FFFFFFFFFFFF"});
 
-    // Frames of other nodes and identifiers are none of its business.
-    peer.send(rawFrame(SECTRIX_ID_CONSOLE | CAN_EFF_FLAG, {0x00, 0x07, 0x00, 0x00, 0x00, 0x80, 0xFF}));
+    // Frames of other nodes and identifiers are none of its business: they
+    // come first, and the unit takes frames in order.
     peer.send(rawFrame(0x18EFC0B5 | CAN_EFF_FLAG, {0x00, 0x01, 0x00, 0x00}));
     peer.send(rawFrame(0x0B4, {0x00, 0x02, 0x00, 0x00}));
+    peer.send(rawFrame(SECTRIX_ID_CONSOLE | CAN_EFF_FLAG, {0x00, 0x07, 0x00, 0x00, 0x00, 0x80, 0xFF}));
     CHECK(waitFor([&] { return unit.state().sectionStates == 0x7; }, 2000));
-    sleepMilliseconds(100);
-    CHECK(unit.state().sectionStates == 0x7);
     CHECK(unit.state().framesReceived == 1);
     unit.stop();
     peer.drain();
@@ -270,7 +266,9 @@ TEST_CASE("a mode request of the console flips the unit's mode once")
     // The console releases its request 100 ms later and then only sends its idle
     // mode frames: the unit stays in the mode it was asked for.
     CHECK(waitFor([&] { return !unit.state().modeRequestHeld; }, 2000));
-    sleepMilliseconds(1200);
+    // Two periods of its idle status and mode frames.
+    const uint32_t released = unit.state().framesReceived;
+    CHECK(waitFor([&] { return unit.state().framesReceived >= released + 4; }, 10000));
     CHECK(unit.state().automatic);
     CHECK(unit.command("sectrix status").rfind("sectrix on, automatic,", 0) == 0);
 
@@ -286,10 +284,14 @@ TEST_CASE("a unit switched off is lost to the console after 5000 ms and found ag
     REQUIRE(waitFor(linkUp, 3000));
     clockUseManual();
     CHECK(unit.command("sectrix off") == "sectrix off");
-    waitForQuietBus();
+    // The unit's last report is played again at this moment of the clock, and
+    // the link has handled it and every frame before it once the bus settles.
+    REQUIRE(canSendAndSettle(bench().busDir(), {unitReport(unit.state().statusWord)}));
     const uint32_t received = unit.state().framesReceived;
 
     clockAdvanceMs(4900);
+    // Nothing is due yet: a moment of real time for an early loss to show,
+    // which the timer thread would post at once.
     sleepMilliseconds(200);
     CHECK(linkUp());
     clockAdvanceMs(200);

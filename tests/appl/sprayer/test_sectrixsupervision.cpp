@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include "../../drivers/can_peer.h"
+#include "can_settle.h"
 #include "alarm.h"
 #include "alarmdefs.h"
 #include "canio.h"
@@ -310,9 +311,7 @@ TEST_CASE("a standard-identifier frame never reaches the links")
     linkDown();
     const uint32_t before = canioGetReceivedCount();
     REQUIRE(bus().unit->send(rawFrame(0x7C0, {0x55})));
-    for (int i = 0; i < 500 && canioGetReceivedCount() == before; ++i)
-        sleepMilliseconds(2);
-    sleepMilliseconds(20);
+    REQUIRE(canSendAndSettle(canstandinDir("can0"), {}));
     CHECK(canioGetReceivedCount() > before);
     CHECK(sectrixLinkIsLost() == 0);
 }

@@ -3,18 +3,21 @@
 // section inputs as the link keeps them, the link's loss within a refresh, the
 // bar without next, and the page's screens. The unit keeps real time on the
 // bus; the link's supervision runs on the manual clock.
+#include "can_settle.h"
 #include "configdiagnosticstestabsc.h"
 #include "cpopupmessage.h"
 #include "diagnostics_drive.h"
 #include "screen_check.h"
 #include "screen_drive.h"
 #include "sectrix.h"
+#include "standin_can.h"
 #include "standin_sectrix.h"
 #include "test_wait.h"
 
 #include <QSignalSpy>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 using namespace ToolsViewWidgets;
@@ -24,6 +27,18 @@ namespace {
 void sleepMilliseconds(long ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The unit's status report with every section allowed, as it sends it.
+struct can_frame unitReport()
+{
+    struct can_frame frame;
+    std::memset(&frame, 0, sizeof frame);
+    frame.can_id = SECTRIX_ID_UNIT | CAN_EFF_FLAG;
+    frame.can_dlc = CAN_MAX_DLEN;
+    std::memset(frame.data, 0xFF, sizeof frame.data);
+    frame.data[0] = 0;
+    return frame;
 }
 
 bool linkUp()
@@ -78,9 +93,13 @@ TEST_CASE("Sectrix page: connection, mode and section inputs of the unit on the 
 
     // Silenced, the unit is lost once the link's supervision runs out; the
     // next refresh shows it.
+    // The unit's last report is played again at this moment of the clock, and
+    // the link has handled it and every frame before it once the bus settles.
     REQUIRE(unit().command("sectrix off") == "sectrix off");
-    sleepMilliseconds(300);  // frames still in flight reach the link
+    REQUIRE(canSendAndSettle(standinCanDir(sysrootDir(), StandinSectrix::kInterface), {unitReport()}));
     f.clock.advance(4800);  // with the refresh beat: 4900 ms of silence
+    // Nothing is due yet: a moment of real time for an early loss to show,
+    // which the timer thread would post at once.
     sleepMilliseconds(100);
     f.tick100ms();
     CHECK(buttonText(page, "m_connectionValue") == "Yes");
