@@ -3,6 +3,7 @@
 #include "cmdrunner.h"
 #include "test_capture.h"
 #include "test_root.h"
+#include "test_wait.h"
 #include "toolsmisc.h"
 
 #include <doctest/doctest.h>
@@ -485,18 +486,13 @@ TEST_CASE("the reload thread checks the files every 5000 ms of the monotonic clo
     setup.logger->passes(CDebugLevel::DEB, "cTimed");
     editFile(setup.dir + "/cdebug.ini", "[rules]\ncInit.debug=true\n");
     clockAdvanceMs(4000);
+    // Something that must not happen: a moment of real time for an early check to show.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     CHECK_FALSE(setup.logger->passes(CDebugLevel::DEB, "cInit"));
     clockAdvanceMs(1100);
-    bool seen = false;
-    for (int i = 0; i < 200 && !seen; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        seen = setup.logger->passes(CDebugLevel::DEB, "cInit");
-    }
-    CHECK(seen);
+    CHECK(waitFor([&] { return setup.logger->passes(CDebugLevel::DEB, "cInit"); }, 10000));
     clockUseReal();
-    for (int i = 0; i < 200 && setup.rules().find("cTimed.fatal") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitFor([&] { return setup.rules().find("cTimed.fatal") != std::string::npos; }, 10000);
     CHECK(setup.rules() == "[rules]\n" + block("cInit", "111001") + block("cTimed", "011001"));
 }
 

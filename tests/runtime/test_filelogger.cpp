@@ -185,6 +185,7 @@ TEST_CASE("file logger waits for a missing directory and survives its removal")
     REQUIRE(removeTree(setup.dir));
     CHECK(waitFor([&] { return logger.currentFile().empty(); }, 2000));
     logger.printf("stick out\n");
+    // Something that must not happen: a moment for the writer to make the directory.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     CHECK_FALSE(exists(setup.dir));
 
@@ -224,6 +225,7 @@ TEST_CASE("the writer sleeps while recording is off, and switching recording wak
     FileLogger logger(setup.dir, StickSetup::passMs, 1000);
     REQUIRE(waitFor([] { return threadWakeups("file-logger") >= 0; }, 2000));
     const long asleep = threadWakeups("file-logger");
+    // Something that must not happen: thirty passes in which the writer stays asleep.
     std::this_thread::sleep_for(std::chrono::milliseconds(30 * StickSetup::passMs));
     CHECK(threadWakeups("file-logger") - asleep <= 2);
 

@@ -50,17 +50,16 @@ bool waitForLineEnding(const StdoutCapture& capture, const std::string& ending, 
     return true;
 }
 
-// Everything written once the writer thread has been quiet for a short while.
+// Everything logged so far: the lines before a marker line logged now, once
+// the writer thread has written the marker (it writes in order).
 std::string settledText(const StdoutCapture& capture)
 {
-    std::string text = capture.peek();
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const std::string now = capture.peek();
-        if (now == text)
-            return text;
-        text = now;
-    }
+    const std::string marker = "everything before this line is out";
+    CDEBUG_LOG(CDebugLevel::DEB, "cfilefunc", "%s", marker.c_str());
+    REQUIRE(waitForLineEnding(capture, marker, 6000));
+    const std::string text = capture.peek();
+    const size_t lineStart = text.rfind('\n', text.find(marker));
+    return lineStart == std::string::npos ? std::string() : text.substr(0, lineStart + 1);
 }
 
 // One stand-in root for the whole program: the logger keeps the configuration

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "threadfunc.h"
+#include "timer_settle.h"
 
 #include <doctest/doctest.h>
 
@@ -26,10 +27,10 @@ bool waitForCode(KernelHandle* box, uint8_t* code, int ms = 2000)
     return false;
 }
 
-// Gives the timer thread a moment to act on a clock advance that should post nothing.
+// After a clock advance that should post nothing: the timer thread has acted on it.
 bool staysEmpty(KernelHandle* box)
 {
-    threadfunc::sleep(30);
+    REQUIRE(settleTimers());
     return kernelMailboxCount(box) == 0;
 }
 
@@ -263,6 +264,7 @@ TEST_CASE("the critical section is recursive and excludes other threads until fu
         kernelSemaphoreSignal(&done);
     };
     REQUIRE(kernelTaskCreate(kOrdinary, contender, 0, __FILE__, __LINE__) == 1);
+    // Something that must not happen: a moment for the contender to try.
     threadfunc::sleep(50);
     CHECK_FALSE(entered.load());
     kernelCriticalSectionLeave();
@@ -312,7 +314,7 @@ TEST_CASE("alarms post their code once, after the time of their last start")
         CHECK(staysEmpty(&box));
         kernelAlarmStart(&alarm, 10, 4);
         clockAdvanceMs(10);
-        threadfunc::sleep(30);
+        REQUIRE(settleTimers());
         kernelAlarmStop(&alarm);
         REQUIRE(waitForCode(&box, &code));
         CHECK(code == 4);
@@ -326,7 +328,7 @@ TEST_CASE("alarms post their code once, after the time of their last start")
         kernelAlarmPostNow(&onSmall, 5);
         CHECK(kernelMailboxCount(&small) == 1);
         clockAdvanceMs(20);
-        threadfunc::sleep(30);
+        REQUIRE(settleTimers());
         CHECK(kernelMailboxCount(&small) == 1);
         CHECK(kernelMailboxWait(&small) == 5);
         kernelAlarmStart(&onSmall, 20, 7);
@@ -344,7 +346,7 @@ TEST_CASE("alarms post their code once, after the time of their last start")
         kernelAlarmStart(&orphan, 10, 1);
         kernelObjectDelete(&gone);
         clockAdvanceMs(10);
-        threadfunc::sleep(30);
+        REQUIRE(settleTimers());
         kernelAlarmPostNow(&orphan, 2);
         kernelObjectDelete(&orphan);
     }
@@ -471,6 +473,7 @@ TEST_CASE("a block goes back to its own pool, and a waiting get takes a released
     REQUIRE(ptrMailboxCreate(&got, 1) == 1);
     REQUIRE(kernelTaskCreate(kOrdinary, [](uint32_t) { ptrMailboxPut(&got, kernelPoolGet(waitingPool)); }, 0,
                              __FILE__, __LINE__) == 1);
+    // Something that must not happen: a moment for the waiter to take a block.
     threadfunc::sleep(30);
     void* early = nullptr;
     CHECK(ptrMailboxTryGet(&got, &early) == 0);

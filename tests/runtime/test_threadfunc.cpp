@@ -249,6 +249,7 @@ TEST_CASE("bounded queue: order, capacity, blocking and clear")
         return nullptr;
     }, &args, 0);
     REQUIRE(producer != 0);
+    // Something that must not happen: a moment for the producer to get past the full queue.
     threadfunc::sleep(50);
     CHECK(stored.load() == 0);
     CHECK(queue.get() == 10);

@@ -1,5 +1,6 @@
 #include "clock.h"
 #include "threadfunc.h"
+#include "timer_settle.h"
 
 #include <doctest/doctest.h>
 
@@ -42,14 +43,7 @@ std::vector<int> takeValues(queue_template<int>& queue, size_t count)
 // one, armed after the first has fired, can only fire after that batch is done.
 void settle()
 {
-    queue_template<int> markers(2);
-    for (int round = 0; round < 2; ++round) {
-        timer_template<int> marker(&markers, round);
-        marker.startOneShot(0);
-        int value = -1;
-        REQUIRE(nextValue(markers, value));
-        REQUIRE(value == round);
-    }
+    REQUIRE(settleTimers());
 }
 
 void advanceAndSettle(uint32_t ms)
@@ -215,7 +209,6 @@ TEST_CASE("real time: a 100 ms periodic timer whose expire takes 30 ms fires abo
     timer.startPeriodic(100);
     for (int waited = 0; waited < 10000 && count.load() < 6; waited += 10)
         threadfunc::sleep(10);
-    threadfunc::sleep(50);
     REQUIRE(stamps.size() == 6);
     long long total = 0;
     for (size_t i = 1; i < stamps.size(); ++i) {
@@ -235,7 +228,7 @@ TEST_CASE("real time: a new earliest timer wakes the timer thread")
     timer_template<int> late(&out, 1);
     timer_template<int> early(&out, 2);
     late.startOneShot(3000);
-    threadfunc::sleep(20);  // the timer thread now waits for the late one
+    settle();  // the timer thread now waits for the late one
     const long long start = monotonicMs();
     early.startOneShot(30);
     int value = 0;
@@ -365,6 +358,7 @@ TEST_CASE("real time: a periodic timer stopped from another thread stays stopped
         timer.stop();
         settle();  // a firing in progress has ended
         const int after = fired.load();
+        // Something that must not happen: a timer left running fires within 1 ms.
         threadfunc::sleep(5);
         if (fired.load() != after || timer.isRunning())
             ++lost;

@@ -24,7 +24,8 @@ bool tickUntil(const std::string& path, const std::string& expected)
     return false;
 }
 
-// The file keeps its text over a period in which the task has certainly run.
+// The file keeps its text over a period in which the task has certainly run
+// (something that must not happen: a moment of real time for the task's turn).
 bool staysAt(const std::string& path, const std::string& expected)
 {
     clockAdvanceMs(5000);
