@@ -1,7 +1,7 @@
 // The canbus tool on a stand-in root: frames sent by one instance reach a
 // dumping one in the same notation, and malformed frames are refused.
 #include "test_root.h"
-#include "threadfunc.h"
+#include "test_wait.h"
 
 #include <doctest/doctest.h>
 
@@ -51,10 +51,9 @@ TEST_CASE("frames sent with the tool are dumped in the same notation")
         "18EFFFC0#0005000000", "123#", "123#R", "7FF#R2", "20000040#0000000000000000",
         "321#1122334455667788_C", "18EFC0B4#000500000080FF",
     };
-    FILE* dump = popen((toolPath() + " dump can0 -n 7 -t 5000").c_str(), "r");
+    FILE* dump = popen((toolPath() + " dump can0 -n 7 -t 60000").c_str(), "r");
     REQUIRE(dump != nullptr);
-    for (int i = 0; i < 200 && socketsOnBus(root, "can0") == 0; ++i)
-        threadfunc::sleep(10);
+    waitFor([&] { return socketsOnBus(root, "can0") != 0; }, 30000);
     REQUIRE(socketsOnBus(root, "can0") == 1);
 
     std::string arguments = "send can0";

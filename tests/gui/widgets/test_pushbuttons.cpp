@@ -5,7 +5,6 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "test_wait.h"
-#include "threadfunc.h"
 
 #include <doctest/doctest.h>
 
@@ -42,10 +41,14 @@ struct ShownButton : WithGuiApplication {
 };
 
 std::atomic<int> buzzerOnEdges{0};
+std::atomic<uint32_t> buzzerLevel{0};
 
 void countBuzzer(uint32_t line, uint32_t level)
 {
-    if (line == 1 && level)
+    if (line != 1)
+        return;
+    buzzerLevel = level;
+    if (level)
         ++buzzerOnEdges;
 }
 
@@ -162,7 +165,7 @@ TEST_CASE("each press beeps once while the key beep is on, also when it is cance
     {
         REQUIRE(datastoreSetBool(DS_KEY_BEEP, 0) == DS_OK);
         tap(shown.button);
-        threadfunc::sleep(200);
+        beepSync();  // the buzzer task has taken every request made so far
         CHECK(buzzerOnEdges == 0);
     }
     SUBCASE("key beep on")
@@ -170,12 +173,13 @@ TEST_CASE("each press beeps once while the key beep is on, also when it is cance
         REQUIRE(datastoreSetBool(DS_KEY_BEEP, 1) == DS_OK);
         tap(shown.button);
         CHECK(waitFor([] { return buzzerOnEdges == 1; }, 2000));
-        threadfunc::sleep(200);  // the click is over
+        CHECK(waitFor([] { return buzzerLevel == 0; }, 10000));  // the click is over
         touchPress(shown.button);
         touchMove(shown.button, QPoint(400, 10));
         touchRelease(shown.button);
         CHECK(waitFor([] { return buzzerOnEdges == 2; }, 2000));
-        threadfunc::sleep(200);
+        CHECK(waitFor([] { return buzzerLevel == 0; }, 10000));
+        beepSync();
         CHECK(buzzerOnEdges == 2);
     }
     beepStop();
