@@ -1,6 +1,5 @@
 #include "calibrationresources.h"
 #include "diagnosticsresources.h"
-#include "installerresources.h"
 #include "machineresources.h"
 #include "nozimage.h"
 #include "qtimagetools.h"
@@ -16,7 +15,6 @@ void guiInitResources()
     Q_INIT_RESOURCE(gui);
     calibrationScreensInitResources();
     consoleScreensInitResources();
-    installerScreensInitResources();
     machineScreensInitResources();
     settingsScreensInitResources();
     diagnosticsScreensInitResources();

@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QResource>
 #include <QSet>
@@ -77,5 +78,47 @@ TEST_CASE("the built-in style sheets are the six colour schemes' and no other")
     for (const char* provisional : {":/stylesheets/field.qss", ":/stylesheets/day.qss", ":/stylesheets/night.qss"}) {
         CAPTURE(provisional);
         CHECK_FALSE(QResource(QString::fromLatin1(provisional)).isValid());
+    }
+}
+
+TEST_CASE("no two resource files register one path")
+{
+    // Qt keeps the first registration of a path and hides the others, so which
+    // picture a page shows would depend on the order the libraries register in.
+    const QRegularExpression resource(QStringLiteral("<qresource([^>]*)>(.*?)</qresource>"),
+                                      QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression prefixAttribute(QStringLiteral("prefix=\"([^\"]*)\""));
+    const QRegularExpression entry(QStringLiteral("<file(?:\\s+alias=\"([^\"]*)\")?[^>]*>([^<]+)</file>"));
+    QMap<QString, QStringList> owners;
+    QDirIterator files(sourceRoot(), {"*.qrc"}, QDir::Files, QDirIterator::Subdirectories);
+    int resourceFiles = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        REQUIRE(file.open(QIODevice::ReadOnly));
+        ++resourceFiles;
+        const QString text = QString::fromUtf8(file.readAll());
+        auto blocks = resource.globalMatch(text);
+        while (blocks.hasNext()) {
+            const auto block = blocks.next();
+            QString prefix = prefixAttribute.match(block.captured(1)).captured(1);
+            if (!prefix.endsWith('/'))
+                prefix += '/';
+            if (!prefix.startsWith('/'))
+                prefix.prepend('/');
+            auto entries = entry.globalMatch(block.captured(2));
+            while (entries.hasNext()) {
+                const auto e = entries.next();
+                const QString name = e.captured(1).isEmpty() ? e.captured(2).trimmed() : e.captured(1);
+                owners[":" + prefix + name].append(QDir(sourceRoot()).relativeFilePath(path));
+            }
+        }
+    }
+    CHECK(resourceFiles > 5);
+    CHECK(owners.contains(":/images/home.svg"));
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it) {
+        CAPTURE(it.key().toStdString());
+        CAPTURE(it.value().join(" ").toStdString());
+        CHECK(it.value().size() == 1);
     }
 }

@@ -20,7 +20,6 @@
 #include "filedesc.h"
 #include "greyfellcommon.h"
 #include "guigeometry.h"
-#include "installerresources.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "thumbdrivewatcher.h"
@@ -91,7 +90,6 @@ ConfigOem::ConfigOem(QWidget* parent)
       mStickFile(GreyfellCommon::usbRootPath() + QStringLiteral("/cfgfile.xml")),
       mConsoleFile(QString::fromStdString(cfgdtConfigFilePath()))
 {
-    installerScreensInitResources();
     setObjectName(QStringLiteral("ConfigOem"));
     QVBoxLayout* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

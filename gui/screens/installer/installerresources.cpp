@@ -1,8 +1,0 @@
-#include "installerresources.h"
-
-#include <QtGlobal>
-
-void installerScreensInitResources()
-{
-    Q_INIT_RESOURCE(installer);
-}
