@@ -2,17 +2,14 @@
 
 #include "configmachineimplparamnozsetup.h"
 #include "datastore.h"
-#include "debugout.h"
 #include "dscatalogue.h"
-#include "eventids.h"
-#include "eventqueue.h"
 #include "guigeometry.h"
 #include "nozimage.h"
 #include "nozinfo.h"
 #include "nozpreset.h"
-#include "processevent.h"
 #include "settingpagekit.h"
 #include "settingsresources.h"
+#include "targetrate.h"
 #include "unitquantities.h"
 #include "units.h"
 
@@ -23,15 +20,9 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace ToolsViewWidgets {
 
 namespace {
-
-constexpr int kEventOwner = 2;
-// The rate items and the target rate are 16-bit.
-constexpr int32_t kLargestRate = 65535;
 
 enum Row { RateNumberRow = 0, RateRow = 1, TipRow = 2, CirculationRow = 3, IdlePressureRow = 4 };
 // Circulation and idle pressure share the last grid row.
@@ -47,17 +38,6 @@ QSize choiceSize()
     return GuiGeometry::scaledSize(90, 80);
 }
 
-uint32_t rateItem(int number)
-{
-    switch (number) {
-    case 2:
-        return DS_APPL_RATE_2;
-    case 3:
-        return DS_APPL_RATE_3;
-    default:
-        return DS_APPL_RATE_1;
-    }
-}
 
 QPixmap tipPicture(int series, int size, QSize pixels)
 {
@@ -170,7 +150,8 @@ uint32_t ToolsViewConfigJobParam::rateQuantity()
 
 double ToolsViewConfigJobParam::rateDisplayValue(int number)
 {
-    return PageValues::displayFromBase(rateQuantity(), static_cast<int32_t>(datastoreGetUint16(rateItem(number))));
+    const uint16_t rate = datastoreGetUint16(TargetRate::rateItem(number));
+    return PageValues::displayFromBase(rateQuantity(), static_cast<int32_t>(rate));
 }
 
 QString ToolsViewConfigJobParam::rateUnitText(bool shortForm) const
@@ -220,7 +201,7 @@ double ToolsViewConfigJobParam::rateMaximum() const
 {
     int32_t maximum = static_cast<int32_t>(PageValues::itemMaximum(DS_LIVE_TARGET_RATE));
     if (maximum <= 0)
-        maximum = kLargestRate;
+        maximum = TargetRate::kLargest;
     return PageValues::displayFromBase(rateQuantity(), maximum);
 }
 
@@ -322,17 +303,9 @@ void ToolsViewConfigJobParam::editApplRateNumber()
 
 void ToolsViewConfigJobParam::commitApplRateNumber(int number)
 {
-    if (number != 2 && number != 3)
-        number = 1;
-    const uint16_t rate = datastoreGetUint16(rateItem(number));
     // All of it also when the number already selected is chosen again: the
     // operator's way back to the stored rate after a boost.
-    datastoreSetUint16(DS_APPL_RATE_NUMBER, static_cast<uint16_t>(number));
-    debugPrintf(0, "TDR Target rate = %u (%ld)\r\n", static_cast<unsigned>(rate), static_cast<long>(rate));
-    datastoreSetUint16(DS_TARGET_RATE, rate);
-    processEvent(EV_SET_BOOST, 100);
-    eventPost(kEventOwner, EV_TARGET_RATE_CHANGED, rate);
-    datastoreSetBool(DS_RATE_CHANGED_FLAG, 0);
+    TargetRate::chooseNumber(number, TargetRate::BoostReset::Immediate);
     refreshRateNumber();
 }
 
@@ -349,25 +322,9 @@ void ToolsViewConfigJobParam::editApplRate()
     mKit->openKeypad(mRateKeypad, setting, this, &ToolsViewConfigJobParam::commitApplRate);
 }
 
-void ToolsViewConfigJobParam::setTargetRate(uint32_t base)
-{
-    const int number = datastoreGetUint16(DS_APPL_RATE_NUMBER);
-    if (number >= 1 && number <= 3)
-        datastoreSetUint16(rateItem(number), static_cast<uint16_t>(base));
-    debugPrintf(0, "TDR Target rate = %ld\r\n", static_cast<long>(base));
-    datastoreSetUint16(DS_TARGET_RATE, static_cast<uint16_t>(base));
-    processEvent(EV_SET_BOOST, 100);
-    eventPost(kEventOwner, EV_TARGET_RATE_CHANGED, base);
-}
-
 void ToolsViewConfigJobParam::commitApplRate(double value)
 {
-    // The keypad's maximum is 65535 base units rounded to the display step, so
-    // the largest entry can convert to a little more: that stores the largest
-    // rate the items hold, never the low bits of the larger value.
-    const int32_t base = std::min(std::max(PageValues::baseFromTyped(rateQuantity(), value), 0), kLargestRate);
-    if (base != static_cast<int32_t>(datastoreGetUint16(DS_TARGET_RATE)))
-        setTargetRate(static_cast<uint32_t>(base));
+    TargetRate::setTarget(TargetRate::baseFromTyped(rateQuantity(), value));
     datastoreSetBool(DS_RATE_CHANGED_FLAG, 0);
     refreshRate();
 }

@@ -62,7 +62,6 @@ private:
     // The rate keypad's range in display units.
     double rateMinimum() const;
     double rateMaximum() const;
-    void setTargetRate(uint32_t base);
 
     void updateRowVisibility();
     void refreshRateNumber();

@@ -3,16 +3,12 @@
 #include "buttongridwidget.h"
 #include "clocktimer.h"
 #include "datastore.h"
-#include "debugout.h"
 #include "dscatalogue.h"
-#include "eventids.h"
-#include "eventqueue.h"
 #include "eventsignals.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
-#include "pagevalues.h"
-#include "processevent.h"
+#include "targetrate.h"
 #include "toolsmisc.h"
 #include "twostringpushbutton.h"
 #include "unitquantities.h"
@@ -63,15 +59,6 @@ double scaled(uint32_t q, int32_t display)
 double itemDisplay(uint32_t q, uint32_t item)
 {
     return scaled(q, unitBaseToDisplay(q, datastoreGetAsInt32(item)));
-}
-
-uint32_t rateItem(int number)
-{
-    switch (number) {
-    case 2: return DS_APPL_RATE_2;
-    case 3: return DS_APPL_RATE_3;
-    default: return DS_APPL_RATE_1;
-    }
 }
 
 struct KindValue {
@@ -125,7 +112,8 @@ KindValue kindValue(int kind)
     case WorkTopInfoBarWidget::KindRate1:
     case WorkTopInfoBarWidget::KindRate2:
     case WorkTopInfoBarWidget::KindRate3:
-        v.value = itemDisplay(WorkTopInfoBarWidget::rateQuantity(), rateItem(kind - WorkTopInfoBarWidget::KindRate1 + 1));
+        v.value = itemDisplay(WorkTopInfoBarWidget::rateQuantity(),
+                              TargetRate::rateItem(kind - WorkTopInfoBarWidget::KindRate1 + 1));
         v.decimals = uint16_t(unitGetDecimals(WorkTopInfoBarWidget::rateQuantity()));
         v.counted = true;
         break;
@@ -529,17 +517,9 @@ void WorkTopInfoBarWidget::commitApplRateNumber(int number)
 {
     if (number == KeypadButtonId)
         return;
-    if (number != 2 && number != 3)
-        number = 1;
-    const uint16_t rate = datastoreGetUint16(rateItem(number));
-    datastoreSetUint16(DS_APPL_RATE_NUMBER, uint16_t(number));
-    debugPrintf(0, "TDR Target rate = %u (%ld)\r\n", unsigned(rate), long(rate));
-    datastoreSetUint16(DS_TARGET_RATE, rate);
-    eventPost(2, EV_SET_BOOST, 100);
-    eventPost(2, EV_TARGET_RATE_CHANGED, rate);
+    TargetRate::chooseNumber(number, TargetRate::BoostReset::Posted);
     if (spraying())
         showTargetForAWhile();
-    datastoreSetBool(DS_RATE_CHANGED_FLAG, 0);
     updateFieldChoices(true);
 }
 
@@ -547,12 +527,12 @@ void WorkTopInfoBarWidget::editApplRate()
 {
     disconnect(mKeypad, &NumericKeypadWidget::commitValue, nullptr, nullptr);
     const uint32_t q = rateQuantity();
-    const uint32_t item = rateItem(datastoreGetUint16(DS_APPL_RATE_NUMBER));
+    const uint32_t item = TargetRate::rateItem(datastoreGetUint16(DS_APPL_RATE_NUMBER));
     mKeypad->setValue(itemDisplay(q, item));
     const int32_t minimum = int32_t(datastoreGetMin(DS_LIVE_TARGET_RATE));
     int32_t maximum = int32_t(datastoreGetMax(DS_LIVE_TARGET_RATE));
     if (maximum <= 0)
-        maximum = 65535;
+        maximum = TargetRate::kLargest;
     mKeypad->setRange(scaled(q, unitBaseToDisplay(q, minimum)), scaled(q, unitBaseToDisplay(q, maximum)),
                       int(unitGetDecimals(q)), rateUnitText(true));
     mKeypad->setTitle(tr("Application Rate (%1)", "keyboard header. %1 is the units.").arg(rateUnitText(false)));
@@ -563,20 +543,8 @@ void WorkTopInfoBarWidget::editApplRate()
 
 void WorkTopInfoBarWidget::commitApplRate(double value)
 {
-    // Truncated as the decimal number typed: 12.3 at scale 10 is 123, not 122.
-    const int32_t base = PageValues::baseFromTyped(rateQuantity(), value);
-    if (base != int32_t(datastoreGetUint16(DS_TARGET_RATE))) {
-        const int number = datastoreGetUint16(DS_APPL_RATE_NUMBER);
-        if (number >= 1 && number <= 3)
-            datastoreSetUint16(rateItem(number), uint16_t(base));
-        debugPrintf(0, "TDR Target rate = %ld\r\n", long(base));
-        datastoreSetUint16(DS_TARGET_RATE, uint16_t(base));
-        processEvent(EV_SET_BOOST, 100);
-        eventPost(2, EV_TARGET_RATE_CHANGED, uint32_t(base));
-        if (spraying())
-            showTargetForAWhile();
-        datastoreSetBool(DS_RATE_CHANGED_FLAG, 0);
-    }
+    if (TargetRate::setTarget(TargetRate::baseFromTyped(rateQuantity(), value)) && spraying())
+        showTargetForAWhile();
     updateFieldChoices(true);
 }
 

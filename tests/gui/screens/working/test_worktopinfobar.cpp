@@ -346,6 +346,32 @@ TEST_CASE("the rate keypad: its title and range, the current target writes nothi
     CHECK(datastoreGetBool(DS_RATE_CHANGED_FLAG) == 0);
 }
 
+TEST_CASE("the rate keypad's largest entry stores the largest rate the items hold")
+{
+    // The keypad's maximum, 65535 base units, shows rounded up to 6554 l/ha,
+    // which converts to more than the 16-bit items hold.
+    TopBar f;
+    f.setItem(DS_APPL_RATE_2, 2500);
+    f.setItem(DS_APPL_RATE_NUMBER, 2);
+    f.setItem(DS_TARGET_RATE, 2500);
+    Bar* bar = f.build();
+    tapButton(bar->targetValueButton());
+    tapButton(showGridOption(shownButtonGrid(), Bar::KeypadButtonId));
+    NumericKeypadWidget* keypad = shownKeypad();
+    REQUIRE(keypad != nullptr);
+    takePostedEvents();
+    takeProcessCalls();
+    takeDebugText();
+    keypadType(keypad, "6554");
+    keypadAccept(keypad);
+    CHECK(shownKeypad() == nullptr);
+    CHECK(datastoreGetUint16(DS_APPL_RATE_2) == 65535);
+    CHECK(datastoreGetUint16(DS_TARGET_RATE) == 65535);
+    CHECK(takeDebugText() == "TDR Target rate = 65535\r\n");
+    CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_SET_BOOST, 100}});
+    CHECK(hasEvent(takePostedEvents(), EV_TARGET_RATE_CHANGED, 65535));
+}
+
 TEST_CASE("a typed rate is taken as the decimal number typed")
 {
     TopBar f(UNIT_SYSTEM_US);
