@@ -258,9 +258,11 @@ void WorkingViewCtrl::handleWorkShowFilling()
     emit ShowFillingView();
 }
 
+// The alarm button's own state, not whether it is on the screen: while another
+// page is shown the button is not visible, and the alarms still decide it.
 void WorkingViewCtrl::handleAlarmActivate(UINT16)
 {
-    if (alarmCountFlagged() > 0 && !m_alarmButton->isVisible())
+    if (alarmCountFlagged() > 0 && m_alarmButton->isHidden())
         m_alarmButton->show();
     if (m_workToolBarView->isVisible())
         m_workToolBarView->hide();
@@ -268,13 +270,13 @@ void WorkingViewCtrl::handleAlarmActivate(UINT16)
 
 void WorkingViewCtrl::handleAlarmDeactivate(UINT16)
 {
-    if (alarmCountFlagged() == 0 && m_alarmButton->isVisible())
+    if (alarmCountFlagged() == 0 && !m_alarmButton->isHidden())
         m_alarmButton->hide();
 }
 
 void WorkingViewCtrl::workingStatusChanged(bool spraying)
 {
-    if (alarmCountFlagged() == 0 && m_alarmButton->isVisible())
+    if (alarmCountFlagged() == 0 && !m_alarmButton->isHidden())
         m_alarmButton->hide();
     emit workStatusChanged(spraying);
 }

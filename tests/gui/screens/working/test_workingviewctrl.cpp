@@ -26,6 +26,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStackedWidget>
 
 #include <algorithm>
 #include <functional>
@@ -501,6 +502,54 @@ TEST_CASE("alarm button: shown while an alarm counts, hiding an open tool bar; g
     alarmClear(11);
     emit f.hub()->eventAlarmDeactivate(11);
     CHECK_FALSE(f.view->alarmButton()->isVisible());
+}
+
+TEST_CASE("alarm button: alarms that come and go while another page is shown decide the button on return")
+{
+    // The working screen and a settings page in one stack, as in the main window.
+    Screen f;
+    auto* stack = new QStackedWidget;
+    stack->addWidget(f.view);
+    auto* settingsPage = new QWidget;
+    stack->addWidget(settingsPage);
+    f.place(stack, QPoint(0, 0), QSize(480, 272));
+    REQUIRE(f.view->isVisible());
+
+    SUBCASE("raised and cleared while away: no triangle")
+    {
+        stack->setCurrentWidget(settingsPage);
+        pumpEvents();
+        f.raiseShown(31);
+        emit f.hub()->eventAlarmActivate(31);
+        alarmClear(31);
+        emit f.hub()->eventAlarmDeactivate(31);
+        stack->setCurrentWidget(f.view);
+        pumpEvents();
+        CHECK_FALSE(f.view->alarmButton()->isVisible());
+    }
+    SUBCASE("raised while away and still active: the triangle")
+    {
+        stack->setCurrentWidget(settingsPage);
+        pumpEvents();
+        f.raiseShown(31);
+        emit f.hub()->eventAlarmActivate(31);
+        stack->setCurrentWidget(f.view);
+        pumpEvents();
+        CHECK(f.view->alarmButton()->isVisible());
+    }
+    SUBCASE("raised on the working screen, cleared while away: no triangle")
+    {
+        f.raiseShown(31);
+        emit f.hub()->eventAlarmActivate(31);
+        REQUIRE(f.view->alarmButton()->isVisible());
+        stack->setCurrentWidget(settingsPage);
+        pumpEvents();
+        alarmClear(31);
+        emit f.hub()->eventAlarmDeactivate(31);
+        stack->setCurrentWidget(f.view);
+        pumpEvents();
+        CHECK_FALSE(f.view->alarmButton()->isVisible());
+    }
 }
 
 TEST_CASE("active-alarm list: ids in ascending order, at most seven lines, unknown titles as ???")
