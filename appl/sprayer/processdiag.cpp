@@ -8,8 +8,6 @@
 #include "pulsinput.h"
 #include "regulmath.h"
 
-#include <cstddef>
-
 namespace {
 
 enum : uint32_t { DIR_STOP = 0, DIR_INCREASE = 1, DIR_DECREASE = 2, TEST_SECTIONS = 9, SECTION_MODE_ALL = 3 };
@@ -17,20 +15,19 @@ enum : uint32_t { DIR_STOP = 0, DIR_INCREASE = 1, DIR_DECREASE = 2, TEST_SECTION
 uint8_t gDirection = DIR_STOP;
 
 struct TestCounter {
-    uint32_t counter;
+    uint32_t trip;
     uint32_t item;
 };
 
+// The test counts are trips on the inputs' pulse totals: trip 13 follows
+// counter 10 (the implement wheel, input 5), 12 counter 9 (the tractor wheel,
+// input 4), 11 counter 8 (input 3), 1 the flow meter and 3 the fill-flow meter.
+// Clearing empties the trips alone: the counters under them go on, since the
+// speed, volume and calibration steps work on those.
 constexpr TestCounter kTestCounters[] = {
     {13, DS_TEST_PULSES_A}, {12, DS_TEST_PULSES_B}, {11, DS_TEST_VALUE_295},
     {1, DS_SUPPLY_VOLTAGE}, {3, DS_TEST_PULSES_C},
 };
-constexpr size_t kTestCounterCount = sizeof kTestCounters / sizeof kTestCounters[0];
-
-// The counters' values when the test counts were last cleared. The test counts
-// are the counts since then: the counters themselves go on untouched, since the
-// speed and volume steps work on their differences.
-uint32_t gTestBase[kTestCounterCount] = {};
 
 void applyTestOutput()
 {
@@ -75,19 +72,15 @@ void processDiagnosticIo(uint32_t id, uint32_t value)
 {
     switch (id) {
     case EV_TICK_500MS:
-        for (size_t i = 0; i < kTestCounterCount; ++i) {
-            uint32_t pulses = 0;
-            if (pulsGetCounterParam(kTestCounters[i].counter, &pulses) == 0)
-                dsStoreIfChanged(kTestCounters[i].item, pulses - gTestBase[i]);
+        for (const TestCounter& test : kTestCounters) {
+            int32_t pulses = 0;
+            if (pulsGetTripValueBase(test.trip, &pulses) == 0)
+                dsStoreIfChanged(test.item, static_cast<uint32_t>(pulses));
         }
         break;
     case EV_DIAG_CLEAR_PULSE_COUNT:
-        for (size_t i = 0; i < kTestCounterCount; ++i) {
-            pulsStopCounter(kTestCounters[i].counter);
-            uint32_t pulses = 0;
-            if (pulsGetCounterParam(kTestCounters[i].counter, &pulses) == 0)
-                gTestBase[i] = pulses;
-        }
+        for (const TestCounter& test : kTestCounters)
+            pulsStopCounter(test.trip);
         break;
     case EV_DIAG_OUTPUT_TEST_BEGIN:
         setTestSections(false);

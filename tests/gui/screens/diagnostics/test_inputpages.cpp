@@ -273,56 +273,88 @@ TEST_CASE("input page 3: master switch and section switches as the board's pins 
         boardPins().setInput(pin, false);
 }
 
-TEST_CASE("input page 1: the flow sensor's pulses count in test mode and restart at 0 when pressed")
+TEST_CASE("input pages: every pulse row counts its own sensor in test mode and all restart at 0 when one is pressed")
 {
     BoardFixture f;
+    f.setItem(DS_FILL_FLOW_SENSOR_PRESENT, 1);
     InputPages pages(f);
-    showIndex(pages.stack, 1);
-    REQUIRE(pageMode() == 1);
-    runCoreEvent(EV_DIAG_CLEAR_PULSE_COUNT, 0);
-    runCoreEvent(EV_TICK_500MS, 0);
-    f.tick100ms();
-    CHECK(buttonText(pages.one, "m_flowSensorValue") == "    0 p");
-
-    // The flow meter's input (frequency pin 81) reports pulses; the core's
-    // input loop takes them within a few of its 20 ms passes.
-    // The counters take the pulses on the core's 100 ms step, timed by the manual clock.
-    const auto counted = [&] {
-        f.tick100ms();
-        runCoreEvent(EV_TICK_100MS, 0);
-        runCoreEvent(EV_TICK_500MS, 0);
-        return datastoreGetSint32(DS_SUPPLY_VOLTAGE) >= 40;
+    // The wheel, flow and fill-flow sensors are the board's frequency inputs
+    // 5, 1 and 2 (pins 80, 81 and 79). The board has no input for a tractor
+    // wheel: its pulses are handed to the core's pulse input 4 as a frequency
+    // input would hand them.
+    struct Row {
+        const char* name;
+        QWidget* page;
+        int index;
+        uint32_t pin;    // 0: no board pin
+        uint32_t input;    // the core's pulse input
+        uint32_t counter;  // the input's pulse total
+        uint32_t item;
     };
-    for (int i = 0; i < 4; ++i) {
-        REQUIRE(boardPins().report(81, StandinFpga::reportWord(10, 100000, false)));
-        REQUIRE(waitFor([] { return !boardPins().reportPending(81); }, 2000));
-    }
-    REQUIRE(waitFor(counted, 2000));
-    f.tick100ms();
-    const QString shown = buttonText(pages.one, "m_flowSensorValue");
-    CHECK(shown == DiagnosticsTexts::pulseText("%1 p", datastoreGetSint32(DS_SUPPLY_VOLTAGE)));
-    CHECK(shown != "    0 p");
+    const Row rows[] = {
+        {"m_implementWheelValue", pages.one, 1, 80, 5, 10, DS_TEST_PULSES_A},
+        {"m_tractorWheelValue", pages.one, 1, 0, 4, 9, DS_TEST_PULSES_B},
+        {"m_flowSensorValue", pages.one, 1, 81, 1, 1, DS_SUPPLY_VOLTAGE},
+        {"m_fillFlowSensorValue", pages.two, 2, 79, 2, 3, DS_TEST_PULSES_C},
+    };
+    const auto drive = [](const Row& row, uint32_t pulses) {
+        if (row.pin == 0) {
+            REQUIRE(pulsSetExternalPulsCount(row.input, pulses, 100) == 0);
+            return;
+        }
+        REQUIRE(boardPins().mode(row.pin) == StandinFpga::PinMode::Frequency);
+        REQUIRE(boardPins().report(row.pin, StandinFpga::reportWord(pulses, 100000, false)));
+        REQUIRE(waitFor([&] { return !boardPins().reportPending(row.pin); }, 2000));
+    };
+    // The counters take the pulses on the core's 100 ms step, timed by the manual clock.
+    const auto countReaches = [&](uint32_t item, int32_t pulses) {
+        return waitFor(
+            [&] {
+                f.tick100ms();
+                runCoreEvent(EV_TICK_100MS, 0);
+                runCoreEvent(EV_TICK_500MS, 0);
+                return datastoreGetSint32(item) >= pulses;
+            },
+            2000);
+    };
+    for (const Row& row : rows) {
+        CAPTURE(std::string(row.name));
+        showIndex(pages.stack, row.index);
+        REQUIRE(pageMode() == 1);
+        tapButton(named<KestromPushButton>(row.page, row.name));
+        runCoreEvent(EV_TICK_500MS, 0);
+        f.tick100ms();
+        for (const Row& other : rows)
+            CHECK(datastoreGetSint32(other.item) == 0);
+        CHECK(buttonText(row.page, row.name) == "    0 p");
 
-    tapButton(named<KestromPushButton>(pages.one, "m_flowSensorValue"));
-    runCoreEvent(EV_TICK_500MS, 0);
-    f.tick100ms();
-    CHECK(datastoreGetSint32(DS_SUPPLY_VOLTAGE) == 0);
-    CHECK(buttonText(pages.one, "m_flowSensorValue") == "    0 p");
-    // The flow meter's own counter, which the volume counting follows, goes on.
-    uint32_t meterPulses = 0;
-    REQUIRE(pulsGetCounterParam(1, &meterPulses) == 0);
-    CHECK(meterPulses >= 40);
-    // New pulses count from the new start.
-    REQUIRE(boardPins().report(81, StandinFpga::reportWord(10, 100000, false)));
-    REQUIRE(waitFor([] { return !boardPins().reportPending(81); }, 2000));
-    REQUIRE(waitFor(
-        [&] {
-            f.tick100ms();
-            runCoreEvent(EV_TICK_100MS, 0);
-            runCoreEvent(EV_TICK_500MS, 0);
-            return datastoreGetSint32(DS_SUPPLY_VOLTAGE) >= 10;
-        },
-        2000));
-    CHECK(datastoreGetSint32(DS_SUPPLY_VOLTAGE) < 40);
+        for (int i = 0; i < 4; ++i)
+            drive(row, 10);
+        REQUIRE(countReaches(row.item, 40));
+        f.tick100ms();
+        CHECK(datastoreGetSint32(row.item) == 40);
+        CHECK(buttonText(row.page, row.name) == "   40 p");
+        // Only this sensor's row moved.
+        for (const Row& other : rows)
+            if (other.item != row.item)
+                CHECK(datastoreGetSint32(other.item) == 0);
+
+        // Pressed, every count restarts at 0; the sensor's own counters, which
+        // the speed, volume and calibrations follow, go on.
+        uint32_t before = 0;
+        REQUIRE(pulsGetCounterParam(row.counter, &before) == 0);
+        tapButton(named<KestromPushButton>(row.page, row.name));
+        runCoreEvent(EV_TICK_500MS, 0);
+        f.tick100ms();
+        CHECK(datastoreGetSint32(row.item) == 0);
+        CHECK(buttonText(row.page, row.name) == "    0 p");
+        uint32_t after = 0;
+        REQUIRE(pulsGetCounterParam(row.counter, &after) == 0);
+        CHECK(after == before);
+        // New pulses count from the new start.
+        drive(row, 10);
+        REQUIRE(countReaches(row.item, 10));
+        CHECK(datastoreGetSint32(row.item) == 10);
+    }
     showIndex(pages.stack, 0);
 }
