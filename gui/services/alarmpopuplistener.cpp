@@ -229,8 +229,12 @@ void PopupListener::handleAlarmDeactivate(UINT16 id)
 
 void PopupListener::handleAlarmAcknowledge()
 {
+    // The touch acknowledges the alarm the operator saw. The manager may have
+    // moved on already (its hide or show not handled here yet): acknowledging
+    // its choice would take an alarm nobody saw and bring this one back as a
+    // second pop-up.
     if (alarmCountUnacknowledged() != 0)
-        alarmSetKind3(alarmGetShown());
+        alarmSetKind3(static_cast<uint32_t>(popupAlarm));
 }
 
 }  // namespace KSMPopupListener

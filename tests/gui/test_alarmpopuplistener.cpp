@@ -3,6 +3,7 @@
 #include "alarmpopuplistener.h"
 #include "beep.h"
 #include "cformwidget.h"
+#include "chiddenpushbutton.h"
 #include "coverlaymanager.h"
 #include "cpopupmessage.h"
 #include "cwaitmessage.h"
@@ -19,7 +20,9 @@
 #include <doctest/doctest.h>
 
 #include <QLabel>
+#include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -253,4 +256,80 @@ TEST_CASE("short titles of the working screen's alarm list")
         CAPTURE(c.id);
         CHECK(PopupListener::alarmTitle(c.id) == c.title);
     }
+}
+
+namespace {
+
+void updateUntilShown(uint32_t id)
+{
+    for (int i = 0; i < 100 && alarmGetShown() != id; ++i) {
+        clockAdvanceMs(100);
+        alarmUpdate();
+    }
+    REQUIRE(alarmGetShown() == id);
+}
+
+// A finger on the pop-up, as the operator acknowledges it.
+void touchPopup(CPopupMessage* popup)
+{
+    auto* cover = popup->findChild<CHiddenPushButton*>();
+    REQUIRE(cover != nullptr);
+    const QPoint centre = cover->rect().center();
+    QTest::mousePress(cover, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseRelease(cover, Qt::LeftButton, Qt::NoModifier, centre);
+    pumpEvents();
+}
+
+}  // namespace
+
+TEST_CASE("one touch on an alarm's pop-up acknowledges that alarm, also when the manager has already moved on")
+{
+    // The manager's show and hide reach the pop-up as events, after the
+    // manager has decided: a touch in between must not leave the alarm it
+    // shows unacknowledged, to come back as a second pop-up of the same alarm.
+    Listener f;
+    ManualClock clock;
+    alarmInit(2);
+    processInitAlarms();
+    alarmDefine(SPRAY_TANK_ALMOST_EMPTY, 5, 0, 0, 0, 0, 1, 0);
+    alarmDefine(SPRAY_NO_FLOW_PULSES, 1, 0, 0, 0, 0, 1, 0);
+    alarmRaise(SPRAY_TANK_ALMOST_EMPTY);
+    updateUntilShown(SPRAY_TANK_ALMOST_EMPTY);
+    f.activate(SPRAY_TANK_ALMOST_EMPTY);
+    REQUIRE(f.shown());
+
+    SUBCASE("touched while a more urgent alarm takes over")
+    {
+        alarmRaise(SPRAY_NO_FLOW_PULSES);
+        clockAdvanceMs(100);
+        alarmUpdate();
+        REQUIRE(alarmGetShown() == 0);
+        touchPopup(f.popup);
+        CHECK_FALSE(f.shown());
+        f.hub()->eventAlarmDeactivate(SPRAY_TANK_ALMOST_EMPTY);
+        pumpEvents();
+        // The urgent one is shown, seen and touched away.
+        updateUntilShown(SPRAY_NO_FLOW_PULSES);
+        f.activate(SPRAY_NO_FLOW_PULSES);
+        REQUIRE(f.shown());
+        CHECK(f.title() == "No Flow Pulses");
+        touchPopup(f.popup);
+        CHECK_FALSE(f.shown());
+    }
+    SUBCASE("touched once, with nothing else going on")
+    {
+        touchPopup(f.popup);
+        CHECK_FALSE(f.shown());
+    }
+    // Nothing is shown again: each alarm took one touch.
+    uint32_t shownAgain = 0;
+    for (int i = 0; i < 50; ++i) {
+        clockAdvanceMs(100);
+        alarmUpdate();
+        shownAgain = std::max(shownAgain, alarmGetShown());
+    }
+    CHECK(shownAgain == 0);
+    CHECK(alarmCountUnacknowledged() == 0);
+    CHECK(alarmIsActive(SPRAY_TANK_ALMOST_EMPTY) == 1);
+    alarmInit(2);
 }
