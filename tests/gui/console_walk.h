@@ -30,6 +30,9 @@
 #include "pseudo_translation.h"
 #include "qtelidedlabel.h"
 #include "screen_drive.h"
+#include "standin_fpgaio.h"
+#include "sysroot.h"
+#include "test_wait.h"
 #include "toolsviewconsoledisplay.h"
 
 #include <doctest/doctest.h>
@@ -448,6 +451,30 @@ struct ConsoleWalk : WithGuiApplication {
             CHECK_FALSE(pageShown(page.confirm));
             returnHome();
         }
+    }
+
+    // The operator's master switch on the switch box (the board's pin that the
+    // console reads for the master with its number of switches); the core's
+    // cycle then follows it.
+    void switchMaster(bool on)
+    {
+        static StandinFpga box(sysrootDir());
+        box.setInput(datastoreGetUint8(DS_PHYS_SECTION_SWITCHES) == 9 ? 39 : 37, on);
+        REQUIRE(waitFor(
+            [&] {
+                runCoreEvent(EV_PROCESS_TICK, 0);
+                look();
+                return (datastoreGetBool(DS_SPRAYING_ACTIVE) != 0) == on;
+            },
+            5000));
+    }
+
+    // Regulation between automatic and manual on the tool bar, by touch.
+    void toggleRegulation()
+    {
+        touch("m_showToolBarButton", "working_toolbar");
+        touch("m_btnAutoMan", "working_toolbar");
+        touch("m_btnClose", "working");
     }
 
     // The language chosen on the culture page by touch, as the operator does.

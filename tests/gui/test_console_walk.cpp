@@ -153,6 +153,19 @@ TEST_CASE("child: the walk")
     }
 
     {
+        INFO("the working screen while spraying: manual regulation from the tool bar, then the master switch");
+        walk.open(walkPage("working"));
+        walk.toggleRegulation();
+        walk.switchMaster(true);
+        walk.look(6);
+        CHECK_SCREEN(walk.window(), "working_spraying");
+        walk.switchMaster(false);
+        walk.toggleRegulation();
+        walk.returnHome();
+        checkNothingLeftOver();
+    }
+
+    {
         INFO("the language chosen re-translates every page; English comes back");
         const std::vector<pseudo::Message> messages = pseudo::readMessages(englishTranslationSource());
         const std::vector<QRegularExpression> patterns = pseudo::englishPatterns(messages);
