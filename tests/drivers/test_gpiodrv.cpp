@@ -4,6 +4,8 @@
 #include "test_capture.h"
 #include "test_root.h"
 #include "test_wait.h"
+#include "thread_sleeps.h"
+#include "toolsmisc.h"
 
 #include <doctest/doctest.h>
 
@@ -13,6 +15,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,6 +68,35 @@ private:
 Recorder powerButton;
 Recorder ignition;
 Recorder tap;
+
+// The watch thread waits in poll with the line's value file among its
+// inotify watches: it has rebuilt its set since the line was added and taken
+// the line's value as its base (the read comes between the two).
+bool watchWaitsOn(const std::string& valuePath)
+{
+    struct stat file;
+    if (stat(valuePath.c_str(), &file) != 0)
+        return false;
+    char inode[40];
+    std::snprintf(inode, sizeof inode, " ino:%lx ", static_cast<unsigned long>(file.st_ino));
+    bool watched = false;
+    for (const std::string& info : globPaths("/proc/self/fdinfo/*", false)) {
+        const std::string text = readTextFile(info);
+        watched = watched || (text.find("inotify wd:") != std::string::npos && text.find(inode) != std::string::npos);
+    }
+    const long call = threadSyscall("gpio-watch");
+    return watched && (call == SYS_poll || call == SYS_ppoll);
+}
+
+// Sets a watch handler and waits until the watch thread has taken it up: a
+// change of the line after that is reported.
+template <typename Set, typename Handler>
+void registerWatch(Set set, Handler handler, int line)
+{
+    set(handler);
+    const std::string path = standinGpioValuePath(board().dir(), line);
+    REQUIRE(waitFor([&path] { return watchWaitsOn(path); }, 10000));
+}
 
 }  // namespace
 
@@ -193,15 +225,13 @@ TEST_CASE("the watch thread hands changes of a watched line to its handler")
     const std::string dir = board().dir();
     REQUIRE(standinSetGpio(dir, 153, "0\n"));
     REQUIRE(standinSetGpio(dir, 152, "0\n"));
-    gpioDrvSetPowerButtonCallback([](uint8_t value) { powerButton.add(value); });
-    usleep(100 * 1000);  // the registration takes effect from the watch's next round
+    registerWatch(gpioDrvSetPowerButtonCallback, [](uint8_t value) { powerButton.add(value); }, 153);
     REQUIRE(standinSetGpio(dir, 153, "1\n"));
     CHECK(powerButton.waitFor(1));
     REQUIRE(standinSetGpio(dir, 153, "0\n"));
     CHECK(powerButton.waitFor(0));
 
-    gpioDrvSetIgnitionCallback([](uint8_t value) { ignition.add(value); });
-    usleep(100 * 1000);
+    registerWatch(gpioDrvSetIgnitionCallback, [](uint8_t value) { ignition.add(value); }, 152);
     REQUIRE(standinSetGpio(dir, 152, "1\n"));
     CHECK(ignition.waitFor(1));
     const std::vector<uint8_t> presses = powerButton.values();
@@ -212,8 +242,7 @@ TEST_CASE("a short tap right after an unchanged watch event reports both edges")
 {
     const std::string dir = board().dir();
     REQUIRE(standinSetGpio(dir, 153, "0\n"));
-    gpioDrvSetPowerButtonCallback([](uint8_t value) { tap.add(value); });
-    usleep(100 * 1000);
+    registerWatch(gpioDrvSetPowerButtonCallback, [](uint8_t value) { tap.add(value); }, 153);
     // Off the device the watch reads the line's file when it is woken, so a tap
     // whose press and release both pass while the machine is too busy to run the
     // watch thread goes unseen: most taps, not every one, must come through.

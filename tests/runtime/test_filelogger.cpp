@@ -3,6 +3,7 @@
 #include "test_capture.h"
 #include "test_root.h"
 #include "test_wait.h"
+#include "thread_sleeps.h"
 #include "toolsmisc.h"
 
 #include <doctest/doctest.h>
@@ -197,24 +198,6 @@ TEST_CASE("file logger waits for a missing directory and survives its removal")
     capture.text();
 }
 
-namespace {
-// Times the thread of this process with the name went to sleep and was woken
-// (its voluntary context switches); -1 when no thread has the name.
-long threadWakeups(const std::string& name)
-{
-    for (const std::string& task : globPaths("/proc/self/task/*", false)) {
-        if (readTextFile(task + "/comm") != name + "\n")
-            continue;
-        std::ifstream status(task + "/status");
-        std::string line;
-        const std::string field = "voluntary_ctxt_switches:";
-        while (std::getline(status, line))
-            if (line.compare(0, field.size(), field) == 0)
-                return std::stol(line.substr(field.size()));
-    }
-    return -1;
-}
-}  // namespace
 
 TEST_CASE("the writer sleeps while recording is off, and switching recording wakes it")
 {
@@ -223,11 +206,11 @@ TEST_CASE("the writer sleeps while recording is off, and switching recording wak
     StdoutCapture capture(setup.capturePath);
     // Passes of 10 ms while recording; the directory is tested every 10 s.
     FileLogger logger(setup.dir, StickSetup::passMs, 1000);
-    REQUIRE(waitFor([] { return threadWakeups("file-logger") >= 0; }, 2000));
-    const long asleep = threadWakeups("file-logger");
+    REQUIRE(waitFor([] { return threadSleeps("file-logger") >= 0; }, 2000));
+    const long asleep = threadSleeps("file-logger");
     // Something that must not happen: thirty passes in which the writer stays asleep.
     std::this_thread::sleep_for(std::chrono::milliseconds(30 * StickSetup::passMs));
-    CHECK(threadWakeups("file-logger") - asleep <= 2);
+    CHECK(threadSleeps("file-logger") - asleep <= 2);
 
     logger.setEnabled(true);
     logger.printf("on\n");

@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "filelogger.h"
 #include "standin_board.h"
+#include "thread_sleeps.h"
 #include "threadfunc.h"
 #include "toolsmisc.h"
 
@@ -211,6 +212,7 @@ TEST_CASE("the error check runs 1000 ms after the last output change")
     // A change restarts the time.
     io_ifSetValveOutputs(IO_IF_VALVE_MASTER, 1);
     clockAdvanceMs(999);
+    // Something that must not happen: a moment for the watchdog to flag the output early.
     threadfunc::sleep(100);
     CHECK(io_ifGetSectionError(6).lowError == 0);
     CHECK(alarmIsActive(SECTIONS_OUTPUT_ERROR) == 0);
@@ -543,6 +545,19 @@ TEST_CASE("the input loop takes the board's frequency reports")
     CHECK(io_ifGetFrequencyPeriodMs(1) == 50);
 }
 
+namespace {
+
+// Waits until the input loop has run a whole pass that began after the call:
+// each pass ends asleep, so the second sleep from now ends one.
+void inputLoopPassed()
+{
+    const long before = threadSleeps("io-update");
+    REQUIRE(before >= 0);
+    REQUIRE(waitFor([before] { return threadSleeps("io-update") >= before + 2; }, 10000));
+}
+
+}  // namespace
+
 TEST_CASE("key pins post their events on falling edges only")
 {
     resetOutputs();
@@ -553,12 +568,12 @@ TEST_CASE("key pins post their events on falling edges only")
     for (const auto& key : keys) {
         CAPTURE(key.pin);
         board().setInput(key.pin, true);
-        threadfunc::sleep(100);
+        inputLoopPassed();
         CHECK(takeEvents().empty());
         board().setInput(key.pin, false);
         const auto events = waitForEvent(key.event);
         CHECK(countEvent(events, key.event) == 1);
-        threadfunc::sleep(100);
+        inputLoopPassed();
         CHECK(countEvent(takeEvents(), key.event) == 0);
     }
 }
@@ -690,7 +705,7 @@ TEST_CASE("switch boxes of 5, 7 and 9 switches have no key inputs and their own 
             board().setInput(pin, false);
         }
         board().setInput(31, true);
-        threadfunc::sleep(100);
+        inputLoopPassed();
         takeEvents();
         board().setInput(31, false);
         const auto events = waitForEvent(318, c.keys ? 3000 : 200);
@@ -708,15 +723,20 @@ TEST_CASE("the input loop logs its late passes")
     logger.readFilterRules();
     StdoutCapture capture(console().root + "/tmp/io_if.late");
     clockUseManual();
-    threadfunc::sleep(100);
+    // Passes made late on the real clock by a busy machine are reported
+    // within 50 passes on the stopped one; the test reads what comes after.
+    const long before = threadSleeps("io-update");
+    REQUIRE(before >= 0);
+    REQUIRE(waitFor([before] { return threadSleeps("io-update") >= before + 52; }, 30000));
+    const size_t from = capture.peek().size();
     // One pass starts 31 ms after the one before it.
     clockAdvanceMs(31);
-    const bool logged =
-        waitFor([&] { return capture.peek().find("io_if update: mist 1 of ") != std::string::npos; }, 3000);
+    const bool logged = waitFor(
+        [&] { return capture.peek().find("io_if update: mist 1 of ", from) != std::string::npos; }, 10000);
     clockUseReal();
     const std::string output = capture.text();
     CHECK(logged);
-    CHECK(output.find("io_if update: mist 2") == std::string::npos);
+    CHECK(output.find("io_if update: mist 2", from) == std::string::npos);
     writeTextFile(logger.rulesFilePath(), "[rules]\ncInit.debug=true\ncIo.debug=true\n");
     logger.readFilterRules();
 }
