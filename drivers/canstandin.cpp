@@ -24,7 +24,10 @@ struct StandinSocket {
 };
 
 std::mutex registryLock;
-std::map<int, StandinSocket> registry;
+// The process core's tasks send on their sockets up to the program's last
+// instruction, exit handlers included: the registry is never destroyed, so a
+// late send never looks a socket up in a freed table.
+std::map<int, StandinSocket>& registry = *new std::map<int, StandinSocket>;
 std::atomic<unsigned> socketSerial{0};
 
 // A peer's queue that stays full this long loses the frame.
