@@ -7,6 +7,7 @@
 #include "../../drivers/can_peer.h"
 #include "coretables_env.h"
 #include "test_wait.h"
+#include "thread_sleeps.h"
 
 #include <algorithm>
 #include <atomic>
@@ -79,12 +80,16 @@ std::string nextFrame(int waitMs)
 }
 
 // Moves the manual clock on and returns the frame that tick sends ("" for none).
-// The short pause lets the sending task arm its next tick before time moves again.
+// After a frame the sending task arms its next tick and waits again, before
+// time moves on: waited for as the task's next sleep. A tick without a frame
+// (the link lost) arms the next one too, but the next answer starts them anew.
 std::string advanceAndTake(uint32_t ms, int waitMs)
 {
+    const long sleeps = threadSleeps("can-flowmsg");
     clockAdvanceMs(ms);
     const std::string frame = nextFrame(waitMs);
-    sleepMilliseconds(5);
+    if (!frame.empty())
+        REQUIRE(waitFor([sleeps] { return threadSleeps("can-flowmsg") > sleeps; }, 10000));
     return frame;
 }
 
