@@ -7,6 +7,7 @@
 #include "test_capture.h"
 #include "test_root.h"
 #include "test_wait.h"
+#include "thread_sleeps.h"
 
 #include <doctest/doctest.h>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <poll.h>
 #include <string>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -111,7 +113,14 @@ TEST_CASE("the Linux driver configures through stty and moves bytes both ways")
         REQUIRE(comportOpen(2, 3, 3, 2, 0) == 1);
         writeMaster(serial.master(2), "abcdef");
         REQUIRE(waitForRx(2, 4));
-        usleep(100000);  // the reader takes the last two as well
+        // The reader drains a device until it has nothing more before it waits
+        // in select again: once it waits there it has taken the last two too.
+        REQUIRE(waitFor(
+            [] {
+                const long call = threadSyscall("serial-reader");
+                return call == SYS_select || call == SYS_pselect6;
+            },
+            10000));
         CHECK(takeRx(2) == "cdef");
     }
 }
