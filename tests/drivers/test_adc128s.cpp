@@ -151,7 +151,7 @@ TEST_CASE("channels are read at their period and report each new reading")
     usleep(150000);
     const int before = readings.load();
     REQUIRE(standinSetAdc(dir, 4, 12));
-    usleep(300000);
+    usleep(300000);  // something that must not happen: six periods for a reading
     CHECK(readings.load() == before);
     CHECK(lastReading.load() != 12);
 

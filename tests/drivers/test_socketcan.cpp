@@ -278,6 +278,7 @@ TEST_CASE("remote requests and error frames are not delivered; bus-off is logged
         frames = receiver.waitFrames(1, 3000);
         busOffLogged = capture.waitFor("socketcandriverGetFrameExt() - Received BUSOFF on can0\n", 2000) &&
                        capture.waitFor("Reset() - Can0\n", 2000);
+        // Something that must not happen: a moment for a refused frame to come through.
         sleepMilliseconds(50);
         frames = receiver.waitFrames(2, 0);
     }
@@ -399,7 +400,7 @@ TEST_CASE("close wakes a receiver blocked on channel 0")
         CanFrame frame{};
         result = static_cast<int>(canioReceiveFrame(0, &frame));
     });
-    sleepMilliseconds(100);
+    sleepMilliseconds(100);  // something that must not happen: the receiver returning
     CHECK(result.load() == -1);  // still waiting: nothing was sent
     const long long start = monotonicMs();
     CHECK(canioClose(0) == 1);

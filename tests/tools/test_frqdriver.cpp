@@ -121,7 +121,7 @@ TEST_CASE_FIXTURE(Devices, "the poll thread hands each record to its input's cal
             queued = standinQueueFrqRecord(root.dir(), 70, 7, 8, 0x7);
         return measured() >= 4;
     }, 3000));
-    usleep(50000);
+    usleep(50000);  // something that must not happen: a fifth measurement
     std::lock_guard<std::mutex> guard(gLock);
     REQUIRE(gMeasurements.size() == 4);
     struct Expected {
@@ -210,7 +210,8 @@ TEST_CASE_FIXTURE(Devices, "a reset closes no descriptor the poll thread is stil
         resetDone = true;
     });
     // While the thread is in its pass the descriptor stays open (its number
-    // cannot go to another device) and the reset waits.
+    // cannot go to another device) and the reset waits: something that must
+    // not end, given a moment.
     usleep(200000);
     CHECK(openDescriptorsOn(device) == 1);
     CHECK_FALSE(resetDone.load());
