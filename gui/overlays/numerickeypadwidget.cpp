@@ -16,6 +16,13 @@
 #include <QLineEdit>
 #include <QVariant>
 
+namespace {
+
+// Rows of character keys under the entry.
+const int kKeyRows = 4;
+
+}  // namespace
+
 NumericKeypadWidget::NumericKeypadWidget(const QString& title, QWidget* parent)
     : BackgroundWidget(parent), mTitle(new QtElidedLabel(Qt::ElideRight, this)), mTitleText(title),
       mEntry(new QLineEdit(this))
@@ -47,6 +54,8 @@ NumericKeypadWidget::NumericKeypadWidget(const QString& title, QWidget* parent)
     for (KestromPushButton* key : {mCancel, mAccept}) {
         key->setProperty("transparent", true);
         key->setIconSize(GuiGeometry::keypadButtonSize());
+        // No taller than its picture: the height is the keys' below.
+        key->setMaximumHeight(GuiGeometry::keypadButtonSize().height());
     }
     mCancel->setSvgIcon(":/images/cancel.svg", GuiGeometry::keypadButtonSize());
     mAccept->setSvgIcon(":/images/accept.svg", GuiGeometry::keypadButtonSize());
@@ -73,6 +82,9 @@ NumericKeypadWidget::NumericKeypadWidget(const QString& title, QWidget* parent)
     grid->addWidget(mDigits[0], 5, 0);
     grid->addWidget(mPoint, 5, 1);
     grid->addWidget(mSign, 5, 2);
+    // The rows of keys take the height the title and the entry leave.
+    for (int row = 2; row < 2 + kKeyRows; ++row)
+        grid->setRowStretch(row, 1);
     setLayout(grid);
     retranslate();
     // At its size hint the keys are too small for a finger; an opener that
@@ -92,8 +104,21 @@ void NumericKeypadWidget::fitTitle()
     const qreal labelSize = inPixels ? font.pixelSize() : font.pointSizeF();
     const QMargins margins = GuiGeometry::keypadMargins();
     const int room = contentsRect().width() - margins.left() - margins.right();
-    // Twice the label's size; a title too long for that is made smaller, down
-    // to the label's size, so that it stays whole, and only then shortened.
+    // The keys come first: the title has the height that four rows of keys
+    // at the touch size and the entry's row leave.
+    int entryRow = 0;
+    for (QWidget* widget : {static_cast<QWidget*>(mCancel), static_cast<QWidget*>(mEntry),
+                            static_cast<QWidget*>(mAccept)}) {
+        widget->ensurePolished();
+        entryRow = qMax(entryRow,
+                        widget->sizeHint().boundedTo(widget->maximumSize()).expandedTo(widget->minimumSize()).height());
+    }
+    const int height = contentsRect().height() - margins.top() - margins.bottom() -
+                       kKeyRows * GuiGeometry::touchSize().height() - (kKeyRows + 1) * GuiGeometry::keypadSpacing() -
+                       entryRow;
+    // Twice the label's size; a title too long or too tall for that is made
+    // smaller, down to the label's size, so that it stays whole, and only
+    // then shortened.
     qreal size = 2 * labelSize;
     for (; size > labelSize; size -= inPixels ? 1.0 : 0.5) {
         if (inPixels)
@@ -101,7 +126,7 @@ void NumericKeypadWidget::fitTitle()
         else
             font.setPointSizeF(size);
         // Fractional widths, as the label elides: rounded glyph widths may fit where the text does not.
-        if (QFontMetricsF(font).horizontalAdvance(mTitleText) <= room)
+        if (QFontMetricsF(font).horizontalAdvance(mTitleText) <= room && QFontMetrics(font).height() <= height)
             break;
     }
     size = qMax(size, labelSize);
@@ -114,6 +139,7 @@ KestromPushButton* NumericKeypadWidget::addKey(const char* accessibleKey)
 {
     KestromPushButton* key = new KestromPushButton(this);
     key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    key->setMinimumSize(GuiGeometry::touchSize());
     if (accessibleKey != nullptr)
         key->setAccessibleName(QString::fromLatin1(accessibleKey));
     const int index = mKeys.size();

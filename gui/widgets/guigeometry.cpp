@@ -217,6 +217,7 @@ QSize popupOffset() { return QSize(displayWidth() - scale(20), displayHeight() -
 QSize pageContentSize() { return QSize(displayWidth() - scale(100), displayHeight() - scale(2)); }
 QSize fullPageSize() { return QSize(displayWidth() - scale(10), displayHeight() - scale(10)); }
 QSize iconSize30() { return scaledSize(30, 30); }
+QSize touchSize() { return scaledSize(37, 37); }
 QSize keypadButtonSize() { return scaledSize(50, 50); }
 QSize menuButtonSize() { return scaledSize(130, 50); }
 QSize settingButtonSize() { return scaledSize(190, 50); }

@@ -60,6 +60,10 @@ QSize popupOffset();
 QSize pageContentSize();
 QSize fullPageSize();
 QSize iconSize30();
+// The smallest key or option a finger surely hits: 7.5 mm on the console's
+// 4.3-inch panel. Every key of the keypads and the calculator and every option
+// of a button grid is at least this large, whatever the colour scheme.
+QSize touchSize();
 QSize keypadButtonSize();
 QSize menuButtonSize();
 QSize settingButtonSize();

@@ -58,6 +58,9 @@ CalculatorWidget::CalculatorWidget(const QString& title, bool showDone, QWidget*
     mDone->setProperty("transparent", true);
     mDone->setSvgIcon(":/images/accept.svg", GuiGeometry::iconSize50());
     mDone->setVisible(showDone);
+    // No taller than their pictures: the height is the keys' below.
+    for (KestromPushButton* key : {mCancel, mDone})
+        key->setMaximumHeight(GuiGeometry::iconSize50().height());
     connect(mDone, &KestromPushButton::takeAction, this, &CalculatorWidget::donePressed);
 
     for (int d = 0; d < 10; ++d)
@@ -82,7 +85,9 @@ CalculatorWidget::CalculatorWidget(const QString& title, bool showDone, QWidget*
 
     QGridLayout* keys = new QGridLayout;
     keys->setContentsMargins(0, 0, 0, 0);
-    keys->setSpacing(GuiGeometry::spacing2());
+    // Five rows of keys at the touch size and the display row fill the
+    // window's height: the keys' own borders part them.
+    keys->setSpacing(0);
     keys->addWidget(mBackspace, 1, 0, 1, 2);
     keys->addWidget(mClear, 1, 2, 1, 2);
     keys->addWidget(mClearAll, 1, 4, 1, 2);
@@ -133,6 +138,7 @@ KestromPushButton* CalculatorWidget::addKey(const QString& text, void (Calculato
     KestromPushButton* key = new KestromPushButton(this);
     key->setText(text);
     key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    key->setMinimumSize(GuiGeometry::touchSize());
     connect(key, &QAbstractButton::clicked, this, slot);
     return key;
 }

@@ -55,6 +55,39 @@ void checkModalWindow(QWidget* popup, QWidget* page)
 
 }  // namespace
 
+namespace {
+
+// The keypad's keys: each at least the touch size, a quarter of the keypad wide, inside the keypad.
+void checkKeys(NumericKeypadWidget* keypad)
+{
+    const int quarter = (keypad->width() - 2 * GuiGeometry::keypadMargins().left()) / 4 - GuiGeometry::keypadSpacing();
+    const QList<KestromPushButton*> keys = keypad->findChildren<KestromPushButton*>();
+    REQUIRE(keys.size() == 16);
+    for (KestromPushButton* key : keys) {
+        CAPTURE(key->text());
+        CHECK(key->isVisible());
+        CHECK(key->width() >= quarter);
+        CHECK(key->width() >= GuiGeometry::touchSize().width());
+        CHECK(key->height() >= GuiGeometry::touchSize().height());
+        CHECK(keypad->rect().contains(QRect(key->mapTo(keypad, QPoint(0, 0)), key->size())));
+    }
+}
+
+QLabel* titleLabel(NumericKeypadWidget* keypad, const QString& start)
+{
+    for (QLabel* label : keypad->findChildren<QLabel*>())
+        if (label->text().startsWith(start))
+            return label;
+    return nullptr;
+}
+
+int pixelSize(const QWidget* widget)
+{
+    return QFontInfo(widget->font()).pixelSize();
+}
+
+}  // namespace
+
 TEST_CASE("a page's keypad is a modal window of its own with keys a finger can hit and a title twice as large")
 {
     Page p;
@@ -68,45 +101,50 @@ TEST_CASE("a page's keypad is a modal window of its own with keys a finger can h
     checkModalWindow(keypad, p.page);
     CHECK(keypad->size() == GuiGeometry::popupOffset());
     CHECK(p.screenRect().contains(Page::globalRect(keypad)));
-    const QList<KestromPushButton*> keys = keypad->findChildren<KestromPushButton*>();
-    REQUIRE(keys.size() == 16);
-    for (KestromPushButton* key : keys) {
-        CAPTURE(key->text());
-        CHECK(key->isVisible());
-        CHECK(key->width() >= 110);
-        CHECK(key->height() >= 30);
-        CHECK(keypad->rect().contains(QRect(key->mapTo(keypad, QPoint(0, 0)), key->size())));
-    }
-    QLabel* title = nullptr;
-    for (QLabel* label : keypad->findChildren<QLabel*>())
-        if (label->text() == "Rate l/ha")
-            title = label;
+    checkKeys(keypad);
+    CHECK(pixelSize(keypad->findChildren<KestromPushButton*>().first()) == 14);
+    QLabel* title = titleLabel(keypad, "Rate l/ha");
     REQUIRE(title);
-    CHECK(QFontInfo(keys.first()->font()).pixelSize() == 14);
-    CHECK(QFontInfo(title->font()).pixelSize() == 28);
+    CHECK(title->text() == "Rate l/ha");
+    // At the default size the keys take the height first: the title has what
+    // they leave, less than twice its size but never less than the keys'.
+    CHECK(pixelSize(title) < 28);
+    CHECK(pixelSize(title) > 14);
+    CHECK(title->height() >= title->sizeHint().height());
+
+    // At the size the pages give it there is room for twice the size.
+    keypad->close();
+    keypad->resize(GuiGeometry::pageContentSize());
+    p.open(keypad);
+    pumpEvents();
+    CHECK(keypad->size() == GuiGeometry::pageContentSize());
+    checkKeys(keypad);
+    CHECK(pixelSize(title) == 28);
     CHECK(title->height() >= title->sizeHint().height());
 
     // A title too long for twice the size is made smaller to stay whole, down
     // to the size of the keys; only a longer one is shortened. The keypad
     // keeps its size either way.
     keypad->setTitle("Minimum regulation pressure (bar)");
-    CHECK(keypad->size() == GuiGeometry::popupOffset());
+    CHECK(keypad->size() == GuiGeometry::pageContentSize());
     CHECK(title->text() == "Minimum regulation pressure (bar)");
-    CHECK(QFontInfo(title->font()).pixelSize() < 28);
-    CHECK(QFontInfo(title->font()).pixelSize() > 14);
+    CHECK(pixelSize(title) < 28);
+    CHECK(pixelSize(title) > 14);
     keypad->setTitle("Minimum regulation pressure while spraying with the implement boom (bar)");
     pumpEvents();
-    CHECK(keypad->size() == GuiGeometry::popupOffset());
-    CHECK(QFontInfo(title->font()).pixelSize() == 14);
+    CHECK(keypad->size() == GuiGeometry::pageContentSize());
+    CHECK(pixelSize(title) == 14);
     CHECK(title->text().startsWith("Minimum regulation pressure"));
     CHECK(title->text().endsWith(QChar(0x2026)));
     CHECK(title->fontMetrics().horizontalAdvance(title->text()) <= title->contentsRect().width());
+    checkKeys(keypad);
 
     // The window comes up at the size the opener sets.
     keypad->close();
     keypad->resize(GuiGeometry::fullPageSize());
     p.open(keypad);
     CHECK(keypad->size() == GuiGeometry::fullPageSize());
+    checkKeys(keypad);
 }
 
 TEST_CASE("a page's button grid is a modal window of its own with every option inside its page")
