@@ -70,11 +70,10 @@ KestromPushButton* ButtonGridWidget::nextArrow(int index)
     return mNextArrows.at(index);
 }
 
-// Whether the buttons, placed as the page's flow layout places them, stay
-// inside the page.
-bool ButtonGridWidget::fitsOnPage(const QList<KestromPushButton*>& buttons) const
+// Whether the buttons, placed as the page's flow layout places them with that
+// margin, stay inside the page.
+bool ButtonGridWidget::fitsOnPage(const QList<KestromPushButton*>& buttons, int margin) const
 {
-    const int margin = GuiGeometry::buttonGridMargin();
     const QSize area = contentsRect().size() - QSize(2 * margin, 2 * margin);
     int x = 0;
     int y = 0;
@@ -83,7 +82,8 @@ bool ButtonGridWidget::fitsOnPage(const QList<KestromPushButton*>& buttons) cons
         const QSize size = placedSize(button);
         if (size.width() > area.width())
             return false;
-        if (x > 0 && x + size.width() > area.width()) {
+        // The flow layout wraps a button that would end on the area's last column too.
+        if (x > 0 && x + size.width() >= area.width()) {
             x = 0;
             y += lineHeight + kSpacing;
             lineHeight = 0;
@@ -94,29 +94,44 @@ bool ButtonGridWidget::fitsOnPage(const QList<KestromPushButton*>& buttons) cons
     return y + lineHeight <= area.height();
 }
 
-void ButtonGridWidget::paginate()
+// The options of each page with that margin: up to perPage on a single page,
+// else pages of at most perPage - 1 options and their arrow, as many as fit;
+// every page takes at least one option, even one too large for any page.
+QList<QList<KestromPushButton*>> ButtonGridWidget::pagesWithMargin(int margin) const
 {
     const int perPage = GuiGeometry::buttonGridPageSize();
-    const QSize touchable = GuiGeometry::menuButtonSize();
-    for (KestromPushButton* option : mOptions)
-        option->setMinimumSize(option->minimumSize().expandedTo(touchable));
-    mPageOptions.clear();
-    mPlacedFor = contentsRect().size();
-    if (mOptions.size() <= perPage && fitsOnPage(mOptions)) {
-        mPageOptions.append(mOptions);
-        return;
-    }
-    // Pages of at most perPage - 1 options and their arrow, as many as fit;
-    // every page takes at least one option, even one too large for any page.
+    if (mOptions.size() <= perPage && fitsOnPage(mOptions, margin))
+        return {mOptions};
     // Both arrows have the same size, so any one stands for both in the test.
     KestromPushButton* arrow = mBackArrow;
+    QList<QList<KestromPushButton*>> pages;
     int first = 0;
     while (first < mOptions.size()) {
         int count = qMin(perPage - 1, mOptions.size() - first);
-        while (count > 1 && !fitsOnPage(mOptions.mid(first, count) << arrow))
+        while (count > 1 && !fitsOnPage(mOptions.mid(first, count) << arrow, margin))
             --count;
-        mPageOptions.append(mOptions.mid(first, count));
+        pages.append(mOptions.mid(first, count));
         first += count;
+    }
+    return pages;
+}
+
+void ButtonGridWidget::paginate()
+{
+    const QSize touchable = GuiGeometry::menuButtonSize();
+    for (KestromPushButton* option : mOptions)
+        option->setMinimumSize(option->minimumSize().expandedTo(touchable));
+    mPlacedFor = contentsRect().size();
+    // As many options on a page as its window holds: the kit's wide margin
+    // where it costs no option, else a narrower one, down to the spacing
+    // between the options.
+    mPageOptions = pagesWithMargin(kSpacing);
+    mMargin = kSpacing;
+    for (int margin = GuiGeometry::buttonGridMargin(); margin > kSpacing; --margin) {
+        if (pagesWithMargin(margin) == mPageOptions) {
+            mMargin = margin;
+            break;
+        }
     }
 }
 
@@ -144,6 +159,8 @@ void ButtonGridWidget::placeOnPages()
     mBackArrow->hide();
     while (mPages.size() < mPageOptions.size())
         addPage();
+    for (FlowLayout* layout : mPageLayouts)
+        layout->setContentsMargins(mMargin, mMargin, mMargin, mMargin);
     for (int page = 1; page <= mPageOptions.size(); ++page) {
         QList<KestromPushButton*> buttons = mPageOptions.at(page - 1);
         if (mPageOptions.size() > 1)

@@ -4,8 +4,9 @@
 // the grid pages through them, at most 8 slots a page: up to 8 options on a
 // single page, else at most 7 options and an arrow on each page, the last
 // page's arrow leading back to the first. A page never holds more than it
-// shows: options that do not fit go on to the next page. Options are at least
-// a menu button in size. At most 42 options. A choice emits commitSelection(id).
+// shows: options that do not fit go on to the next page; the kit's wide page
+// margin narrows where that puts more options on a page. Options are at least
+// a menu button in size, above the touch size. At most 42 options. A choice emits commitSelection(id).
 // The grid is a modal window of its own whatever its parent, and opens at the
 // full page size unless the opener resizes it.
 #include "backgroundwidget.h"
@@ -55,7 +56,8 @@ protected:
 private:
     void paginate();
     void placeOnPages();
-    bool fitsOnPage(const QList<KestromPushButton*>& buttons) const;
+    bool fitsOnPage(const QList<KestromPushButton*>& buttons, int margin) const;
+    QList<QList<KestromPushButton*>> pagesWithMargin(int margin) const;
     KestromPushButton* nextArrow(int index);
     void addPage();
     void showPage(int page);
@@ -71,4 +73,6 @@ private:
     QList<FlowLayout*> mPageLayouts;
     QStackedWidget* mStack;
     QSize mPlacedFor;
+    // The pages' margin: the kit's, or less where that makes room for more options.
+    int mMargin = 0;
 };

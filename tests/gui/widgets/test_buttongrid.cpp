@@ -253,16 +253,20 @@ TEST_CASE("at the console's size no option is placed where it cannot be seen or 
         std::vector<QStringList> pages;
     };
     const Case cases[] = {
-        // Text options alone come out far smaller than a menu button.
+        // Text options alone come out far smaller than a menu button. Three
+        // menu buttons a row and four rows fit, but for the kit's wide margin.
         {6, QSize(), {range(1, 6)}},
-        {7, QSize(), {range(1, 4), range(5, 7)}},
-        {8, menu, {range(1, 4), range(5, 8)}},
-        {9, menu, {range(1, 4), range(5, 8), range(9, 9)}},
+        {7, QSize(), {range(1, 7)}},
+        {8, menu, {range(1, 8)}},
+        {9, menu, {range(1, 7), range(8, 9)}},
         {3, QSize(60, 30), {range(1, 3)}},
+        // Square options as the working screen gives its kinds and rates: two
+        // rows of three, all on one page.
+        {6, QSize(90, 90), {range(1, 6)}},
+        {4, QSize(90, 90), {range(1, 4)}},
         // A page may set larger options: fewer go on a page.
         {6, QSize(190, 80), {range(1, 3), range(4, 6)}},
-        {36, menu, {range(1, 4), range(5, 8), range(9, 12), range(13, 16), range(17, 20), range(21, 24),
-                    range(25, 28), range(29, 32), range(33, 36)}},
+        {36, menu, {range(1, 7), range(8, 14), range(15, 21), range(22, 28), range(29, 35), range(36, 36)}},
     };
     for (const Case& c : cases) {
         CAPTURE(c.options);
@@ -281,12 +285,12 @@ TEST_CASE("at the console's size no option is placed where it cannot be seen or 
 
 TEST_CASE("a grid that the opener resizes places its options again")
 {
-    Options o(8, QSize());
+    Options o(8, QSize(300, 200));
     o.fill(*o.grid);
     REQUIRE(o.grid->layoutPage());
-    REQUIRE(o.grid->pageCount() == 2);
+    REQUIRE(o.grid->pageCount() == 3);
     o.grid->resize(kRoomyGrid);
     CHECK(walkPages(*o.grid) == std::vector<QStringList>{range(1, 8)});
-    o.grid->resize(GuiGeometry::fullPageSize());
-    CHECK(walkPages(*o.grid) == (std::vector<QStringList>{range(1, 4), range(5, 8)}));
+    o.grid->resize(QSize(300, 200));
+    CHECK(walkPages(*o.grid) == (std::vector<QStringList>{range(1, 3), range(4, 6), range(7, 8)}));
 }

@@ -463,6 +463,43 @@ TEST_CASE("kind choice: a side takes the chosen kind; an alarm closes the choice
     }
 }
 
+TEST_CASE("the kind and rate choices show all their options on the first page, each large enough to touch")
+{
+    TopBar f;
+    Bar* bar = f.build();
+    struct Case {
+        const char* name;
+        QAbstractButton* opener;
+        ButtonGridWidget* grid;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"kinds", bar->leftField(), bar->kindChoiceGrid(),
+         {Bar::KindAmount, Bar::KindFlow, Bar::KindPressure, Bar::KindSpeed, Bar::KindArea, Bar::KindJobNumber}},
+        {"rates", bar->targetValueButton(), bar->rateChoiceGrid(), {1, 2, 3, Bar::KeypadButtonId}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        tapButton(c.opener);
+        ButtonGridWidget* grid = shownButtonGrid();
+        REQUIRE(grid == c.grid);
+        CHECK(grid->pageCount() == 1);
+        std::vector<int> shown;
+        for (KestromPushButton* button : grid->pageButtons(1)) {
+            CAPTURE(button->id());
+            shown.push_back(button->id());
+            CHECK(button->isVisible());
+            CHECK(grid->rect().contains(QRect(button->mapTo(grid, QPoint(0, 0)), button->size())));
+            CHECK(button->width() >= GuiGeometry::iconSize90().width());
+            CHECK(button->height() >= GuiGeometry::iconSize90().height());
+        }
+        CHECK(shown == c.ids);
+        CHECK_SCREEN(f.screen(), QStringLiteral("top_bar_all_") + c.name);
+        chooseGridOption(grid, c.ids.front());
+        CHECK_FALSE(grid->isVisible());
+    }
+}
+
 TEST_CASE("the working screen's top and bottom: bar and boom at their places, spraying")
 {
     TopBar f;
