@@ -50,7 +50,7 @@ TEST_CASE("the button grid over a page, both of its pages")
     auto* grid = new ButtonGridWidget(f.page());
     int id = 0;
     for (const char* text : {"Implement wheel", "CAN speed", "Simulated speed", "Radar", "GPS receiver",
-                             "Tractor wheel", "Tractor radar"}) {
+                             "Tractor wheel", "Tractor radar", "Tractor GPS", "Test speed"}) {
         auto* option = new KestromPushButton(id++, nullptr);
         option->setText(text);
         REQUIRE(grid->addButton(option));
