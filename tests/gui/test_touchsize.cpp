@@ -3,12 +3,14 @@
 // calculator and the button grids (every page of each) of the whole console,
 // built by the main window with the process core in this process
 // (console_walk.h), each at the size its page gives it. No window grows past
-// that size to make room for its keys.
+// that size to make room for its keys, and each goes through the screenshot
+// check in each scheme (its texts inside their keys).
 #include "buttongridwidget.h"
 #include "console_walk.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
+#include "screen_check.h"
 #include "toolsviewconsoledisplay.h"
 
 #include <doctest/doctest.h>
@@ -55,7 +57,7 @@ void measureKeys(QWidget* window, const QList<KestromPushButton*>& keys, QString
 // Shows the window as its page does, lets measure() look at it, and checks
 // that it kept its size and stays on the screen.
 template <typename Measure>
-void openAndMeasure(QWidget* window, QStringList& problems, Measure measure)
+void openAndMeasure(QWidget* screen, const QString& name, QWidget* window, QStringList& problems, Measure measure)
 {
     const QSize given = window->size();
     window->move(GuiGeometry::centeredPosition(given.width(), given.height()));
@@ -69,6 +71,8 @@ void openAndMeasure(QWidget* window, QStringList& problems, Measure measure)
                         .arg(window->width())
                         .arg(window->height());
     measure();
+    for (const std::string& line : screenProblems(screen, name))
+        problems << QString::fromStdString(line);
     window->close();
     pumpEvents();
     window->resize(given);
@@ -102,24 +106,28 @@ TEST_CASE("every key of every keypad, calculator and button grid is at least the
         int calculators = 0;
         int grids = 0;
         int gridPages = 0;
+        int shown = 0;
+        const auto name = [&](const char* kind) {
+            return QStringLiteral("scheme%1_%2_%3").arg(scheme + 1).arg(QLatin1String(kind)).arg(++shown);
+        };
         for (QWidget* widget : QApplication::allWidgets()) {
             if (auto* keypad = qobject_cast<NumericKeypadWidget*>(widget)) {
                 ++keypads;
-                openAndMeasure(keypad, problems, [&] {
+                openAndMeasure(walk.window(), name("keypad"), keypad, problems, [&] {
                     measureKeys(keypad, keypad->findChildren<KestromPushButton*>(), problems);
                 });
             } else if (widget->inherits("CalculatorWidget")) {
                 ++calculators;
                 // The tools menu gives it its size when it opens it.
                 widget->resize(GuiGeometry::popupOffset());
-                openAndMeasure(widget, problems, [&] {
+                openAndMeasure(walk.window(), name("calculator"), widget, problems, [&] {
                     measureKeys(widget, widget->findChildren<KestromPushButton*>(), problems);
                 });
             } else if (auto* grid = qobject_cast<ButtonGridWidget*>(widget)) {
                 if (grid->pageButtons(1).isEmpty())
                     continue;  // filled by its page when it opens
                 ++grids;
-                openAndMeasure(grid, problems, [&] {
+                openAndMeasure(walk.window(), name("grid"), grid, problems, [&] {
                     for (int page = 1; page <= grid->pageCount(); ++page) {
                         ++gridPages;
                         REQUIRE(grid->currentPage() == page);
