@@ -56,7 +56,13 @@ TEST_CASE("a start on a store with counts and volume remainders finds every coun
     ConsoleField field;
     REQUIRE(field.start());
     REQUIRE(field.waitFor([&] { return spraying(field); }, 30000));
-    field.pause(13000);  // a periodic write while spraying: volume with a remainder
+    // A periodic write while spraying: volume with a remainder in the store.
+    REQUIRE(field.waitFor(
+        [&] {
+            const StoreFile store(field.storePath());
+            return store.valid() && store.trip(DS_COUNTER_7_STATE) > 0 && store.u32(DS_COUNTER_7_STATE) > 0;
+        },
+        120000));
     stopSpraying(field);
     REQUIRE(field.end(SIGTERM));
     REQUIRE(field.console.exitCode() == 0);
