@@ -117,8 +117,9 @@ TEST_CASE("a sprayer at work: rate regulation, speed step, sections, section con
         field.sprayer->command("speed 12");
         checkRateSettles(field, target, 60000, 6000);
 
-        // At a third of the speed the flow is small: the valve is moved in steps and does not hunt.
-        field.sprayer->command("speed 4");
+        // At the least speed the regulation's least pressure allows the flow is small: the valve
+        // is moved in steps and does not hunt.
+        field.sprayer->command("speed 5");
         checkRateSettles(field, target, 60000, 2000);
         checkRateHolds(field, target, 6000);
         field.sprayer->command("speed 12");

@@ -169,10 +169,10 @@ TEST_CASE("the pressure balances the pump's falling flow against the valve and t
             lastNozzleFlow = b.nozzleLpm;
         }
     }
-    // The default sprayer's valve in the return reaches 65 l/ha at 4 and at 16 km/h (12 and 47 l/min).
+    // The default sprayer's valve in the return reaches 65 l/ha at 4 and at 16 km/h (9 and 35 l/min).
     setup.valveInReturn = true;
-    CHECK(atPosition(setup, 0.9, spraying()).sprayedFlowLpm() < 11.0);
-    CHECK(atPosition(setup, 0.1, spraying()).sprayedFlowLpm() > 50.0);
+    CHECK(atPosition(setup, 0.9, spraying()).sprayedFlowLpm() < 8.8);
+    CHECK(atPosition(setup, 0.1, spraying()).sprayedFlowLpm() > 35.4);
     const SprayerModel m = atPosition(setup, 0.33, spraying());
     CHECK(m.pressureReading() == std::lround(m.pressureBar() / setup.pressureFullScaleBar * 1023.0));
 }
@@ -212,8 +212,8 @@ TEST_CASE("a closed section returns its flow through a calibrated return, or rai
     CHECK(closed.balance().pumpLpm == doctest::Approx(closed.balance().valveReturnLpm));
     CHECK(atPosition(setup, 0.33, spraying(0)).flowLpm() == 0.0);
 
-    CHECK(closed.workingWidthM(kAllNine) == doctest::Approx(27.0));
-    CHECK(closed.workingWidthM(0x3) == doctest::Approx(6.0));
+    CHECK(closed.workingWidthM(kAllNine) == doctest::Approx(20.25));
+    CHECK(closed.workingWidthM(0x3) == doctest::Approx(4.5));
 }
 
 TEST_CASE("the flow meter's pulses wander about the flow but count it, and repeat with the seed")
@@ -356,6 +356,16 @@ TEST_CASE("the control lines")
     CHECK(sprayer.command("section 1 on") == "section switch 1 on");
     CHECK(sprayer.command("status").find("switches 0FF") != std::string::npos);
 
+    // Other tips fitted: each of the 54 passes their flow at the boom's pressure.
+    for (const char* flow : {"0.981", "0.327"}) {
+        CAPTURE(flow);
+        CHECK(sprayer.command(std::string("nozzles ") + flow) == std::string("nozzles ") + flow + " l/min at 2 bar");
+        CHECK(sprayer.command("status").find(std::string("tips ") + flow + " l/min at 2.0 bar") != std::string::npos);
+        const SprayerBalance b = sprayer.model().balanceFor(spraying());
+        REQUIRE(b.boomBar > 0.0);
+        CHECK(b.nozzleLpm == doctest::Approx(54 * std::stod(flow) * std::sqrt(b.boomBar / 2.0)));
+    }
+
     CHECK(sprayer.command("refill").rfind("tank full", 0) == 0);
     const std::string status = sprayer.command("status");
     CHECK(status.find("speed 12.5 km/h") != std::string::npos);
@@ -366,11 +376,14 @@ TEST_CASE("the control lines")
     CHECK(status.find(" + section returns ") != std::string::npos);
 
     for (const char* bad : {"speed", "speed x", "speed -1", "speed 61", "speed 5km", "master", "master up",
-                            "section", "section 0 on", "section 10 on", "section 1", "section x on", "fly"}) {
+                            "section", "section 0 on", "section 10 on", "section 1", "section x on", "nozzles",
+                            "nozzles 0", "nozzles 0.04", "nozzles 10.5", "nozzles -1", "nozzles x", "nozzles 1l",
+                            "fly"}) {
         CAPTURE(bad);
         CHECK(sprayer.command(bad).rfind("?", 0) == 0);
     }
     CHECK(sprayer.model().speedKmh() == 12.5);
+    CHECK(sprayer.model().setup().nozzleRefFlowLpm == 0.327);
 }
 
 TEST_CASE("the ground covered counts only with the master valve and sections open")
@@ -379,14 +392,14 @@ TEST_CASE("the ground covered counts only with the master valve and sections ope
     model.setSpeedKmh(9.0);  // 2.5 m/s
     drive(model, spraying(), 10000);
     CHECK(model.sprayedDistanceM() == doctest::Approx(25.0));
-    CHECK(model.sprayedAreaM2() == doctest::Approx(25.0 * 27.0));
-    drive(model, spraying(0x7), 4000);  // three sections: 9 m
+    CHECK(model.sprayedAreaM2() == doctest::Approx(25.0 * 20.25));
+    drive(model, spraying(0x7), 4000);  // three sections: 6.75 m
     CHECK(model.sprayedDistanceM() == doctest::Approx(35.0));
-    CHECK(model.sprayedAreaM2() == doctest::Approx(25.0 * 27.0 + 10.0 * 9.0));
+    CHECK(model.sprayedAreaM2() == doctest::Approx(25.0 * 20.25 + 10.0 * 6.75));
     SprayerDrive masterClosed = spraying();
     masterClosed.master = false;
     drive(model, masterClosed, 4000);
     drive(model, spraying(0), 4000);
     CHECK(model.sprayedDistanceM() == doctest::Approx(35.0));
-    CHECK(model.sprayedAreaM2() == doctest::Approx(25.0 * 27.0 + 10.0 * 9.0));
+    CHECK(model.sprayedAreaM2() == doctest::Approx(25.0 * 20.25 + 10.0 * 6.75));
 }

@@ -1,5 +1,6 @@
 #include "test_root.h"
 #include "test_wait.h"
+#include "toolsmisc.h"
 
 #include <doctest/doctest.h>
 #include <chrono>
@@ -136,4 +137,64 @@ TEST_CASE("serving, control lines reach the sprayer and the Sectrix unit on can0
     CHECK(WEXITSTATUS(status) == 0);
     CHECK(entries(board + "/run/can/can0") == 0);
     close(answers[0]);
+}
+
+TEST_CASE("serving with other tips fitted; a configuration of another sprayer is reported, not replaced")
+{
+    TestRoot root;
+    const std::string board = root.path("/board");
+    const std::string tool = toolPath();
+    for (const char* bad : {"--nozzle-flow 0", "--nozzle-flow 10.5", "--nozzle-flow x", "--nozzle-flow"}) {
+        CAPTURE(bad);
+        CHECK(std::system((tool + " --serve " + bad + " " + board + " </dev/null >/dev/null 2>&1").c_str()) != 0);
+    }
+    const std::string config = board + "/usr/local/velmar/share/config/cfgfile.xml";
+    REQUIRE(std::system((tool + " " + board + " >/dev/null").c_str()) == 0);
+    REQUIRE(makeDirs(board + "/usr/local/velmar/share/config"));
+    REQUIRE(writeTextFile(config, "other\n"));
+    int control[2], answers[2], errors[2];
+    REQUIRE(pipe(control) == 0);
+    REQUIRE(pipe(answers) == 0);
+    REQUIRE(pipe(errors) == 0);
+    const pid_t child = fork();
+    REQUIRE(child >= 0);
+    if (child == 0) {
+        dup2(control[0], STDIN_FILENO);
+        dup2(answers[1], STDOUT_FILENO);
+        dup2(errors[1], STDERR_FILENO);
+        close(control[1]);
+        close(answers[0]);
+        close(errors[0]);
+        execl(tool.c_str(), tool.c_str(), "--serve", "--nozzle-flow", "0.49", board.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(control[0]);
+    close(answers[1]);
+    close(errors[1]);
+    const std::string lines = "status\nnozzles 0.98\nstatus\n";
+    CHECK(write(control[1], lines.data(), lines.size()) == static_cast<ssize_t>(lines.size()));
+    std::string output;
+    CHECK(waitFor([&] {
+        struct pollfd watch = {answers[0], POLLIN, 0};
+        char buffer[1024];
+        ssize_t n = 0;
+        if (poll(&watch, 1, 0) > 0 && (n = read(answers[0], buffer, sizeof buffer)) > 0)
+            output.append(buffer, static_cast<size_t>(n));
+        return output.find("tips 0.980 l/min") != std::string::npos;
+    }, 5000));
+    CHECK(output.find("tips 0.490 l/min at 2.0 bar") < output.find("nozzles 0.98 l/min at 2 bar\n"));
+    close(control[1]);
+    REQUIRE(kill(child, SIGTERM) == 0);
+    int status = 0;
+    REQUIRE(waitpid(child, &status, 0) == child);
+    CHECK(WIFEXITED(status));
+    std::string warnings;
+    char buffer[1024];
+    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
+        warnings.append(buffer, static_cast<size_t>(n));
+    CHECK(warnings.find("is not this sprayer's configuration") != std::string::npos);
+    CHECK(readTextFile(config) == "other\n");
+    close(answers[0]);
+    close(errors[0]);
 }

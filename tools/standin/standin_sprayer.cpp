@@ -54,6 +54,13 @@ void writeAdc(const std::string& root, int channel, uint16_t value)
     close(fd);
 }
 
+std::string formatted(double value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
 }  // namespace
 
 SprayerModel::SprayerModel(const SprayerSetup& setup)
@@ -312,25 +319,35 @@ std::string StandinSprayer::command(const std::string& line)
             !setSectionSwitch(static_cast<uint32_t>(std::clamp(section, 0L, 99L)), state == "on"))
             return "? section takes a switch 1 to " + std::to_string(kSectionSwitches) + " and on or off";
         out << "section switch " << section << " " << state;
+    } else if (word == "nozzles") {
+        char* end = nullptr;
+        const double lpm = std::strtod(argument.c_str(), &end);
+        if (argument.empty() || *end != '\0' || !sprayerNozzleFlowValid(lpm))
+            return "? nozzles takes the tips' flow at " + formatted(mModel.setup().nozzleRefBar) +
+                   " bar, 0.05 to 10 l/min";
+        mModel.setNozzleRefFlow(lpm);
+        out << "nozzles " << lpm << " l/min at " << mModel.setup().nozzleRefBar << " bar";
     } else if (word == "refill") {
         mModel.refill();
         out << "tank full: " << mModel.tankLitres() << " l";
     } else if (word == "status") {
         // What the console sees, then where the pump's flow goes at the pressure that balances it.
         const SprayerBalance& b = mModel.balance();
-        char text[400];
+        char text[512];
         std::snprintf(text, sizeof text,
                       "speed %.1f km/h, master %s, switches %03X, sections %03X, valve %.0f %% (drive %+.1f %%), "
-                      "flow %.1f l/min, pressure %.2f bar, tank %.0f l; pump %.1f l/min at %.2f bar = "
-                      "valve return %.1f + nozzles %.1f + section returns %.1f",
+                      "flow %.1f l/min, pressure %.2f bar, tank %.0f l, tips %.3f l/min at %.1f bar; "
+                      "pump %.1f l/min at %.2f bar = valve return %.1f + nozzles %.1f + section returns %.1f",
                       mModel.speedKmh(), mDrive.master ? "open" : "closed", mSectionSwitches, mDrive.openSections,
                       mModel.valvePosition() * 100.0,
                       (mDrive.valveOpening ? 1.0 : -1.0) * mDrive.valveDutyPerMille / 10.0, mModel.flowLpm(),
-                      mModel.pressureBar(), mModel.tankLitres(), b.pumpLpm, b.pressureBar, b.valveReturnLpm,
+                      mModel.pressureBar(), mModel.tankLitres(), mModel.setup().nozzleRefFlowLpm,
+                      mModel.setup().nozzleRefBar, b.pumpLpm, b.pressureBar, b.valveReturnLpm,
                       b.nozzleLpm, b.sectionReturnLpm);
         out << text;
     } else {
-        return "? commands: speed <km/h>, stop, go, master on|off, section <n> on|off, refill, status";
+        return "? commands: speed <km/h>, stop, go, master on|off, section <n> on|off, nozzles <l/min>, refill, "
+               "status";
     }
     return out.str();
 }

@@ -16,10 +16,14 @@
 #include <string>
 #include <thread>
 
+// The sprayer as it ships is fitted for the console's first nozzle preset
+// (flat fans of 0.327 l/min at 2 bar, 1 to 4 bar) at its target rate of
+// 65.4 l/ha: at 37.5 cm spacing 8 km/h needs 2 bar, the middle of the tips'
+// band, which then holds from 5.7 to 11.3 km/h (a doubling of the flow).
 struct SprayerSetup {
     uint32_t sections = 9;
     uint32_t nozzlesPerSection = 6;
-    uint32_t nozzleSpacingMm = 500;
+    uint32_t nozzleSpacingMm = 375;
     double speedPulsesPer100m = 1000.0;  // the console's speed calibration
     double flowPulsesPerLitre = 650.0;   // the console's flow calibration
     // The pump: its flow against no pressure, falling in proportion to the
@@ -42,6 +46,7 @@ struct SprayerSetup {
     uint32_t valveMinDriveDecivolts = 50;
     double valveStartPosition = 0.5;   // 0 closed .. 1 open
     // The nozzles are orifices: each passes nozzleRefFlowLpm at nozzleRefBar.
+    // The board takes other tips' flow (sprayerNozzleFlowValid) to play another preset.
     double nozzleRefFlowLpm = 0.327;
     double nozzleRefBar = 2.0;
     // A closed section sends its nozzles' flow back to the tank through a
@@ -53,6 +58,13 @@ struct SprayerSetup {
     double tankCapacityLitres = 3000.0;
     double pressureFullScaleBar = 25.0;  // the sensor's reading at ADC count 1023
 };
+
+// The nozzles' reference flow at nozzleRefBar that the board accepts, l/min:
+// from the smallest tips of the catalogue to well beyond its largest.
+inline bool sprayerNozzleFlowValid(double lpm)
+{
+    return lpm >= 0.05 && lpm <= 10.0;
+}
 
 // The H-bridge's forward drive (the PWM's polarity flag set) closes the
 // regulating valve, the reverse drive opens it.
@@ -87,6 +99,8 @@ public:
     void setSpeedKmh(double kmh);
     double speedKmh() const { return mSpeedKmh; }
     void refill() { mTankLitres = mSetup.tankCapacityLitres; }
+    // Other tips fitted: their flow at the setup's reference pressure (l/min).
+    void setNozzleRefFlow(double lpm) { mSetup.nozzleRefFlowLpm = lpm; }
 
     // Advances the sprayer by ms under the drive; the pressures settle at once.
     void step(const SprayerDrive& drive, uint32_t ms);
@@ -152,6 +166,7 @@ public:
 
     // The control: "speed <km/h>", "stop", "go", "master on|off",
     // "section <n> on|off" (the operator's section switches, all on at start),
+    // "nozzles <l/min>" (other tips fitted: their flow at the reference pressure),
     // "refill", "status". Returns the answer line, or an error line starting with "?".
     std::string command(const std::string& line);
 

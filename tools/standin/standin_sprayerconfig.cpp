@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -69,4 +71,13 @@ bool sprayerWriteConfig(const std::string& root, const SprayerSetup& setup)
 {
     const std::string path = sprayerConfigPath(root);
     return isRegularFile(path) || fileReplace(path, sprayerConfigText(setup));
+}
+
+bool sprayerConfigMatches(const std::string& root, const SprayerSetup& setup)
+{
+    std::ifstream in(sprayerConfigPath(root), std::ios::binary);
+    if (!in)
+        return false;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text == sprayerConfigText(setup);
 }

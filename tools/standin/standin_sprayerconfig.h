@@ -17,3 +17,7 @@ std::string sprayerConfigText(const SprayerSetup& setup);
 
 // Writes the file unless one is already there; true when it is there afterwards.
 bool sprayerWriteConfig(const std::string& root, const SprayerSetup& setup);
+
+// The file there is the one for the setup: a console that took another one at
+// its first start keeps that sprayer's figures.
+bool sprayerConfigMatches(const std::string& root, const SprayerSetup& setup);

@@ -37,19 +37,22 @@ void requestStop(int)
 int usage(int status)
 {
     std::fprintf(status == 0 ? stdout : stderr,
-                 "usage: standinroot [--serve [--speed-cal N] [--flow-cal N]] <directory>\n"
+                 "usage: standinroot [--serve [--speed-cal N] [--flow-cal N] [--nozzle-flow L]] <directory>\n"
                  "Lays out a stand-in system root for CONSOLE_SYSROOT.\n"
                  "--serve  also create the serial ports dev/ttyO0..3 and keep them until stopped,\n"
                  "         logging what the console sends on each to var/log/ttyO<N>.log,\n"
                  "         loop the section and valve outputs back to their feedback inputs,\n"
                  "         play a sprayer at work and the Sectrix section controller on can0;\n"
                  "         lines on standard input drive them:\n"
-                 "         speed <km/h>, stop, go, master on|off, section <n> on|off, refill, status,\n"
+                 "         speed <km/h>, stop, go, master on|off, section <n> on|off,\n"
+                 "         nozzles <l/min> (other tips fitted: their flow at 2 bar), refill, status,\n"
                  "         sectrix on|off (answering on the bus or silent), sectrix auto|manual,\n"
                  "         sectrix allow <hex> (status word, bit i-1 allows section i), sectrix status;\n"
                  "         a console that has not run yet finds the sprayer's configuration\n"
                  "--speed-cal N  wheel pulses per 100 m (default 1000)\n"
-                 "--flow-cal N   flow-meter pulses per litre (default 650)\n");
+                 "--flow-cal N   flow-meter pulses per litre (default 650)\n"
+                 "--nozzle-flow L  the tips' flow at 2 bar, l/min, 0.05 to 10 (default 0.327: the\n"
+                 "         console's first nozzle preset); fit the tips of the preset to be sprayed\n");
     return status;
 }
 
@@ -63,6 +66,11 @@ int serve(const std::string& root, const SprayerSetup& setup)
     if (!sprayerWriteConfig(root, setup))
         std::fprintf(stderr, "standinroot: could not write the installer's configuration %s\n",
                      sprayerConfigPath(root).c_str());
+    else if (!sprayerConfigMatches(root, setup))
+        std::fprintf(stderr,
+                     "standinroot: %s is not this sprayer's configuration; a console that took it keeps "
+                     "that sprayer's figures (remove %s for a fresh console)\n",
+                     sprayerConfigPath(root).c_str(), root.c_str());
     StandinFpga boom(root);
     StandinSprayer sprayer(root, boom, setup);
     sprayer.start();
@@ -142,17 +150,23 @@ int main(int argc, char** argv)
             return usage(0);
         if (std::strcmp(argv[i], "--serve") == 0) {
             serveMode = true;
-        } else if (std::strcmp(argv[i], "--speed-cal") == 0 || std::strcmp(argv[i], "--flow-cal") == 0) {
+        } else if (std::strcmp(argv[i], "--speed-cal") == 0 || std::strcmp(argv[i], "--flow-cal") == 0 ||
+                   std::strcmp(argv[i], "--nozzle-flow") == 0) {
             if (i + 1 == argc)
                 return usage(2);
             char* end = nullptr;
             const double value = std::strtod(argv[i + 1], &end);
             if (*end != '\0' || !(value > 0.0))
                 return usage(2);
-            if (std::strcmp(argv[i], "--speed-cal") == 0)
+            if (std::strcmp(argv[i], "--speed-cal") == 0) {
                 setup.speedPulsesPer100m = value;
-            else
+            } else if (std::strcmp(argv[i], "--flow-cal") == 0) {
                 setup.flowPulsesPerLitre = value;
+            } else {
+                if (!sprayerNozzleFlowValid(value))
+                    return usage(2);
+                setup.nozzleRefFlowLpm = value;
+            }
             ++i;
         } else if (!dir) {
             dir = argv[i];

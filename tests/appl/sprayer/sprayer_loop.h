@@ -356,8 +356,9 @@ struct LoopScenario {
 inline const std::vector<LoopScenario>& loopScenarios()
 {
     static const std::vector<LoopScenario> rows = {
-        {"speed 8 -> 12 km/h", 8.0, LoopStep::Speed, 12.0},  {"speed 12 -> 4 km/h", 12.0, LoopStep::Speed, 4.0},
-        {"speed 4 -> 8 km/h", 4.0, LoopStep::Speed, 8.0},    {"speed 8 -> 16 km/h", 8.0, LoopStep::Speed, 16.0},
+        // 5 km/h: the least flow (11 l/min) above the regulation's least pressure (0.6 bar).
+        {"speed 8 -> 12 km/h", 8.0, LoopStep::Speed, 12.0},  {"speed 12 -> 5 km/h", 12.0, LoopStep::Speed, 5.0},
+        {"speed 5 -> 8 km/h", 5.0, LoopStep::Speed, 8.0},    {"speed 8 -> 16 km/h", 8.0, LoopStep::Speed, 16.0},
         {"section 3 off", 8.0, LoopStep::SectionOff, 8.0},   {"section 3 on", 8.0, LoopStep::SectionOn, 8.0},
         {"master off and on", 8.0, LoopStep::MasterOn, 8.0},
     };

@@ -59,7 +59,7 @@ TEST_CASE("the scenario table at 65 and 196 l/ha, with the sections' calibrated 
 TEST_CASE("a valve whose least step moves the flow further than the dead band holds does not hunt")
 {
     // Without a dead zone the least drive moves the valve 0.6 % of its travel a
-    // tick: at 4 km/h more than the whole +-1.5 % band of the flow.
+    // tick: at 5 km/h more than the whole +-1.5 % band of the flow.
     checkTable(0, false, 0.0);
 }
 
