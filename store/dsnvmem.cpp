@@ -184,26 +184,33 @@ uint32_t datastoreNvWriteDirty(uint32_t stopAtFirstFailure)
         return 0;
     uint8_t scratch[DS_MAX_ITEM_SIZE];
     uint32_t failures = 0;
-    for (uint32_t id = lowest; id <= highest; ++id) {
+    auto writeItem = [&](uint32_t id) {
         const DsItemDescriptor& d = *datastoreDescriptor(id);
         if (!persistent(d)) {
             // Not kept in a store: the flag only widened the range.
             datastoreTakeDirtyValue(id, scratch);
-            continue;
+            return;
         }
         if (failures != 0 && stopAtFirstFailure != 0) {
             // Not tried in this pass: keep it inside the range of the next one.
             if (datastoreIsDirty(id))
                 datastoreMarkDirty(id);
-            continue;
+            return;
         }
         if (!datastoreTakeDirtyValue(id, scratch))
-            continue;
+            return;
         if (datastoreNvWrite(id, scratch, datastoreGetSize(id)) == 0) {
             datastoreMarkDirty(id);
             ++failures;
         }
-    }
+    };
+    // The init marker goes after every other item: a store being filled (a
+    // medium that can be written again) is never marked valid before its
+    // items are in.
+    for (uint32_t id = lowest == DS_NVMEM_INIT_MARKER ? 1 : lowest; id <= highest; ++id)
+        writeItem(id);
+    if (lowest == DS_NVMEM_INIT_MARKER)
+        writeItem(DS_NVMEM_INIT_MARKER);
     return failures;
 }
 

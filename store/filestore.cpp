@@ -80,19 +80,21 @@ void filestore::Writer::run()
     }
 }
 
-filestore::filestore(const std::string& directory) : mWake(0)
+filestore::filestore(const std::string& directory) : mDirectory(directory), mWake(0)
 {
-    if (!directory.empty() && !makePath(directory)) {
-        mStatus = FILESTORE_NO_DIRECTORY;
-        return;
-    }
     mPath = expandPath(directory.empty() ? std::string("fdatasto.dat") : directory + "\\fdatasto.dat");
-    if (!prepareFile())
-        return;
-    mFd = openFile(mPath, FILE_MODE_READ_WRITE);
-    if (mFd < 0) {
-        mStatus = FILESTORE_NO_FILE;
-        return;
+    const int error = openWritable(&mStatus);
+    if (error != 0) {
+        // Settings, calibrations and totals on a medium that cannot be written
+        // (read-only, full) are still loaded when the file can be read.
+        const int fd = openFile(mPath, FILE_MODE_READ);
+        struct stat info {};
+        if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+            mFd.store(fd);
+        else if (fd >= 0)
+            closeFd(fd);
+        CDEBUG_LOG(CDebugLevel::CRI, "cInitFile", "store %s cannot be written: %s", mPath.c_str(),
+                   std::strerror(error));
     }
     mWriter = new Writer(*this);
     mWriter->start();
@@ -100,60 +102,106 @@ filestore::filestore(const std::string& directory) : mWake(0)
 
 filestore::~filestore()
 {
-    if (mWriter != nullptr) {
-        mStopping.store(true);
-        mWake.post();
-        delete mWriter;
+    mStopping.store(true);
+    mWake.post();
+    delete mWriter;
+    if (mFd.load() >= 0)
+        closeFd(mFd.load());
+}
+
+int filestore::openWritable(uint32_t* status)
+{
+    if (!mDirectory.empty() && !makePath(mDirectory)) {
+        *status = FILESTORE_NO_DIRECTORY;
+        return errno;
     }
-    if (mFd >= 0)
-        closeFd(mFd);
+    const int prepared = prepareFile(status);
+    if (prepared != 0)
+        return prepared;
+    const int fd = openFile(mPath, FILE_MODE_READ_WRITE);
+    if (fd < 0) {
+        *status = FILESTORE_NO_FILE;
+        return errno;
+    }
+    useDescriptor(fd);
+    return 0;
 }
 
 // Leaves a file of at least the header's length whose byte 0 is 0. A file that
 // is missing, empty or shorter than its header holds no image: it is laid out
-// anew, so that a damaged file never switches persistence off.
-bool filestore::prepareFile()
+// anew, so that a damaged file never switches persistence off. A file that
+// cannot even be looked at is left alone: it may hold a good image.
+int filestore::prepareFile(uint32_t* status)
 {
     const uint8_t zeros[FILESTORE_HEADER_SIZE] = {};
     struct stat info {};
-    const bool usable = stat(mPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-                        info.st_size >= static_cast<off_t>(FILESTORE_HEADER_SIZE);
+    const bool exists = stat(mPath.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) {
+        *status = FILESTORE_NO_FILE;
+        return errno;
+    }
+    const bool usable = exists && S_ISREG(info.st_mode) && info.st_size >= static_cast<off_t>(FILESTORE_HEADER_SIZE);
     const int fd = openFile(mPath, usable ? FILE_MODE_READ_WRITE : FILE_MODE_WRITE_TRUNCATE);
     if (fd < 0) {
-        mStatus = FILESTORE_NO_FILE;
-        return false;
+        *status = FILESTORE_NO_FILE;
+        return errno;
     }
-    bool ok = true;
-    if (!usable) {
-        ok = writeAll(fd, zeros, sizeof zeros, 0);
-        if (!ok)
-            mStatus = FILESTORE_NO_FILE;
-    } else {
-        ok = writeAll(fd, zeros, 1, 0);
-        if (!ok)
-            mStatus = FILESTORE_WRITE_FAILED;
-    }
-    if (ok && fdatasync(fd) != 0) {
-        mStatus = FILESTORE_WRITE_FAILED;
-        ok = false;
+    int error = 0;
+    if (!writeAll(fd, zeros, usable ? 1 : sizeof zeros, 0)) {
+        error = errno;
+        *status = usable ? FILESTORE_WRITE_FAILED : FILESTORE_NO_FILE;
+    } else if (fdatasync(fd) != 0) {
+        error = errno;
+        *status = FILESTORE_WRITE_FAILED;
     }
     closeFd(fd);
-    if (ok && !usable)
+    if (error == 0 && !usable)
         syncParentDirectory(mPath);
-    return ok;
+    return error;
+}
+
+// A read-only descriptor kept for the load is replaced in place, so that a
+// read on it never meets a closed or reused number.
+void filestore::useDescriptor(int fd)
+{
+    const int old = mFd.load();
+    if (old < 0) {
+        mFd.store(fd);
+    } else if (dup2(fd, old) == old) {
+        closeFd(fd);
+    } else {
+        mFd.store(fd);
+        closeFd(old);
+    }
+    mWritable.store(true);
+}
+
+// Writer thread: a refused write asked for the medium to be tried again.
+void filestore::retryMedium()
+{
+    if (mWritable.load() || !mRetry.exchange(false))
+        return;
+    uint32_t status = FILESTORE_OK;
+    const int error = openWritable(&status);
+    ++mMediumTries;
+    if (error == 0)
+        CDEBUG_LOG(CDebugLevel::WAR, "cInitFile", "store %s can be written again", mPath.c_str());
 }
 
 uint32_t filestore::read(uint32_t offset, uint32_t size, void* buffer)
 {
-    if (mFd < 0)
+    const int fd = mFd.load();
+    if (fd < 0)
         return 0;
-    return readAll(mFd, static_cast<uint8_t*>(buffer), size, FILESTORE_HEADER_SIZE + offset) ? 1 : 0;
+    return readAll(fd, static_cast<uint8_t*>(buffer), size, FILESTORE_HEADER_SIZE + offset) ? 1 : 0;
 }
 
 uint32_t filestore::write(uint32_t id, uint32_t offset, uint32_t size, const void* buffer)
 {
-    if (mFd < 0)
+    if (!mWritable.load()) {
+        mRetry.store(true);
         return 0;
+    }
     const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
     Request request{std::vector<uint8_t>(bytes, bytes + size), id, offset};
     mQueueLock.lock();
@@ -167,7 +215,8 @@ uint32_t filestore::write(uint32_t id, uint32_t offset, uint32_t size, const voi
 
 void filestore::flush()
 {
-    if (mPending.exchange(false))
+    const bool pending = mPending.exchange(false);
+    if (pending || mRetry.load())
         mWake.post();
 }
 
@@ -176,6 +225,7 @@ void filestore::flush()
 // pass offers it anew.
 void filestore::drain()
 {
+    retryMedium();
     bool wrote = false;
     for (;;) {
         mQueueLock.lock();
@@ -186,7 +236,7 @@ void filestore::drain()
         Request request = std::move(mQueue.front());
         mQueue.pop_front();
         mQueueLock.unlock();
-        if (writeAll(mFd, request.data.data(), request.data.size(), FILESTORE_HEADER_SIZE + request.offset)) {
+        if (writeAll(mFd.load(), request.data.data(), request.data.size(), FILESTORE_HEADER_SIZE + request.offset)) {
             wrote = true;
             if (mFailureStreak != 0)
                 CDEBUG_LOG(CDebugLevel::WAR, "cInitFile", "writes of %s succeed again after %u failures",
@@ -203,7 +253,7 @@ void filestore::drain()
         }
         --mOutstanding;
     }
-    if (wrote && fdatasync(mFd) != 0)
+    if (wrote && fdatasync(mFd.load()) != 0)
         CDEBUG_LOG(CDebugLevel::CRI, "cInitFile", "data sync of %s failed: %s", mPath.c_str(), std::strerror(errno));
 }
 

@@ -316,15 +316,30 @@ TEST_CASE("write-behind")
         CHECK(datastoreNvWriteDirty(1) == 0);
         CHECK(writtenIds() == std::set<uint32_t>{33, 35});
     }
-    SUBCASE("marking all dirty rewrites the whole image")
+    SUBCASE("marking all dirty rewrites the whole image, the init marker last")
     {
         datastoreNvMarkAllDirty(1);
         CHECK(datastoreNvWriteDirty(0) == 0);
-        CHECK(backend.writes.size() == 224);
+        REQUIRE(backend.writes.size() == 224);
         uint32_t bytes = 0;
         for (const Write& w : backend.writes)
             bytes += static_cast<uint32_t>(w.bytes.size());
         CHECK(bytes == 2974);
+        // An image cut off within the pass is not marked valid.
+        CHECK(backend.writes.front().id == 1);
+        CHECK(backend.writes.back().id == DS_NVMEM_INIT_MARKER);
+    }
+    SUBCASE("a pass stopped by a failed write leaves the init marker for a later one")
+    {
+        datastoreNvMarkAllDirty(1);
+        backend.failingWrites.insert(120);
+        CHECK(datastoreNvWriteDirty(1) == 1);
+        CHECK(writtenIds().count(DS_NVMEM_INIT_MARKER) == 0);
+        CHECK(datastoreIsDirty(DS_NVMEM_INIT_MARKER));
+        backend.failingWrites.clear();
+        backend.writes.clear();
+        CHECK(datastoreNvWriteDirty(1) == 0);
+        CHECK(backend.writes.back().id == DS_NVMEM_INIT_MARKER);
     }
 }
 
