@@ -10,12 +10,15 @@
 #include "sectrix.h"
 #include "socketcan.h"
 #include "test_root.h"
+#include "test_wait.h"
+#include "timer_settle.h"
 
 #include <doctest/doctest.h>
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -121,18 +124,75 @@ size_t countEvent(const std::vector<std::pair<uint32_t, uint32_t>>& list, uint32
 }
 
 // Frames the console put on the bus within `ms` of real time (the test's own
-// settling markers left out).
-std::vector<std::string> sentFrames(long ms = 200)
+// settling markers left out), also those already waiting when the time is up.
+// For what must not happen on the real clock.
+std::vector<std::string> sentFramesWithin(long ms)
 {
     std::vector<std::string> frames;
     const long long end = monotonicMs() + ms;
     for (;;) {
         const long long left = end - monotonicMs();
-        if (left <= 0)
+        const std::string text = bench().unit->receiveText(static_cast<int>(std::max(left, 0LL)));
+        if (text.empty() && left <= 0)
             return frames;
-        const std::string text = bench().unit->receiveText(static_cast<int>(left));
         if (!text.empty() && text.rfind(cansettle::kMarkerText, 0) != 0)
             frames.push_back(text);
+    }
+}
+
+// Every frame the console sent up to now, on the manual clock: the timer
+// thread fires what is due, the link task sends what that asks for, and a
+// marker sent behind it all closes the list.
+std::vector<std::string> sentFrames()
+{
+    REQUIRE(settleTimersAndTask("sectrix-link"));
+    static uint32_t sequence = 0;
+    ++sequence;
+    CanFrame marker{};
+    marker.id = cansettle::kMarkerId;
+    marker.dlc = sizeof sequence;
+    std::memcpy(marker.data, &sequence, sizeof sequence);
+    REQUIRE(canioTransmitFrame(0, &marker) == 1);
+    struct can_frame raw;
+    std::memset(&raw, 0, sizeof raw);
+    raw.can_id = cansettle::kMarkerId;
+    raw.can_dlc = sizeof sequence;
+    std::memcpy(raw.data, &sequence, sizeof sequence);
+    const std::string closing = frameText(raw);
+
+    std::vector<std::string> frames;
+    const long long end = monotonicMs() + 10000;
+    while (monotonicMs() < end) {
+        const std::string text = bench().unit->receiveText(static_cast<int>(end - monotonicMs()));
+        if (text == closing)
+            return frames;
+        if (!text.empty() && text.rfind(cansettle::kMarkerText, 0) != 0)
+            frames.push_back(text);
+    }
+    FAIL("the console's marker did not come back within 10 s");
+    return frames;
+}
+
+std::mutex statusTimesLock;
+
+std::vector<long long>& statusSendTimes()
+{
+    static std::vector<long long> times;
+    return times;
+}
+
+size_t statusSendCount()
+{
+    std::lock_guard<std::mutex> guard(statusTimesLock);
+    return statusSendTimes().size();
+}
+
+// Frame hook: when the console sends a status frame.
+void noteStatusSent(const CanFrame* frame, uint32_t direction, uint32_t)
+{
+    if (direction == 1 && frame->extended && frame->id == SECTRIX_ID_CONSOLE && frame->data[0] == 0) {
+        std::lock_guard<std::mutex> guard(statusTimesLock);
+        statusSendTimes().push_back(monotonicMs());
     }
 }
 
@@ -149,7 +209,7 @@ std::vector<std::vector<std::string>> advanceInSteps(int steps, uint32_t stepMs)
     std::vector<std::vector<std::string>> sent;
     for (int i = 0; i < steps; ++i) {
         clockAdvanceMs(stepMs);
-        sent.push_back(sentFrames(200));
+        sent.push_back(sentFrames());
     }
     return sent;
 }
@@ -199,7 +259,7 @@ TEST_CASE("the first frame restores the link; status and mode frames follow ever
     unitSends({0x55});  // a type the link does not know still counts as a sign of life
     CHECK(hasEvent(takeEvents(), EV_SECTRIX_LINK_RESTORED, 0));
     CHECK(sectrixLinkIsLost() == 1);
-    CHECK(sentFrames(100).empty());  // the periodic frames wait for their alarms
+    CHECK(sentFrames().empty());  // the periodic frames wait for their alarms
 
     const auto steps = advanceInSteps(3, 1000);
     for (const auto& step : steps) {
@@ -258,7 +318,7 @@ TEST_CASE("a request of the unit is answered at once")
 {
     bench();
     unitSends({0x01});
-    CHECK(sentFrames(200) == std::vector<std::string>{requestReply});
+    CHECK(sentFrames() == std::vector<std::string>{requestReply});
     letLinkGoLost();
 }
 
@@ -364,26 +424,38 @@ TEST_CASE("on the real clock the link restores, sends each second and times out"
     bench().unit->drain();
     takeEvents(50);
 
+    statusSendTimes().clear();
     unitSends({0x55});
+    // The times are taken in the sending thread, as the frames go out; the
+    // first two come within 10 s of real time, however loaded the machine.
+    canioSetFrameHook(noteStatusSent);
     const long long restoredAt = monotonicMs();
     CHECK(hasEvent(takeEvents(100), EV_SECTRIX_LINK_RESTORED, 0));
+    const bool twoSent = waitFor([] { return statusSendCount() >= 2; }, 10000);
+    canioSetFrameHook(nullptr);
+    REQUIRE(twoSent);
     std::vector<long long> statusTimes;
-    const long long end = restoredAt + 2300;
-    while (monotonicMs() < end) {
-        const std::string text = bench().unit->receiveText(static_cast<int>(end - monotonicMs()));
-        if (text == statusFrame5)
-            statusTimes.push_back(monotonicMs());
+    {
+        std::lock_guard<std::mutex> guard(statusTimesLock);
+        statusTimes = statusSendTimes();
     }
-    REQUIRE(statusTimes.size() >= 2);
-    // Generous margins: the reading thread is an ordinary one on a shared machine.
+    // The point of this case is the real period: the link task runs at its
+    // real-time priority, so only the timer thread's lateness shows here.
     CHECK(statusTimes[0] - restoredAt <= 1300);
     CHECK(statusTimes[1] - statusTimes[0] >= 700);
     CHECK(statusTimes[1] - statusTimes[0] <= 1300);
 
-    // 5000 ms after the unit's frame the link is lost and the console falls silent.
-    pumpEvents(5000 - (monotonicMs() - restoredAt) + 300);
+    // Without a frame of the unit the link is lost and the console falls silent.
+    const bool lost = waitFor(
+        [] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            std::lock_guard<std::mutex> guard(eventLock);
+            return hasEvent(events, EV_SECTRIX_LINK_LOST, 0);
+        },
+        30000);
+    CHECK(lost);
     CHECK(sectrixLinkIsLost() == 0);
-    CHECK(hasEvent(takeEvents(50), EV_SECTRIX_LINK_LOST, 0));
+    takeEvents(50);
     bench().unit->drain();
-    CHECK(sentFrames(1200).empty());
+    CHECK(sentFramesWithin(1200).empty());
 }

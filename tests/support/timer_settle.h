@@ -3,6 +3,7 @@
 // settleTimers() every timer and kernel alarm due at the clock's reading has
 // fired and its expire() has returned. Header only; the program links runtime.
 #include "test_wait.h"
+#include "thread_sleeps.h"
 #include "threadfunc.h"
 
 #include <atomic>
@@ -34,4 +35,13 @@ inline bool settleTimers(int timeoutMs = 10000)
     timersettle::Marker marker;
     marker.startOneShot(0);
     return waitFor([&] { return marker.fired.load() >= 2; }, timeoutMs);
+}
+
+// True once the timer thread has fired everything due now and the task of the
+// thread name, which waits on nothing but its mailbox, has handled what that
+// posted: a post makes the task runnable at once, and it waits again only
+// with its mailbox empty.
+inline bool settleTimersAndTask(const std::string& threadName, int timeoutMs = 10000)
+{
+    return settleTimers(timeoutMs) && waitFor([&] { return threadSyscall(threadName) != -1; }, timeoutMs);
 }
