@@ -3,11 +3,12 @@
 #include "ioextend.h"
 #include "standin_board.h"
 #include "test_root.h"
+#include "test_wait.h"
+#include "timer_settle.h"
 
 #include <doctest/doctest.h>
 
 #include <mutex>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -38,29 +39,28 @@ std::string outputText()
 }
 
 // The outputs since the last call as "setting/duty/direction" separated by
-// spaces. Outputs of the H-bridge task may arrive a little later: when
-// `expected` is given, waits up to 2 s of real time for them.
+// spaces. When `expected` is given, waits up to 10 s of real time for them.
 std::string takeOutputs(const std::string& expected = "")
 {
-    for (int i = 0; i < 200 && !expected.empty(); ++i) {
-        {
-            std::lock_guard<std::mutex> guard(outputLock);
-            if (outputText() == expected)
-                break;
-        }
-        usleep(10000);
-    }
+    if (!expected.empty())
+        waitFor(
+            [&] {
+                std::lock_guard<std::mutex> guard(outputLock);
+                return outputText() == expected;
+            },
+            10000);
     std::lock_guard<std::mutex> guard(outputLock);
     const std::string text = outputText();
     outputs.clear();
     return text;
 }
 
-// Lets time pass and gives the timer thread and the H-bridge task a moment.
+// Lets time pass; returns once the timer thread fired what is due and the
+// H-bridge task handled it.
 void pass(uint32_t ms)
 {
     clockAdvanceMs(ms);
-    usleep(20000);
+    REQUIRE(settleTimersAndTask("hbridge"));
 }
 
 // Channel 0 with a recording output on manual time.
@@ -195,12 +195,7 @@ TEST_CASE("without a callback the FPGA extender drives the bridge")
     CHECK(standinReadFpgaRegister(dir, IOEXTEND_PWM_BLOCK + 0x34) == 15000);
     CHECK(standinReadFpgaRegister(dir, IOEXTEND_PWM_BLOCK + IOEXTEND_PWM_INOUT) == 0);
     // the kick ends on the H-bridge task in real time
-    uint32_t duty = 0;
-    for (int i = 0; i < 200 && duty != 7500; ++i) {
-        usleep(10000);
-        duty = standinReadFpgaRegister(dir, IOEXTEND_PWM_BLOCK + 0x34);
-    }
-    CHECK(duty == 7500);
+    CHECK(waitFor([&] { return standinReadFpgaRegister(dir, IOEXTEND_PWM_BLOCK + 0x34) == 7500; }, 10000));
     REQUIRE(hbridgeSetDutyCycle(1, HBRIDGE_STOP, 0, 0, 0) == 1);
     CHECK(standinReadFpgaRegister(dir, IOEXTEND_PWM_BLOCK + 0x34) == 0x80000000u);
 }
