@@ -3,6 +3,7 @@
 #include "standin_board.h"
 #include "test_capture.h"
 #include "test_root.h"
+#include "thread_sleeps.h"
 #include "test_wait.h"
 
 #include <doctest/doctest.h>
@@ -36,9 +37,12 @@ int detectInChild()
 
 std::atomic<int> lastReading{-1};
 std::atomic<int> readings{0};
+// When the reader delivered the last reading, taken in the reader's thread.
+std::atomic<std::chrono::steady_clock::time_point> lastReadingAt{};
 void onReading(uint32_t userValue, uint16_t reading)
 {
     if (userValue == 44) {
+        lastReadingAt = std::chrono::steady_clock::now();
         lastReading = reading;
         ++readings;
     }
@@ -46,9 +50,15 @@ void onReading(uint32_t userValue, uint16_t reading)
 
 bool waitForReading(int value)
 {
-    for (int i = 0; i < 300 && lastReading.load() != value; ++i)
-        usleep(10000);
-    return lastReading.load() == value;
+    return waitFor([&] { return lastReading.load() == value; }, 10000);
+}
+
+// Returns once the reader has gone to sleep `passes` times since the call: the
+// pass that ran at the call (and any before it) is over.
+bool waitForReaderSleeps(int passes)
+{
+    const long asleep = threadSleeps("adc-reader");
+    return asleep >= 0 && waitFor([&] { return threadSleeps("adc-reader") >= asleep + passes; }, 10000);
 }
 
 }  // namespace
@@ -148,7 +158,7 @@ TEST_CASE("channels are read at their period and report each new reading")
 
     // period 0 stops the channel
     REQUIRE(adc128sConfig(4, 0, onReading, 44) == 1);
-    usleep(150000);
+    REQUIRE(waitForReaderSleeps(1));
     const int before = readings.load();
     REQUIRE(standinSetAdc(dir, 4, 12));
     usleep(300000);  // something that must not happen: six periods for a reading
@@ -168,13 +178,16 @@ TEST_CASE("a channel configured while the reader sleeps is read at its first due
 {
     TestRoot root;
     REQUIRE(SetMinMax(0, 1023) == 1);  // every channel off: the reader sleeps its full second
-    usleep(200000);
+    // The second sleep from now was planned in a pass after SetMinMax.
+    REQUIRE(waitForReaderSleeps(2));
     REQUIRE(standinSetAdc(root.dir(), 6, 611));
     lastReading = -1;
     const auto start = std::chrono::steady_clock::now();
     REQUIRE(adc128sConfig(6, 50, onReading, 44) == 1);
-    CHECK(waitForReading(611));
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    REQUIRE(waitForReading(611));
+    // The point of the case is real time: read after its 50 ms, not at the end
+    // of the reader's second. Timed in the reader's (real-time) thread.
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(lastReadingAt.load() - start);
     CHECK(took.count() < 500);
     REQUIRE(adc128sConfig(6, 0, nullptr, 0) == 1);
 }
