@@ -32,6 +32,21 @@ std::string logName(const std::string& dir, int number)
     return dir + name;
 }
 
+// True while this process has the file open (also once it is deleted).
+bool holdsOpen(const std::string& path)
+{
+    for (const std::string& fd : globPaths("/proc/self/fd/*", false)) {
+        char target[4096];
+        const ssize_t length = readlink(fd.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            continue;
+        const std::string name(target, static_cast<size_t>(length));
+        if (name == path || name == path + " (deleted)")
+            return true;
+    }
+    return false;
+}
+
 // A stick directory in a fresh stand-in root; the logger passes every 10 ms
 // and looks for the directory every 50 passes (0.5 s).
 struct StickSetup {
@@ -271,7 +286,7 @@ TEST_CASE("every line of a recording is a whole record before and after the medi
     CHECK(all.find("new 00005,ab\n") != std::string::npos);
 }
 
-TEST_CASE("the process's file logger starts a new file within about 6 s of the stick's return")
+TEST_CASE("the process's file logger lets the stick go and starts a new file once it is back")
 {
     // Before creation the calls do nothing.
     fileLoggerSetEnabled(1);
@@ -286,15 +301,16 @@ TEST_CASE("the process's file logger starts a new file within about 6 s of the s
     CHECK(fileLoggerPrintf("%s\n", "first") == 1);
     CHECK(waitFor([&] { return readTextFile(logName(setup.dir, 1)) == "first\n"; }, 2000));
 
+    // The wiring of the process's logger on the real clock: its directory test
+    // (every 5 s) finds the stick gone and lets the file go, and a later one
+    // finds it back. How soon is set by the pass and test periods, which the
+    // cases above drive with short ones.
+    REQUIRE(holdsOpen(logName(setup.dir, 1)));
     REQUIRE(removeTree(setup.dir));
-    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+    CHECK(waitFor([&] { return !holdsOpen(logName(setup.dir, 1)); }, 60000));
     REQUIRE(mkdir(setup.dir.c_str(), 0755) == 0);
-    const auto back = std::chrono::steady_clock::now();
-    CHECK(waitFor([&] { return exists(logName(setup.dir, 2)); }, 6500));
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - back).count();
-    CHECK(seconds <= 6500);
+    CHECK(waitFor([&] { return exists(logName(setup.dir, 2)); }, 60000));
     fileLoggerPrintf("again\n");
-    CHECK(waitFor([&] { return readTextFile(logName(setup.dir, 2)) == "again\n"; }, 2000));
+    CHECK(waitFor([&] { return readTextFile(logName(setup.dir, 2)) == "again\n"; }, 10000));
     capture.text();
 }
