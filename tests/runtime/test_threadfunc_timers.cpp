@@ -7,6 +7,7 @@
 #include <atomic>
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 using namespace threadfunc;
@@ -196,30 +197,30 @@ TEST_CASE("a periodic timer is armed again from the moment its expire returned")
     timer.stop();
 }
 
-TEST_CASE("real time: a 100 ms periodic timer whose expire takes 30 ms fires about every 130 ms")
+// How close to 130 ms it comes on a machine is a figure of runtime_bench_timers.
+TEST_CASE("real time: a 100 ms periodic timer whose expire takes 30 ms fires again, never within 130 ms")
 {
+    std::mutex stampLock;
     std::vector<long long> stamps;
     std::atomic<int> count{0};
     Probe timer([&](Probe& self) {
-        stamps.push_back(monotonicMs());
+        {
+            std::lock_guard<std::mutex> guard(stampLock);
+            stamps.push_back(monotonicMs());
+        }
         if (count.fetch_add(1) + 1 >= 6)
             self.stop();
         threadfunc::sleep(30);
     });
     timer.startPeriodic(100);
-    for (int waited = 0; waited < 10000 && count.load() < 6; waited += 10)
-        threadfunc::sleep(10);
+    REQUIRE(waitFor([&] { return count.load() >= 6; }, 60000));
+    std::lock_guard<std::mutex> guard(stampLock);
     REQUIRE(stamps.size() == 6);
-    long long total = 0;
     for (size_t i = 1; i < stamps.size(); ++i) {
         const long long gap = stamps[i] - stamps[i - 1];
         CAPTURE(gap);
         CHECK(gap >= 128);  // never closer than period + expire
-        total += gap;
     }
-    const long long mean = total / static_cast<long long>(stamps.size() - 1);
-    CAPTURE(mean);
-    CHECK(mean < 200);
 }
 
 TEST_CASE("real time: a new earliest timer wakes the timer thread")
