@@ -487,6 +487,18 @@ struct ConsoleWalk : WithGuiApplication {
         returnHome();
     }
 
+    // The colour scheme chosen on the display page by touch (0 to 5, "Style 1"
+    // to "Style 6"), as the operator does.
+    void chooseScheme(int index)
+    {
+        open(walkPage("console_display"));
+        touch("m_btnColorScheme", "scheme grid");
+        chooseOption(index, "console_display");
+        CHECK(shownButtonGrid() == nullptr);
+        CHECK(currentPopup() == nullptr);
+        returnHome();
+    }
+
 private:
     // What makes every page reachable: the sensors present (their calibration
     // pages), the master valve off (the home view opens nothing while it is

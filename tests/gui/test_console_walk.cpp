@@ -9,6 +9,7 @@
 #include "coverlaymanager.h"
 #include "pseudo_translation.h"
 #include "screen_check.h"
+#include "screen_contrast.h"
 #include "source_tree.h"
 #include "sysroot.h"
 #include "test_child.h"
@@ -206,6 +207,24 @@ TEST_CASE("child: the walk")
             walk.returnHome();
         }
         CHECK(decimalsShown);
+        checkNothingLeftOver();
+    }
+
+    {
+        INFO("in each of the six colour schemes every picture and text of every page stands out");
+        const uint16_t stored = datastoreGetUint16(DS_DAY_STYLE);
+        for (int scheme = 0; scheme < 6; ++scheme) {
+            INFO("Style " << scheme + 1);
+            walk.chooseScheme(scheme);
+            REQUIRE(datastoreGetUint16(DS_DAY_STYLE) == scheme);
+            for (const WalkPage& page : walkPages()) {
+                INFO("page " << std::string(page.name));
+                walk.open(page);
+                CHECK_CONTRAST(walk.window(), QStringLiteral("style%1_%2").arg(scheme + 1).arg(page.name));
+                walk.returnHome();
+            }
+        }
+        walk.chooseScheme(stored);
         checkNothingLeftOver();
     }
 }

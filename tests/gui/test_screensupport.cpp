@@ -10,6 +10,7 @@
 #include "numerickeypadwidget.h"
 #include "processevent.h"
 #include "screen_check.h"
+#include "screen_contrast.h"
 #include "screen_drive.h"
 #include "screen_fixture.h"
 #include "test_wait.h"
@@ -21,7 +22,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace {
 
@@ -206,6 +210,166 @@ TEST_CASE("screenshot check: a line whose box is taller than the room fits only 
         CHECK(anyLineHas(problems, name, "needs") == !c.fits);
         delete label;
     }
+}
+
+namespace {
+
+// A disc of fill with an anti-aliased edge, optionally ringed by outline, on
+// a transparent square: a picture as the SVGs render.
+QPixmap discPicture(const QColor& fill, const QColor& outline = QColor(), int size = 40)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(outline.isValid() ? QPen(outline, 3.0) : Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(QRectF(4.3, 4.3, size - 8.6, size - 8.6));
+    return pixmap;
+}
+
+QString sheet(const char* background, const char* colour = "black")
+{
+    return QStringLiteral("background-color: %1; color: %2;").arg(background, colour);
+}
+
+}  // namespace
+
+TEST_CASE("contrast measure: a picture or text that does not stand out 3:1 from what is behind it is reported")
+{
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> build;
+        const char* reported;  // the line's start, or nullptr when the page passes
+    };
+    const QColor green(0x2e, 0x8b, 0x3e);
+    const Case cases[] = {
+        {"a green picture on a green button face",
+         [&](QWidget* page) {
+             KestromPushButton* button = addButton(page, "arrowButton", QString(), QRect(10, 10, 80, 60));
+             button->setIcon(QIcon(discPicture(green)));
+             button->setIconSize(QSize(40, 40));
+             button->setStyleSheet("QPushButton { background-color: rgb(17, 97, 33); border: none; }");
+         },
+         "picture of 'arrowButton in testPage' stands out 1.7"},
+        {"the same picture on a white button face",
+         [&](QWidget* page) {
+             KestromPushButton* button = addButton(page, "arrowButton", QString(), QRect(10, 10, 80, 60));
+             button->setIcon(QIcon(discPicture(green)));
+             button->setIconSize(QSize(40, 40));
+             button->setStyleSheet("QPushButton { background-color: white; border: none; }");
+         },
+         nullptr},
+        {"the green picture on green with a white outline: its edge stands out, its inside need not",
+         [&](QWidget* page) {
+             QLabel* label = addLabel(page, "outlined", QString(), QRect(10, 10, 60, 60));
+             label->setPixmap(discPicture(green, Qt::white));
+             label->setStyleSheet(sheet("rgb(17, 97, 33)"));
+         },
+         nullptr},
+        {"a green picture ringed in black and then white stands out on white and on black",
+         [&](QWidget* page) {
+             QPixmap ringed = discPicture(Qt::white, QColor(), 44);
+             QPainter painter(&ringed);
+             painter.drawPixmap(2, 2, discPicture(green, Qt::black));
+             painter.end();
+             QLabel* onWhite = addLabel(page, "onWhite", QString(), QRect(10, 10, 60, 60));
+             onWhite->setPixmap(ringed);
+             QLabel* onBlack = addLabel(page, "onBlack", QString(), QRect(100, 10, 60, 60));
+             onBlack->setPixmap(ringed);
+             onBlack->setStyleSheet(sheet("black"));
+         },
+         nullptr},
+        {"a small black disc on white, its edge anti-aliased: the blend of the edge is no fault",
+         [&](QWidget* page) {
+             QLabel* label = addLabel(page, "small", QString(), QRect(10, 10, 30, 30));
+             label->setPixmap(discPicture(Qt::black, QColor(), 12));
+             label->setStyleSheet(sheet("white"));
+         },
+         nullptr},
+        {"a picture filling its label, in the page's own colour",
+         [&](QWidget* page) {
+             page->setStyleSheet(sheet("rgb(59, 57, 60)"));
+             QPixmap full(40, 40);
+             full.fill(QColor(0x2b, 0x3a, 0x42));
+             QLabel* label = addLabel(page, "full", QString(), QRect(10, 10, 40, 40));
+             label->setPixmap(full);
+         },
+         "picture of 'full in testPage' stands out 1.0"},
+        {"a light picture on a light page is not helped by the black text over it",
+         [&](QWidget* page) {
+             page->setStyleSheet(sheet("white"));
+             QLabel* picture = addLabel(page, "lightPicture", QString(), QRect(10, 10, 70, 70));
+             picture->setPixmap(discPicture(QColor(224, 224, 224), QColor(), 70));
+             QLabel* text = addLabel(page, "overPicture", "88", QRect(10, 10, 70, 70));
+             text->setAlignment(Qt::AlignCenter);
+             text->setStyleSheet("background-color: none; color: black; font-size: 48px; font-weight: bold;");
+         },
+         "picture of 'lightPicture in testPage' stands out 1.3"},
+        {"a grey text on a light grey disabled button",
+         [&](QWidget* page) {
+             KestromPushButton* button = addButton(page, "disabledValue", "80%", QRect(10, 10, 120, 50));
+             button->setStyleSheet("QPushButton { background-color: #b5b5b5; color: rgb(170, 170, 170); }");
+         },
+         "text of 'disabledValue in testPage' \"80%\" stands out 1.1"},
+        {"a dark text on the same button",
+         [&](QWidget* page) {
+             KestromPushButton* button = addButton(page, "disabledValue", "80%", QRect(10, 10, 120, 50));
+             button->setStyleSheet("QPushButton { background-color: #b5b5b5; color: rgb(60, 60, 60); }");
+         },
+         nullptr},
+        {"a white text over a white picture on a dark page: what is behind the text is the picture",
+         [&](QWidget* page) {
+             page->setStyleSheet(sheet("black", "white"));
+             QLabel* picture = addLabel(page, "whitePicture", QString(), QRect(10, 10, 200, 60));
+             QPixmap white(200, 60);
+             white.fill(Qt::white);
+             picture->setPixmap(white);
+             QLabel* text = addLabel(page, "rate", "12.5 l/ha", QRect(20, 20, 180, 40));
+             text->setStyleSheet("background-color: none; color: white;");
+         },
+         "text of 'rate in testPage' \"12.5 l/ha\" stands out 1.0"},
+        {"a white text over a dark picture on a white page",
+         [&](QWidget* page) {
+             page->setStyleSheet(sheet("white", "white"));
+             QLabel* picture = addLabel(page, "darkPicture", QString(), QRect(10, 10, 200, 60));
+             QPixmap dark(200, 60);
+             dark.fill(QColor(30, 30, 90));
+             picture->setPixmap(dark);
+             QLabel* text = addLabel(page, "rate", "12.5 l/ha", QRect(20, 20, 180, 40));
+             text->setStyleSheet("background-color: none; color: white;");
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.what));
+        ScreenFixture f;
+        f.page()->setStyleSheet(sheet("white"));
+        c.build(f.page());
+        const auto problems = contrastProblems(f.screen(), "contrast_case");
+        INFO(joinProblems(problems));
+        if (c.reported == nullptr)
+            CHECK(problems.empty());
+        else {
+            CHECK(problems.size() == 1);
+            CHECK(anyLineHas(problems, c.reported));
+        }
+    }
+}
+
+TEST_CASE("contrast measure: every item is put back as it was")
+{
+    ScreenFixture f;
+    KestromPushButton* button = addButton(f.page(), "iconButton", "Home", QRect(10, 10, 140, 60));
+    button->setIcon(QIcon(discPicture(Qt::black)));
+    button->setIconSize(QSize(40, 40));
+    button->setStyleSheet("text-align: left");
+    QLabel* label = addLabel(f.page(), "pictureLabel", QString(), QRect(200, 10, 60, 60));
+    label->setPixmap(discPicture(Qt::black));
+    const QImage before = screencheck::composite(f.screen(), {});
+    CHECK(contrastProblems(f.screen(), "contrast_restored").empty());
+    CHECK(button->styleSheet() == "text-align: left");
+    CHECK(screencheck::composite(f.screen(), {}) == before);
 }
 
 TEST_CASE("touch helpers: keypad keys, grid options on later pages, button bar and pop-up")

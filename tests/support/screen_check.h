@@ -415,6 +415,19 @@ inline QList<QWidget*> windowsOver(QWidget* root)
     return plain + modal;
 }
 
+// The screen as the user sees it: root with the windows over it.
+inline QImage composite(QWidget* root, const QList<QWidget*>& windows)
+{
+    QImage picture(480, 272, QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    painter.drawPixmap(0, 0, root->grab());
+    const QPoint origin = root->mapToGlobal(QPoint(0, 0));
+    for (QWidget* window : windows)
+        painter.drawPixmap(window->mapToGlobal(QPoint(0, 0)) - origin, window->grab());
+    return picture;
+}
+
 inline QString screenshotPath(const QString& name)
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
@@ -439,15 +452,7 @@ inline std::vector<std::string> screenProblems(QWidget* root, const QString& nam
                                .arg(root->height())
                                .toStdString());
     const QList<QWidget*> windows = screencheck::windowsOver(root);
-    QImage picture(480, 272, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::black);
-    {
-        QPainter painter(&picture);
-        painter.drawPixmap(0, 0, root->grab());
-        const QPoint origin = root->mapToGlobal(QPoint(0, 0));
-        for (QWidget* window : windows)
-            painter.drawPixmap(window->mapToGlobal(QPoint(0, 0)) - origin, window->grab());
-    }
+    const QImage picture = screencheck::composite(root, windows);
     const QString path = screencheck::screenshotPath(name);
     if (!picture.save(path, "PNG"))
         problems.push_back(("the picture could not be written to " + path).toStdString());
