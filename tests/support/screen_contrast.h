@@ -122,27 +122,44 @@ public:
             collect(window);
     }
 
+    // The screen as shown, for the screenshot.
+    const QImage& shown() const { return mShown; }
+
     std::vector<std::string> problems()
     {
-        std::vector<std::string> lines;
-        const QImage shown = composite();
-        // Texts first: a picture's edge ends where a text over it begins.
-        mTextCover = QImage(shown.size(), QImage::Format_Grayscale8);
+        mShown = composite(QRect(0, 0, 480, 272));
+        // One round of three grabs for each set of items whose places do not
+        // overlap; texts are measured first: a picture's edge ends where a
+        // text over it begins.
+        struct Round {
+            std::vector<int> items;
+            QImage grabs[3];
+        };
+        std::vector<Round> done;
+        for (const std::vector<int>& items : rounds()) {
+            Round round;
+            round.items = items;
+            QRect area;
+            for (int index : items)
+                area |= mItems[index].rect;
+            for (int which = 0; which < 3; ++which) {
+                for (int index : items)
+                    mItems[index].mark(which);
+                round.grabs[which] = composite(area);
+            }
+            for (int index : items)
+                mItems[index].restore();
+            done.push_back(std::move(round));
+        }
+        mTextCover = QImage(mShown.size(), QImage::Format_Grayscale8);
         mTextCover.fill(0);
+        std::vector<std::string> lines;
         for (bool pictures : {false, true}) {
-            for (const std::vector<int>& round : rounds(pictures)) {
-                QImage grabs[3];
-                for (int which = 0; which < 3; ++which) {
-                    for (int index : round)
-                        mItems[index].mark(which);
-                    grabs[which] = composite();
-                }
-                for (int index : round)
-                    mItems[index].restore();
-                for (int index : round) {
+            for (const Round& round : done) {
+                for (int index : round.items) {
                     const ContrastItem& item = mItems[index];
                     double ratio = 0;
-                    if (measure(item, shown, grabs, &ratio) && ratio < 3.0)
+                    if (item.picture == pictures && measure(item, mShown, round.grabs, &ratio) && ratio < 3.0)
                         lines.push_back(QStringLiteral("%1 %2 stands out %3:1 from what is behind it, not 3:1")
                                             .arg(item.picture ? QStringLiteral("picture of") : QStringLiteral("text of"),
                                                  item.what)
@@ -155,7 +172,21 @@ public:
     }
 
 private:
-    QImage composite() const { return screencheck::composite(mRoot, mWindows); }
+    // The part area of the screen, grabbed; the rest stays black.
+    QImage composite(const QRect& area) const
+    {
+        QImage picture(480, 272, QImage::Format_ARGB32);
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        painter.drawPixmap(area.topLeft(), mRoot->grab(area));
+        for (QWidget* window : mWindows) {
+            const QRect placed(window->mapToGlobal(QPoint(0, 0)) - mOrigin, window->size());
+            const QRect part = placed & area;
+            if (!part.isEmpty())
+                painter.drawPixmap(part.topLeft(), window->grab(part.translated(-placed.topLeft())));
+        }
+        return picture;
+    }
 
     QRect onScreen(QWidget* widget) const
     {
@@ -225,13 +256,11 @@ private:
         }
     }
 
-    // The items of one kind, in rounds of items whose places do not overlap.
-    std::vector<std::vector<int>> rounds(bool pictures) const
+    // The items in rounds of items whose places do not overlap.
+    std::vector<std::vector<int>> rounds() const
     {
         std::vector<std::vector<int>> result;
         for (int index = 0; index < int(mItems.size()); ++index) {
-            if (mItems[index].picture != pictures)
-                continue;
             bool placed = false;
             for (std::vector<int>& round : result) {
                 bool free = true;
@@ -307,8 +336,17 @@ private:
                 for (int x = 0; x < w; ++x) {
                     if (coverAt(x, y) >= 0.05 || textAt(x, y))
                         continue;
-                    const double background = pixelLuminance(shown.pixel(rect.left() + x, rect.top() + y));
                     bool edge = false;
+                    for (int dy = -1; dy <= 1 && !edge; ++dy)
+                        for (int dx = -1; dx <= 1 && !edge; ++dx) {
+                            const int nx = x + dx;
+                            const int ny = y + dy;
+                            edge = nx >= 0 && ny >= 0 && nx < w && ny < h &&
+                                   ownLuminance[size_t(ny) * size_t(w) + size_t(nx)] >= 0;
+                        }
+                    if (!edge)
+                        continue;
+                    const double background = pixelLuminance(shown.pixel(rect.left() + x, rect.top() + y));
                     double best = 0;
                     for (int dy = -kReach; dy <= kReach; ++dy)
                         for (int dx = -kReach; dx <= kReach; ++dx) {
@@ -319,11 +357,9 @@ private:
                             const double own = ownLuminance[size_t(ny) * size_t(w) + size_t(nx)];
                             if (own < 0)
                                 continue;
-                            edge = edge || (std::abs(dx) <= 1 && std::abs(dy) <= 1);
                             best = std::max(best, contrastRatio(own, background));
                         }
-                    if (edge)
-                        ratios.push_back(best);
+                    ratios.push_back(best);
                 }
         }
         if (ratios.empty())
@@ -341,6 +377,7 @@ private:
     QList<QWidget*> mWindows;
     QPoint mOrigin;
     std::vector<ContrastItem> mItems;
+    QImage mShown;
     QImage mTextCover;
 };
 
@@ -356,7 +393,7 @@ inline std::vector<std::string> contrastProblems(QWidget* root, const QString& n
     const QList<QWidget*> windows = screencheck::windowsOver(root);
     screencheck::ContrastMeasure measure(root, windows);
     std::vector<std::string> problems = measure.problems();
-    const QImage picture = screencheck::composite(root, windows);
+    const QImage& picture = measure.shown();
     const QString path = screencheck::screenshotPath(name);
     if (!picture.save(path, "PNG"))
         problems.push_back(("the picture could not be written to " + path).toStdString());
