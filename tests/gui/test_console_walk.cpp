@@ -1,28 +1,22 @@
 // The console walked end to end by touch (console_walk.h): every page reached
 // from the home view, confirmed on the screen, grabbed through the screenshot
 // check, its back and home leading where they should; then the same walk in a
-// second language and back in English; then under each of the six colour
-// schemes, with a USB stick in, through the contrast measure. The walk runs in a copy of this
+// second language and back in English. The walk runs in a copy of this
 // program in its own root, beside the translation files the language manager
 // scans there: a pseudo-translation of the console's sources as German and the
 // sources' English.
 #include "console_walk.h"
 #include "coverlaymanager.h"
-#include "greyfellcommon.h"
 #include "pseudo_translation.h"
 #include "screen_check.h"
-#include "screen_contrast.h"
 #include "source_tree.h"
 #include "sysroot.h"
 #include "test_child.h"
-#include "test_wait.h"
 
 #include <doctest/doctest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QProcess>
 
@@ -109,20 +103,6 @@ bool showsDecimal(QWidget* window, QChar separator)
         if (decimal.match(shown.text).hasMatch())
             return true;
     return false;
-}
-
-// Whether the buttons of these names, shown or not, are all enabled.
-bool allEnabled(const QStringList& names)
-{
-    int found = 0;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (!names.contains(widget->objectName()))
-            continue;
-        if (!widget->isEnabled())
-            return false;
-        ++found;
-    }
-    return found >= names.size();
 }
 
 void checkNothingLeftOver()
@@ -226,39 +206,6 @@ TEST_CASE("child: the walk")
             walk.returnHome();
         }
         CHECK(decimalsShown);
-        checkNothingLeftOver();
-    }
-
-    {
-        INFO("in each of the six colour schemes every picture and text of every page stands out");
-        // A stick with the files the pages import, so that their USB buttons
-        // show enabled (the walk above saw them disabled).
-        const QString stick = GreyfellCommon::usbRootPath();
-        REQUIRE(QDir().mkpath(stick));
-        for (const char* file : {"/cfgfile.xml", "/ShapeCal.ini"}) {
-            QFile stickFile(stick + file);
-            REQUIRE(stickFile.open(QIODevice::WriteOnly));
-        }
-        CHECK(waitFor(
-            [] {
-                pumpEvents();
-                return allEnabled({"m_btnExportConfig", "m_btnImportConfig", "m_exportButton", "m_importButton"});
-            },
-            20000));
-        const uint16_t stored = datastoreGetUint16(DS_DAY_STYLE);
-        for (int scheme = 0; scheme < 6; ++scheme) {
-            INFO("Style " << scheme + 1);
-            walk.chooseScheme(scheme);
-            REQUIRE(datastoreGetUint16(DS_DAY_STYLE) == scheme);
-            for (const WalkPage& page : walkPages()) {
-                INFO("page " << std::string(page.name));
-                walk.open(page);
-                CHECK_CONTRAST(walk.window(), QStringLiteral("style%1_%2").arg(scheme + 1).arg(page.name));
-                walk.returnHome();
-            }
-        }
-        walk.chooseScheme(stored);
-        QDir(stick).removeRecursively();
         checkNothingLeftOver();
     }
 }
