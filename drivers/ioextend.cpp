@@ -51,10 +51,12 @@ void deviceWrite(uint32_t offset, uint32_t value)
 
 // A plain file in place of the device: the interrupt-status register keeps the
 // FPGA's write-one-to-clear behaviour so the driver's own sequences stay exact.
+// The board's process sets its bits at any moment: clearing in one atomic step
+// keeps a report posted meanwhile.
 void standinWrite(uint32_t offset, uint32_t value)
 {
     if (offset == IOEXTEND_FRQ_BLOCK + IOEXTEND_FRQ_IRQSTAT)
-        mapBase[offset / 4] = mapBase[offset / 4] & ~value;
+        __atomic_fetch_and(&mapBase[offset / 4], ~value, __ATOMIC_SEQ_CST);
     else
         mapBase[offset / 4] = value;
 }

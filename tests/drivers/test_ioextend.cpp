@@ -5,7 +5,12 @@
 
 #include <doctest/doctest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <functional>
+#include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -320,6 +325,97 @@ TEST_CASE("clearing one channel's interrupt request leaves the other channels pe
         board.set(kFrq + IOEXTEND_FRQ_IRQSTAT, others | c.cleared);
         c.clear();
         CHECK(board.reg(kFrq + IOEXTEND_FRQ_IRQSTAT) == others);
+    }
+}
+
+namespace {
+// The board posts a report at the moment the driver clears the interrupt
+// status: the driver's page of the register file is made read-only, so that
+// the driver's store to it faults; the fault handler posts the report the way
+// the board does (through its own access to the file) and lifts the
+// protection, and the store is carried out after the post.
+struct PostDuringClear {
+    static inline char* page = nullptr;
+    static inline size_t pageSize = 0;
+    static inline const char* file = nullptr;
+    static inline uint32_t postBits = 0;
+    static inline int posts = 0;
+
+    struct sigaction previous {};
+
+    static void onFault(int, siginfo_t* info, void*)
+    {
+        char* const at = static_cast<char*>(info->si_addr);
+        if (page == nullptr || at < page || at >= page + pageSize)
+            std::abort();
+        const int fd = open(file, O_RDWR);
+        uint32_t value = 0;
+        if (fd < 0 || pread(fd, &value, sizeof value, kFrq + IOEXTEND_FRQ_IRQSTAT) != sizeof value)
+            std::abort();
+        value |= postBits;
+        if (pwrite(fd, &value, sizeof value, kFrq + IOEXTEND_FRQ_IRQSTAT) != sizeof value)
+            std::abort();
+        close(fd);
+        ++posts;
+        mprotect(page, pageSize, PROT_READ | PROT_WRITE);
+    }
+
+    // Arms the post of bits for the driver's next store to the page of the
+    // interrupt-status register in its map of the board's file.
+    PostDuringClear(const std::string& device, uint32_t bits)
+    {
+        const std::string maps = readTextFile("/proc/self/maps");
+        const size_t line = maps.rfind('\n', maps.find(device));
+        REQUIRE(maps.find(device) != std::string::npos);
+        char* const base = reinterpret_cast<char*>(std::stoull(maps.substr(line + 1), nullptr, 16));
+        pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        const uintptr_t reg = reinterpret_cast<uintptr_t>(base) + kFrq + IOEXTEND_FRQ_IRQSTAT;
+        page = reinterpret_cast<char*>(reg & ~(pageSize - 1));
+        file = device.c_str();
+        postBits = bits;
+        posts = 0;
+        struct sigaction action {};
+        action.sa_sigaction = onFault;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        REQUIRE(sigaction(SIGSEGV, &action, &previous) == 0);
+        REQUIRE(mprotect(page, pageSize, PROT_READ) == 0);
+    }
+    ~PostDuringClear()
+    {
+        mprotect(page, pageSize, PROT_READ | PROT_WRITE);
+        sigaction(SIGSEGV, &previous, nullptr);
+        page = nullptr;
+    }
+};
+}  // namespace
+
+TEST_CASE("a report the board posts while the driver clears another channel's request stays pending")
+{
+    Board board;
+    const std::string device = board.root.dir() + "/dev/uio0";
+    REQUIRE(ioextend_Init() == 1);
+    REQUIRE(ioextend_ioConfig(70, 3, 50, recordReport, 70) == 1);
+    uint32_t a, b, c9, c21;
+    struct Case {
+        const char* name;
+        std::function<void()> clear;
+    };
+    const Case cases[] = {
+        {"clear request", [] { ioextend_ioClearIrqReq(1u << 4); }},
+        {"reading with clear", [&] { ioextend_ioGetFrequencyData(70, 1, &a, &b, &c9, &c21); }},
+        {"update of the reported channel", [] { ioextend_Update(); }},
+    };
+    const uint32_t posted = 1u << 9;
+    for (const Case& c : cases) {
+        INFO(c.name);
+        board.set(kFrq + IOEXTEND_FRQ_IRQSTAT, 1u << 4);
+        {
+            PostDuringClear post(device, posted);
+            c.clear();
+            CHECK(PostDuringClear::posts == 1);
+        }
+        CHECK(board.reg(kFrq + IOEXTEND_FRQ_IRQSTAT) == posted);
     }
 }
 
