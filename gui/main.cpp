@@ -85,21 +85,37 @@ int unitTest(int argc, char** argv)
     return context.run();
 }
 
-// SIGTERM and SIGINT end the event loop through a pipe, so that main writes the
-// store to disk before the program ends.
+// SIGTERM and SIGINT ask the program to end, during its start as well. The
+// handler goes in first thing in main and keeps the request in a flag and a
+// pipe: the pipe wakes the event loop, which quits; the flag keeps a request
+// that comes before the loop runs, where QCoreApplication::quit() does nothing,
+// and the start ends at its next step instead of running on.
+volatile std::sig_atomic_t stopRequested = 0;
 int quitPipe[2] = {-1, -1};
 
 void requestQuit(int)
 {
+    stopRequested = 1;
     const char byte = 1;
     (void)!write(quitPipe[1], &byte, 1);
 }
 
-void installQuitSignals(QApplication& app)
+void installQuitSignals()
 {
     // Non-blocking: a burst of signals never blocks the handler; close-on-exec:
     // the commands the console runs do not inherit the pipe.
     if (pipe2(quitPipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = requestQuit;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void watchQuitPipe(QApplication& app)
+{
+    if (quitPipe[0] < 0)
         return;
     auto* notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
@@ -107,11 +123,6 @@ void installQuitSignals(QApplication& app)
         (void)!read(quitPipe[0], &byte, 1);
         QCoreApplication::quit();
     });
-    struct sigaction action {};
-    action.sa_handler = requestQuit;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
 }
 
 // Writes every changed parameter, the counters as they stand now, and waits for
@@ -121,6 +132,17 @@ void writeStore()
     datastoreRefreshAllNow();
     datastoreNvWriteDirty(0);
     filestoreDestroy();
+}
+
+// Ends the start here when a stop was asked for; once the store is up, it is
+// written first, as at the end of the event loop.
+void endStartIfStopRequested(bool storeUp)
+{
+    if (!stopRequested)
+        return;
+    if (storeUp)
+        writeStore();
+    programEnd(0);
 }
 
 std::string programName(const char* argv0)
@@ -133,7 +155,10 @@ std::string programName(const char* argv0)
 int main(int argc, char** argv)
 {
     parseCommandLine(argc, argv);
+    if (!unitTestRequested)
+        installQuitSignals();
     QApplication app(argc, argv);
+    watchQuitPipe(app);
     // argv[0] may be gone from Qt's copy: keep the name for the last line.
     const std::string name = programName(argv[0]);
 
@@ -156,8 +181,10 @@ int main(int argc, char** argv)
     if (unitTestRequested)
         programEnd(unitTest(argc, argv));
 
+    endStartIfStopRequested(false);
     platformInit();
     processInit();
+    endStartIfStopRequested(true);
     GuiGeometry::setDesignType(hvgaDisplay);
     GuiGeometry::setDisplayType(hvgaDisplay);
     for (int i = 0; i < argc; ++i)
@@ -165,7 +192,6 @@ int main(int argc, char** argv)
             QApplication::setOverrideCursor(Qt::BlankCursor);
     KSNLanguageManager::LanguageManager::instance();
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", " ");
-    installQuitSignals(app);
 
     MainWindow window(nullptr);
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "main window built");
@@ -178,6 +204,7 @@ int main(int argc, char** argv)
     splash.finish(&window);
     std::cout << "Init. Done - " << name << std::endl;
 
+    endStartIfStopRequested(true);
     const int result = app.exec();
     writeStore();
     programEnd(result);
