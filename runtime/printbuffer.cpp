@@ -9,9 +9,11 @@ namespace {
 
 char gPrintBuffer[PRINT_BUFFER_SIZE];
 
+// Tasks print up to the program's last instruction, exit handlers included:
+// the lock is never destroyed.
 threadfunc::mutex& printMutex()
 {
-    static threadfunc::mutex lock;
+    static threadfunc::mutex& lock = *new threadfunc::mutex;
     return lock;
 }
 
