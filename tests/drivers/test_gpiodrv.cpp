@@ -256,8 +256,7 @@ TEST_CASE("a short tap right after an unchanged watch event reports both edges")
         REQUIRE(standinSetGpio(dir, 153, "1\n"));
         usleep(15 * 1000);
         REQUIRE(standinSetGpio(dir, 153, "0\n"));
-        usleep(100 * 1000);
-        seen += tap.values().size() == before + 2 ? 1 : 0;
+        seen += waitFor([&] { return tap.values().size() == before + 2; }, 2000) ? 1 : 0;
     }
     CHECK(seen >= taps - 3);
     // Whatever came is whole taps: a press, then its release.

@@ -13,21 +13,15 @@
 #include "standin_can.h"
 #include "standin_sectrix.h"
 #include "test_wait.h"
+#include "timer_settle.h"
 
 #include <QSignalSpy>
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 using namespace ToolsViewWidgets;
 
 namespace {
-
-void sleepMilliseconds(long ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 // The unit's status report with every section allowed, as it sends it.
 struct can_frame unitReport()
@@ -98,9 +92,9 @@ TEST_CASE("Sectrix page: connection, mode and section inputs of the unit on the 
     REQUIRE(unit().command("sectrix off") == "sectrix off");
     REQUIRE(canSendAndSettle(standinCanDir(sysrootDir(), StandinSectrix::kInterface), {unitReport()}));
     f.clock.advance(4800);  // with the refresh beat: 4900 ms of silence
-    // Nothing is due yet: a moment of real time for an early loss to show,
-    // which the timer thread would post at once.
-    sleepMilliseconds(100);
+    // Nothing is due yet: an early loss would show once the timer thread fired
+    // what is due and the link task handled it.
+    REQUIRE(settleTimersAndTask("sectrix-link"));
     f.tick100ms();
     CHECK(buttonText(page, "m_connectionValue") == "Yes");
     f.clock.advance(200);
