@@ -61,6 +61,10 @@ struct Filter {
 
 struct Cycle {
     uint32_t speedSource;
+    // The first speed pass and the first tank pass after the start take their
+    // readings as the base of the next: nothing before the start was sprayed.
+    bool speedBaseTaken;
+    bool tankBaseTaken;
     uint32_t previousSecond;
     uint32_t previousDistanceCount;
     uint32_t previousPassMs;
@@ -243,7 +247,9 @@ void speedStep(uint32_t width)
     uint32_t reading = 0;
     uint32_t second = cycle.previousSecond;
     processGetSpeedInput(cycle.speedSource, &reading, &second);
-    const uint32_t delta = second - cycle.previousSecond;
+    // The counters ran before the first pass: the ground driven until then
+    // (the console starting with the tractor moving) is not this start's.
+    const uint32_t delta = cycle.speedBaseTaken ? second - cycle.previousSecond : 0;
     const uint32_t chosen = chooseSpeedSource();
     if (chosen != cycle.speedSource) {
         processSelectSpeedSource(chosen, 0);
@@ -254,6 +260,10 @@ void speedStep(uint32_t width)
     storeIfChanged(DS_RUN_VALUE_276, reading);
     const uint32_t count = item(DS_RUN_VALUE_277) + delta;
     storeIfChanged(DS_RUN_VALUE_277, count);
+    if (!cycle.speedBaseTaken) {
+        cycle.previousDistanceCount = count;
+        cycle.speedBaseTaken = true;
+    }
 
     const int32_t moved = static_cast<int32_t>(count - cycle.previousDistanceCount);
     const uint32_t d = moved > 0 ? static_cast<uint32_t>(moved) * 100 : 0;
@@ -459,8 +469,10 @@ void processUpdateFillValve()
 void processUpdateTankContent()
 {
     const uint32_t now = clockGetMs();
-    const uint32_t elapsed = now - cycle.tankPassMs;
+    // The first pass has no previous one: the time since the clock's start is no spraying time.
+    const uint32_t elapsed = cycle.tankBaseTaken ? now - cycle.tankPassMs : 0;
     cycle.tankPassMs = now;
+    cycle.tankBaseTaken = true;
     if (cycle.lastSprayPosted == 0) {
         pulsClearCounter(kVolumeCounter);
     } else if (item(DS_REGULATION_MODE) != 0 && item(DS_RUN_FLAG_230) == 0) {

@@ -7,8 +7,10 @@
 #include "io_if.h"
 #include "nozpreset.h"
 #include "processcycle.h"
+#include "processsettings.h"
 #include "processstate.h"
 #include "pulsinput.h"
+#include "pulsupdt.h"
 #include "sectrix.h"
 #include "filelogger.h"
 #include "test_capture.h"
@@ -454,6 +456,81 @@ TEST_CASE("while tips spray the trips run and the distance and area of the speed
         CAPTURE(trip);
         CHECK(tripRunning(trip) == 0);
     }
+}
+
+TEST_CASE("the first volume pass after the start integrates no flow of the time before it")
+{
+    Cycle cycle;  // the start, long after the clock's
+    clockUseManual();
+    clockAdvanceMs(600000);
+    setItem(DS_MASTER_SWITCH, 1);
+    processUpdateSprayState(0);
+    setItem(DS_REGULATION_MODE, 0);  // pressure-based: the volume follows the used flow
+    setItem(DS_RUN_COUNT_270, 10000);  // 100 l/min
+    pulsClearCounter(5);  // as a pass without a meter does
+    const uint32_t before = counterUnits(5);
+    processUpdateTankContent();
+    CHECK(counterUnits(5) == before);
+
+    clockAdvanceMs(60000);
+    processUpdateTankContent();
+    CHECK(counterUnits(5) == before + 100);
+    setItem(DS_MASTER_SWITCH, 0);
+    processUpdateSprayState(0);
+}
+
+TEST_CASE("the first pass after the start takes the speed counters as they stand: ground driven before it is not "
+          "sprayed")
+{
+    struct Case {
+        uint32_t source;
+        uint32_t distanceCounter;  // the source's second counter
+    };
+    // The cycle starts on source 0; the others are taken into use in the first pass.
+    for (const Case c : {Case{0, 14}, Case{2, 16}, Case{3, 18}}) {
+        CAPTURE(c.source);
+        Cycle cycle;  // the start
+        REQUIRE(pulsupdtInitPulsCounters() == 0);  // the job trips follow the distance and area counters
+        clockUseManual();
+        setItem(DS_SPEED_SOURCE, c.source);
+        processState().useCanSpeedAgain = 1;
+        twoSectionsOn();
+        // The tractor drove on while the console started: every speed counter moved.
+        for (uint32_t counter : {14u, 16u, 18u})
+            pulsSetCounterParam(counter, counterUnits(counter) + 40000);
+        for (uint32_t trip : {16u, 19u})
+            REQUIRE(pulsSetCounterMode(trip, 0, 0) == 0);
+        const uint32_t distance = counterUnits(19);
+        const uint32_t area = counterUnits(20);
+
+        // The boom opens in the first tick.
+        setItem(DS_MASTER_SWITCH, 1);
+        processUpdateSprayState(0);  // manual regulation: spraying with the master
+        REQUIRE(getItem(DS_SPRAYING_ACTIVE) == 1);
+        clockAdvanceMs(66);
+        passes(1);
+        REQUIRE(tripRunning(16) == 1);
+        processUpdateCounters();
+        CHECK(getItem(DS_JOB_DISTANCE) == 0);
+        CHECK(getItem(DS_JOB_AREA) == 0);
+        CHECK(counterUnits(19) == distance);
+        CHECK(counterUnits(20) == area);
+
+        // From there on every metre driven counts: 5000 counts are five units.
+        pulsSetCounterParam(c.distanceCounter, counterUnits(c.distanceCounter) + 5000);
+        clockAdvanceMs(66);
+        passes(1);
+        processUpdateCounters();
+        CHECK(counterUnits(19) == distance + 5);
+        CHECK(getItem(DS_JOB_DISTANCE) == 5);
+
+        setItem(DS_MASTER_SWITCH, 0);
+        processUpdateSprayState(0);
+        clockAdvanceMs(66);
+        passes(1);
+        takeEvents();
+    }
+    setItem(DS_SPEED_SOURCE, 3);
 }
 
 TEST_CASE("regulation turns pressure-based below the low-flow limit and back only 20 % above it")
