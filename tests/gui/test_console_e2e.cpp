@@ -170,8 +170,14 @@ TEST_CASE("a sprayer at work: rate regulation, speed step, sections, section con
 
     SUBCASE("killed while spraying, the next start loads a valid store with no counter lower")
     {
-        // Two periodic refreshes of the counters while spraying.
-        field.pause(25000);
+        // Killed once a periodic refresh has put sprayed ground and volume into the store,
+        // however long a starved console takes to get there.
+        REQUIRE(field.waitFor(
+            [&] {
+                const StoreFile stored(field.storePath());
+                return stored.valid() && stored.trip(kJobAreaState) > 0 && stored.trip(kJobVolumeState) > 0;
+            },
+            120000));
         REQUIRE(field.end(SIGKILL));
         const StoreFile atKill(field.storePath());
         REQUIRE(atKill.valid());
