@@ -22,9 +22,11 @@ TraceSkip gBinary;
 TraceSkip gText;
 
 // Frame hooks run on the receive thread and on every sending thread.
+// Never destroyed: the core's threads use it up to the program's last instruction,
+// exit handlers included.
 threadfunc::mutex& traceMutex()
 {
-    static threadfunc::mutex lock;
+    static threadfunc::mutex& lock = *new threadfunc::mutex;
     return lock;
 }
 

@@ -5,9 +5,11 @@
 #include <cstdio>
 
 namespace {
+// Never destroyed: the core's threads use it up to the program's last instruction,
+// exit handlers included.
 threadfunc::mutex& conoutMutex()
 {
-    static threadfunc::mutex lock;
+    static threadfunc::mutex& lock = *new threadfunc::mutex;
     return lock;
 }
 

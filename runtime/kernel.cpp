@@ -33,9 +33,11 @@ using PtrMailbox = Mailbox<void*>;
 
 // Guards every alarm's code and mailbox binding, so that an expiry never posts
 // into a mailbox that is being destroyed.
+// Never destroyed, as the binding table and the pool table below: the core's
+// threads use them up to the program's last instruction, exit handlers included.
 std::mutex& bindingLock()
 {
-    static std::mutex lock;
+    static std::mutex& lock = *new std::mutex;
     return lock;
 }
 
@@ -43,7 +45,7 @@ struct Alarm;
 // Alarms bound to each live mailbox (under bindingLock).
 std::multimap<IntMailbox*, Alarm*>& alarmsByMailbox()
 {
-    static std::multimap<IntMailbox*, Alarm*> bound;
+    static auto& bound = *new std::multimap<IntMailbox*, Alarm*>;
     return bound;
 }
 
@@ -196,13 +198,13 @@ struct PoolSync {
 // index of the pool's semaphore and mutex in this table instead.
 std::mutex& poolTableLock()
 {
-    static std::mutex lock;
+    static std::mutex& lock = *new std::mutex;
     return lock;
 }
 
 std::deque<PoolSync>& poolTable()
 {
-    static std::deque<PoolSync> table;
+    static auto& table = *new std::deque<PoolSync>;
     return table;
 }
 

@@ -16,9 +16,11 @@ namespace {
 constexpr uint32_t writerPriority = 99;
 constexpr uint32_t writerStack = 1024 * 1024;
 
+// Never destroyed: the core's threads use it up to the program's last instruction,
+// exit handlers included.
 std::string& storeDirectory()
 {
-    static std::string directory = "fdatasto";
+    static std::string& directory = *new std::string("fdatasto");
     return directory;
 }
 filestore* globalStore = nullptr;
