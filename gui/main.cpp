@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <iostream>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -145,6 +146,18 @@ void endStartIfStopRequested(bool storeUp)
     programEnd(0);
 }
 
+// CONSOLE_EMPTY_WINDOW=1 shows an empty window of the panel's size in place of
+// the screens: what the platform and the core cost alone, the baseline the
+// benchmarks weigh the screens against.
+std::unique_ptr<QWidget> buildMainWindow()
+{
+    if (qEnvironmentVariableIntValue("CONSOLE_EMPTY_WINDOW") == 0)
+        return std::make_unique<MainWindow>(nullptr);
+    auto empty = std::make_unique<QWidget>();
+    empty->setFixedSize(GuiGeometry::screenWidth(), GuiGeometry::screenHeight());
+    return empty;
+}
+
 std::string programName(const char* argv0)
 {
     return QFileInfo(QString::fromLocal8Bit(argv0)).fileName().toStdString();
@@ -193,15 +206,15 @@ int main(int argc, char** argv)
     KSNLanguageManager::LanguageManager::instance();
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", " ");
 
-    MainWindow window(nullptr);
+    const std::unique_ptr<QWidget> window = buildMainWindow();
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "main window built");
     ToolsViewWidgets::ToolsViewConsoleDisplay::installSheetFont();
     QFile styleSheet(ToolsViewWidgets::ToolsViewConsoleDisplay::applyStoredStyle());
     if (styleSheet.open(QIODevice::ReadOnly))
         app.setStyleSheet(QString::fromLatin1(styleSheet.readAll()));
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "style sheet applied");
-    window.show();
-    splash.finish(&window);
+    window->show();
+    splash.finish(window.get());
     std::cout << "Init. Done - " << name << std::endl;
 
     endStartIfStopRequested(true);
