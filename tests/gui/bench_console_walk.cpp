@@ -1,18 +1,24 @@
 // What a page change costs: the end-to-end walk of console_walk.h (offscreen,
 // 480x272, the real core in this process) timed from each touch's release to
 // the new page painted, over every page change of the walk; median, p99 and
-// the three slowest pages (their median over the walks), and the process's
-// resident memory after one walk and after ten (a leak per page shows as growth).
+// the three slowest pages (their median over the walks); the process's
+// resident memory and the widgets alive at the start (the main window built,
+// styled and shown, as at "Init. Done"), after one walk and after ten (a leak
+// per page shows as growth); and the colour-scheme change on the console's
+// display page, from the release of the scheme's option to the application
+// painted in it, once to each of the six schemes and back, three times.
+// Build it in Release for figures (the harness and the test framework are in
+// the resident memory too: a few hundred kB).
 // Under AddressSanitizer run it with ASAN_OPTIONS=quarantine_size_mb=0: the
 // quarantine of freed blocks otherwise shows as growth and slows every change.
 #define DOCTEST_CONFIG_IMPLEMENT
+#include "bench_report.h"
 #include "console_walk.h"
 #include "test_exit.h"
 #include "test_root.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,27 +26,11 @@
 namespace {
 
 constexpr int kWalks = 10;
+constexpr int kSchemeRounds = 3;
 
-long residentKb()
+int widgetsAlive()
 {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return -1;
-}
-
-double percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, size_t(share * double(values.size() - 1) + 0.5));
-    return values[at];
+    return QApplication::allWidgets().size();
 }
 
 // One walk: every page opened from the home view and left home again, then
@@ -55,11 +45,28 @@ void walkOnce(ConsoleWalk& walk)
         walk.checkWaysOut(page);
 }
 
+// The scheme chosen on the display page by touch; the time of the option's touch, ms.
+double changeScheme(ConsoleWalk& walk, int scheme)
+{
+    double ms = -1.0;
+    walk.onPageChange = [&](const std::string& page, qint64 nanoseconds) {
+        if (page == "scheme changed")
+            ms = double(nanoseconds) / 1e6;
+    };
+    walk.touch("m_btnColorScheme", "scheme grid");
+    walk.chooseOption(scheme, "scheme changed");
+    walk.onPageChange = nullptr;
+    return ms;
+}
+
 }  // namespace
 
 TEST_CASE("bench: page changes of the walk")
 {
+    printMachineLoad("before");
     ConsoleWalk walk;
+    const long atStart = residentKb();
+    const int widgetsAtStart = widgetsAlive();
     std::vector<double> all;
     std::map<std::string, std::vector<double>> byPage;
     walk.onPageChange = [&](const std::string& page, qint64 nanoseconds) {
@@ -69,9 +76,26 @@ TEST_CASE("bench: page changes of the walk")
     };
     walkOnce(walk);
     const long afterOne = residentKb();
+    const int widgetsAfterOne = widgetsAlive();
     for (int n = 1; n < kWalks; ++n)
         walkOnce(walk);
     const long afterTen = residentKb();
+    const int widgetsAfterTen = widgetsAlive();
+    walk.onPageChange = nullptr;
+
+    walk.open(walkPage("console_display"));
+    const std::vector<QWidget*> display = shownNamed(QStringLiteral("ToolsViewConsoleDisplay"));
+    REQUIRE(display.size() == 1);
+    const int stored = qobject_cast<ToolsViewWidgets::ToolsViewConsoleDisplay*>(display.front())->getStyle();
+    std::vector<double> schemeChanges;
+    for (int round = 0; round < kSchemeRounds; ++round)
+        for (int scheme = 0; scheme < ToolsViewWidgets::ToolsViewConsoleDisplay::schemeCount(); ++scheme)
+            if (scheme != stored) {
+                schemeChanges.push_back(changeScheme(walk, scheme));
+                schemeChanges.push_back(changeScheme(walk, stored));
+            }
+    walk.returnHome();
+    printMachineLoad("after");
 
     std::vector<std::pair<double, std::string>> pages;
     for (const auto& entry : byPage)
@@ -83,9 +107,19 @@ TEST_CASE("bench: page changes of the walk")
     std::printf("slowest pages (median of their changes):\n");
     for (size_t i = 0; i < std::min<size_t>(3, pages.size()); ++i)
         std::printf("  %-24s %.2f ms\n", pages[i].second.c_str(), pages[i].first);
-    std::printf("RSS after one walk %ld kB, after %d walks %ld kB (growth %ld kB)\n", afterOne, kWalks, afterTen,
-                afterTen - afterOne);
+    printFigure("resident memory at the start", formatted("%.1f MB", atStart / 1024.0), "<= 40 MB");
+    printFigure("resident memory after one walk", formatted("%.1f MB", afterOne / 1024.0), "<= 40 MB");
+    printFigure("resident memory after ten walks",
+                formatted("%.1f MB (%+.0f kB since one walk)", afterTen / 1024.0, double(afterTen - afterOne)),
+                "<= 40 MB, flat");
+    printFigure("widgets alive at the start / one walk / ten",
+                formatted("%.0f / %.0f / %.0f", widgetsAtStart, widgetsAfterOne, widgetsAfterTen), "-");
+    printFigure("colour-scheme change, release to painted",
+                formatted("median %.0f ms, max %.0f ms (%.0f changes)", percentile(schemeChanges, 0.5),
+                          percentile(schemeChanges, 1.0), double(schemeChanges.size())),
+                "<= 300 ms");
     CHECK(!all.empty());
+    CHECK(std::find(schemeChanges.begin(), schemeChanges.end(), -1.0) == schemeChanges.end());
 }
 
 int main(int argc, char** argv)

@@ -1,13 +1,20 @@
-// What the working screen costs while the console sprays: fieldconsole's
-// whole process on the stand-in board with the simulated sprayer (nine
-// sections, 8 km/h, master on), offscreen at 480x272, showing the working
-// screen, measured over 60 s after 10 s to settle:
-// - the share of one CPU core the process uses, and its GUI thread;
-// - the time of each repaint of the screen (median, p99, max), timed inside
-//   the process by the preloaded paint log (tests/gui/paintlog), each
-//   widget's 100 ms catch-up and 600 ms refresh included;
-// - repaints per second, and which widgets were painted how often.
+// What the working screen costs while the console sprays: fieldconsole on the
+// stand-in board with the simulated sprayer (nine sections, 8 km/h, master
+// on), offscreen at 480x272, showing the working screen, beside the same
+// program with an empty window in place of its screens (CONSOLE_EMPTY_WINDOW=1)
+// on a second board. Both run at the same time, so that the machine's load
+// falls on both alike; measured over 60 s after 10 s to settle:
+// - the share of one CPU core each process uses, and its GUI thread; the
+//   difference is the screens' share;
+// - each repaint of the screen, timed inside the process by the preloaded
+//   paint log (tests/gui/paintlog), each widget's 100 ms catch-up and 600 ms
+//   refresh included: the GUI thread's CPU time and the wall time it took
+//   (median, p99, max), and the widgets it painted;
+// - repaints per second, which widgets were painted how often, and each
+//   process's resident memory at the end.
+// Usage: gui_bench_workingscreen [window in s, default 60]
 // Build it in Release for figures.
+#include "bench_report.h"
 #include "console_field.h"
 #include "proc_cpu.h"
 
@@ -23,10 +30,10 @@
 namespace {
 
 constexpr int kSettleMs = 10000;
-constexpr int kWindowMs = 60000;
 
 struct Repaint {
     double ms = 0.0;
+    double cpuMs = 0.0;
     std::vector<std::string> painted;
 };
 
@@ -39,12 +46,13 @@ std::vector<Repaint> readRepaints(const std::string& path, std::streamoff from)
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
-        long long at = 0, ns = 0;
+        long long at = 0, ns = 0, cpuNs = 0;
         int count = 0;
-        if (!(fields >> at >> ns >> count))
+        if (!(fields >> at >> ns >> cpuNs >> count))
             continue;
         Repaint r;
         r.ms = ns / 1e6;
+        r.cpuMs = cpuNs / 1e6;
         std::string name;
         while (fields >> name)
             r.painted.push_back(name);
@@ -59,13 +67,33 @@ std::streamoff fileSize(const std::string& path)
     return in ? std::streamoff(in.tellg()) : 0;
 }
 
-double percentile(std::vector<double> values, double p)
+// A console started on its own board, with the paint log preloaded.
+bool startConsole(ConsoleField& field, bool emptyWindow)
 {
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[at];
+    setenv("LD_PRELOAD", PAINTLOG_LIBRARY, 1);
+    setenv("PAINTLOG_FILE", field.root.path("/paintlog.txt").c_str(), 1);
+    // A sanitizer build's program checks that its runtime comes first.
+    setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+    if (emptyWindow)
+        setenv("CONSOLE_EMPTY_WINDOW", "1", 1);
+    const bool started = field.start();
+    unsetenv("LD_PRELOAD");
+    unsetenv("PAINTLOG_FILE");
+    unsetenv("CONSOLE_EMPTY_WINDOW");
+    if (!started)
+        std::printf("fieldconsole did not start\n%s\n", field.output.constData());
+    return started;
+}
+
+struct Use {
+    double process = 0.0;
+    double gui = 0.0;
+};
+
+Use cpuUse(ConsoleField& field)
+{
+    const pid_t pid = pid_t(field.console.processId());
+    return {cpuSeconds(pid), cpuSeconds(pid, pid)};
 }
 
 }  // namespace
@@ -73,52 +101,76 @@ double percentile(std::vector<double> values, double p)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    ConsoleField field;
-    const std::string logPath = field.root.path("/paintlog.txt");
-    setenv("LD_PRELOAD", PAINTLOG_LIBRARY, 1);
-    setenv("PAINTLOG_FILE", logPath.c_str(), 1);
-    // A sanitizer build's program checks that its runtime comes first.
-    setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
-    const bool started = field.start();
-    unsetenv("LD_PRELOAD");
-    unsetenv("PAINTLOG_FILE");
-    if (!started) {
-        std::printf("fieldconsole did not start\n%s\n", field.output.constData());
+    const int windowMs = (argc > 1 ? std::atoi(argv[1]) : 60) * 1000;
+    printMachineLoad("before");
+    // Each board's root is in force while its console starts.
+    ConsoleField screens;
+    if (!startConsole(screens, false))
         return 1;
+    ConsoleField empty;
+    if (!startConsole(empty, true))
+        return 1;
+    const std::string logPath = screens.root.path("/paintlog.txt");
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < kSettleMs) {
+        screens.pause(50);
+        empty.pause(50);
     }
-    const pid_t pid = pid_t(field.console.processId());
-    field.pause(kSettleMs);
 
     const std::streamoff logFrom = fileSize(logPath);
-    const double cpuBefore = cpuSeconds(pid);
-    const double guiBefore = cpuSeconds(pid, pid);
+    const Use screensBefore = cpuUse(screens);
+    const Use emptyBefore = cpuUse(empty);
     QElapsedTimer window;
     window.start();
-    while (window.elapsed() < kWindowMs)
-        field.pause(100);
+    while (window.elapsed() < windowMs) {
+        screens.pause(50);
+        empty.pause(50);
+    }
     const double seconds = window.elapsed() / 1000.0;
-    const double cpu = cpuSeconds(pid) - cpuBefore;
-    const double gui = cpuSeconds(pid, pid) - guiBefore;
+    const Use screensAfter = cpuUse(screens);
+    const Use emptyAfter = cpuUse(empty);
+    const long screensKb = residentKb(std::to_string(screens.console.processId()));
+    const long emptyKb = residentKb(std::to_string(empty.console.processId()));
     const std::vector<Repaint> repaints = readRepaints(logPath, logFrom);
     // What the screen had to follow: the sprayer at work.
-    const double applied = field.appliedRate(2000);
-    field.end(SIGTERM);
+    const double applied = screens.appliedRate(2000);
+    screens.end(SIGTERM);
+    empty.end(SIGTERM);
+    printMachineLoad("after");
 
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes, widgets;
     std::map<std::string, int> perClass;
     for (const Repaint& r : repaints) {
         times.push_back(r.ms);
+        cpuTimes.push_back(r.cpuMs);
+        widgets.push_back(double(r.painted.size()));
         for (const std::string& name : r.painted)
             ++perClass[name];
     }
-    std::printf("working screen while spraying, %.0f s, offscreen 480x272\n", seconds);
-    std::printf("%-34s %8.1f l/ha\n", "applied rate at the end", applied);
-    std::printf("%-34s %8.2f %% of one core\n", "CPU of the whole process", cpu * 100.0 / seconds);
-    std::printf("%-34s %8.2f %% of one core\n", "CPU of its GUI thread", gui * 100.0 / seconds);
-    std::printf("%-34s %8.2f /s (%zu)\n", "repaints", repaints.size() / seconds, repaints.size());
-    std::printf("%-34s %8.3f ms\n", "repaint time, median", percentile(times, 0.5));
-    std::printf("%-34s %8.3f ms\n", "repaint time, p99", percentile(times, 0.99));
-    std::printf("%-34s %8.3f ms\n", "repaint time, max", times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()));
+    const auto percent = [seconds](double before, double after) { return (after - before) * 100.0 / seconds; };
+    const double screensProcess = percent(screensBefore.process, screensAfter.process);
+    const double emptyProcess = percent(emptyBefore.process, emptyAfter.process);
+    const double screensGui = percent(screensBefore.gui, screensAfter.gui);
+    const double emptyGui = percent(emptyBefore.gui, emptyAfter.gui);
+    std::printf("working screen while spraying, %.0f s, offscreen 480x272; applied rate at the end %.1f l/ha\n",
+                seconds, applied);
+    std::printf("CPU, %% of one core:             with screens   empty window   the screens' share\n");
+    std::printf("  %-30s %12.2f %14.2f %14.2f points   target: <= 0.2 points\n", "whole process", screensProcess,
+                emptyProcess, screensProcess - emptyProcess);
+    std::printf("  %-30s %12.2f %14.2f %14.2f points\n", "GUI thread", screensGui, emptyGui, screensGui - emptyGui);
+    std::printf("resident memory at the end:      %9.1f MB %11.1f MB\n", screensKb / 1024.0, emptyKb / 1024.0);
+    std::printf("repaints of the working screen: %.2f /s (%zu)\n", repaints.size() / seconds, repaints.size());
+    printFigure("GUI-thread CPU per repaint, median", formatted("%.3f ms", percentile(cpuTimes, 0.5)), "-");
+    printFigure("GUI-thread CPU per repaint, p99", formatted("%.3f ms", percentile(cpuTimes, 0.99)), "<= 4 ms");
+    printFigure("GUI-thread CPU per repaint, max", formatted("%.3f ms", percentile(cpuTimes, 1.0)), "-");
+    printFigure("wall time per repaint, median / p99 / max",
+                formatted("%.3f / %.3f / %.3f ms", percentile(times, 0.5), percentile(times, 0.99),
+                          percentile(times, 1.0)),
+                "-");
+    printFigure("widgets painted per repaint, median / max",
+                formatted("%.0f / %.0f", percentile(widgets, 0.5), percentile(widgets, 1.0)),
+                "the widget that changed");
     std::printf("widgets painted, per second:\n");
     std::vector<std::pair<int, std::string>> ranked;
     for (const auto& entry : perClass)

@@ -1,7 +1,7 @@
 // A library preloaded into fieldconsole by the working-screen benchmark: it
 // times every repaint of the program's windows inside the real process and
 // writes one line per repaint to the file named by PAINTLOG_FILE:
-//   <ms since the first repaint> <duration in ns> <widgets painted> <class>...
+//   <ms since the first repaint> <duration in ns> <GUI-thread CPU in ns> <widgets painted> <class>...
 // A repaint is the handling of a window's update request, in which Qt paints
 // every widget whose picture has to change. Nothing happens without the
 // variable.
@@ -13,9 +13,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace {
+
+long long threadCpuNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
 
 class PaintLog : public QObject {
 public:
@@ -38,12 +46,14 @@ protected:
         mClasses.clear();
         QElapsedTimer timer;
         timer.start();
+        const long long cpuBefore = threadCpuNs();
         receiver->event(event);
+        const long long cpuNs = threadCpuNs() - cpuBefore;
         const qint64 ns = timer.nsecsElapsed();
         mInRepaint = false;
         if (mPainted > 0) {
-            std::fprintf(mFile, "%lld %lld %d%s\n", static_cast<long long>(mSince.elapsed()),
-                         static_cast<long long>(ns), mPainted, mClasses.c_str());
+            std::fprintf(mFile, "%lld %lld %lld %d%s\n", static_cast<long long>(mSince.elapsed()),
+                         static_cast<long long>(ns), cpuNs, mPainted, mClasses.c_str());
             std::fflush(mFile);
         }
         return true;
