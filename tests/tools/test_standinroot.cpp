@@ -198,3 +198,33 @@ TEST_CASE("serving with other tips fitted; a configuration of another sprayer is
     close(answers[0]);
     close(errors[0]);
 }
+
+TEST_CASE("the installer's settings go only into a whole store of this console, and no other store is touched")
+{
+    TestRoot root;
+    const std::string board = root.path("/board");
+    const std::string tool = toolPath();
+    const auto run = [&](const std::string& options) {
+        return std::system((tool + " " + options + " " + board + " >/dev/null 2>&1").c_str());
+    };
+    REQUIRE(run("") == 0);
+    CHECK(run("--serve --installer-settings") != 0);
+    CHECK(run("--store-ready --installer-settings") != 0);
+    CHECK(run("--store-ready") != 0);
+    CHECK(run("--installer-settings") != 0);
+    CHECK_FALSE(exists(board + "/usr/local/velmar/fdatasto/fdatasto.dat"));
+
+    // A header only, a store cut short, a whole image without the marker of a written one.
+    REQUIRE(makeDirs(board + "/usr/local/velmar/fdatasto"));
+    const std::string store = board + "/usr/local/velmar/fdatasto/fdatasto.dat";
+    for (const size_t size : {size_t(20), size_t(1000), size_t(2994)}) {
+        CAPTURE(size);
+        std::string bytes(size, '\0');
+        for (size_t i = 20; i < size; ++i)
+            bytes[i] = static_cast<char>(i * 7);
+        REQUIRE(writeTextFile(store, bytes));
+        CHECK(run("--store-ready") != 0);
+        CHECK(run("--installer-settings") != 0);
+        CHECK(readTextFile(store) == bytes);
+    }
+}

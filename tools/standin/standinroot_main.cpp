@@ -9,6 +9,7 @@
 // that has not yet run on the board finds the installer's configuration for
 // that sprayer (standin_sprayerconfig.h).
 #include "standin_fpgaio.h"
+#include "standin_installer.h"
 #include "standin_root.h"
 #include "standin_sectrix.h"
 #include "standin_serial.h"
@@ -38,6 +39,7 @@ int usage(int status)
 {
     std::fprintf(status == 0 ? stdout : stderr,
                  "usage: standinroot [--serve [--speed-cal N] [--flow-cal N] [--nozzle-flow L]] <directory>\n"
+                 "       standinroot --store-ready | --installer-settings <directory>\n"
                  "Lays out a stand-in system root for CONSOLE_SYSROOT.\n"
                  "--serve  also create the serial ports dev/ttyO0..3 and keep them until stopped,\n"
                  "         logging what the console sends on each to var/log/ttyO<N>.log,\n"
@@ -52,7 +54,12 @@ int usage(int status)
                  "--speed-cal N  wheel pulses per 100 m (default 1000)\n"
                  "--flow-cal N   flow-meter pulses per litre (default 650)\n"
                  "--nozzle-flow L  the tips' flow at 2 bar, l/min, 0.05 to 10 (default 0.327: the\n"
-                 "         console's first nozzle preset); fit the tips of the preset to be sprayed\n");
+                 "         console's first nozzle preset); fit the tips of the preset to be sprayed\n"
+                 "--store-ready  succeed once the console's first start has written its whole store\n"
+                 "--installer-settings  set in the store of a console that has started once, while it\n"
+                 "         does not run, what an installer sets on it for this sprayer: a minimum speed\n"
+                 "         of 5 km/h and the application rates 1 to 3 (the sprayed preset's target,\n"
+                 "         50 and 80 l/ha)\n");
     return status;
 }
 
@@ -143,6 +150,8 @@ int serve(const std::string& root, const SprayerSetup& setup)
 int main(int argc, char** argv)
 {
     bool serveMode = false;
+    bool storeReady = false;
+    bool installerSettings = false;
     const char* dir = nullptr;
     SprayerSetup setup;
     for (int i = 1; i < argc; ++i) {
@@ -150,6 +159,10 @@ int main(int argc, char** argv)
             return usage(0);
         if (std::strcmp(argv[i], "--serve") == 0) {
             serveMode = true;
+        } else if (std::strcmp(argv[i], "--store-ready") == 0) {
+            storeReady = true;
+        } else if (std::strcmp(argv[i], "--installer-settings") == 0) {
+            installerSettings = true;
         } else if (std::strcmp(argv[i], "--speed-cal") == 0 || std::strcmp(argv[i], "--flow-cal") == 0 ||
                    std::strcmp(argv[i], "--nozzle-flow") == 0) {
             if (i + 1 == argc)
@@ -174,8 +187,18 @@ int main(int argc, char** argv)
             return usage(2);
         }
     }
-    if (!dir)
+    if (!dir || int(serveMode) + int(storeReady) + int(installerSettings) > 1)
         return usage(2);
+    if (storeReady)
+        return installerStoreReady(dir) ? 0 : 1;
+    if (installerSettings) {
+        std::string reason;
+        if (!installerApplySettings(dir, InstallerSettings{}, &reason)) {
+            std::fprintf(stderr, "standinroot: %s\n", reason.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (!standinCreateRoot(dir)) {
         std::fprintf(stderr, "standinroot: could not lay out %s\n", dir);
         return 1;
