@@ -3,6 +3,7 @@
 // first nozzle preset that a fresh console sprays, and the tractor driven as
 // an operator drives it at that rate with those tips.
 #include "sprayer_loop.h"
+#include "standin_installer.h"
 
 #include <doctest/doctest.h>
 
@@ -97,8 +98,8 @@ TEST_CASE("the sprayer as it ships sprays its tips' preset at 8 km/h in the midd
         CHECK(d.highestRate <= target * 1.05);
     }
 
-    // The installer's minimum speed (operation page); the tractor stops.
-    datastoreSetFromUint32(DS_MIN_SPEED, 50);
+    // The minimum speed that the board's installer settings give (standin_installer.h); the tractor stops.
+    datastoreSetFromUint32(DS_MIN_SPEED, InstallerSettings{}.minSpeedDeciKmh);
     loop.setSpeed(0.0);
     loop.run(2000);
     CHECK(getItem(DS_SPRAYING_ACTIVE) == 0);
