@@ -60,6 +60,14 @@ bool iconIs(const KestromPushButton* button, const char* path)
     return button->icon().pixmap(QSize(30, 30)).toImage() == expected;
 }
 
+// Opens the rate keypad as the operator does: the target value, then the grid's keypad option.
+NumericKeypadWidget* openRateKeypad(Bar* bar)
+{
+    tapButton(bar->targetValueButton());
+    tapButton(showGridOption(shownButtonGrid(), Bar::KeypadButtonId));
+    return shownKeypad();
+}
+
 }  // namespace
 
 TEST_CASE("field values and units over kinds, unit systems, turf and NH3")
@@ -308,9 +316,7 @@ TEST_CASE("the rate keypad: its title and range, the current target writes nothi
     f.setItem(DS_APPL_RATE_NUMBER, 2);
     f.setItem(DS_TARGET_RATE, 2500);
     Bar* bar = f.build();
-    tapButton(bar->targetValueButton());
-    tapButton(showGridOption(shownButtonGrid(), Bar::KeypadButtonId));
-    NumericKeypadWidget* keypad = shownKeypad();
+    NumericKeypadWidget* keypad = openRateKeypad(bar);
     REQUIRE(keypad == bar->rateKeypad());
     CHECK(popupTexts(keypad).contains("Application Rate (l/ha)"));
     CHECK(keypad->entry()->text() == "250");
@@ -326,9 +332,7 @@ TEST_CASE("the rate keypad: its title and range, the current target writes nothi
     CHECK(takeDebugText().empty());
     CHECK(datastoreGetUint16(DS_APPL_RATE_2) == 2500);
 
-    tapButton(bar->targetValueButton());
-    tapButton(showGridOption(shownButtonGrid(), Bar::KeypadButtonId));
-    keypad = shownKeypad();
+    keypad = openRateKeypad(bar);
     REQUIRE(keypad != nullptr);
     f.setItem(DS_RATE_CHANGED_FLAG, 1);
     takePostedEvents();
@@ -355,9 +359,7 @@ TEST_CASE("the rate keypad's largest entry stores the largest rate the items hol
     f.setItem(DS_APPL_RATE_NUMBER, 2);
     f.setItem(DS_TARGET_RATE, 2500);
     Bar* bar = f.build();
-    tapButton(bar->targetValueButton());
-    tapButton(showGridOption(shownButtonGrid(), Bar::KeypadButtonId));
-    NumericKeypadWidget* keypad = shownKeypad();
+    NumericKeypadWidget* keypad = openRateKeypad(bar);
     REQUIRE(keypad != nullptr);
     takePostedEvents();
     takeProcessCalls();
