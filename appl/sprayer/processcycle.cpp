@@ -627,16 +627,21 @@ void processMeasurementStep()
     storeIfChanged(DS_RUN_COUNT_269, flowAtPressure);
     storeIfChanged(DS_REG_RUNTIME_240, averageRate);
 
-    for (uint32_t trip = kFirstTrip; trip <= kLastTrip; ++trip) {
-        if (tipsOn != 0)
-            pulsResetTrip(trip);
-        else
+    // The trips stop before this pass takes in the ground since the previous
+    // one and start after it: that ground was driven before the boom opened,
+    // however long the previous pass lies back (the main thread held up while
+    // the screens are built, say).
+    if (tipsOn == 0) {
+        for (uint32_t trip = kFirstTrip; trip <= kLastTrip; ++trip)
             pulsClearTrip(trip);
     }
-    if (tipsOn != 0)
-        tripCntStampJobStart();
     processUpdateTankContent();
 
     speedStep(width);
+    if (tipsOn != 0) {
+        for (uint32_t trip = kFirstTrip; trip <= kLastTrip; ++trip)
+            pulsResetTrip(trip);
+        tripCntStampJobStart();
+    }
     processAlarmChecks();
 }

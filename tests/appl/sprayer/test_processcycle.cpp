@@ -532,6 +532,54 @@ TEST_CASE("the first pass after the start takes the speed counters as they stand
     }
     setItem(DS_SPEED_SOURCE, 3);
 }
+TEST_CASE("ground driven between two passes while the boom opens is not sprayed; while it closes it is")
+{
+    Cycle cycle;
+    REQUIRE(pulsupdtInitPulsCounters() == 0);
+    clockUseManual();
+    processState().useCanSpeedAgain = 1;
+    twoSectionsOn();
+    for (uint32_t trip : {16u, 19u})
+        REQUIRE(pulsSetCounterMode(trip, 0, 0) == 0);
+
+    // The first pass finds the master on but the boom not open yet (no section feedback).
+    setItem(DS_MASTER_SWITCH, 1);
+    processUpdateSprayState(0);
+    setBlock(DS_SECTION_STATE_BLOCK, 0);
+    clockAdvanceMs(66);
+    passes(1);
+    REQUIRE(tripRunning(16) == 0);
+    const uint32_t distance = counterUnits(19);
+
+    // The main thread is held up (the screens being built) while the tractor drives
+    // 40 m; the next pass finds the boom open.
+    pulsSetCounterParam(18, counterUnits(18) + 40000);
+    twoSectionsOn();
+    clockAdvanceMs(15000);
+    passes(1);
+    REQUIRE(tripRunning(16) == 1);
+    processUpdateCounters();
+    CHECK(counterUnits(19) == distance + 40);
+    CHECK(getItem(DS_JOB_DISTANCE) == 0);
+    CHECK(getItem(DS_JOB_AREA) == 0);
+
+    // Driven with the boom open: counted, up to the pass that finds it closed.
+    pulsSetCounterParam(18, counterUnits(18) + 5000);
+    clockAdvanceMs(66);
+    passes(1);
+    processUpdateCounters();
+    CHECK(getItem(DS_JOB_DISTANCE) == 5);
+
+    setItem(DS_MASTER_SWITCH, 0);
+    processUpdateSprayState(0);
+    clockAdvanceMs(66);
+    passes(1);
+    REQUIRE(tripRunning(16) == 0);
+    processUpdateCounters();
+    CHECK(getItem(DS_JOB_DISTANCE) == 5);
+    takeEvents();
+}
+
 
 TEST_CASE("regulation turns pressure-based below the low-flow limit and back only 20 % above it")
 {
