@@ -40,6 +40,22 @@ NumericKeypadWidget::NumericKeypadWidget(const QString& title, QWidget* parent)
     mEntry->setProperty("hasBorder", true);
     mEntry->setProperty("hasBackground", true);
 
+    // At its size hint the keys are too small for a finger; an opener that
+    // wants another size resizes it before showing it.
+    resize(GuiGeometry::popupOffset());
+}
+
+void NumericKeypadWidget::setVisible(bool visible)
+{
+    // Every page holds its keypads from the start and most never open one:
+    // the keys are made, laid out and styled the first time it opens.
+    if (visible && mKeys.isEmpty())
+        buildKeys();
+    BackgroundWidget::setVisible(visible);
+}
+
+void NumericKeypadWidget::buildKeys()
+{
     mCancel = addKey(nullptr);
     mAccept = addKey(nullptr);
     static const char* const kDigitKeys[10] = {"0x30", "0x31", "0x32", "0x33", "0x34",
@@ -87,14 +103,16 @@ NumericKeypadWidget::NumericKeypadWidget(const QString& title, QWidget* parent)
         grid->setRowStretch(row, 1);
     setLayout(grid);
     retranslate();
-    // At its size hint the keys are too small for a finger; an opener that
-    // wants another size resizes it before showing it.
-    resize(GuiGeometry::popupOffset());
+    mSign->setEnabled(!mRangeSet || mMinimum < 0);
+    // Before the layout first places the title: it takes the title's size.
     fitTitle();
 }
 
 void NumericKeypadWidget::fitTitle()
 {
+    // Fitted against the keys: until they exist the title waits.
+    if (mKeys.isEmpty())
+        return;
     // A style sheet's font-size overrides setFont, and the label's own sheet
     // overrides the application's: measure the label's font without its own
     // sheet, then set the title's size in its own sheet.
@@ -150,6 +168,8 @@ KestromPushButton* NumericKeypadWidget::addKey(const char* accessibleKey)
 
 void NumericKeypadWidget::retranslate()
 {
+    if (mKeys.isEmpty())
+        return;
     static const char* const kDigits[10] = {QT_TR_NOOP("0"), QT_TR_NOOP("1"), QT_TR_NOOP("2"), QT_TR_NOOP("3"),
                                             QT_TR_NOOP("4"), QT_TR_NOOP("5"), QT_TR_NOOP("6"), QT_TR_NOOP("7"),
                                             QT_TR_NOOP("8"), QT_TR_NOOP("9")};
@@ -182,7 +202,8 @@ void NumericKeypadWidget::setRange(double minimum, double maximum, int decimals,
     mDecimals = decimals;
     mUnits = units;
     mRangeSet = true;
-    mSign->setEnabled(minimum < 0);
+    if (mSign != nullptr)
+        mSign->setEnabled(minimum < 0);
 }
 
 void NumericKeypadWidget::buttonClicked(int index)

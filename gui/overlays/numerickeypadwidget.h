@@ -3,7 +3,8 @@
 // title, value and range, connects commitValue and shows it; the keypad checks
 // the range itself and explains a refusal in a pop-up, after which it opens
 // again with the refused text. Keys act on touch-down. It is a modal window of
-// its own whatever its parent, and opens at the pop-up size.
+// its own whatever its parent, and opens at the pop-up size. Its keys are made
+// the first time it opens.
 #include "backgroundwidget.h"
 
 #include <QList>
@@ -27,6 +28,7 @@ public:
     QLineEdit* entry() const { return mEntry; }
 
     void timedUpdate() override;
+    void setVisible(bool visible) override;
 
 signals:
     void commitValue(double value);
@@ -46,6 +48,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void buildKeys();
     KestromPushButton* addKey(const char* accessibleKey);
     void retranslate();
     void fitTitle();
@@ -53,13 +56,13 @@ private:
     QtElidedLabel* mTitle;
     QString mTitleText;
     QLineEdit* mEntry;
-    KestromPushButton* mCancel;
-    KestromPushButton* mAccept;
-    KestromPushButton* mDigits[10];
-    KestromPushButton* mBackspace;
-    KestromPushButton* mPoint;
-    KestromPushButton* mClear;
-    KestromPushButton* mSign;
+    KestromPushButton* mCancel = nullptr;
+    KestromPushButton* mAccept = nullptr;
+    KestromPushButton* mDigits[10] = {};
+    KestromPushButton* mBackspace = nullptr;
+    KestromPushButton* mPoint = nullptr;
+    KestromPushButton* mClear = nullptr;
+    KestromPushButton* mSign = nullptr;
     QList<KestromPushButton*> mKeys;
     bool mRangeSet = false;
     double mMinimum = 0.0;
