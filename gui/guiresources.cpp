@@ -1,17 +1,19 @@
 #include "calibrationresources.h"
+#include "colourschemes.h"
+#include "consoleresources.h"
+#include "dataresources.h"
 #include "diagnosticsresources.h"
 #include "machineresources.h"
 #include "nozimage.h"
 #include "qtimagetools.h"
 #include "settingsresources.h"
-#include "toolsviewconsoledisplay.h"
-#include "toolsviewdata.h"
 #include "workingresources.h"
 
 void guiInitResources()
 {
     guiWidgetsInitResources();
     nozImageInitResources();
+    colourSchemesInitResources();
     Q_INIT_RESOURCE(gui);
     calibrationScreensInitResources();
     consoleScreensInitResources();
@@ -19,5 +21,5 @@ void guiInitResources()
     settingsScreensInitResources();
     diagnosticsScreensInitResources();
     workingScreensInitResources();
-    ToolsViewWidgets::dataScreensInitResources();
+    dataScreensInitResources();
 }

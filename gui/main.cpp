@@ -5,6 +5,7 @@
 #include <doctest/doctest.h>
 
 #include "cdebug.h"
+#include "colourschemes.h"
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "dsnvmem.h"
@@ -18,7 +19,6 @@
 #include "processinit.h"
 #include "programend.h"
 #include "screenshot.h"
-#include "toolsviewconsoledisplay.h"
 
 #include <QApplication>
 #include <QFile>
@@ -208,10 +208,8 @@ int main(int argc, char** argv)
 
     const std::unique_ptr<QWidget> window = buildMainWindow();
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "main window built");
-    ToolsViewWidgets::ToolsViewConsoleDisplay::installSheetFont();
-    QFile styleSheet(ToolsViewWidgets::ToolsViewConsoleDisplay::applyStoredStyle());
-    if (styleSheet.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromLatin1(styleSheet.readAll()));
+    ColourSchemes::installSheetFont();
+    ColourSchemes::apply(ColourSchemes::storedSheetPath());
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "style sheet applied");
     window->show();
     splash.finish(window.get());

@@ -16,6 +16,7 @@
 #include "console_walk.h"
 #include "test_exit.h"
 #include "test_root.h"
+#include "toolsviewconsoledisplay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -89,7 +90,7 @@ TEST_CASE("bench: page changes of the walk")
     const int stored = qobject_cast<ToolsViewWidgets::ToolsViewConsoleDisplay*>(display.front())->getStyle();
     std::vector<double> schemeChanges;
     for (int round = 0; round < kSchemeRounds; ++round)
-        for (int scheme = 0; scheme < ToolsViewWidgets::ToolsViewConsoleDisplay::schemeCount(); ++scheme)
+        for (int scheme = 0; scheme < ColourSchemes::count(); ++scheme)
             if (scheme != stored) {
                 schemeChanges.push_back(changeScheme(walk, scheme));
                 schemeChanges.push_back(changeScheme(walk, stored));

@@ -17,6 +17,7 @@
 //       CHECK_SCREEN(walk.window(), page.name);
 //       walk.returnHome();
 //   }
+#include "colourschemes.h"
 #include "core_inprocess.h"
 #include "datastore.h"
 #include "dscatalogue.h"
@@ -33,7 +34,6 @@
 #include "standin_fpgaio.h"
 #include "sysroot.h"
 #include "test_wait.h"
-#include "toolsviewconsoledisplay.h"
 
 #include <doctest/doctest.h>
 
@@ -223,10 +223,8 @@ struct ConsoleWalk : WithGuiApplication {
         GuiGeometry::setDisplayType(3);
         KSNLanguageManager::LanguageManager::instance();
         mWindow = std::make_unique<MainWindow>(nullptr);
-        ToolsViewWidgets::ToolsViewConsoleDisplay::installSheetFont();
-        QFile styleSheet(ToolsViewWidgets::ToolsViewConsoleDisplay::applyStoredStyle());
-        REQUIRE(styleSheet.open(QIODevice::ReadOnly));
-        qApp->setStyleSheet(QString::fromLatin1(styleSheet.readAll()));
+        ColourSchemes::installSheetFont();
+        REQUIRE(ColourSchemes::apply(ColourSchemes::storedSheetPath()));
         mWindow->show();
         pumpEvents();
         // An alarm the start raised (the stand-in board may read as unknown

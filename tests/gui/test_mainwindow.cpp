@@ -1,4 +1,5 @@
 #include "cformwidget.h"
+#include "colourschemes.h"
 #include "core_inprocess.h"
 #include "coverlaymanager.h"
 #include "cpopupquery.h"
@@ -17,7 +18,6 @@
 #include "screenshot.h"
 #include "test_root.h"
 #include "test_wait.h"
-#include "toolsviewconsoledisplay.h"
 #include "workingviewctrl.h"
 
 #include <QRegularExpression>
@@ -132,7 +132,7 @@ TEST_CASE("the main window covers the 480 x 272 screen and starts on the working
     }
     {
         // In the console's own look, as the program applies it at start.
-        QFile sheet(ToolsViewWidgets::ToolsViewConsoleDisplay::applyStoredStyle());
+        QFile sheet(ColourSchemes::storedSheetPath());
         REQUIRE(sheet.open(QIODevice::ReadOnly));
         qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
         CHECK_SCREEN(f.window, "main_window_working");

@@ -60,7 +60,7 @@ TEST_CASE("the built-in style sheets are the six colour schemes' and no other")
 {
     guiApplication();
     guiInitResources();
-    QFile list(sourceRoot() + "/screens/console/console.qrc");
+    QFile list(sourceRoot() + "/services/colourschemes.qrc");
     REQUIRE(list.open(QIODevice::ReadOnly));
     const QString qrc = QString::fromUtf8(list.readAll());
     QStringList listed;
@@ -71,7 +71,7 @@ TEST_CASE("the built-in style sheets are the six colour schemes' and no other")
     CHECK(listed.join(" ").toStdString() ==
           "stylesheets/velmar_casered.qss stylesheets/velmar_day.qss stylesheets/velmar_highviz.qss "
           "stylesheets/velmar_jdgreen.qss stylesheets/velmar_lightpurple.qss stylesheets/velmar_night.qss");
-    const QStringList onDisk = QDir(sourceRoot() + "/screens/console/stylesheets").entryList(QDir::Files, QDir::Name);
+    const QStringList onDisk = QDir(sourceRoot() + "/services/stylesheets").entryList(QDir::Files, QDir::Name);
     CHECK(onDisk.join(" ").toStdString() ==
           "velmar_casered.qss velmar_day.qss velmar_highviz.qss velmar_jdgreen.qss velmar_lightpurple.qss "
           "velmar_night.qss");

@@ -6,12 +6,12 @@
 // that size to make room for its keys, and each goes through the screenshot
 // check in each scheme (its texts inside their keys).
 #include "buttongridwidget.h"
+#include "colourschemes.h"
 #include "console_walk.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "screen_check.h"
-#include "toolsviewconsoledisplay.h"
 
 #include <doctest/doctest.h>
 
@@ -20,7 +20,6 @@
 
 namespace {
 
-using ToolsViewWidgets::ToolsViewConsoleDisplay;
 
 QString describe(const QWidget* window, const QAbstractButton* button)
 {
@@ -80,7 +79,7 @@ void openAndMeasure(QWidget* screen, const QString& name, QWidget* window, QStri
 
 bool applyScheme(int scheme)
 {
-    QFile sheet(ToolsViewConsoleDisplay::styleSheetPath(scheme));
+    QFile sheet(ColourSchemes::sheetPath(scheme));
     if (!sheet.open(QIODevice::ReadOnly))
         return false;
     qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
@@ -97,8 +96,8 @@ TEST_CASE("every key of every keypad, calculator and button grid is at least the
     // A finger's pad on the 480x272 panel; the keypads' keys were 32 px high.
     CHECK(touch.height() >= 37);
     CHECK(touch.width() >= 37);
-    REQUIRE(ToolsViewConsoleDisplay::schemeCount() == 6);
-    for (int scheme = 0; scheme < ToolsViewConsoleDisplay::schemeCount(); ++scheme) {
+    REQUIRE(ColourSchemes::count() == 6);
+    for (int scheme = 0; scheme < ColourSchemes::count(); ++scheme) {
         CAPTURE(scheme);
         REQUIRE(applyScheme(scheme));
         QStringList problems;

@@ -41,6 +41,7 @@
 
 #include <doctest/doctest.h>
 
+#include "colourschemes.h"
 #include "core_record.h"
 #include "coverlaymanager.h"
 #include "csplashbuttonwidget.h"
@@ -48,7 +49,6 @@
 #include "eventsignals.h"
 #include "gui_test.h"
 #include "guigeometry.h"
-#include "toolsviewconsoledisplay.h"
 
 // The locale and time zone every screen test runs in.
 inline void pinLocaleAndTimeZone()
@@ -66,7 +66,7 @@ inline QWidget& consoleTestScreen()
         pinLocaleAndTimeZone();
         GuiGeometry::setDesignType(3);
         GuiGeometry::setDisplayType(3);
-        ToolsViewWidgets::ToolsViewConsoleDisplay::installSheetFont();
+        ColourSchemes::installSheetFont();
         // Frameless, so that its global coordinates are the screen's own.
         auto* w = new QWidget(nullptr, Qt::FramelessWindowHint);
         w->setObjectName("testScreen");
@@ -138,7 +138,7 @@ struct ScreenFixture : WithGuiApplication {
     // The stored colour scheme's sheet (DS_DAY_STYLE, DS_NIGHT_STYLE, DS_NIGHT_MODE).
     static bool applyStoredStyleSheet()
     {
-        return applyStyleSheetResource(ToolsViewWidgets::ToolsViewConsoleDisplay::applyStoredStyle());
+        return applyStyleSheetResource(ColourSchemes::storedSheetPath());
     }
 
     // A value the store refuses fails the test: the case would not be what it says.

@@ -1,13 +1,13 @@
 #include "toolsviewconsoleculture.h"
 
 #include "clock.h"
+#include "consoleresources.h"
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "guigeometry.h"
 #include "languagemanager.h"
 #include "nozinfo.h"
 #include "settingpagekit.h"
-#include "toolsviewconsoledisplay.h"
 #include "units.h"
 
 #include <QDate>

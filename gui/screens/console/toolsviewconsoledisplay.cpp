@@ -1,6 +1,8 @@
 #include "toolsviewconsoledisplay.h"
 
 #include "cdebug.h"
+#include "colourschemes.h"
+#include "consoleresources.h"
 #include "cpopupquery.h"
 #include "ctouchscreencalibration.h"
 #include "cwaitmessage.h"
@@ -9,30 +11,12 @@
 #include "guigeometry.h"
 #include "settingpagekit.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QFont>
 #include <QVBoxLayout>
-#include <QFile>
-
-void consoleScreensInitResources()
-{
-    Q_INIT_RESOURCE(console);
-}
 
 namespace ToolsViewWidgets {
 
 namespace {
-// Scheme n's style sheet; the file names do not say which mode uses a sheet.
-const char* const schemeSheets[] = {
-    ":/stylesheets/velmar_night.qss",       ":/stylesheets/velmar_day.qss",
-    ":/stylesheets/velmar_lightpurple.qss", ":/stylesheets/velmar_jdgreen.qss",
-    ":/stylesheets/velmar_casered.qss",     ":/stylesheets/velmar_highviz.qss",
-};
-// The board's font, which the sheets name, and what stands in for it where it is missing.
-const char* const kSheetFont = "Tahoma";
-const char* const kSheetFontStandIn = "DejaVu Sans Condensed";
-
 enum Row { NightRow = 0, SchemeRow = 1, BrightnessRow = 2, CalibrationRow = 3 };
 // Answers of the calibration questions: "Yes" is 0 here.
 enum { YesAnswer = 0, NoAnswer = 1, OkAnswer = 1, TimedOut = 0 };
@@ -43,11 +27,6 @@ const char* const kNightIcon = ":/images/day_night_mode.svg";
 const char* const kSchemeIcon = ":/images/rgb.svg";
 const char* const kBrightnessIcon = ":/images/display_brightness.svg";
 const char* const kCalibrationIcon = ":/images/display_calibrate.svg";
-
-int storedStyle(bool night)
-{
-    return datastoreGetUint16(night ? DS_NIGHT_STYLE : DS_DAY_STYLE);
-}
 
 }  // namespace
 
@@ -106,33 +85,9 @@ ToolsViewConsoleDisplay::~ToolsViewConsoleDisplay()
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "Destructor");
 }
 
-int ToolsViewConsoleDisplay::schemeCount()
-{
-    return int(sizeof schemeSheets / sizeof schemeSheets[0]);
-}
-
-QString ToolsViewConsoleDisplay::styleSheetPath(int scheme)
-{
-    // No sheet for an unknown scheme: applying it changes nothing.
-    if (scheme < 0 || scheme >= schemeCount())
-        return QString();
-    return QString::fromLatin1(schemeSheets[scheme]);
-}
-
-void ToolsViewConsoleDisplay::installSheetFont()
-{
-    QFont::insertSubstitution(QString::fromLatin1(kSheetFont), QString::fromLatin1(kSheetFontStandIn));
-}
-
-QString ToolsViewConsoleDisplay::applyStoredStyle()
-{
-    // The items directly, not a page: start-up needs the path and nothing else.
-    return styleSheetPath(storedStyle(datastoreGetBool(DS_NIGHT_MODE) != 0));
-}
-
 int ToolsViewConsoleDisplay::getStyle() const
 {
-    const int style = storedStyle(mNight);
+    const int style = ColourSchemes::storedScheme(mNight);
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "style = %d", style);
     return style;
 }
@@ -227,11 +182,8 @@ void ToolsViewConsoleDisplay::commitColorScheme(int index)
 {
     CWaitMessage wait(QString(), tr("Changing color scheme, please wait...", "definition"), false);
     wait.showMessage(3);
-    QFile sheet(styleSheetPath(index));
-    // The whole application restyles at once; a sheet that does not open
-    // leaves the current one.
-    if (sheet.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
+    // A sheet that does not open leaves the current one.
+    ColourSchemes::apply(ColourSchemes::sheetPath(index));
     setStyle(index);
     updateColorSchemeSelection();
 }

@@ -2,8 +2,6 @@
 // The console's first display page: night mode, the colour scheme of the mode
 // in force, the LCD brightness and the touch-screen calibration. Day and night
 // each keep a scheme and a brightness; night mode chooses the pair in force.
-// The page owns the table of the built-in colour schemes and hands start-up
-// the stored scheme's style sheet (applyStoredStyle).
 #include <QString>
 #include <QWidget>
 
@@ -14,9 +12,6 @@ class CPopupQuery;
 class KestromPushButton;
 class NumericKeypadWidget;
 
-// Registers the console pages' pictures and built-in style sheets (the library is static).
-void consoleScreensInitResources();
-
 namespace ToolsViewWidgets {
 
 class SettingPageKit;
@@ -26,18 +21,6 @@ class ToolsViewConsoleDisplay : public QWidget {
 public:
     explicit ToolsViewConsoleDisplay(QWidget* parent = nullptr);
     ~ToolsViewConsoleDisplay() override;
-
-    // Number of built-in colour schemes; scheme n's style sheet is styleSheetPath(n).
-    static int schemeCount();
-    // An unknown scheme number gives an empty path: no sheet.
-    static QString styleSheetPath(int scheme);
-    // The sheets name the board's font; where it is missing (a desktop, the
-    // tests) a font of the same narrow cut stands in. Before any sheet applies.
-    static void installSheetFont();
-
-    // Resource path of the style sheet of the stored colour scheme: the night
-    // scheme while night mode is on, else the day scheme. Applies nothing.
-    static QString applyStoredStyle();
 
     // The scheme and brightness of the mode in force (the page's night flag).
     int getStyle() const;

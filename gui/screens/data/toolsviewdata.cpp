@@ -1,6 +1,7 @@
 #include "toolsviewdata.h"
 
 #include "datacampaign.h"
+#include "dataresources.h"
 #include "datajobs.h"
 #include "datatotals.h"
 #include "eventids.h"
@@ -15,18 +16,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-static void registerDataResources()
-{
-    Q_INIT_RESOURCE(data);
-}
-
 namespace ToolsViewWidgets {
-
-void dataScreensInitResources()
-{
-    static const bool registered = (registerDataResources(), true);
-    (void)registered;
-}
 
 ToolsViewData::ToolsViewData(QWidget* parent) : QWidget(parent), mStack(new QStackedWidget(this))
 {

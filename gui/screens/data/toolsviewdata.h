@@ -55,7 +55,4 @@ private:
     KestromPushButton* mSaveCsvButton;
 };
 
-// Registers the data pages' pictures (idempotent).
-void dataScreensInitResources();
-
 }  // namespace ToolsViewWidgets

@@ -1,7 +1,7 @@
 #include "diagnosticsresources.h"
 
+#include "dataresources.h"
 #include "machineresources.h"
-#include "toolsviewdata.h"
 
 #include <QtGlobal>
 
@@ -15,5 +15,5 @@ void diagnosticsScreensInitResources()
     static const bool registered = (registerDiagnosticsResources(), true);
     (void)registered;
     machineScreensInitResources();
-    ToolsViewWidgets::dataScreensInitResources();
+    dataScreensInitResources();
 }

@@ -6,7 +6,7 @@
 #include "eventids.h"
 #include "eventqueue.h"
 #include "guigeometry.h"
-#include "toolsviewdata.h"
+#include "dataresources.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"

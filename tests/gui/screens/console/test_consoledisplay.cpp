@@ -3,6 +3,7 @@
 // application, the brightness keypad, and the touch-calibration questions with
 // the calibration run under a recording calibrator.
 #include "cformwidget.h"
+#include "colourschemes.h"
 #include "cpopupmessage.h"
 #include "cpopupquery.h"
 #include "ctouchscreencalibration.h"
@@ -108,7 +109,7 @@ TEST_CASE("display page: a new store shows Style 1; night mode applies the night
     CHECK(f.value(BrightnessRow)->text() == "80%");
     CHECK(f.value(CalibrationRow)->text() == "Start");
     CHECK(showsIcon(labelButton(f.display, NightRow), ":/images/day_night_mode.svg"));
-    CHECK(ToolsViewConsoleDisplay::applyStoredStyle() == ":/stylesheets/velmar_night.qss");
+    CHECK(ColourSchemes::storedSheetPath() == ":/stylesheets/velmar_night.qss");
     CHECK(qApp->styleSheet() == sheetText(":/stylesheets/velmar_night.qss"));
 
     tapButton(f.value(NightRow));
@@ -120,7 +121,7 @@ TEST_CASE("display page: a new store shows Style 1; night mode applies the night
     CHECK(f.value(SchemeRow)->text() == "Style 2");
     CHECK(f.value(BrightnessRow)->text() == "40%");
     CHECK(datastoreGetUint8(DS_BRIGHTNESS) == 40);
-    CHECK(ToolsViewConsoleDisplay::applyStoredStyle() == ":/stylesheets/velmar_day.qss");
+    CHECK(ColourSchemes::storedSheetPath() == ":/stylesheets/velmar_day.qss");
     CHECK(qApp->styleSheet() == sheetText(":/stylesheets/velmar_day.qss"));
 
     // In night mode a scheme and a brightness belong to the night.
@@ -150,7 +151,7 @@ TEST_CASE("display page: a scheme is applied to the whole application; the brigh
 {
     Display f;
     f.choose(SchemeRow, 1);
-    QFile sheet(ToolsViewConsoleDisplay::styleSheetPath(1));
+    QFile sheet(ColourSchemes::sheetPath(1));
     REQUIRE(sheet.open(QIODevice::ReadOnly));
     CHECK(qApp->styleSheet() == QString::fromLatin1(sheet.readAll()));
     CHECK(datastoreGetUint16(DS_DAY_STYLE) == 1);
@@ -245,7 +246,7 @@ TEST_CASE("display page: a stored scheme beyond the sixth shows Style 6, highlig
     const QString before = qApp->styleSheet();
     REQUIRE_FALSE(before.isEmpty());
     f.setItem(DS_DAY_STYLE, 7);
-    CHECK(ToolsViewConsoleDisplay::applyStoredStyle().isEmpty());
+    CHECK(ColourSchemes::storedSheetPath().isEmpty());
     // A page built now reads the stored value.
     delete f.display;
     auto* fresh = new ToolsViewConsoleDisplay(f.page());

@@ -1,6 +1,7 @@
 // Every console page, with its grids and a keypad open, grabbed at 480x272
 // under each built-in colour scheme: the texts stay inside their widgets and
 // no picture is missing whatever the sheet's fonts and borders.
+#include "colourschemes.h"
 #include "core_inprocess.h"
 #include "languagemanager.h"
 #include "screen_check.h"
@@ -9,7 +10,6 @@
 #include "toolsviewconsole.h"
 #include "toolsviewconsoleabout.h"
 #include "toolsviewconsoleculture.h"
-#include "toolsviewconsoledisplay.h"
 #include "toolsviewconsoledisplay2.h"
 #include "toolsviewconsolesound.h"
 
@@ -65,10 +65,10 @@ struct StyledConsole : CoreScreen, ScreenFixture {
 
 TEST_CASE("every console page, its grids and a keypad under each colour scheme")
 {
-    for (int scheme = 0; scheme < ToolsViewConsoleDisplay::schemeCount(); ++scheme) {
+    for (int scheme = 0; scheme < ColourSchemes::count(); ++scheme) {
         CAPTURE(scheme);
         StyledConsole f(scheme);
-        const QString sheet = ToolsViewConsoleDisplay::styleSheetPath(scheme);
+        const QString sheet = ColourSchemes::sheetPath(scheme);
         const std::string sheetName = sheet.toStdString();
         CAPTURE(sheetName);
         const QString style = QStringLiteral("style%1_").arg(scheme + 1);

@@ -1,9 +1,9 @@
 // The six built-in colour schemes: the table of their sheets, the rules every
 // sheet shares, and each scheme's colours as a button actually draws them.
+#include "colourschemes.h"
 #include "gui_test.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "toolsviewconsoledisplay.h"
 
 #include <doctest/doctest.h>
 
@@ -16,7 +16,6 @@
 #include <map>
 #include <string>
 
-using ToolsViewWidgets::ToolsViewConsoleDisplay;
 
 namespace {
 
@@ -51,7 +50,7 @@ int ruleAt(const QString& sheet, const QString& selector)
 
 void applySheet(int scheme)
 {
-    qApp->setStyleSheet(readLatin1(ToolsViewConsoleDisplay::styleSheetPath(scheme)));
+    qApp->setStyleSheet(readLatin1(ColourSchemes::sheetPath(scheme)));
 }
 
 // The box of the pixels of exactly the colour inside the button's frame.
@@ -70,28 +69,26 @@ QRect boxOf(const QImage& image, QColor colour)
 TEST_CASE("the scheme table: six sheets built in, none for any other number")
 {
     guiApplication();
-    consoleScreensInitResources();
     const char* const expected[] = {
         ":/stylesheets/velmar_night.qss",       ":/stylesheets/velmar_day.qss",
         ":/stylesheets/velmar_lightpurple.qss", ":/stylesheets/velmar_jdgreen.qss",
         ":/stylesheets/velmar_casered.qss",     ":/stylesheets/velmar_highviz.qss",
     };
-    CHECK(ToolsViewConsoleDisplay::schemeCount() == 6);
+    CHECK(ColourSchemes::count() == 6);
     for (int scheme = 0; scheme < 6; ++scheme) {
         CAPTURE(scheme);
-        CHECK(ToolsViewConsoleDisplay::styleSheetPath(scheme) == QString::fromLatin1(expected[scheme]));
+        CHECK(ColourSchemes::sheetPath(scheme) == QString::fromLatin1(expected[scheme]));
         CHECK(QFile::exists(QString::fromLatin1(expected[scheme])));
     }
     for (int outside : {6, 7, 9999, -1}) {
         CAPTURE(outside);
-        CHECK(ToolsViewConsoleDisplay::styleSheetPath(outside).isEmpty());
+        CHECK(ColourSchemes::sheetPath(outside).isEmpty());
     }
 }
 
 TEST_CASE("every sheet has the shared rules in their order with the font steps")
 {
     guiApplication();
-    consoleScreensInitResources();
     const QStringList order = {
         "QWidget",
         "QWidget[hasBorder=\"true\"]",
@@ -117,8 +114,8 @@ TEST_CASE("every sheet has the shared rules in their order with the font steps")
     std::map<std::string, int> labelSteps = buttonSteps;
     labelSteps["verysmall"] = 10;
     const std::map<std::string, int> barSteps = {{"large", 35}, {"xlarge", 51}};
-    for (int scheme = 0; scheme < ToolsViewConsoleDisplay::schemeCount(); ++scheme) {
-        const QString sheet = readLatin1(ToolsViewConsoleDisplay::styleSheetPath(scheme));
+    for (int scheme = 0; scheme < ColourSchemes::count(); ++scheme) {
+        const QString sheet = readLatin1(ColourSchemes::sheetPath(scheme));
         CAPTURE(scheme);
         int previous = -1;
         for (const QString& selector : order) {
@@ -140,7 +137,7 @@ TEST_CASE("every sheet has the shared rules in their order with the font steps")
 TEST_CASE("the sheets' font stands in as a narrow sans on a machine without the board's font")
 {
     guiApplication();
-    ToolsViewConsoleDisplay::installSheetFont();
+    ColourSchemes::installSheetFont();
     auto width = [](const char* family) {
         QFont font(QString::fromLatin1(family));
         font.setPixelSize(18);
@@ -155,8 +152,7 @@ TEST_CASE("each scheme's colours as a button draws them, pressed and highlighted
     guiApplication();
     GuiGeometry::setDesignType(3);
     GuiGeometry::setDisplayType(3);
-    consoleScreensInitResources();
-    ToolsViewConsoleDisplay::installSheetFont();
+    ColourSchemes::installSheetFont();
     struct Case {
         int scheme;
         QColor face;         // the upper part of a button

@@ -5,6 +5,7 @@
 #include "alarm.h"
 #include "alarmpopuplistener.h"
 #include "cformwidget.h"
+#include "colourschemes.h"
 #include "cpopupmessage.h"
 #include "cpopupquery.h"
 #include "dscatalogue.h"
@@ -18,7 +19,6 @@
 #include "test_capture.h"
 #include "test_root.h"
 #include "test_wait.h"
-#include "toolsviewconsoledisplay.h"
 #include "workingviewctrl.h"
 #include "worktoolbarwidget.h"
 
@@ -658,7 +658,6 @@ TEST_CASE("screenshots: idle, spraying with sections open, with the tool bar")
 
 TEST_CASE("screenshots: the screen under each colour scheme keeps every text inside its widget")
 {
-    using ToolsViewWidgets::ToolsViewConsoleDisplay;
     Screen f;
     f.setItem(DS_BOOST_PERCENT, 90);
     f.view->updateBoostLabel();
@@ -669,9 +668,9 @@ TEST_CASE("screenshots: the screen under each colour scheme keeps every text ins
     emit f.hub()->activeSectionStatusChanged(0x0F);
     REQUIRE(f.view->alarmButton()->isVisible());
     REQUIRE(f.view->boostLabel()->isVisible());
-    for (int scheme = 0; scheme < ToolsViewConsoleDisplay::schemeCount(); ++scheme) {
+    for (int scheme = 0; scheme < ColourSchemes::count(); ++scheme) {
         CAPTURE(scheme);
-        REQUIRE(applyStyleSheetResource(ToolsViewConsoleDisplay::styleSheetPath(scheme)));
+        REQUIRE(applyStyleSheetResource(ColourSchemes::sheetPath(scheme)));
         f.tick100ms(6);
         CHECK_SCREEN(f.screen(), QStringLiteral("working_scheme_%1").arg(scheme));
     }

@@ -1,0 +1,74 @@
+#include "colourschemes.h"
+
+#include "datastore.h"
+#include "dscatalogue.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+
+static void registerSchemeSheets()
+{
+    Q_INIT_RESOURCE(colourschemes);
+}
+
+void colourSchemesInitResources()
+{
+    static const bool registered = (registerSchemeSheets(), true);
+    (void)registered;
+}
+
+namespace ColourSchemes {
+
+namespace {
+
+// Scheme n's style sheet; the file names do not say which mode uses a sheet.
+const char* const kSchemeSheets[] = {
+    ":/stylesheets/velmar_night.qss",       ":/stylesheets/velmar_day.qss",
+    ":/stylesheets/velmar_lightpurple.qss", ":/stylesheets/velmar_jdgreen.qss",
+    ":/stylesheets/velmar_casered.qss",     ":/stylesheets/velmar_highviz.qss",
+};
+// The board's font, which the sheets name, and what stands in for it where it is missing.
+const char* const kSheetFont = "Tahoma";
+const char* const kSheetFontStandIn = "DejaVu Sans Condensed";
+
+}  // namespace
+
+int count()
+{
+    return int(sizeof kSchemeSheets / sizeof kSchemeSheets[0]);
+}
+
+QString sheetPath(int scheme)
+{
+    colourSchemesInitResources();
+    if (scheme < 0 || scheme >= count())
+        return QString();
+    return QString::fromLatin1(kSchemeSheets[scheme]);
+}
+
+int storedScheme(bool night)
+{
+    return datastoreGetUint16(night ? DS_NIGHT_STYLE : DS_DAY_STYLE);
+}
+
+QString storedSheetPath()
+{
+    return sheetPath(storedScheme(datastoreGetBool(DS_NIGHT_MODE) != 0));
+}
+
+void installSheetFont()
+{
+    QFont::insertSubstitution(QString::fromLatin1(kSheetFont), QString::fromLatin1(kSheetFontStandIn));
+}
+
+bool apply(const QString& path)
+{
+    QFile sheet(path);
+    if (!sheet.open(QIODevice::ReadOnly))
+        return false;
+    qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
+    return true;
+}
+
+}  // namespace ColourSchemes

@@ -1,0 +1,30 @@
+#pragma once
+// The console's built-in colour schemes, each one application style sheet,
+// and the font the sheets name. Day and night each keep a scheme in the store;
+// night mode chooses the one in force. GUI thread only.
+#include <QString>
+
+// Registers the built-in style sheets (idempotent; the library is static).
+// Every function below that names a sheet does it itself.
+void colourSchemesInitResources();
+
+namespace ColourSchemes {
+
+// Number of built-in schemes; scheme n's style sheet is sheetPath(n).
+int count();
+// Resource path of a scheme's style sheet; empty (no sheet) for an unknown scheme.
+QString sheetPath(int scheme);
+// The scheme stored for night or day.
+int storedScheme(bool night);
+// Path of the stored scheme's style sheet: the night scheme while night mode
+// is on, else the day scheme. Applies nothing.
+QString storedSheetPath();
+// The sheets name the board's font; where it is missing (a desktop, the
+// tests) a font of the same narrow cut stands in. Before any sheet applies.
+void installSheetFont();
+// Makes the style sheet at that path the application's: the whole
+// application restyles at once. False, and the current sheet stays, when it
+// does not open.
+bool apply(const QString& path);
+
+}  // namespace ColourSchemes
