@@ -83,10 +83,14 @@ TEST_CASE("real time: the millisecond clock follows CLOCK_MONOTONIC over 1.5 s")
     CHECK(static_cast<int32_t>(ticks - t1) >= 0);
     CHECK(static_cast<int32_t>(ticks - t1) <= longest - shortest + 1);
 
+    // The two readings lie apart by no more than the time between them.
+    const long long beforeUs = monotonicNs();
     const uint32_t us = clockGetUs();
     const uint32_t ms = clockGetMs();
+    const long long betweenMs = (monotonicNs() - beforeUs) / 1000000;
+    CAPTURE(betweenMs);
     CHECK(static_cast<int32_t>(ms - us / 1000) >= 0);
-    CHECK(static_cast<int32_t>(ms - us / 1000) < 100);
+    CHECK(static_cast<int32_t>(ms - us / 1000) <= betweenMs + 1);
     const uint32_t rawBefore = static_cast<uint32_t>(monotonicNs() / 1000);
     const uint32_t raw = clockGetRawUs();
     const uint32_t rawAfter = static_cast<uint32_t>(monotonicNs() / 1000);
@@ -104,6 +108,7 @@ TEST_CASE("the manual clock stands still, advances on request and never goes bac
     const uint32_t frozen = clockGetMs();
     int32_t seconds = 0;
     int32_t nanoseconds = 0;
+    // Something that must not happen: the frozen reading moving in real time.
     usleep(30000);
     CHECK(clockGetMs() == frozen);
     clockAdvanceMs(5000);
@@ -118,14 +123,20 @@ TEST_CASE("the manual clock stands still, advances on request and never goes bac
     CHECK(static_cast<uint32_t>(elapsedNs / 1000000) == frozen + 5001);
     CHECK(clockGetUs() / 1000 == frozen + 5001);
 
+    // Back on the real clock the reading goes on from where it stood, at the
+    // pace of CLOCK_MONOTONIC: it gains no more than the real time since the switch.
+    const long long switchedNs = monotonicNs();
     clockUseReal();
     const uint32_t resumed = clockGetMs();
     CHECK(static_cast<int32_t>(resumed - (frozen + 5001)) >= 0);
-    CHECK(static_cast<int32_t>(resumed - (frozen + 5001)) < 1000);
+    CHECK(static_cast<int32_t>(resumed - (frozen + 5001)) <= (monotonicNs() - switchedNs) / 1000000 + 1);
     usleep(20000);
     CHECK(static_cast<int32_t>(clockGetMs() - resumed) >= 20);
     clockAdvanceMs(1000);  // no effect on the real clock
-    CHECK(static_cast<int32_t>(clockGetMs() - resumed) < 1000);
+    const uint32_t afterAdvance = clockGetMs();
+    const long long sinceSwitchMs = (monotonicNs() - switchedNs) / 1000000;
+    CAPTURE(sinceSwitchMs);
+    CHECK(static_cast<int32_t>(afterAdvance - (frozen + 5001)) <= sinceSwitchMs + 1);
     CHECK(hookRuns.load() == hooksBefore + 2);
 }
 
