@@ -587,7 +587,10 @@ TEST_CASE("child process: fatal message scenario" * doctest::skip())
     {
         CDebug logger(dir);
         logger.log(CDebugLevel::FAT, "cDefault", 42, "child.cpp", "scenario", "child fatal");
-        for (int i = 0; i < 100 && *exitOnAssert == '1'; ++i)
+        // With ExitOnAssert the shutdown ends this process within its own few
+        // seconds of waiting; the limit only keeps a broken shutdown from hanging.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (*exitOnAssert == '1' && std::chrono::steady_clock::now() < limit)
             usleep(100000);
     }
     std::printf("child goes on\n");
