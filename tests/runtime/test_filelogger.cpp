@@ -249,16 +249,20 @@ TEST_CASE("every line of a recording is a whole record before and after the medi
             // Seven 13-byte records fit below the limit; the eighth is cut short.
             if (!limitFileSize(100))
                 return 2;
-            for (int n = 1; n <= 20; ++n) {
-                logger.printf("rec %05d,ab\n", n);
+            // Records keep coming until a write has failed: only then does the
+            // writer move on to the next numbered file.
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            int n = 0;
+            while (n < 20 || !exists(logName(dir, 2))) {
+                if (std::chrono::steady_clock::now() > limit)
+                    return 3;
+                logger.printf("rec %05d,ab\n", ++n);
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
             limitFileSize(kNoFileSizeLimit);
-            for (int n = 1; n <= 5; ++n)
-                logger.printf("new %05d,ab\n", n);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            return 0;
+            for (int k = 1; k <= 5; ++k)
+                logger.printf("new %05d,ab\n", k);
+            return 0;  // the logger writes what is queued before it goes
         },
         &output);
     REQUIRE(status == 0);
@@ -282,6 +286,8 @@ TEST_CASE("every line of a recording is a whole record before and after the medi
         CHECK((line.compare(0, 4, "rec ") == 0 || line.compare(0, 4, "new ") == 0));
         CHECK(line.compare(9, 3, ",ab") == 0);
     }
+    // The first file filled up with whole records only.
+    CHECK(readTextFile(logName(setup.dir, 1)).size() == 7 * 13u);
     CHECK(all.find("rec 00007,ab\n") != std::string::npos);
     CHECK(all.find("new 00005,ab\n") != std::string::npos);
 }
