@@ -227,15 +227,15 @@ TEST_CASE("real time: a new earliest timer wakes the timer thread")
 {
     queue_template<int> out(4);
     timer_template<int> late(&out, 1);
-    timer_template<int> early(&out, 2);
+    std::atomic<long long> firedAt{0};
+    // Timed in the timer thread, not when this thread next gets to look.
+    Probe early([&](Probe&) { firedAt = monotonicMs(); });
     late.startOneShot(3000);
     settle();  // the timer thread now waits for the late one
     const long long start = monotonicMs();
     early.startOneShot(30);
-    int value = 0;
-    REQUIRE(nextValue(out, value));
-    CHECK(value == 2);
-    CHECK(monotonicMs() - start < 1000);
+    REQUIRE(waitFor([&] { return early.fired.load() > 0; }, 10000));
+    CHECK(firedAt.load() - start < 1000);
     late.stop();
 }
 
