@@ -8,10 +8,12 @@
 #include "test_root.h"
 #include "test_wait.h"
 #include "thread_sleeps.h"
+#include "toolsmisc.h"
 
 #include <doctest/doctest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <poll.h>
@@ -25,12 +27,7 @@ namespace {
 
 bool waitForRx(uint32_t port, uint32_t count)
 {
-    for (int i = 0; i < 400; ++i) {
-        if (comportRxCount(port) >= count)
-            return true;
-        usleep(5000);
-    }
-    return false;
+    return waitFor([&] { return comportRxCount(port) >= count; }, 10000);
 }
 
 std::string takeRx(uint32_t port)
@@ -41,10 +38,12 @@ std::string takeRx(uint32_t port)
     return bytes;
 }
 
+// Reads from the far end until count bytes came (up to 10 s).
 std::string readMaster(int fd, size_t count)
 {
     std::string bytes;
-    for (int i = 0; i < 200 && bytes.size() < count; ++i) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (bytes.size() < count && std::chrono::steady_clock::now() < limit) {
         struct pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
             char buffer[256];
@@ -54,6 +53,21 @@ std::string readMaster(int fd, size_t count)
         }
     }
     return bytes;
+}
+
+// The descriptors of this process open on the file (also once it is gone).
+int descriptorsOn(const std::string& path)
+{
+    int count = 0;
+    for (const std::string& fd : globPaths("/proc/self/fd/*", false)) {
+        char target[4096];
+        const ssize_t length = readlink(fd.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            continue;
+        const std::string name(target, static_cast<size_t>(length));
+        count += name == path || name == path + " (deleted)" ? 1 : 0;
+    }
+    return count;
 }
 
 void writeMaster(int fd, const std::string& bytes)
@@ -164,9 +178,13 @@ TEST_CASE("a hung-up device does not keep the reader busy")
     writeMaster(serial.master(2), "x");
     REQUIRE(waitForRx(2, 1));
 
+    const std::string device = serial.slavePath(2);
     serial.close();  // the far end hangs up
-    usleep(50000);
+    // The reader has met the hang-up once it has closed its descriptor; the
+    // port's write descriptor stays.
+    REQUIRE(waitFor([&] { return descriptorsOn(device) == 1; }, 10000));
     const double before = processCpuSeconds();
+    // Something that must not happen: time spent by the reader on the dead device.
     usleep(300000);
     CHECK(processCpuSeconds() - before < 0.1);
     CHECK(takeRx(2) == "x");
