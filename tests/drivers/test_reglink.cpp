@@ -7,10 +7,12 @@
 #include "seriallink.h"
 #include "standin_serial.h"
 #include "test_root.h"
+#include "test_wait.h"
 #include "version.h"
 
 #include <doctest/doctest.h>
 
+#include <chrono>
 #include <functional>
 #include <poll.h>
 #include <string>
@@ -37,10 +39,12 @@ std::string request(std::initializer_list<int> values)
     return out + static_cast<char>(sum);
 }
 
-std::string readMaster(int fd, size_t count, int rounds)
+// Reads from the far end until count bytes came or waitMs passed.
+std::string readMaster(int fd, size_t count, int waitMs)
 {
     std::string got;
-    for (int i = 0; i < rounds && got.size() < count; ++i) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (got.size() < count && std::chrono::steady_clock::now() < limit) {
         struct pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
             char buffer[64];
@@ -71,14 +75,13 @@ struct LinkFixture {
         const int master = serial.master(2);
         REQUIRE(write(master, requestBytes.data(), requestBytes.size()) ==
                 static_cast<ssize_t>(requestBytes.size()));
-        for (int i = 0; i < 400 && comportRxCount(2) < requestBytes.size(); ++i)
-            usleep(5000);
+        waitFor([&] { return comportRxCount(2) >= requestBytes.size(); }, 10000);
         REQUIRE(comportRxCount(2) == requestBytes.size());
         regLinkPoll(2);
         regLinkService(2);
         CHECK(comportRxCount(2) == 0);
-        // A silent case waits a little for bytes that must not come.
-        return readMaster(master, answerLength ? answerLength : 1, answerLength ? 200 : 10);
+        // Something that must not happen in a silent case: a byte, within 100 ms.
+        return readMaster(master, answerLength ? answerLength : 1, answerLength ? 10000 : 100);
     }
 };
 
