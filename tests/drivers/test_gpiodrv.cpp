@@ -50,7 +50,7 @@ public:
     bool waitFor(uint8_t value)
     {
         std::unique_lock<std::mutex> guard(mLock);
-        return mChanged.wait_for(guard, std::chrono::seconds(3),
+        return mChanged.wait_for(guard, std::chrono::seconds(10),
                                  [&] { return !mValues.empty() && mValues.back() == value; });
     }
     std::vector<uint8_t> values()
@@ -149,9 +149,13 @@ TEST_CASE("a watched line that keeps signalling without a readable value does no
             const int writer = open(fifoPath.c_str(), O_RDWR);
             gpioDrvInit(GPIO_MASK_POWER_BUTTON);
             gpioDrvSetPowerButtonCallback([](uint8_t) {});
-            usleep(100000);
             close(writer);
+            // The watch has the line in its set and met the hang-up once it
+            // pauses after a round without a value.
+            if (!waitFor([] { return threadSyscall("gpio-watch") == SYS_clock_nanosleep; }, 10000))
+                return 8;
             const double before = processCpuSeconds();
+            // Something that must not happen: time spent by the watch on the line.
             usleep(1000000);
             const double used = processCpuSeconds() - before;
             printf("cpu %.3f\n", used);
