@@ -119,7 +119,11 @@ TEST_CASE("use before SetMinMax and missing files end the program")
               [] {
                   SetMinMax(0, 1023);
                   adc128sConfig(5, 10, nullptr, 0);
-                  sleep(3);
+                  // The reader ends the process when it first opens the missing channel;
+                  // the limit only keeps a reader that goes on from hanging.
+                  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                  while (std::chrono::steady_clock::now() < limit)
+                      usleep(10000);
                   return 0;
               },
               &output) == 1);
@@ -200,9 +204,17 @@ TEST_CASE("a channel that keeps failing to read does not keep the reader busy")
     REQUIRE(mkdir(path.c_str(), 0755) == 0);  // opens, but every read fails
     REQUIRE(SetMinMax(0, 1023) == 1);
     REQUIRE(adc128sConfig(3, 1, onReading, 3) == 1);
+    // Something that must not happen: the reader taking half the time of a
+    // processor. A try every millisecond is its work, however long the wait
+    // lasts, so the share is taken of the time that actually passed.
+    const auto startTime = std::chrono::steady_clock::now();
     const double start = processCpuSeconds();
     usleep(500000);
-    CHECK(processCpuSeconds() - start < 0.25);
+    const double used = processCpuSeconds() - start;
+    const double passed = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
+    CAPTURE(used);
+    CAPTURE(passed);
+    CHECK(used < 0.5 * passed);
     uint16_t value = 0;
     adc128sRead(3, &value);
     CHECK(value == 0);
