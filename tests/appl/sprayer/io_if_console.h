@@ -20,7 +20,7 @@
 #include "test_capture.h"
 #include "test_root.h"
 #include "test_wait.h"
-#include "threadfunc.h"
+#include "toolsmisc.h"
 
 #include <QCoreApplication>
 #include <doctest/doctest.h>
@@ -31,6 +31,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -86,14 +87,27 @@ struct Console {
     }
 
     // A start-up again (it clears the error flags). The ADC reader opens the
-    // sensor channels again within their 50 ms period: waited for, so that no
+    // sensor channels left on at their first due time: waited for, so that no
     // channel is opened after the program's root is gone.
     static uint32_t restart()
     {
         const uint32_t result = io_ifInit();
         quietAdc();
-        threadfunc::sleep(150);
+        REQUIRE(waitFor([] { return adcChannelOpen(4) && adcChannelOpen(5); }, 10000));
         return result;
+    }
+
+    // True while this process has the channel's input file open.
+    static bool adcChannelOpen(int channel)
+    {
+        const std::string file = sysrootPath("/sys/class/hwmon/hwmon1/device/in" + std::to_string(channel) + "_input");
+        for (const std::string& fd : globPaths("/proc/self/fd/*", false)) {
+            char target[4096];
+            const ssize_t length = readlink(fd.c_str(), target, sizeof target - 1);
+            if (length > 0 && std::string(target, static_cast<size_t>(length)) == file)
+                return true;
+        }
+        return false;
     }
 
     std::string root;

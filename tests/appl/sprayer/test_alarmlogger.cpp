@@ -312,6 +312,8 @@ TEST_CASE("alarm log: the idle worker waits instead of spinning")
 {
     AlarmLogEnv env;
     const double before = processCpuSeconds();
+    // Something that must not happen: half a second in which the idle worker
+    // spends time; the manual clock fires nothing in it.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     CHECK(processCpuSeconds() - before < 0.1);
 }

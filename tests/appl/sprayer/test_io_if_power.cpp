@@ -4,7 +4,7 @@
 // readings to the callbacks themselves.
 #include "io_if_console.h"
 
-#include "threadfunc.h"
+#include "thread_sleeps.h"
 
 #include <atomic>
 #include <string>
@@ -23,9 +23,12 @@ void startHardware9()
         console();
         hardware9Output = outputOf([] { io_ifSetHardwareId(9); });
         // The first temperature reading re-registers its channel; wait for it
-        // before the channels are stopped.
+        // before the channels are stopped. Its callback sets the class first and
+        // has returned once the reader has gone to sleep twice since.
         REQUIRE(waitFor([] { return io_ifGetTemperatureClass() != 11; }, 3000));
-        threadfunc::sleep(100);
+        const long asleep = threadSleeps("adc-reader");
+        REQUIRE(asleep >= 0);
+        REQUIRE(waitFor([asleep] { return threadSleeps("adc-reader") >= asleep + 2; }, 10000));
         Console::quietAdc();
         return true;
     }();

@@ -803,7 +803,8 @@ TEST_CASE("master switch from the touch master; the developer trace is kept only
     processUpdateSectionState();
     CHECK(getItem(DS_MASTER_SWITCH) == 0);
     passes(3);
-    threadfunc::sleep(400);  // the logger's writer passes every 100 ms
+    // Something that must not happen: a record, in four of the writer's 100 ms passes.
+    threadfunc::sleep(400);
     CHECK(loggedText(dir).empty());
 
     setItem(DS_SOFT_MASTER_SWITCH, 1);
