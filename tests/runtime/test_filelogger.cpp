@@ -260,8 +260,10 @@ TEST_CASE("every line of a recording is a whole record before and after the medi
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             limitFileSize(kNoFileSizeLimit);
+            // A record offered while the writer is between two files is refused.
             for (int k = 1; k <= 5; ++k)
-                logger.printf("new %05d,ab\n", k);
+                if (!waitFor([&] { return logger.printf("new %05d,ab\n", k) == 1; }, 10000))
+                    return 4;
             return 0;  // the logger writes what is queued before it goes
         },
         &output);
