@@ -26,6 +26,10 @@ struct AdcChannel {
     uint32_t nextDue;
     uint16_t value;
     uint16_t lastReported;
+    // Counts configurations, so that a reading begun before one is not taken as new.
+    uint32_t configuration;
+    // A reading was taken since the configuration and the last adc128sReadNew.
+    bool fresh;
     AdcCallback callback;
     uint32_t userValue;
     FILE* stream;
@@ -103,8 +107,11 @@ int SetMinMax(uint32_t, uint32_t maximum)
         for (AdcChannel& channel : channels) {
             if (channel.stream)
                 fclose(channel.stream);
+            const uint32_t configuration = channel.configuration;
             channel = AdcChannel{};
             channel.lastReported = 65535;
+            // A reading the reader has in hand is not new to the cleared channel.
+            channel.configuration = configuration + 1;
         }
     }
     const std::string path = sysrootPath(std::string(kHwmonDir) + "in_max");
@@ -141,6 +148,8 @@ int adc128sConfig(int channel, uint32_t periodMs, AdcCallback callback, uint32_t
         record.nextDue = clockGetMs() + periodMs;
         record.callback = callback;
         record.userValue = userValue;
+        ++record.configuration;
+        record.fresh = false;
     }
     {
         std::lock_guard<std::mutex> guard(wakeLock);
@@ -166,6 +175,22 @@ int adc128sRead(int channel, uint16_t* value)
     return changed ? 1 : 0;
 }
 
+int adc128sReadNew(int channel, uint16_t* value)
+{
+    if (!validChannel(channel)) {
+        logIllegal(channel);
+        return 0;
+    }
+    if (!initialised.load())
+        return 0;
+    Locked guard;
+    AdcChannel& record = channels[channel];
+    *value = record.value;
+    const bool fresh = record.fresh;
+    record.fresh = false;
+    return fresh ? 1 : 0;
+}
+
 FILE* OpenAdcChannel(int channel)
 {
     const std::string path = channelPath(channel);
@@ -186,12 +211,13 @@ void adc128sReadLoop(uint32_t)
         const uint32_t now = clockGetMs();
         uint32_t wake = now + kMaxSleepMs;
         for (int ch = 0; ch < kChannels; ++ch) {
-            uint32_t period, nextDue;
+            uint32_t period, nextDue, configuration;
             FILE* stream;
             {
                 Locked guard;
                 period = channels[ch].period;
                 nextDue = channels[ch].nextDue;
+                configuration = channels[ch].configuration;
                 if (period && static_cast<int32_t>(now - nextDue) >= 0 && !channels[ch].stream)
                     channels[ch].stream = OpenAdcChannel(ch);
                 stream = channels[ch].stream;
@@ -208,8 +234,10 @@ void adc128sReadLoop(uint32_t)
                     // A failed read still waits a period before the next try.
                     nextDue = now + period;
                     channels[ch].nextDue = nextDue;
-                    if (read)
+                    if (read) {
                         channels[ch].value = reading;
+                        channels[ch].fresh = channels[ch].configuration == configuration;
+                    }
                     callback = channels[ch].callback;
                     userValue = channels[ch].userValue;
                 }

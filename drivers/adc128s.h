@@ -16,6 +16,11 @@ int adc128sConfig(int channel, uint32_t periodMs, AdcCallback callback, uint32_t
 // The last reading; 1 when it differs from the one returned by the previous
 // call for the channel (the first call always reports), else 0.
 int adc128sRead(int channel, uint16_t* value);
+// The last reading; 1 when the reader took it after the channel's last
+// configuration and no adc128sReadNew of the channel has returned it yet, else 0
+// (then it may be the value from before the configuration). Independent of
+// adc128sRead's report of a change.
+int adc128sReadNew(int channel, uint16_t* value);
 // Opens the channel's in<N>_input; ends the program when that fails.
 FILE* OpenAdcChannel(int channel);
 // The reader task's body.

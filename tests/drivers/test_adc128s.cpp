@@ -10,8 +10,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +35,40 @@ int detectInChild()
     // later calls give the stored result without measuring
     uint32_t again = 99;
     return (hwRevisionDetect(&again, nullptr) == found && again == revision) ? 0 : 5;
+}
+
+// A callback that holds the reader in its thread until released.
+std::mutex holdLock;
+std::condition_variable holdChanged;
+bool holdWanted = false;
+bool readerHeld = false;
+void holdReader(uint32_t, uint16_t)
+{
+    std::unique_lock<std::mutex> guard(holdLock);
+    readerHeld = true;
+    holdChanged.notify_all();
+    holdChanged.wait(guard, [] { return !holdWanted; });
+}
+
+// Returns once the reader is held in channel 0's callback (false when it is
+// not within the limit). Channel 0 must be free.
+bool holdTheReader()
+{
+    std::unique_lock<std::mutex> guard(holdLock);
+    holdWanted = true;
+    readerHeld = false;
+    adc128sConfig(0, 1, holdReader, 0);
+    return holdChanged.wait_for(guard, std::chrono::seconds(10), [] { return readerHeld; });
+}
+
+void releaseTheReader()
+{
+    adc128sConfig(0, 0, nullptr, 0);
+    {
+        std::lock_guard<std::mutex> guard(holdLock);
+        holdWanted = false;
+    }
+    holdChanged.notify_all();
 }
 
 std::atomic<int> lastReading{-1};
@@ -176,6 +212,40 @@ TEST_CASE("channels are read at their period and report each new reading")
         CHECK(adc128sRead(channel, &value) == 0);
         CHECK(value == 1234);
     }
+}
+
+TEST_CASE("a new reading is one the reader took after the configuration, reported once")
+{
+    TestRoot root;
+    REQUIRE(SetMinMax(0, 1023) == 1);
+    uint16_t value = 77;
+    CHECK(adc128sReadNew(4, &value) == 0);  // nothing read since SetMinMax
+    CHECK(value == 0);
+    REQUIRE(standinSetAdc(root.dir(), 4, 300));
+    REQUIRE(adc128sConfig(4, 50, onReading, 44) == 1);
+    REQUIRE(waitForReading(300));
+    // Held, the reader takes no reading while the checks below look.
+    REQUIRE(holdTheReader());
+    // A new configuration: the reading from before it is not new.
+    REQUIRE(standinSetAdc(root.dir(), 4, 301));
+    REQUIRE(adc128sConfig(4, 50, onReading, 44) == 1);
+    CHECK(adc128sReadNew(4, &value) == 0);
+    CHECK(value == 300);
+    releaseTheReader();
+    REQUIRE(waitForReading(301));
+    REQUIRE(holdTheReader());
+    CHECK(adc128sReadNew(4, &value) == 1);
+    CHECK(value == 301);
+    CHECK(adc128sReadNew(4, &value) == 0);
+    CHECK(value == 301);
+    CHECK(adc128sRead(4, &value) == 1);  // the change report is kept apart
+    releaseTheReader();
+    for (const int channel : {8, -1}) {
+        value = 1234;
+        CHECK(adc128sReadNew(channel, &value) == 0);
+        CHECK(value == 1234);
+    }
+    REQUIRE(adc128sConfig(4, 0, nullptr, 0) == 1);
 }
 
 TEST_CASE("a channel configured while the reader sleeps is read at its first due time")
