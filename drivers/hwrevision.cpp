@@ -1,6 +1,7 @@
 #include "hwrevision.h"
 
 #include "adc128s.h"
+#include "cdebug.h"
 #include "kernel.h"
 
 #include <cstdio>
@@ -30,7 +31,11 @@ const RevisionRow kRevisions[48] = {
     {985, 996, 44},    {997, 1005, 45},   {1006, 1016, 46},  {1017, 1023, 47},
 };
 
-const uint32_t kSampleWaitMs = 51;
+const uint32_t kPeriodMs = 50;
+// The reader reads the channel every 50 ms; far longer without a reading means
+// it is not reading at all.
+const uint32_t kReadingLimitMs = 3000;
+const uint32_t kPollMs = 5;
 const int kSamples = 10;
 
 // The first call measures under this lock, so two threads never measure at once.
@@ -39,6 +44,20 @@ bool done = false;
 int found = 0;
 uint32_t foundRevision = 0;
 char revisionText[13] = "NOT DEF.";
+
+// Waits for a reading of channel 1 that the reader took after the channel was
+// configured and that no earlier call has given. False when none comes in time.
+// The limit counts the delays, which pass in real time: the reader's schedule
+// follows the program's clock, and a clock held still must not hold this forever.
+bool nextReading(uint16_t* value)
+{
+    for (uint32_t waited = 0; !adc128sReadNew(1, value); waited += kPollMs) {
+        if (waited >= kReadingLimitMs)
+            return false;
+        kernelDelay(kPollMs);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -58,22 +77,26 @@ int hwRevisionDetect(uint32_t* revision, char* text)
     std::lock_guard<std::mutex> guard(detectLock);
     if (!done) {
         uint16_t value = 0;
-        adc128sConfig(1, 50, nullptr, 0);
-        kernelDelay(kSampleWaitMs);
-        adc128sRead(1, &value);
-        kernelDelay(kSampleWaitMs);
+        adc128sConfig(1, kPeriodMs, nullptr, 0);
+        // The first reading is left out; the ten after it are averaged.
         uint32_t sum = 0;
-        for (int i = 0; i < kSamples; ++i) {
-            adc128sRead(1, &value);
-            sum += value;
-            kernelDelay(kSampleWaitMs);
+        int samples = 0;
+        if (nextReading(&value)) {
+            while (samples < kSamples && nextReading(&value)) {
+                sum += value;
+                ++samples;
+            }
         }
-        const uint32_t average = sum / kSamples;
         adc128sConfig(1, 0, nullptr, 0);
-        printf("hw ver. raw: %i\n", static_cast<int>(average));
-        if (hwRevisionLookup(average, &foundRevision)) {
-            found = 1;
-            snprintf(revisionText, sizeof revisionText, "%0.2f", foundRevision / 100.0);
+        if (samples == kSamples) {
+            const uint32_t average = sum / kSamples;
+            printf("hw ver. raw: %i\n", static_cast<int>(average));
+            if (hwRevisionLookup(average, &foundRevision)) {
+                found = 1;
+                snprintf(revisionText, sizeof revisionText, "%0.2f", foundRevision / 100.0);
+            }
+        } else {
+            CDEBUG_LOG(CDebugLevel::CRI, "cDefault", "hw ver.: no reading of ADC channel 1");
         }
         done = true;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The console board's hardware revision, told by a resistor divider on ADC
-// channel 1. The first call measures (about 0.6 s); later calls return the
-// stored result.
+// channel 1. The first call measures: it waits for eleven readings of the
+// channel (about 0.6 s) and, when the ADC reader gives none for 3 s, leaves the
+// revision unknown. Later calls return the stored result.
 #include <cstdint>
 
 // Returns 1 when a revision was found. `revision` receives it (0 when none) and

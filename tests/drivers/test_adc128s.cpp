@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,38 +39,121 @@ int detectInChild()
     return (hwRevisionDetect(&again, nullptr) == found && again == revision) ? 0 : 5;
 }
 
-// A callback that holds the reader in its thread until released.
+// A channel's callback that holds the reader in its thread, once a pass, until
+// the test lets it go on.
 std::mutex holdLock;
 std::condition_variable holdChanged;
-bool holdWanted = false;
-bool readerHeld = false;
+bool holding = false;
+int holds = 0;     // passes in which the reader came to the callback
+int releases = 0;  // passes the test let go on
 void holdReader(uint32_t, uint16_t)
 {
     std::unique_lock<std::mutex> guard(holdLock);
-    readerHeld = true;
+    if (!holding)
+        return;
+    const int pass = ++holds;
     holdChanged.notify_all();
-    holdChanged.wait(guard, [] { return !holdWanted; });
+    holdChanged.wait(guard, [pass] { return !holding || releases >= pass; });
 }
 
-// Returns once the reader is held in channel 0's callback (false when it is
-// not within the limit). Channel 0 must be free.
-bool holdTheReader()
+bool waitUntilHeld(std::unique_lock<std::mutex>& guard)
+{
+    return holdChanged.wait_for(guard, std::chrono::seconds(10), [] { return holds > releases; });
+}
+
+// Returns once the reader is held in the callback of the channel, which must be
+// free; false when it is not within the limit.
+bool holdTheReader(int channel)
 {
     std::unique_lock<std::mutex> guard(holdLock);
-    holdWanted = true;
-    readerHeld = false;
-    adc128sConfig(0, 1, holdReader, 0);
-    return holdChanged.wait_for(guard, std::chrono::seconds(10), [] { return readerHeld; });
+    holding = true;
+    holds = releases = 0;
+    adc128sConfig(channel, 1, holdReader, 0);
+    return waitUntilHeld(guard);
 }
 
-void releaseTheReader()
+// Lets the held reader go on to its next pass and returns once it is held there.
+bool stepTheReader()
 {
-    adc128sConfig(0, 0, nullptr, 0);
+    std::unique_lock<std::mutex> guard(holdLock);
+    ++releases;
+    holdChanged.notify_all();
+    return waitUntilHeld(guard);
+}
+
+void releaseTheReader(int channel)
+{
+    adc128sConfig(channel, 0, nullptr, 0);
     {
         std::lock_guard<std::mutex> guard(holdLock);
-        holdWanted = false;
+        holding = false;
     }
     holdChanged.notify_all();
+}
+
+// Measures in a thread of its own; prints the result when it is over.
+class DetectThread {
+public:
+    DetectThread()
+        : mThread([this] {
+              mFound = hwRevisionDetect(&mRevision, nullptr);
+              mDone = true;
+          })
+    {
+    }
+    bool done() const { return mDone.load(); }
+    void finish()
+    {
+        mThread.join();
+        printf("result %d %u\n", mFound, mRevision);
+    }
+
+private:
+    std::atomic<bool> mDone{false};
+    uint32_t mRevision = 99;
+    int mFound = -1;
+    std::thread mThread;
+};
+
+// Holds the reader from before hwRevisionDetect configures channel 1 until the
+// measurement is over or heldMs have passed.
+int detectWithLateReaderInChild(int heldMs)
+{
+    SetMinMax(0, 1023);
+    if (!holdTheReader(0))
+        return 7;
+    DetectThread detect;
+    waitFor([&] { return detect.done(); }, heldMs);
+    releaseTheReader(0);
+    detect.finish();
+    return 0;
+}
+
+// Lets the reader go one pass at a time (it is held after channel 1, in channel
+// 2's callback) and gives channel 1 the value 100 * n after its n-th reading, so
+// that the average tells which readings were taken.
+int detectWithSteppedReadingsInChild(const std::string& input)
+{
+    SetMinMax(0, 1023);
+    const int watch = inotify_init1(IN_NONBLOCK);
+    if (watch < 0 || inotify_add_watch(watch, input.c_str(), IN_ACCESS) < 0)
+        return 8;
+    if (!holdTheReader(2))
+        return 7;
+    DetectThread detect;
+    unsigned channelReadings = 0;
+    while (!detect.done()) {
+        // The reader reads channel 1 at most once a pass.
+        alignas(inotify_event) char events[4096];
+        if (read(watch, events, sizeof events) > 0)
+            ++channelReadings;
+        if (!writeTextFile(input, std::to_string(100 * channelReadings) + "\n") || !stepTheReader())
+            return 9;
+    }
+    releaseTheReader(2);
+    close(watch);
+    detect.finish();
+    return 0;
 }
 
 std::atomic<int> lastReading{-1};
@@ -120,6 +205,31 @@ TEST_CASE("the hardware revision from the divider on channel 1")
         CHECK(runInChild(detectInChild, &output) == 0);
         CHECK(output == "hw ver. raw: " + std::to_string(c.raw) + "\n" + c.expected);
     }
+}
+
+TEST_CASE("the hardware revision waits for readings of channel 1 taken after it was configured")
+{
+    TestRoot root;
+    REQUIRE(standinSetAdc(root.dir(), 1, 1023));
+    std::string output;
+    // The reader comes a second late: every sample is still one it reads then.
+    CHECK(runInChild([] { return detectWithLateReaderInChild(1000); }, &output) == 0);
+    CHECK(output == "hw ver. raw: 1023\nresult 1 47\n");
+    // A reader that never comes: no revision, rather than one told from no reading.
+    output.clear();
+    CHECK(runInChild([] { return detectWithLateReaderInChild(60000); }, &output) == 0);
+    CHECK(output.find("hw ver. raw") == std::string::npos);
+    CHECK(output.find("result 0 0\n") != std::string::npos);
+}
+
+TEST_CASE("the hardware revision averages ten readings of channel 1, each a new one")
+{
+    TestRoot root;
+    const std::string input = standinAdcInputPath(root.dir(), 1);
+    std::string output;
+    CHECK(runInChild([&] { return detectWithSteppedReadingsInChild(input); }, &output) == 0);
+    // The first reading (0) is left out; then 100, 200, ... 1000.
+    CHECK(output == "hw ver. raw: 550\nresult 1 25\n");
 }
 
 TEST_CASE("the revision table")
@@ -225,21 +335,21 @@ TEST_CASE("a new reading is one the reader took after the configuration, reporte
     REQUIRE(adc128sConfig(4, 50, onReading, 44) == 1);
     REQUIRE(waitForReading(300));
     // Held, the reader takes no reading while the checks below look.
-    REQUIRE(holdTheReader());
+    REQUIRE(holdTheReader(0));
     // A new configuration: the reading from before it is not new.
     REQUIRE(standinSetAdc(root.dir(), 4, 301));
     REQUIRE(adc128sConfig(4, 50, onReading, 44) == 1);
     CHECK(adc128sReadNew(4, &value) == 0);
     CHECK(value == 300);
-    releaseTheReader();
+    releaseTheReader(0);
     REQUIRE(waitForReading(301));
-    REQUIRE(holdTheReader());
+    REQUIRE(holdTheReader(0));
     CHECK(adc128sReadNew(4, &value) == 1);
     CHECK(value == 301);
     CHECK(adc128sReadNew(4, &value) == 0);
     CHECK(value == 301);
     CHECK(adc128sRead(4, &value) == 1);  // the change report is kept apart
-    releaseTheReader();
+    releaseTheReader(0);
     for (const int channel : {8, -1}) {
         value = 1234;
         CHECK(adc128sReadNew(channel, &value) == 0);
