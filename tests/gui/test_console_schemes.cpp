@@ -3,7 +3,10 @@
 // picture and text of every page must stand out from what is behind it
 // (screen_contrast.h). A USB stick with the files the pages import is in, so
 // that the USB buttons show enabled; the English walk sees them disabled. The
-// walk runs in a copy of this program in its own root.
+// walk runs in a copy of this program in its own root. CONSOLE_SCHEMES names
+// the schemes to walk (1 to 6, for example "2" or "1,4"); all six without it.
+// CTest walks each scheme in a case of its own, so that the walks run side by
+// side and each keeps within its time.
 #include "console_walk.h"
 #include "coverlaymanager.h"
 #include "greyfellcommon.h"
@@ -17,6 +20,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+
+#include <vector>
 
 namespace {
 
@@ -34,6 +39,22 @@ bool allEnabled(const QStringList& names)
         ++found;
     }
     return found >= names.size();
+}
+
+// The scheme indices (0 to 5) that CONSOLE_SCHEMES names, or all six.
+std::vector<int> schemesToWalk()
+{
+    const QByteArray named = qgetenv("CONSOLE_SCHEMES");
+    std::vector<int> schemes;
+    for (const QByteArray& part : named.split(',')) {
+        bool ok = false;
+        const int scheme = part.trimmed().toInt(&ok);
+        if (ok && scheme >= 1 && scheme <= 6)
+            schemes.push_back(scheme - 1);
+    }
+    if (named.isEmpty())
+        schemes = {0, 1, 2, 3, 4, 5};
+    return schemes;
 }
 
 }  // namespace
@@ -66,7 +87,9 @@ TEST_CASE("child: the walk in each scheme")
         },
         20000));
     const uint16_t stored = datastoreGetUint16(DS_DAY_STYLE);
-    for (int scheme = 0; scheme < 6; ++scheme) {
+    const std::vector<int> schemes = schemesToWalk();
+    REQUIRE_FALSE(schemes.empty());
+    for (const int scheme : schemes) {
         INFO("Style " << scheme + 1);
         walk.chooseScheme(scheme);
         REQUIRE(datastoreGetUint16(DS_DAY_STYLE) == scheme);
