@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QStringList>
 
 #include <vector>
@@ -50,6 +51,13 @@ inline KestromPushButton* button(QWidget* page, const char* name)
     CAPTURE(name);
     REQUIRE(found != nullptr);
     return found;
+}
+
+// Where a page's own button bar is: a menu's bar is on its top page.
+inline QWidget* barOwner(QWidget* page)
+{
+    auto* stack = page->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return stack != nullptr ? stack->widget(0) : page;
 }
 
 // The button of id (Back, Next, Home) on the page's button bar.

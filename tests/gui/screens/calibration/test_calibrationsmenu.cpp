@@ -36,13 +36,6 @@ void setSensors(bool flow, bool fillFlow, bool pressure, bool tank)
     ScreenFixture::setItem(DS_TANK_SENSOR_PRESENT, tank);
 }
 
-// Where a page's own button bar is: a menu's bar is on its top page.
-QWidget* barOwner(QWidget* page)
-{
-    auto* stack = page->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    return stack != nullptr ? stack->widget(0) : page;
-}
-
 }  // namespace
 
 TEST_CASE("calibrations menu: a sensor's button shows by its presence item from the next show on")

@@ -43,13 +43,6 @@ struct MachineMenu {
     ToolsViewConfigMachine* menu;
 };
 
-// Where a page's own button bar is: a menu's bar is on its top page.
-QWidget* barOwner(QWidget* page)
-{
-    auto* stack = page->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    return stack != nullptr ? stack->widget(0) : page;
-}
-
 struct ButtonCase {
     const char* name;
     const char* text;

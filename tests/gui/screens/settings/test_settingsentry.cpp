@@ -65,13 +65,6 @@ uint16_t lastPassword()
     return datastoreGetUint16(DS_LAST_PASSWORD);
 }
 
-// Where a page's own button bar is: a menu's bar is on its top page.
-QWidget* barOwner(QWidget* page)
-{
-    auto* stack = page->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    return stack != nullptr ? stack->widget(0) : page;
-}
-
 }  // namespace
 
 TEST_CASE("settings entry: job parameters, machine and diagnostics open at once; back returns to the entry")
