@@ -15,10 +15,14 @@
 //   for (const WalkPage& page : walkPages()) {
 //       walk.open(page);                            // from the home view, by touch
 //       CHECK_SCREEN(walk.window(), page.name);
+//       walk.checkHelps(page);                      // each row's help, by touch
 //       walk.returnHome();
 //   }
+//   for (const WalkPage& page : walkPages())
+//       walk.checkWaysOut(page);                    // its button bar's ways (and close)
 #include "colourschemes.h"
 #include "core_inprocess.h"
+#include "cpopupmessage.h"
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
@@ -31,6 +35,7 @@
 #include "pseudo_translation.h"
 #include "qtelidedlabel.h"
 #include "screen_drive.h"
+#include "settingpagekit.h"
 #include "standin_fpgaio.h"
 #include "sysroot.h"
 #include "test_wait.h"
@@ -40,6 +45,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGridLayout>
 
 #include <functional>
 #include <memory>
@@ -411,42 +417,115 @@ struct ConsoleWalk : WithGuiApplication {
         REQUIRE(pageShown("HomeViewCtrl"));
     }
 
-    // Back, next, home and close on the page lead where they should; ends on
-    // the home view.
+    // The help labels on the screen: column 1 of the rows of the settings
+    // pages shown, borderless, with the row as id and a text.
+    static std::vector<KestromPushButton*> shownHelpLabels()
+    {
+        std::vector<KestromPushButton*> labels;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (auto* kit : window->findChildren<ToolsViewWidgets::SettingPageKit*>()) {
+                if (!kit->page()->isVisible())
+                    continue;
+                QGridLayout* rows = kit->rowGrid();
+                for (int row = 0; row < rows->rowCount(); ++row) {
+                    QLayoutItem* item = rows->itemAtPosition(row, 0);
+                    auto* label = item != nullptr ? qobject_cast<KestromPushButton*>(item->widget()) : nullptr;
+                    if (label != nullptr && label->isVisible() && label->property("transparent").toBool() &&
+                        label->id() == row && !label->text().isEmpty())
+                        labels.push_back(label);
+                }
+            }
+        }
+        return labels;
+    }
+
+    // Every help label of the page: a touch brings up its help, a title and a
+    // text; a touch on the help closes it and leaves the page shown.
+    void checkHelps(const WalkPage& page)
+    {
+        for (KestromPushButton* label : shownHelpLabels()) {
+            INFO("help of " << std::string(page.name) << " row " << label->id() << ": "
+                            << label->text().toStdString());
+            touch(label, page.name);
+            auto* help = qobject_cast<CPopupMessage*>(currentPopup());
+            REQUIRE(help != nullptr);
+            const QStringList texts = popupTexts(help);
+            INFO("help texts: " << texts.join(QStringLiteral(" / ")).toStdString());
+            CHECK(texts.size() >= 2);
+            touch(help, page.name);
+            CHECK(currentPopup() == nullptr);
+            CHECK(pageShown(page.confirm));
+        }
+    }
+
+    // The bar buttons of that name shown in the front window: a window of its
+    // own over the main window (the calculator) hides the bar below it.
+    size_t barButtonsShown(const char* name) const
+    {
+        QWidget* front = mWindow.get();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != mWindow.get() && window->isVisible())
+                front = window;
+        size_t count = 0;
+        for (QWidget* widget : shownNamed(QString::fromLatin1(name)))
+            count += widget->window() == front ? 1 : 0;
+        return count;
+    }
+
+    // The button bar shows the ways the page has and no other.
+    void checkBarShows(const WalkPage& page) const
+    {
+        CHECK(barButtonsShown("backButton") == (page.back != nullptr ? 1u : 0u));
+        CHECK(barButtonsShown("nextButton") == (page.next != nullptr ? 1u : 0u));
+        if (!page.home)
+            CHECK(barButtonsShown("homeButton") == 0u);
+    }
+
+    // The button bar shows the page's ways and no other; back, next, home and
+    // close lead where they should. Ends on the home view.
     void checkWaysOut(const WalkPage& page)
     {
         INFO("ways out of " << std::string(page.name));
-        if (page.home) {
+        bool barChecked = false;
+        const auto openPage = [&] {
             open(page);
+            if (!barChecked)
+                checkBarShows(page);
+            barChecked = true;
+        };
+        if (page.home) {
+            openPage();
             touchHome();
             CHECK(pageShown("HomeViewCtrl"));
             CHECK_FALSE(pageShown(page.confirm));
             returnHome();
         }
         if (page.back != nullptr) {
-            open(page);
+            openPage();
             touch("backButton", page.back);
             CHECK(pageShown(walkPage(page.back).confirm));
             CHECK_FALSE(pageShown(page.confirm));
             returnHome();
-        } else if (page.from != nullptr) {
-            open(page);
-            CHECK(shownNamed(QStringLiteral("backButton")).empty());
-            returnHome();
         }
         if (page.next != nullptr) {
-            open(page);
+            openPage();
             touch("nextButton", page.next);
             CHECK(pageShown(walkPage(page.next).confirm));
             CHECK_FALSE(pageShown(page.confirm));
             returnHome();
         }
         if (page.close != nullptr) {
-            open(page);
+            openPage();
             touch(page.close, page.from);
             mCurrent = nullptr;
             CHECK(pageShown(walkPage(page.from).confirm));
             CHECK_FALSE(pageShown(page.confirm));
+            returnHome();
+        }
+        if (!barChecked) {
+            openPage();
             returnHome();
         }
     }

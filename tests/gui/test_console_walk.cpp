@@ -1,7 +1,8 @@
 // The console walked end to end by touch (console_walk.h): every page reached
 // from the home view, confirmed on the screen, grabbed through the screenshot
-// check, its back and home leading where they should; then the same walk in a
-// second language and back in English. The walk runs in a copy of this
+// check, every help of its rows shown, its button bar showing its ways and
+// each leading where it should; then the same walk in a second language and
+// back in English. The walk runs in a copy of this
 // program in its own root, beside the translation files the language manager
 // scans there: a pseudo-translation of the console's sources as German and the
 // sources' English.
@@ -140,11 +141,12 @@ TEST_CASE("child: the walk")
     REQUIRE(languages.currentFile() == QStringLiteral("ksnsprayer_%1.qm").arg(englishLanguage));
 
     {
-        INFO("every page reached by touch, grabbed, and left by its back and home buttons");
+        INFO("every page reached by touch, grabbed, its helps opened, and left by its button bar");
         for (const WalkPage& page : walkPages()) {
             INFO("page " << std::string(page.name));
             walk.open(page);
             CHECK_SCREEN(walk.window(), page.name);
+            walk.checkHelps(page);
             walk.returnHome();
         }
         for (const WalkPage& page : walkPages())

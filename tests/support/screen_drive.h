@@ -2,9 +2,11 @@
 // Driving a page by touch, as the operator does. Header only; each function
 // fails the test (REQUIRE) when what it is to touch is not on the screen.
 //
+//   tapButton(button(page, "m_calibrateButton"));                     // by object name
 //   tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Back);   // back, next, home
 //   NumericKeypadWidget* keypad = shownKeypad();
 //   keypadType(keypad, "12.5");  keypadAccept(keypad);  // or keypadCancel(keypad)
+//   enterValue(valueButton(page, 1), "12.5");            // touched, typed and accepted
 //   ButtonGridWidget* grid = shownButtonGrid();
 //   chooseGridOption(grid, 3);                           // pages on to it, then taps it
 //   showGridOption(grid, 3);                             // pages on to it only
@@ -13,7 +15,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QStringList>
+
+#include <vector>
 
 #include <doctest/doctest.h>
 
@@ -37,6 +42,22 @@ inline void tapButton(QAbstractButton* button)
     REQUIRE(button->isEnabled());
     tap(button);
     pumpEvents();
+}
+
+// The page's button of that object name; fails the test when there is none.
+inline KestromPushButton* button(QWidget* page, const char* name)
+{
+    KestromPushButton* found = page->findChild<KestromPushButton*>(QString::fromLatin1(name));
+    CAPTURE(name);
+    REQUIRE(found != nullptr);
+    return found;
+}
+
+// Where a page's own button bar is: a menu's bar is on its top page.
+inline QWidget* barOwner(QWidget* page)
+{
+    auto* stack = page->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return stack != nullptr ? stack->widget(0) : page;
 }
 
 // The button of id (Back, Next, Home) on the page's button bar.
@@ -116,6 +137,16 @@ inline void keypadCancel(NumericKeypadWidget* keypad)
     tapButton(keypadPictureKey(keypad, false));
 }
 
+// Touches the value, types the text on the keypad it opens and accepts it.
+inline void enterValue(QAbstractButton* value, const QString& typed)
+{
+    tapButton(value);
+    NumericKeypadWidget* keypad = shownKeypad();
+    REQUIRE(keypad != nullptr);
+    keypadType(keypad, typed);
+    keypadAccept(keypad);
+}
+
 // The button grid on the screen, or null.
 inline ButtonGridWidget* shownButtonGrid()
 {
@@ -136,6 +167,17 @@ inline KestromPushButton* gridOption(ButtonGridWidget* grid, int id, int* page =
         }
     }
     return nullptr;
+}
+
+// The grid's option ids, page after page, without the arrows.
+inline std::vector<int> gridOptionIds(ButtonGridWidget* grid)
+{
+    std::vector<int> ids;
+    for (int p = 1; p <= grid->pageCount(); ++p)
+        for (KestromPushButton* button : grid->pageButtons(p))
+            if (button->id() != ButtonGridWidget::NextPageId)
+                ids.push_back(button->id());
+    return ids;
 }
 
 // Pages on to the option's page with the arrows and returns the option, shown.

@@ -9,6 +9,7 @@
 //       f.setItem(DS_TOP_INFO_LEFT, 3);          // datastore writes a refused value fails
 //       auto* bar = new WorkTopInfoBarWidget(f.page());
 //       f.place(bar, GuiGeometry::topInfoBarPos(), GuiGeometry::topInfoBarSize());
+//       f.placePage(new ToolsViewConfigOperation);  // a page or menu over the whole screen
 //       f.hub()->isSpraying(true);               // signal hub emitted by hand
 //       f.tick100ms(6);                          // six 100 ms beats (clock and event100ms)
 //       f.clock.advance(3000);                   // ClockTimer timeouts
@@ -134,6 +135,8 @@ struct ScreenFixture : WithGuiApplication {
         widget->show();
         pumpEvents();
     }
+    // Places a page or menu over the whole screen and shows it.
+    void placePage(QWidget* widget) { place(widget, QPoint(0, 0), QSize(480, 272)); }
 
     // The stored colour scheme's sheet (DS_DAY_STYLE, DS_NIGHT_STYLE, DS_NIGHT_MODE).
     static bool applyStoredStyleSheet()

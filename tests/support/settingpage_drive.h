@@ -1,7 +1,15 @@
 #pragma once
-// Helpers of the settings page tests (machine, calibration): the rows' buttons found as the
-// operator sees them, datastore writes recorded (also of an unchanged value),
-// and a picture check of a button's icon. Header only.
+// Helpers of the settings page tests: the page shown as its menu shows it, the
+// rows' buttons found as the operator sees them, the rows' helps checked,
+// datastore writes recorded (also of an unchanged value), and a picture check
+// of a button's icon. Header only.
+//
+//   auto* page = showSettingPage<ConfigMachineAlarms>(f);
+//   checkHelps(page, {{0, "Minimum Tank Content", "Range is 0 through"}, ...}, 3);
+//   checkPressIgnored(page, ToolsViewWidgets::ToolsViewButtonBar::Next);
+//
+// Where the bar's ways lead is checked once for every page, by the console
+// walk (tests/gui/console_walk.h); the tests here check what else a way does.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -9,6 +17,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QSignalSpy>
 #include <QString>
 #include <QWidget>
 
@@ -19,6 +28,27 @@
 #include "qtelidedlabel.h"
 #include "qtimagetools.h"
 #include "screen_drive.h"
+#include "screen_fixture.h"
+
+// The page built over the stored items and shown full-screen, as its menu's
+// stack shows it; the dispatcher calls of building it are taken.
+template <class Page>
+Page* showSettingPage(ScreenFixture& f)
+{
+    auto* page = new Page(f.page());
+    f.placePage(page);
+    takeProcessCalls();
+    return page;
+}
+
+// Hidden and shown again, as its menu leaves and re-enters it.
+inline void showAgain(QWidget* page)
+{
+    page->hide();
+    pumpEvents();
+    page->show();
+    pumpEvents();
+}
 
 // The value button of a row (column 2, "hasBorder", id = row).
 inline KestromPushButton* valueButton(QWidget* page, int row)
@@ -122,4 +152,36 @@ inline void checkShownEmptyHelp()
     CHECK(popupTexts(currentPopup()).join("").trimmed().isEmpty());
     tap(currentPopup());
     pumpEvents();
+}
+
+// A press the bar reports for a way the page does not have (next on a page
+// without one) asks nothing of the page's holder.
+template <class Page>
+void checkPressIgnored(Page* page, int id)
+{
+    QSignalSpy back(page, &Page::goBack);
+    QSignalSpy home(page, &Page::ShowHomeView);
+    page->handleButtonBarPressed(id);
+    CHECK(back.isEmpty());
+    CHECK(home.isEmpty());
+}
+
+// Each case's help opened by a touch on its row's label.
+inline void checkHelps(QWidget* page, const std::vector<HelpCase>& cases)
+{
+    for (const HelpCase& c : cases) {
+        CAPTURE(c.id);
+        tapButton(labelButton(page, c.id));
+        checkShownHelp(c);
+    }
+}
+
+// As above, then the empty help of an id without one (no label has it:
+// opened through the page's help slot).
+template <class Page>
+void checkHelps(Page* page, const std::vector<HelpCase>& cases, int idWithoutHelp)
+{
+    checkHelps(static_cast<QWidget*>(page), cases);
+    page->showHelp(idWithoutHelp);
+    checkShownEmptyHelp();
 }

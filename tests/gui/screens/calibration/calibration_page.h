@@ -1,7 +1,7 @@
 #pragma once
-// Fixture of the calibration page tests: the page in a stack of its own, as
+// Fixtures of the calibration page tests: the page in a stack of its own, as
 // the calibrations menu holds it, so that showing and leaving it are the
-// program's own page switches. Header only.
+// program's own page switches; a calibration menu with its pages. Header only.
 //
 //   CalibrationPage<ConfigMachineCalImplSpeedSensor> f(UNIT_SYSTEM_US);
 //   f.leave();  f.enter();                       // hide and show again
@@ -28,7 +28,7 @@ struct CalibrationPage : ScreenFixture {
         stack->addWidget(other);
         page = new Page;
         stack->addWidget(page);
-        place(stack, QPoint(0, 0), QSize(480, 272));
+        placePage(stack);
         enter();
     }
     void enter()
@@ -43,15 +43,35 @@ struct CalibrationPage : ScreenFixture {
         stack->setCurrentWidget(other);
         pumpEvents();
     }
-    KestromPushButton* button(const char* name) const
-    {
-        auto* found = page->template findChild<KestromPushButton*>(QString::fromLatin1(name));
-        REQUIRE(found != nullptr);
-        return found;
-    }
+    KestromPushButton* button(const char* name) const { return ::button(page, name); }
     QStackedWidget* stack;
     QWidget* other;
     Page* page;
+};
+
+// A calibration menu on the screen, its sub-pages in its own page stack; its
+// pop-ups closed at the end. The test sets its items, then calls show().
+template <class Menu>
+struct CalibrationMenu {
+    explicit CalibrationMenu(uint32_t system = UNIT_SYSTEM_METRIC) : f(system) {}
+    ~CalibrationMenu() { dismissPopups(); }
+    CalibrationMenu(const CalibrationMenu&) = delete;
+    CalibrationMenu& operator=(const CalibrationMenu&) = delete;
+
+    // The menu built over the stored items; the dispatcher calls of building it taken.
+    void show()
+    {
+        menu = new Menu;
+        f.placePage(menu);
+        stack = menu->pageStack();
+        takeProcessCalls();
+    }
+    void open(const char* menuButton) { tapButton(button(stack->widget(0), menuButton)); }
+    QWidget* shown() const { return stack->currentWidget(); }
+
+    ScreenFixture f;
+    Menu* menu = nullptr;
+    QStackedWidget* stack = nullptr;
 };
 
 // The posted events of one id, in order.
@@ -92,7 +112,7 @@ struct FlowPair : ScreenFixture {
             stack->setCurrentWidget(menu);
             homes.push_back(id);
         });
-        place(stack, QPoint(0, 0), QSize(480, 272));
+        placePage(stack);
         stack->setCurrentWidget(first);
         pumpEvents();
         takeProcessCalls();

@@ -36,21 +36,6 @@ void setSensors(bool flow, bool fillFlow, bool pressure, bool tank)
     ScreenFixture::setItem(DS_TANK_SENSOR_PRESENT, tank);
 }
 
-// Where a page's own button bar is: a menu's bar is on its top page.
-QWidget* barOwner(QWidget* page)
-{
-    auto* stack = page->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    return stack != nullptr ? stack->widget(0) : page;
-}
-
-// The menu shown again by the program, as the machine menu's stack shows it.
-void showAgain(QWidget* menu)
-{
-    menu->hide();
-    menu->show();
-    pumpEvents();
-}
-
 }  // namespace
 
 TEST_CASE("calibrations menu: a sensor's button shows by its presence item from the next show on")
@@ -58,7 +43,7 @@ TEST_CASE("calibrations menu: a sensor's button shows by its presence item from 
     ScreenFixture f;
     setSensors(false, false, false, false);
     auto* menu = new ConfigMachineCalibrations;
-    f.place(menu, QPoint(0, 0), QSize(480, 272));
+    f.placePage(menu);
     CHECK(pathwayText(menu->pageStack()->widget(0)) == "Settings->Machine->Calibrations");
 
     struct Case {
@@ -99,7 +84,7 @@ TEST_CASE("calibrations menu: each button opens its page; back returns, home res
     ScreenFixture f;
     setSensors(true, true, true, true);
     auto* menu = new ConfigMachineCalibrations;
-    f.place(menu, QPoint(0, 0), QSize(480, 272));
+    f.placePage(menu);
     QStackedWidget* stack = menu->pageStack();
     QSignalSpy home(menu, &ConfigMachineCalibrations::ShowHomeView);
     QSignalSpy back(menu, &ConfigMachineCalibrations::goBack);
@@ -128,7 +113,6 @@ TEST_CASE("calibrations menu: each button opens its page; back returns, home res
     CHECK(back.count() == 0);
     tapButtonBar(stack->widget(0), ToolsViewButtonBar::Back);
     CHECK(back.count() == 1);
-    CHECK_FALSE(buttonBarButton(stack->widget(0), ToolsViewButtonBar::Next)->isVisible());
 }
 
 TEST_CASE("calibrations menu: the flow-meter pair's next toggles it; next does nothing elsewhere")
@@ -136,7 +120,7 @@ TEST_CASE("calibrations menu: the flow-meter pair's next toggles it; next does n
     ScreenFixture f;
     setSensors(true, false, false, false);
     auto* menu = new ConfigMachineCalibrations;
-    f.place(menu, QPoint(0, 0), QSize(480, 272));
+    f.placePage(menu);
     QStackedWidget* stack = menu->pageStack();
     tapButton(menuButton(menu, "m_flowSensorButton"));
     // The flow page asks for its second page when a calibration by volume starts.
@@ -158,7 +142,7 @@ TEST_CASE("calibrations menu at 480x272 with every sensor and with the speed sen
         ScreenFixture f;
         setSensors(all, all, all, all);
         auto* menu = new ConfigMachineCalibrations;
-        f.place(menu, QPoint(0, 0), QSize(480, 272));
+        f.placePage(menu);
         CHECK_SCREEN(f.screen(), all ? "calibrations_menu_all" : "calibrations_menu_speed_only");
     }
 }

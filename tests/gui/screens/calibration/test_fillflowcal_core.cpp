@@ -63,15 +63,6 @@ void countRun(FillPage& f, int32_t from, int32_t pulses)
     press(f, "m_startStopButton");
 }
 
-void enterVolume(FillPage& f, const char* typed)
-{
-    tapButton(valueButton(f.page, 1));
-    NumericKeypadWidget* keypad = shownKeypad();
-    REQUIRE(keypad != nullptr);
-    keypadType(keypad, typed);
-    keypadAccept(keypad);
-}
-
 }  // namespace
 
 TEST_CASE("fill flow through the core: a run opens and closes the fill valve and stores the new number")
@@ -97,7 +88,7 @@ TEST_CASE("fill flow through the core: a run opens and closes the fill valve and
     press(f, "m_startStopButton");
     CHECK(hasEvent(takePostedEvents(), EV_FILL_VALVE_CLOSE, kFillValveArgument));
     CHECK(datastoreGetBool(DS_MASTER_VALVE_CAL) == 0);
-    enterVolume(f, "1.15");
+    enterValue(valueButton(f.page, 1), "1.15");
     CHECK(datastoreGetUint32(DS_CAL_COLLECTED_VOLUME) == 115);
     press(f, "m_doneButton");
     // 230 pulses over 1.15 l: 200 pulses a litre.
@@ -118,7 +109,7 @@ TEST_CASE("fill flow through the core: leaving a second run while counting close
     REQUIRE(coreStartInProcess());
     FillPage f(UNIT_SYSTEM_METRIC, fillMeterSetUp);
     countRun(f, 2000, 400);
-    enterVolume(f, "2");
+    enterValue(valueButton(f.page, 1), "2");
     press(f, "m_doneButton");
     REQUIRE(datastoreGetUint32(DS_FILL_FLOW_CAL_NUMBER) == 200000);
     calTick();  // the procedure reports and waits for a start again

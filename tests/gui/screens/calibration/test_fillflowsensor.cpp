@@ -64,15 +64,6 @@ void checkStepHelp(FillPage& f, int id, const char* text)
     closePopup();
 }
 
-void typeVolume(FillPage& f, const char* typed)
-{
-    tapButton(valueButton(f.page, 1));
-    NumericKeypadWidget* keypad = shownKeypad();
-    REQUIRE(keypad != nullptr);
-    keypadType(keypad, typed);
-    keypadAccept(keypad);
-}
-
 }  // namespace
 
 TEST_CASE("fill flow: the four steps with their rows, helps, icon and events")
@@ -142,7 +133,7 @@ TEST_CASE("fill flow: the four steps with their rows, helps, icon and events")
         keypadCancel(shownKeypad());
         CHECK_FALSE(f.button("m_doneButton")->isEnabled());
         CHECK_SCREEN(f.screen(), ("fill_volume_entry_" + shot).c_str());
-        typeVolume(f, "1.15");
+        enterValue(valueButton(f.page, 1), "1.15");
         CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_SET_CAL_VOLUME, u.system ? 435u : 115u}});
         CHECK(valueButton(f.page, 1)->text() == QString("1.15 %1").arg(u.volumeUnit));
         CHECK(f.button("m_doneButton")->isEnabled());
@@ -171,7 +162,7 @@ TEST_CASE("fill flow: Done posts the volume only with more than 10 pulses")
         tapButton(f.button("m_startStopButton"));
         f.setItem(DS_MASTER_VALVE_CAL, 1);
         tapButton(f.button("m_startStopButton"));
-        typeVolume(f, "2");
+        enterValue(valueButton(f.page, 1), "2");
         f.setItem(DS_CAL_PULSE_COUNT, pulses);
         takePostedEvents();
         tapButton(f.button("m_doneButton"));
@@ -212,7 +203,7 @@ TEST_CASE("fill flow: back and home reset the core at once and leave the mode, u
         };
         if (c.completedRunBefore) {
             run(2);
-            typeVolume(f, "1");
+            enterValue(valueButton(f.page, 1), "1");
             f.setItem(DS_CAL_PULSE_COUNT, 500);
             tapButton(f.button("m_doneButton"));
         }
@@ -232,7 +223,7 @@ TEST_CASE("fill flow: back and home reset the core at once and leave the mode, u
         tapButton(f.button("m_startStopButton"));
         f.setItem(DS_MASTER_VALVE_CAL, 1);
         tapButton(f.button("m_startStopButton"));
-        typeVolume(f, "1");
+        enterValue(valueButton(f.page, 1), "1");
         f.setItem(DS_CAL_PULSE_COUNT, 500);
         tapButton(f.button("m_doneButton"));
         takeProcessCalls();
@@ -271,14 +262,10 @@ TEST_CASE("fill flow: the number is written through its quantity; helps of the r
         CHECK(datastoreGetUint32(DS_FILL_FLOW_CAL_NUMBER) == c.stored);
     }
     FillPage f(UNIT_SYSTEM_IMPERIAL, fillMeterSetUp);
-    const HelpCase numberHelps[] = {
-        {Help::NumberHelp, "Calibration Number", "running 1 gallon of water"},
-        {Help::NumberHelp, "Calibration Number", "Range is 45.461 through 22,275.841 pulses."},
-    };
-    for (const HelpCase& h : numberHelps) {
-        tapButton(labelButton(f.page, h.id));
-        checkShownHelp(h);
-    }
+    checkHelps(f.page, {
+                           {Help::NumberHelp, "Calibration Number", "running 1 gallon of water"},
+                           {Help::NumberHelp, "Calibration Number", "Range is 45.461 through 22,275.841 pulses."},
+                       });
     tapButton(f.button("m_calibrateButton"));
     closePopup();
     tapButton(f.button("m_startStopButton"));

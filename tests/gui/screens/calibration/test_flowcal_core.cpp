@@ -61,11 +61,7 @@ void startCalibration(Pair& f)
 
 void enterVolume(Pair& f, const char* typed)
 {
-    tapButton(valueButton(f.second, 1));
-    NumericKeypadWidget* keypad = shownKeypad();
-    REQUIRE(keypad != nullptr);
-    keypadType(keypad, typed);
-    keypadAccept(keypad);
+    enterValue(valueButton(f.second, 1), typed);
 }
 
 // The procedure's own lines of the debug text, one a line without the

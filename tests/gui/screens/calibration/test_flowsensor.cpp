@@ -57,11 +57,7 @@ void closePopup()
 // Types an entry on the keypad of a value button; false when it was refused.
 bool enter(KestromPushButton* value, const char* typed)
 {
-    tapButton(value);
-    NumericKeypadWidget* keypad = shownKeypad();
-    REQUIRE(keypad != nullptr);
-    keypadType(keypad, typed);
-    keypadAccept(keypad);
+    enterValue(value, typed);
     if (currentPopup() != nullptr && popupTexts(currentPopup()).join("|").contains("Invalid value!")) {
         tapPopupButton(currentPopup(), "OK");
         return false;
@@ -115,18 +111,13 @@ TEST_CASE("flow meter: pulses per litre in every unit system, the limits and the
         CHECK(valueButton(f.first, 0)->text() == "650.000 p/l");
         CHECK(valueButton(f.first, 1)->text() == c.low);
         CHECK(valueButton(f.first, 2)->text() == c.high);
-        CHECK_FALSE(buttonBarButton(f.first, ToolsViewButtonBar::Next)->isVisible());
 
-        const HelpCase helps[] = {
-            {0, "Calibration Number", "1 liter of water through the flow sensor"},
-            {0, "Calibration Number", "Range is 10.000 through 4,900.000 pulses."},
-            {1, "Low Flow Limit", c.flowRange},
-            {3, "Automatic Calibration", "Follow the series of instructions displayed."},
-        };
-        for (const HelpCase& h : helps) {
-            tapButton(labelButton(f.first, h.id));
-            checkShownHelp(h);
-        }
+        checkHelps(f.first, {
+                                {0, "Calibration Number", "1 liter of water through the flow sensor"},
+                                {0, "Calibration Number", "Range is 10.000 through 4,900.000 pulses."},
+                                {1, "Low Flow Limit", c.flowRange},
+                                {3, "Automatic Calibration", "Follow the series of instructions displayed."},
+                            });
         tapButton(valueButton(f.first, 0));
         CHECK(keypadTitled(shownKeypad(), "Calibration Number (p/l)"));
         keypadCancel(shownKeypad());
@@ -323,14 +314,10 @@ TEST_CASE("flow meter by volume: page texts and helps in US units")
     f.stack->setCurrentWidget(f.second);
     pumpEvents();
     CHECK(valueButton(f.second, 1)->text() == "0 gal");
-    const HelpCase helps[] = {
-        {0, "Pulse Count", "Minimum of 10 pulses needed to do a calibration."},
-        {1, "Collected Volume", "Range is 0.00 through 2,641.72 gallon."},
-    };
-    for (const HelpCase& h : helps) {
-        tapButton(labelButton(f.second, h.id));
-        checkShownHelp(h);
-    }
+    checkHelps(f.second, {
+                             {0, "Pulse Count", "Minimum of 10 pulses needed to do a calibration."},
+                             {1, "Collected Volume", "Range is 0.00 through 2,641.72 gallon."},
+                         });
     f.setItem(DS_MASTER_SWITCH, 1);
     f.setItem(DS_CAL_PULSE_COUNT, 4321);
     f.tick100ms();

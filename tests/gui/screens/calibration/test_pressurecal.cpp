@@ -3,6 +3,7 @@
 // dispatcher (no core threads), with the debug text and the dispatcher calls
 // recorded.
 #include "calibration_drive.h"
+#include "calibration_page.h"
 #include "configmachinecalpressure.h"
 #include "configmachinecalpresssensormaxpressure.h"
 #include "configmachinecalpresssensormaxpressure2.h"
@@ -13,9 +14,9 @@
 #include "screen_check.h"
 #include "screen_drive.h"
 #include "screen_fixture.h"
+#include "settingpage_drive.h"
 #include "settingpagekit.h"
 
-#include "settingpage_drive.h"
 
 #include <doctest/doctest.h>
 
@@ -27,31 +28,16 @@ using namespace ToolsViewWidgets;
 
 namespace {
 
-struct PressureMenu {
-    ScreenFixture f;
-    ConfigMachineCalPressure* menu;
-    QStackedWidget* stack;
-
+struct PressureMenu : CalibrationMenu<ConfigMachineCalPressure> {
     PressureMenu()
     {
         f.setItem(DS_PRESSURE_SENSOR_MAX, 2500);
         f.setItem(DS_REF_PRESSURE, 50);
         f.setItem(DS_PRESSURE_SENSOR_ZERO, 100);
-        menu = new ConfigMachineCalPressure;
-        f.place(menu, QPoint(0, 0), QSize(480, 272));
-        stack = menu->pageStack();
+        show();
         takeDebugText();
-        takeProcessCalls();
     }
-    ~PressureMenu() { dismissPopups(); }
 
-    KestromPushButton* button(QWidget* page, const char* name) const
-    {
-        auto* found = page->findChild<KestromPushButton*>(name);
-        REQUIRE(found != nullptr);
-        return found;
-    }
-    void open(const char* menuButton) { tapButton(button(stack->widget(0), menuButton)); }
     // Opens the span run page as the operator does: "Calibrate" on the settings page.
     void startSpanRun()
     {
@@ -143,7 +129,7 @@ TEST_CASE("zero point: the raw reading becomes the zero, a reading the zero's li
         m.f.setItem(DS_LIVE_PRESSURE_RAW, c.raw);
         m.open("m_noPressureButton");
         takeDebugText();
-        tapButton(m.button(m.menu->zeroPage(), "m_calibrateButton"));
+        tapButton(button(m.menu->zeroPage(), "m_calibrateButton"));
         CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_SET_PRESSURE_CAL_EMPTY, 0}});
         CHECK(datastoreGetUint16(DS_PRESSURE_SENSOR_ZERO) == c.zeroAfter);
         CHECK(takeDebugText() == c.debug);
@@ -182,8 +168,8 @@ TEST_CASE("span settings: the maximum pressure rounds, the reference truncates, 
     PressureMenu m;
     m.open("m_maxPressureButton");
     ConfigMachineCalPressSensorMaxPressure* page = m.menu->spanSettingsPage();
-    KestromPushButton* maxValue = m.button(page, "m_maxPressureValue");
-    KestromPushButton* refValue = m.button(page, "m_refPressureValue");
+    KestromPushButton* maxValue = button(page, "m_maxPressureValue");
+    KestromPushButton* refValue = button(page, "m_refPressureValue");
     CHECK(maxValue->text() == "25.00 bar");
     CHECK(refValue->text() == "5.0 bar");
 
@@ -213,16 +199,11 @@ TEST_CASE("span settings: the maximum pressure rounds, the reference truncates, 
         CHECK(c.value->text() == c.shown);
     }
 
-    const HelpCase helps[] = {
-        {0, "Maximum Pressure", "Range is 1.00 through 50.00 bar."},
-        {1, "Reference Pressure", "Range is 1.0 through 50.0 bar."},
-        {2, "Automatic Calibration", "automatic calibration establishes the calibration."},
-    };
-    for (const HelpCase& h : helps) {
-        CAPTURE(h.id);
-        tapButton(labelButton(page, h.id));
-        checkShownHelp(h);
-    }
+    checkHelps(page, {
+                         {0, "Maximum Pressure", "Range is 1.00 through 50.00 bar."},
+                         {1, "Reference Pressure", "Range is 1.0 through 50.0 bar."},
+                         {2, "Automatic Calibration", "automatic calibration establishes the calibration."},
+                     });
 }
 
 TEST_CASE("span settings in psi: units in texts, keypad and help")
@@ -231,7 +212,7 @@ TEST_CASE("span settings in psi: units in texts, keypad and help")
     f.setItem(DS_PRESSURE_SENSOR_MAX, 2500);
     f.setItem(DS_REF_PRESSURE, 50);
     auto* page = new ConfigMachineCalPressSensorMaxPressure;
-    f.place(page, QPoint(0, 0), QSize(480, 272));
+    f.placePage(page);
     CHECK(page->findChild<KestromPushButton*>("m_maxPressureValue")->text().endsWith(" psi"));
     tapButton(page->findChild<KestromPushButton*>("m_refPressureValue"));
     CHECK(keypadTitled(shownKeypad(), "Reference Pressure (psi)"));
@@ -247,7 +228,7 @@ TEST_CASE("span calibration start: manual regulation, alarms in manual mode off,
         m.f.setItem(DS_SAVED_HOLD_BIT, 1 - before);
         m.open("m_maxPressureButton");
         takeDebugText();
-        tapButton(m.button(m.menu->spanSettingsPage(), "m_calibrateButton"));
+        tapButton(button(m.menu->spanSettingsPage(), "m_calibrateButton"));
         CHECK(datastoreGetUint16(DS_PAGE_MODE) == PageMode::Calibration);
         CHECK(m.bits() == 1);
         CHECK(datastoreGetBool(DS_SAVED_HOLD_BIT) == before);
@@ -277,13 +258,13 @@ TEST_CASE("span run: Done has the core compute the maximum pressure from raw, ze
         m.f.setItem(DS_LIVE_PRESSURE_RAW, c.raw);
         takeDebugText();
         takeProcessCalls();
-        tapButton(m.button(m.menu->spanRunPage(), "m_doneButton"));
+        tapButton(button(m.menu->spanRunPage(), "m_doneButton"));
         CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_SET_PRESSURE_CAL_MAX, 0}});
         CHECK(datastoreGetUint16(DS_PRESSURE_SENSOR_MAX) == c.maxAfter);
         CHECK(takeDebugText() == std::string(c.debug) + "LiqPressCal End 0 1\r\n");
         // The settings page again, showing the new maximum.
         CHECK(m.stack->currentWidget() == m.menu->spanSettingsPage());
-        CHECK(m.button(m.menu->spanSettingsPage(), "m_maxPressureValue")->text() ==
+        CHECK(button(m.menu->spanSettingsPage(), "m_maxPressureValue")->text() ==
               QString("%L1 bar").arg(c.maxAfter / 100.0, 0, 'f', 2));
     }
 }
@@ -303,7 +284,7 @@ TEST_CASE("span run left by Done, back or home: manual regulation as before, mas
             takeDebugText();
             ConfigMachineCalPressSensorMaxPressure2* run = m.menu->spanRunPage();
             if (way < 0)
-                tapButton(m.button(run, "m_doneButton"));
+                tapButton(button(run, "m_doneButton"));
             else
                 tapButtonBar(run, way);
             const std::string debug = takeDebugText();
@@ -322,8 +303,8 @@ TEST_CASE("span run arrows: the pressure moves only while a finger holds an arro
     PressureMenu m;
     m.startSpanRun();
     ConfigMachineCalPressSensorMaxPressure2* run = m.menu->spanRunPage();
-    KestromPushButton* up = m.button(run, "m_upButton");
-    KestromPushButton* down = m.button(run, "m_downButton");
+    KestromPushButton* up = button(run, "m_upButton");
+    KestromPushButton* down = button(run, "m_downButton");
     CHECK(up->width() >= GuiGeometry::menuButtonSize().width());
     CHECK(up->height() >= 60);
 
@@ -366,7 +347,7 @@ TEST_CASE("span run: the master indicator follows the master switch within 100 m
     PressureMenu m;
     m.startSpanRun();
     ConfigMachineCalPressSensorMaxPressure2* run = m.menu->spanRunPage();
-    KestromPushButton* master = m.button(run, "m_masterValveButton");
+    KestromPushButton* master = button(run, "m_masterValveButton");
     auto* bar = run->findChild<QProgressBar*>("m_sensorBar");
     CHECK(showsIcon(master, ":/images/section_off.svg"));
     m.f.setItem(DS_MASTER_SWITCH, 1);
@@ -392,7 +373,7 @@ TEST_CASE("screens: pressure menu, zero page, span settings and span run at 480x
     tapButtonBar(m.menu->zeroPage(), ToolsViewButtonBar::Back);
     m.open("m_maxPressureButton");
     CHECK_SCREEN(m.f.screen(), "pressure_span_settings");
-    tapButton(m.button(m.menu->spanSettingsPage(), "m_calibrateButton"));
+    tapButton(button(m.menu->spanSettingsPage(), "m_calibrateButton"));
     CHECK_SCREEN(m.f.screen(), "pressure_span_instructions");
     dismissPopups();
     m.f.setItem(DS_MASTER_SWITCH, 1);

@@ -88,7 +88,7 @@ struct TankCore {
         f.setItem(DS_SOFT_MASTER_SWITCH, 0);
         runCoreEvent(EV_PROCESS_TICK, 0);
         menu = new ConfigMachineCalTankLevel;
-        f.place(menu, QPoint(0, 0), QSize(480, 272));
+        f.placePage(menu);
         stack = menu->pageStack();
         takePostedEvents();
     }

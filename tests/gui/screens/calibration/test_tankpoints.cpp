@@ -2,6 +2,7 @@
 // pages, reached from the tank-level menu, over the real datastore and the
 // core's dispatcher (no core threads).
 #include "calibration_drive.h"
+#include "calibration_page.h"
 #include "configmachinecaltanklevel.h"
 #include "configmachinecaltanklevelsensorpoints.h"
 #include "datastore.h"
@@ -45,12 +46,8 @@ const PointPage kPages[] = {
      DS_TANK_CAL_MAX, "Calibration complete.", true},
 };
 
-struct TankMenu {
-    ScreenFixture f;
-    ConfigMachineCalTankLevel* menu;
-    QStackedWidget* stack;
-
-    explicit TankMenu(uint32_t units = UNIT_SYSTEM_METRIC) : f(units)
+struct TankMenu : CalibrationMenu<ConfigMachineCalTankLevel> {
+    explicit TankMenu(uint32_t units = UNIT_SYSTEM_METRIC) : CalibrationMenu(units)
     {
         QDir(GreyfellCommon::usbRootPath()).removeRecursively();
         f.setItem(DS_TANK_CAL_EMPTY, 20);
@@ -58,20 +55,8 @@ struct TankMenu {
         f.setItem(DS_TANK_CAL_MAX, 900);
         f.setItem(DS_TANK_MIN_CONTENT, 150);
         f.setItem(DS_TANK_MAX_CONTENT, 3000);
-        menu = new ConfigMachineCalTankLevel;
-        f.place(menu, QPoint(0, 0), QSize(480, 272));
-        stack = menu->pageStack();
-        takeProcessCalls();
+        show();
     }
-    ~TankMenu() { dismissPopups(); }
-
-    void open(const char* button)
-    {
-        auto* found = stack->widget(0)->findChild<KestromPushButton*>(button);
-        REQUIRE(found != nullptr);
-        tapButton(found);
-    }
-    QWidget* shown() const { return stack->currentWidget(); }
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the calibration run under a recording calibrator.
 #include "cformwidget.h"
 #include "colourschemes.h"
+#include "console_drive.h"
 #include "cpopupmessage.h"
 #include "cpopupquery.h"
 #include "ctouchscreencalibration.h"
@@ -36,14 +37,9 @@ struct CountingCalibrator : CPointerCalibrator {
 struct Display : ScreenFixture {
     Display()
     {
-        setItem(DS_NIGHT_MODE, 0);
-        setItem(DS_DAY_STYLE, 0);
-        setItem(DS_NIGHT_STYLE, 1);
-        setItem(DS_DAY_BRIGHTNESS, 80);
-        setItem(DS_NIGHT_BRIGHTNESS, 40);
-        setItem(DS_BRIGHTNESS, 80);
+        setDisplaySettings();
         display = new ToolsViewConsoleDisplay(page());
-        place(display, QPoint(0, 0), QSize(480, 272));
+        placePage(display);
     }
     ~Display() { qApp->setStyleSheet(QString()); }
     KestromPushButton* value(int row) const { return valueButton(display, row); }
@@ -222,20 +218,17 @@ TEST_CASE("display page: touch calibration runs on Yes, again after the OK query
     CPointerCalibrator::install(nullptr);
 }
 
-TEST_CASE("display page: help texts and the button bar")
+TEST_CASE("display page: help texts and the scheme grid")
 {
     Display f;
-    const HelpCase cases[] = {
-        {NightRow, "Night Mode", "Enable Night Mode to lower brightness levels in all color schemes."},
-        {SchemeRow, "User Interface Color Scheme", "Choose the color scheme that is easiest to read."},
-        {BrightnessRow, "LCD Brightness", "The brightness of the console display."},
-        {CalibrationRow, "Touch Screen Calibration", "This allows the touch screen to be properly calibrated."},
-    };
-    for (const HelpCase& c : cases) {
-        CAPTURE(c.id);
-        tapButton(labelButton(f.display, c.id));
-        checkShownHelp(c);
-    }
+    checkHelps(f.display,
+               {
+                   {NightRow, "Night Mode", "Enable Night Mode to lower brightness levels in all color schemes."},
+                   {SchemeRow, "User Interface Color Scheme", "Choose the color scheme that is easiest to read."},
+                   {BrightnessRow, "LCD Brightness", "The brightness of the console display."},
+                   {CalibrationRow, "Touch Screen Calibration",
+                    "This allows the touch screen to be properly calibrated."},
+               });
     tapButton(f.value(SchemeRow));
     CHECK_SCREEN(f.screen(), "display_scheme_grid");
 }
@@ -250,7 +243,7 @@ TEST_CASE("display page: a stored scheme beyond the sixth shows Style 6, highlig
     // A page built now reads the stored value.
     delete f.display;
     auto* fresh = new ToolsViewConsoleDisplay(f.page());
-    f.place(fresh, QPoint(0, 0), QSize(480, 272));
+    f.placePage(fresh);
     CHECK(valueButton(fresh, SchemeRow)->text() == "Style 6");
 
     tapButton(valueButton(fresh, SchemeRow));

@@ -7,7 +7,9 @@
 // itself, and a French that lacks its name.
 #include "../../pseudo_translation.h"
 #include "../../source_tree.h"
+#include "console_drive.h"
 #include "core_inprocess.h"
+#include "core_screen_fixture.h"
 #include "languagemanager.h"
 #include "screen_check.h"
 #include "screen_fixture.h"
@@ -90,36 +92,18 @@ int languageIndex(const char* code)
     return -1;
 }
 
-struct CoreScreen {
-    CoreScreen()
-    {
-        guiApplication();
-        REQUIRE(coreStartInProcess());
-    }
-};
-
-struct Console : CoreScreen, ScreenFixture {
+struct Console : CoreScreenFixture {
     Console()
     {
         setItem(DS_UNIT_SYSTEM, UNIT_SYSTEM_METRIC);
         setItem(DS_TURF_UNITS, 0);
-        setItem(DS_NIGHT_MODE, 0);
-        setItem(DS_DAY_STYLE, 0);
-        setItem(DS_NIGHT_STYLE, 1);
-        setItem(DS_DAY_BRIGHTNESS, 80);
-        setItem(DS_BRIGHTNESS, 80);
+        setDisplaySettings();
         setItem(DS_KEY_BEEP, 1);
         setItem(DS_SCREENSHOT_ENABLED, 0);
         menu = new ToolsViewConsole(page());
-        place(menu, QPoint(0, 0), QSize(480, 272));
+        placePage(menu);
     }
     QWidget* shown() const { return menu->pageStack()->currentWidget(); }
-    KestromPushButton* button(QWidget* page, const char* name) const
-    {
-        auto* found = page->findChild<KestromPushButton*>(QString::fromLatin1(name));
-        REQUIRE(found != nullptr);
-        return found;
-    }
     // From the top page to the page by the menu's buttons (display 2 by next).
     void open(const char* menuButton, bool next = false)
     {
@@ -219,8 +203,8 @@ TEST_CASE("child: the console pages in the languages found")
     {
         INFO("the grid lists the languages found; a nameless one as en-US");
         f.open("m_btnCultural");
-        CHECK(f.button(f.shown(), "m_btnLanguage")->text() == "English - US");
-        tapButton(f.button(f.shown(), "m_btnLanguage"));
+        CHECK(button(f.shown(), "m_btnLanguage")->text() == "English - US");
+        tapButton(button(f.shown(), "m_btnLanguage"));
         ButtonGridWidget* grid = shownButtonGrid();
         REQUIRE(grid != nullptr);
         const std::pair<int, QString> options[] = {
@@ -284,7 +268,7 @@ TEST_CASE("child: the console pages in the languages found")
             QWidget* shown = f.shown();
             CHECK(pathwayText(shown) == page.pathway);
             for (const auto& value : page.values)
-                CHECK(f.button(shown, value.first)->text() == value.second);
+                CHECK(button(shown, value.first)->text() == value.second);
             const QStringList left = englishTexts(shown, patterns);
             CHECK_MESSAGE(left.isEmpty(), left.join("; ").toStdString());
             CHECK_SCREEN(f.screen(), page.screenshot);
@@ -302,22 +286,22 @@ TEST_CASE("child: the console pages in the languages found")
         INFO("Persian: the English texts, the brightness in Persian digits, the year first");
         f.chooseLanguage(persian);
         REQUIRE(languages.currentLanguage() == persian);
-        CHECK(f.button(f.shown(), "m_btnLanguage")->text() == persianName);
+        CHECK(button(f.shown(), "m_btnLanguage")->text() == persianName);
         CHECK(pathwayText(f.shown()) == "Console->Cultural");
         CHECK(dateOrder(f.shown()) == "year month day");
         CHECK(f.menu->culturePage()->dateFormatText() == "[year]/[month]/[day]");
         f.open("m_btnDisplay");
-        CHECK(f.button(f.shown(), "m_btnBrightness")->text() == QStringLiteral("\u06f8\u06f0%"));
-        CHECK(f.button(f.shown(), "m_btnNightMode")->text() == "Disabled");
+        CHECK(button(f.shown(), "m_btnBrightness")->text() == QStringLiteral("\u06f8\u06f0%"));
+        CHECK(button(f.shown(), "m_btnNightMode")->text() == "Disabled");
     }
 
     {
         INFO("back in English");
         f.chooseLanguage(english);
-        CHECK(f.button(f.shown(), "m_btnLanguage")->text() == "English - US");
+        CHECK(button(f.shown(), "m_btnLanguage")->text() == "English - US");
         CHECK(dateOrder(f.shown()) == "month day year");
         f.open("m_btnDisplay");
-        CHECK(f.button(f.shown(), "m_btnBrightness")->text() == "80%");
+        CHECK(button(f.shown(), "m_btnBrightness")->text() == "80%");
         CHECK(pathwayText(f.shown()) == "Console->Display (1)");
     }
 }

@@ -4,7 +4,9 @@
 // in the runner's log), the about text and its file on the stick.
 #include "clock.h"
 #include "cmdrunner.h"
+#include "console_drive.h"
 #include "core_inprocess.h"
+#include "core_screen_fixture.h"
 #include "cpopupmessage.h"
 #include "greyfellcommon.h"
 #include "hwrevision.h"
@@ -23,7 +25,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QTest>
 #include <QStackedWidget>
 
@@ -31,30 +32,16 @@ using namespace ToolsViewWidgets;
 
 namespace {
 
-// The about page reads the hardware revision, which the core's start-up measures.
-struct CoreScreen {
-    CoreScreen()
-    {
-        guiApplication();
-        REQUIRE(coreStartInProcess());
-    }
-};
-
-struct Console : CoreScreen, ScreenFixture {
-    explicit Console(uint32_t system = UNIT_SYSTEM_METRIC) : ScreenFixture(system)
+struct Console : CoreScreenFixture {
+    explicit Console(uint32_t system = UNIT_SYSTEM_METRIC) : CoreScreenFixture(system)
     {
         setItem(DS_UNIT_SYSTEM, system);
         setItem(DS_TURF_UNITS, 0);
         setItem(DS_PART_NUMBER_FLAG, 0);
-        setItem(DS_NIGHT_MODE, 0);
-        setItem(DS_DAY_STYLE, 0);
         setItem(DS_KEY_BEEP, 1);
-        setItem(DS_NIGHT_STYLE, 1);
-        setItem(DS_DAY_BRIGHTNESS, 80);
-        setItem(DS_NIGHT_BRIGHTNESS, 40);
-        setItem(DS_BRIGHTNESS, 80);
+        setDisplaySettings();
         menu = new ToolsViewConsole(page());
-        place(menu, QPoint(0, 0), QSize(480, 272));
+        placePage(menu);
         takePostedEvents();
     }
     ~Console() { QDir(GreyfellCommon::usbRootPath()).removeRecursively(); }
@@ -63,18 +50,12 @@ struct Console : CoreScreen, ScreenFixture {
         tapButton(menu->findChild<KestromPushButton*>(QString::fromLatin1(button)));
     }
     QWidget* shown() const { return menu->pageStack()->currentWidget(); }
-    KestromPushButton* button(QWidget* page, const char* name) const
-    {
-        auto* found = page->findChild<KestromPushButton*>(QString::fromLatin1(name));
-        REQUIRE(found != nullptr);
-        return found;
-    }
     // A culture page of its own, built over the items as the test set them.
     ToolsViewConsoleCulture* showCulture()
     {
         menu->hide();
         auto* culture = new ToolsViewConsoleCulture(page());
-        place(culture, QPoint(0, 0), QSize(480, 272));
+        placePage(culture);
         tick100ms();
         return culture;
     }
@@ -100,8 +81,6 @@ TEST_CASE("console menu: the pages, their pathways and the screenshots")
 {
     Console f;
     CHECK(pathwayText(f.menu->findChild<QWidget*>("m_consoleTopPage")) == "Console Settings");
-    CHECK_FALSE(buttonBarButton(f.shown(), ToolsViewButtonBar::Back)->isVisible());
-    CHECK_FALSE(buttonBarButton(f.shown(), ToolsViewButtonBar::Next)->isVisible());
     CHECK_SCREEN(f.screen(), "console_menu");
     struct Case {
         const char* button;
@@ -131,29 +110,12 @@ TEST_CASE("console menu: the pages, their pathways and the screenshots")
     CHECK_SCREEN(f.screen(), "console_display2");
 }
 
-TEST_CASE("console menu: next toggles the display pages only; home leaves the menu on its top page")
+TEST_CASE("console menu: a next press on the culture page is ignored")
 {
     Console f;
-    QSignalSpy home(f.menu, &ToolsViewConsole::ShowHomeView);
-    f.open("m_btnDisplay");
-    CHECK(f.shown() == f.menu->displayPage());
-    tapButtonBar(f.shown(), ToolsViewButtonBar::Next);
-    CHECK(f.shown() == f.menu->display2Page());
-    tapButtonBar(f.shown(), ToolsViewButtonBar::Next);
-    CHECK(f.shown() == f.menu->displayPage());
-    tapButtonBar(f.shown(), ToolsViewButtonBar::Back);
-
     f.open("m_btnCultural");
-    f.menu->culturePage()->handleButtonBarPressed(ToolsViewButtonBar::Next);
+    checkPressIgnored(f.menu->culturePage(), ToolsViewButtonBar::Next);
     CHECK(f.shown() == f.menu->culturePage());
-    tapButtonBar(f.shown(), ToolsViewButtonBar::Back);
-
-    f.open("m_btnAbout");
-    tapButtonBar(f.shown(), ToolsViewButtonBar::Home);
-    CHECK(home.size() == 1);
-    CHECK(f.menu->pageStack()->currentIndex() == 0);
-    tapButtonBar(f.shown(), ToolsViewButtonBar::Home);
-    CHECK(home.size() == 2);
 }
 
 TEST_CASE("screenshot and key beep: the stored value writes nothing, the other is written")
@@ -177,7 +139,7 @@ TEST_CASE("screenshot and key beep: the stored value writes nothing, the other i
         // The page reads the item at construction and after its own commits.
         QEvent change(QEvent::LanguageChange);
         QCoreApplication::sendEvent(f.shown(), &change);
-        KestromPushButton* value = f.button(f.shown(), c.value);
+        KestromPushButton* value = button(f.shown(), c.value);
         CHECK(value->text() == "Enabled");
         StoreWriteRecorder writes;
         tapButton(value);
@@ -225,7 +187,7 @@ TEST_CASE("culture: unit selections and what each writes")
         f.setItem(DS_TURF_UNITS, c.from == ToolsViewConsoleCulture::UsTurf ? 1 : 0);
         auto* culture = f.showCulture();
         nozinfoSetReferenceMode(c.referenceMode == 1 ? 0 : 1);
-        KestromPushButton* units = f.button(culture, "m_btnUnits");
+        KestromPushButton* units = button(culture, "m_btnUnits");
         StoreWriteRecorder writes;
         tapButton(units);
         ButtonGridWidget* grid = shownButtonGrid();
@@ -262,8 +224,8 @@ TEST_CASE("culture: no turf button without the part-number flag, yet a stored tu
     Console f(UNIT_SYSTEM_US);
     f.setItem(DS_TURF_UNITS, 1);
     auto* culture = f.showCulture();
-    CHECK(f.button(culture, "m_btnUnits")->text() == "US Turf");
-    tapButton(f.button(culture, "m_btnUnits"));
+    CHECK(button(culture, "m_btnUnits")->text() == "US Turf");
+    tapButton(button(culture, "m_btnUnits"));
     ButtonGridWidget* grid = shownButtonGrid();
     REQUIRE(grid != nullptr);
     CHECK(gridOption(grid, 3) == nullptr);
@@ -286,22 +248,22 @@ TEST_CASE("culture: date and time on the console's clock; the runner records the
         // A page shown now: its first beat shows the time whatever second it had before.
         culture->hide();
         culture = f.showCulture();
-        CHECK(f.button(culture, "m_btnHours")->text() == "08");
-        CHECK(f.button(culture, "m_btnMinutes")->text() == "05");
+        CHECK(button(culture, "m_btnHours")->text() == "08");
+        CHECK(button(culture, "m_btnMinutes")->text() == "05");
         // The clock runs on in real time: a second may have passed.
-        const QString seconds = f.button(culture, "m_btnSeconds")->text();
+        const QString seconds = button(culture, "m_btnSeconds")->text();
         CHECK((seconds == "07  " || seconds == "08  "));
-        CHECK(f.button(culture, "m_btnDay")->text() == "31");
-        CHECK(f.button(culture, "m_btnMonth")->text() == "01");
-        CHECK(f.button(culture, "m_btnYear")->text() == "2026");
+        CHECK(button(culture, "m_btnDay")->text() == "31");
+        CHECK(button(culture, "m_btnMonth")->text() == "01");
+        CHECK(button(culture, "m_btnYear")->text() == "2026");
         // en-US: the month first.
-        CHECK(f.button(culture, "m_btnMonth")->x() < f.button(culture, "m_btnDay")->x());
+        CHECK(button(culture, "m_btnMonth")->x() < button(culture, "m_btnDay")->x());
         clearCommandLog();
-        tapButton(f.button(culture, "m_btnSeconds"));
+        tapButton(button(culture, "m_btnSeconds"));
         CHECK(rtcGetQTime().second() <= 1);
         CHECK(commandLog() == "/sbin/hwclock --systohc\n/etc/init.d/save-rtc.sh\n");
         f.tick100ms();
-        const QString reset = f.button(culture, "m_btnSeconds")->text();
+        const QString reset = button(culture, "m_btnSeconds")->text();
         CHECK((reset == "00  " || reset == "01  "));
     }
     SUBCASE("month and year keep the day where it exists, else take the first")
@@ -322,7 +284,7 @@ TEST_CASE("culture: date and time on the console's clock; the runner records the
             CAPTURE(c.typed);
             setDay(c.today);
             clearCommandLog();
-            tapButton(f.button(culture, c.button));
+            tapButton(button(culture, c.button));
             REQUIRE(shownKeypad() != nullptr);
             keypadType(shownKeypad(), c.typed);
             keypadAccept(shownKeypad());
@@ -333,7 +295,7 @@ TEST_CASE("culture: date and time on the console's clock; the runner records the
     SUBCASE("the year keypad takes 1998 to 2037 only: the clock counts years from 1998")
     {
         setDay(QDate(2026, 5, 5));
-        tapButton(f.button(culture, "m_btnYear"));
+        tapButton(button(culture, "m_btnYear"));
         REQUIRE(shownKeypad() != nullptr);
         CHECK(keypadTitled(shownKeypad(), "Date Setup - Year"));
         CHECK_SCREEN(f.screen(), "console_culture_year_keypad");
@@ -349,10 +311,10 @@ TEST_CASE("culture: date and time on the console's clock; the runner records the
     SUBCASE("hours and minutes keep the rest of the time")
     {
         setDay(QDate(2026, 5, 5));
-        tapButton(f.button(culture, "m_btnHours"));
+        tapButton(button(culture, "m_btnHours"));
         keypadType(shownKeypad(), "17");
         keypadAccept(shownKeypad());
-        tapButton(f.button(culture, "m_btnMinutes"));
+        tapButton(button(culture, "m_btnMinutes"));
         keypadType(shownKeypad(), "42");
         keypadAccept(shownKeypad());
         CHECK(rtcGetQTime().hour() == 17);
@@ -399,7 +361,7 @@ TEST_CASE("about: version text, Save to the stick with a time stamp, and a stick
                                      : QStringLiteral("Hardware ID: Unknown")));
     CHECK(about->findChild<QLabel*>("m_versionLabel")->text() == lines.join("\n"));
 
-    KestromPushButton* save = f.button(about, "m_btnSave");
+    KestromPushButton* save = button(about, "m_btnSave");
     CHECK_FALSE(save->isEnabled());
     // The stick watcher settles for a second of real time after the mount.
     f.plugStick();

@@ -3,6 +3,7 @@
 // no picture is missing whatever the sheet's fonts and borders.
 #include "colourschemes.h"
 #include "core_inprocess.h"
+#include "core_screen_fixture.h"
 #include "languagemanager.h"
 #include "screen_check.h"
 #include "screen_fixture.h"
@@ -20,17 +21,8 @@ using namespace ToolsViewWidgets;
 
 namespace {
 
-// The about page reads the hardware revision, which the core's start-up measures.
-struct CoreScreen {
-    CoreScreen()
-    {
-        guiApplication();
-        REQUIRE(coreStartInProcess());
-    }
-};
-
 // The console menu with the scheme as the day's, its sheet applied.
-struct StyledConsole : CoreScreen, ScreenFixture {
+struct StyledConsole : CoreScreenFixture {
     explicit StyledConsole(int scheme)
     {
         setItem(DS_NIGHT_MODE, 0);
@@ -41,16 +33,11 @@ struct StyledConsole : CoreScreen, ScreenFixture {
         setItem(DS_PART_NUMBER_FLAG, 1);
         REQUIRE(applyStoredStyleSheet());
         menu = new ToolsViewConsole(page());
-        place(menu, QPoint(0, 0), QSize(480, 272));
+        placePage(menu);
     }
     ~StyledConsole() { qApp->setStyleSheet(QString()); }
     QWidget* shown() const { return menu->pageStack()->currentWidget(); }
-    KestromPushButton* button(const char* name) const
-    {
-        auto* found = shown()->findChild<KestromPushButton*>(QString::fromLatin1(name));
-        REQUIRE(found != nullptr);
-        return found;
-    }
+    KestromPushButton* button(const char* name) const { return ::button(shown(), name); }
     void open(const char* menuButton)
     {
         menu->showTopPage();

@@ -3,6 +3,7 @@
 // counters, and the PDF and CSV saves write their files to the USB stick (or
 // report that they could not).
 #include "core_inprocess.h"
+#include "core_screen_fixture.h"
 #include "cpopupmessage.h"
 #include "datacampaign.h"
 #include "datajobs.h"
@@ -19,15 +20,7 @@ using namespace ToolsViewWidgets;
 
 namespace {
 
-struct CoreScreen {
-    CoreScreen()
-    {
-        guiApplication();
-        REQUIRE(coreStartInProcess());
-    }
-};
-
-struct Fixture : CoreScreen, ScreenFixture {
+struct Fixture : CoreScreenFixture {
     ~Fixture() { QDir(GreyfellCommon::usbRootPath()).removeRecursively(); }
     static void plugStick() { REQUIRE(QDir().mkpath(GreyfellCommon::usbRootPath())); }
     static void pullStick() { REQUIRE(QDir(GreyfellCommon::usbRootPath()).removeRecursively()); }
@@ -36,13 +29,6 @@ struct Fixture : CoreScreen, ScreenFixture {
         return QDir(GreyfellCommon::usbRootPath()).entryList({pattern}, QDir::Files);
     }
 };
-
-KestromPushButton* button(QWidget* page, const char* name)
-{
-    KestromPushButton* found = page->findChild<KestromPushButton*>(QString::fromLatin1(name));
-    REQUIRE(found != nullptr);
-    return found;
-}
 
 QString labelText(QWidget* page, const char* name)
 {
@@ -66,11 +52,7 @@ QStringList takeResult()
 
 void enterJob(DataJobs* jobs, const char* typed)
 {
-    tapButton(button(jobs, "m_jobNumberButton"));
-    NumericKeypadWidget* keypad = shownKeypad();
-    REQUIRE(keypad != nullptr);
-    keypadType(keypad, typed);
-    keypadAccept(keypad);
+    enterValue(button(jobs, "m_jobNumberButton"), typed);
 }
 
 }  // namespace
@@ -79,7 +61,7 @@ TEST_CASE("the job entered becomes the core's active job, the same one again is 
 {
     Fixture f;
     auto* jobs = new DataJobs;
-    f.place(jobs, QPoint(0, 0), QSize(480, 272));
+    f.placePage(jobs);
     enterJob(jobs, "10");
     f.tick100ms();
     CHECK(datastoreGetUint16(DS_ACTIVE_JOB_NUMBER) == 9);
@@ -105,7 +87,7 @@ TEST_CASE("the job report is written to the stick and reported; a failed write s
     Fixture f;
     f.plugStick();
     auto* jobs = new DataJobs;
-    f.place(jobs, QPoint(0, 0), QSize(480, 272));
+    f.placePage(jobs);
     enterJob(jobs, "3");
     f.tick100ms();
     REQUIRE(datastoreGetUint16(DS_ACTIVE_JOB_NUMBER) == 2);
@@ -132,7 +114,7 @@ TEST_CASE("the counters are written to the stick as CSV and reported; without a 
     Fixture f;
     f.plugStick();
     auto* menu = new ToolsViewData;
-    f.place(menu, QPoint(0, 0), QSize(480, 272));
+    f.placePage(menu);
     tapButton(button(menu, "m_saveCsvButton"));
     CHECK(f.stickFiles("cntdata*.csv") == QStringList{"cntdata.csv"});
     CHECK(takeResult() == QStringList{"Data Saved", "The data has been saved in CSV file."});
@@ -146,7 +128,7 @@ TEST_CASE("clearing the campaign and the job counters reaches the core")
 {
     Fixture f;
     auto* campaign = new DataCampaign;
-    f.place(campaign, QPoint(0, 0), QSize(480, 272));
+    f.placePage(campaign);
     f.setItem(DS_CAMPAIGN_AREA, 5000);
     f.setItem(DS_CAMPAIGN_VOLUME, 700);
     f.setItem(DS_CAMPAIGN_TIME, 7200);
@@ -167,7 +149,7 @@ TEST_CASE("clearing the campaign and the job counters reaches the core")
     delete campaign;
 
     auto* jobs = new DataJobs;
-    f.place(jobs, QPoint(0, 0), QSize(480, 272));
+    f.placePage(jobs);
     f.setItem(DS_JOB_AREA, 2575);
     f.tick100ms();
     CHECK(labelText(jobs, "m_areaValue") == "25.75 ha");

@@ -1,7 +1,7 @@
 // The alarm-log and pressure-log viewers against small hand-written readable
 // logs: the cells of each kind of line, the headers and column sizing, the
 // reading on the worker's report (also while hidden), a missing file, the
-// request on showing, navigation, the one model kept over many readings and
+// request on showing, a next press ignored, the one model kept over many readings and
 // the screens at 480x272. The log workers live in the program's stand-in root.
 #include "alarmlogger.h"
 #include "datalogalarms.h"
@@ -13,12 +13,12 @@
 #include "screen_check.h"
 #include "screen_drive.h"
 #include "screen_fixture.h"
+#include "settingpage_drive.h"
 #include "sysroot.h"
 #include "test_root.h"
 
 #include <QFile>
 #include <QHeaderView>
-#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -130,7 +130,7 @@ TEST_CASE("alarm viewer: each kind of line gives its cells, one row a line")
 {
     Fixture f;
     auto* page = new DataLogAlarms;
-    f.place(page, QPoint(0, 0), QSize(480, 272));
+    f.placePage(page);
     const LineCase cases[] = {
         {"NAME      , 003, 12:34:56, 01/02-2024 ", {"NAME", "003 ", "12:34:56", "01/02-2024"}},
         {"SPRAY_NO_FLOW_PULSES             , 012, 07:05:09, 28/11-2026 ",
@@ -167,7 +167,7 @@ TEST_CASE("pressure viewer: each kind of line gives its cells right-aligned in 1
 {
     Fixture f;
     auto* page = new DataLogPressure;
-    f.place(page, QPoint(0, 0), QSize(480, 272));
+    f.placePage(page);
     const LineCase cases[] = {
         {"3.5 bar, 12:34:56, 01/02-2024;",
          {rightAligned("3.5 bar"), rightAligned("12:34:56"), rightAligned("01/02-2024")}},
@@ -240,7 +240,7 @@ TEST_CASE("a viewer reads on every report, also while hidden; a missing file lea
     CHECK(headerTexts(alarms) == QStringList{"Alarm ID", "Count", "Time", "Date"});
 }
 
-TEST_CASE("showing a viewer asks its worker for the readable log; the bar leads back and home")
+TEST_CASE("showing a viewer asks its worker for the readable log; a next press is ignored")
 {
     Fixture f;
     auto* alarms = new DataLogAlarms;
@@ -269,19 +269,7 @@ TEST_CASE("showing a viewer asks its worker for the readable log; the bar leads 
         pumpEvents();
         CHECK(takePostedEvents().empty());
 
-        CHECK(buttonBarButton(c.page, ToolsViewButtonBar::Back)->isVisible());
-        CHECK_FALSE(buttonBarButton(c.page, ToolsViewButtonBar::Next)->isVisible());
-        QSignalSpy back(c.page, &DataLogView::goBack);
-        QSignalSpy home(c.page, &DataLogView::ShowHomeView);
-        tapButtonBar(c.page, ToolsViewButtonBar::Back);
-        CHECK(back.count() == 1);
-        CHECK(home.count() == 0);
-        tapButtonBar(c.page, ToolsViewButtonBar::Home);
-        CHECK(back.count() == 1);
-        REQUIRE(home.count() == 1);
-        CHECK(home.at(0).at(0).toInt() == 2);
-        c.page->handleButtonBarPressed(ToolsViewButtonBar::Next);
-        CHECK(back.count() + home.count() == 2);
+        checkPressIgnored(c.page, ToolsViewButtonBar::Next);
         c.page->hide();
     }
 }
@@ -316,7 +304,7 @@ TEST_CASE("the viewers at 480x272 with a few lines of a log")
 {
     Fixture f;
     auto* alarms = new DataLogAlarms;
-    f.place(alarms, QPoint(0, 0), QSize(480, 272));
+    f.placePage(alarms);
     deliverAlarmLog(
         "SPRAY_NO_FLOW_PULSES             , 001, 07:12:40, 14/05-2026 \r\n"
         "ALARM_MASTER_VALVE_OUTPUT_ERROR  , 002, 07:31:02, 14/05-2026 \r\n"
@@ -328,7 +316,7 @@ TEST_CASE("the viewers at 480x272 with a few lines of a log")
     delete alarms;
 
     auto* pressure = new DataLogPressure;
-    f.place(pressure, QPoint(0, 0), QSize(480, 272));
+    f.placePage(pressure);
     deliverPressureLog(
         "3.5 bar, 07:12:40, 14/05-2026;\r\n"
         "3.6 bar, 07:12:50, 14/05-2026;\r\n"

@@ -64,7 +64,7 @@ QStringList countsInFile(LogWorker* worker)
 std::string showAndRead(Fixture& f, DataLogView* page, LogWorker* worker)
 {
     StdoutCapture capture(sysrootDir() + "/viewer-out.txt");
-    f.place(page, QPoint(0, 0), QSize(480, 272));
+    f.placePage(page);
     REQUIRE(worker->waitIdle(5000));
     pumpEvents();
     return capture.text();

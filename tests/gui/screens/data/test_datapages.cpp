@@ -16,6 +16,7 @@
 #include "screen_drive.h"
 #include "screen_fixture.h"
 #include "settingpagekit.h"
+#include "test_translator.h"
 #include "thumbdrivewatcher.h"
 #include "toolsviewdata.h"
 
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTranslator>
 
 #include <cmath>
 #include <cstdlib>
@@ -39,13 +39,6 @@ QString labelText(QWidget* page, const char* name)
     QLabel* label = page->findChild<QLabel*>(QString::fromLatin1(name));
     REQUIRE(label != nullptr);
     return label->text();
-}
-
-KestromPushButton* button(QWidget* page, const char* name)
-{
-    KestromPushButton* found = page->findChild<KestromPushButton*>(QString::fromLatin1(name));
-    REQUIRE(found != nullptr);
-    return found;
 }
 
 QString pathway(QWidget* page)
@@ -120,17 +113,17 @@ TEST_CASE("counter texts by unit system, turf and NH3 flags on the campaign, tot
         f.setItem(DS_JOB_VOLUME, 1234);
         f.setItem(DS_JOB_DISTANCE, 1000);
         auto* campaign = new DataCampaign;
-        f.place(campaign, QPoint(0, 0), QSize(480, 272));
+        f.placePage(campaign);
         CHECK(labelText(campaign, "m_areaValue") == c.area);
         CHECK(labelText(campaign, "m_volumeValue") == c.amount);
         delete campaign;
         auto* totals = new DataTotals;
-        f.place(totals, QPoint(0, 0), QSize(480, 272));
+        f.placePage(totals);
         CHECK(labelText(totals, "m_areaValue") == c.area);
         CHECK(labelText(totals, "m_volumeValue") == c.amount);
         delete totals;
         auto* jobs = new DataJobs;
-        f.place(jobs, QPoint(0, 0), QSize(480, 272));
+        f.placePage(jobs);
         CHECK(labelText(jobs, "m_areaValue") == c.area);
         CHECK(labelText(jobs, "m_amountValue") == c.amount);
         CHECK(labelText(jobs, "m_distanceValue") == c.distance);
@@ -174,11 +167,11 @@ TEST_CASE("working time in whole hours and minutes, minutes cut")
                           {3600, "1h 0m"}, {360000, "100h 0m"}, {4294967295u, "1193046h 28m"}};
     ScreenFixture f;
     auto* totals = new DataTotals;
-    f.place(totals, QPoint(0, 0), QSize(480, 272));
+    f.placePage(totals);
     auto* campaign = new DataCampaign;
-    f.place(campaign, QPoint(0, 0), QSize(480, 272));
+    f.placePage(campaign);
     auto* jobs = new DataJobs;
-    f.place(jobs, QPoint(0, 0), QSize(480, 272));
+    f.placePage(jobs);
     for (const Case& c : cases) {
         CAPTURE(c.seconds);
         f.setItem(DS_TOTAL_TIME, c.seconds);
@@ -195,7 +188,7 @@ TEST_CASE("the counter pages follow their items within 100 ms while shown")
 {
     ScreenFixture f;
     auto* campaign = new DataCampaign;
-    f.place(campaign, QPoint(0, 0), QSize(480, 272));
+    f.placePage(campaign);
     CHECK(labelText(campaign, "m_areaValue") == "0.00 ha");
     f.setItem(DS_CAMPAIGN_AREA, 123456);
     f.setItem(DS_CAMPAIGN_VOLUME, 98765);
@@ -213,7 +206,7 @@ TEST_CASE("the counter pages follow their items within 100 ms while shown")
     CHECK(labelText(campaign, "m_areaValue") == "1.00 ha");
 
     auto* jobs = new DataJobs;
-    f.place(jobs, QPoint(0, 0), QSize(480, 272));
+    f.placePage(jobs);
     f.setItem(DS_ACTIVE_JOB_NUMBER, 4);
     f.setItem(DS_JOB_DISTANCE, 2500);
     f.tick100ms();
@@ -225,7 +218,7 @@ TEST_CASE("campaign clear: Yes posts the clear request, No posts nothing; totals
 {
     ScreenFixture f;
     auto* campaign = new DataCampaign;
-    f.place(campaign, QPoint(0, 0), QSize(480, 272));
+    f.placePage(campaign);
     CHECK(pathway(campaign) == "Data->Campaign");
     KestromPushButton* clear = button(campaign, "m_clearButton");
     CHECK(clear->text() == "Clear");
@@ -247,7 +240,7 @@ TEST_CASE("campaign clear: Yes posts the clear request, No posts nothing; totals
     }
 
     auto* totals = new DataTotals;
-    f.place(totals, QPoint(0, 0), QSize(480, 272));
+    f.placePage(totals);
     CHECK(pathway(totals) == "Data->Totals");
     CHECK(totals->findChild<KestromPushButton*>(QStringLiteral("m_clearButton")) == nullptr);
     QStringList buttons;
@@ -261,7 +254,7 @@ TEST_CASE("help of the counter rows")
 {
     ScreenFixture f;
     auto* campaign = new DataCampaign;
-    f.place(campaign, QPoint(0, 0), QSize(480, 272));
+    f.placePage(campaign);
     struct Case {
         int id;
         const char* header;
@@ -294,7 +287,7 @@ TEST_CASE("job number: shown 1-based, entered 1 to 10, written 0-based every tim
 {
     ScreenFixture f;
     auto* jobs = new DataJobs;
-    f.place(jobs, QPoint(0, 0), QSize(480, 272));
+    f.placePage(jobs);
     CHECK(pathway(jobs) == "Data->Jobs");
     KestromPushButton* job = button(jobs, "m_jobNumberButton");
     CHECK(job->text() == "Job Number 1");
@@ -310,11 +303,7 @@ TEST_CASE("job number: shown 1-based, entered 1 to 10, written 0-based every tim
         CAPTURE(c.typed);
         f.setItem(DS_JOB_NUMBER_REQUEST, 7);
         takePostedEvents();
-        tapButton(job);
-        NumericKeypadWidget* keypad = shownKeypad();
-        REQUIRE(keypad != nullptr);
-        keypadType(keypad, c.typed);
-        keypadAccept(keypad);
+        enterValue(job, c.typed);
         if (c.accepted) {
             CHECK(datastoreGetUint16(DS_JOB_NUMBER_REQUEST) == c.request);
             CHECK(takePostedEvents() == std::vector<PostedEvent>{{EV_JOB_NUMBER_CHANGED, DS_JOB_NUMBER_REQUEST}});
@@ -339,7 +328,7 @@ TEST_CASE("job start time from the active job's record")
 {
     ScreenFixture f;
     auto* jobs = new DataJobs;
-    f.place(jobs, QPoint(0, 0), QSize(480, 272));
+    f.placePage(jobs);
     const double started = static_cast<double>(
         QDateTime(QDate(2026, 12, 9), QTime(9, 55), Qt::UTC).toMSecsSinceEpoch());
 
@@ -391,7 +380,7 @@ TEST_CASE("jobs: clear asks first, save asks for the active job's report, result
     ScreenFixture f;
     UsbStick stick;
     auto* jobs = new DataJobs;
-    f.place(jobs, QPoint(0, 0), QSize(480, 272));
+    f.placePage(jobs);
 
     for (const char* answer : {"No", "Yes"}) {
         CAPTURE(answer);
@@ -433,7 +422,7 @@ TEST_CASE("data menu: pages by their buttons, pathways, home resets to the top p
 {
     ScreenFixture f;
     auto* menu = new ToolsViewData;
-    f.place(menu, QPoint(0, 0), QSize(480, 272));
+    f.placePage(menu);
     QStackedWidget* stack = menu->pageStack();
     CHECK(stack->currentIndex() == 0);
     CHECK(pathway(stack->currentWidget()) == "Data");
@@ -480,7 +469,7 @@ TEST_CASE("data menu: save CSV posts the request with a stick, the result is sho
     ScreenFixture f;
     UsbStick stick;
     auto* menu = new ToolsViewData;
-    f.place(menu, QPoint(0, 0), QSize(480, 272));
+    f.placePage(menu);
     tapButton(button(menu, "m_saveCsvButton"));
     CHECK(takePostedEvents() == std::vector<PostedEvent>{{EV_SAVE_COUNTERS_CSV, 0}});
 
@@ -510,7 +499,7 @@ TEST_CASE("a CSV result waits behind another pop-up for at most 21 s")
 {
     ScreenFixture f;
     auto* menu = new ToolsViewData;
-    f.place(menu, QPoint(0, 0), QSize(480, 272));
+    f.placePage(menu);
     CPopupMessage* help = SettingPageKit::showHelp("Busy", "A help text stays until touched.");
     pumpEvents();
     REQUIRE(currentPopup() == help);
@@ -528,7 +517,7 @@ TEST_CASE("both save buttons follow the USB stick")
     ScreenFixture f;
     QDir(GreyfellCommon::usbRootPath()).removeRecursively();
     auto* menu = new ToolsViewData;
-    f.place(menu, QPoint(0, 0), QSize(480, 272));
+    f.placePage(menu);
     KestromPushButton* csv = button(menu, "m_saveCsvButton");
     KestromPushButton* pdf = button(menu->jobsPage(), "m_savePdfButton");
     CHECK_FALSE(csv->isEnabled());
@@ -552,23 +541,6 @@ TEST_CASE("both save buttons follow the USB stick")
 
 namespace {
 
-// German for a few texts of the menu and the campaign page, in their own contexts.
-class GermanTexts : public QTranslator {
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        static const QMap<QByteArray, QString> kTexts = {
-            {"ToolsViewWidgets::ToolsViewData/Data", "Daten"},
-            {"ToolsViewWidgets::ToolsViewData/Jobs", "Auftr\u00e4ge"},
-            {"ToolsViewWidgets::DataCampaign/Data", "Daten"},
-            {"ToolsViewWidgets::DataCampaign/Campaign", "Saison"},
-            {"ToolsViewWidgets::DataCampaign/Area Counter", "Fl\u00e4che"},
-            {"ToolsViewWidgets::DataCampaign/ha", "Hektar"},
-            {"ToolsViewWidgets::DataCampaign/%1h %2m", "%1 h %2 min"}};
-        return kTexts.value(QByteArray(context) + "/" + QByteArray(source));
-    }
-    bool isEmpty() const override { return false; }
-};
 
 }  // namespace
 
@@ -578,8 +550,15 @@ TEST_CASE("a language change sets the menu's and the pages' texts again in their
     f.setItem(DS_CAMPAIGN_AREA, 2575);
     f.setItem(DS_CAMPAIGN_TIME, 3660);
     auto* menu = new ToolsViewData;
-    f.place(menu, QPoint(0, 0), QSize(480, 272));
-    GermanTexts german;
+    f.placePage(menu);
+    // German for a few texts of the menu and the campaign page, in their own contexts.
+    TableTranslator german({{"ToolsViewWidgets::ToolsViewData/Data", "Daten"},
+                            {"ToolsViewWidgets::ToolsViewData/Jobs", "Auftr\u00e4ge"},
+                            {"ToolsViewWidgets::DataCampaign/Data", "Daten"},
+                            {"ToolsViewWidgets::DataCampaign/Campaign", "Saison"},
+                            {"ToolsViewWidgets::DataCampaign/Area Counter", "Fl\u00e4che"},
+                            {"ToolsViewWidgets::DataCampaign/ha", "Hektar"},
+                            {"ToolsViewWidgets::DataCampaign/%1h %2m", "%1 h %2 min"}});
     QCoreApplication::installTranslator(&german);
     pumpEvents();
     CHECK(pathway(menu->pageStack()->widget(0)) == "Daten");
@@ -624,7 +603,7 @@ TEST_CASE("screens: the data menu and the counter pages at 480x272 with the long
         f.setItem(DS_ACTIVE_JOB_NUMBER, 9);
         setJobStart(9, static_cast<double>(QDateTime(QDate(2026, 12, 9), QTime(9, 55), Qt::UTC).toMSecsSinceEpoch()));
         auto* menu = new ToolsViewData;
-        f.place(menu, QPoint(0, 0), QSize(480, 272));
+        f.placePage(menu);
         for (int index = 1; index <= 3; ++index) {
             menu->pageStack()->setCurrentIndex(index);
             pumpEvents();
@@ -641,13 +620,13 @@ TEST_CASE("screens: the data menu with and without a stick, and the job keypad")
     QDir(GreyfellCommon::usbRootPath()).removeRecursively();
     {
         auto* menu = new ToolsViewData;
-        f.place(menu, QPoint(0, 0), QSize(480, 272));
+        f.placePage(menu);
         CHECK_SCREEN(f.screen(), "data_menu_no_stick");
         delete menu;
     }
     UsbStick stick;
     auto* menu = new ToolsViewData;
-    f.place(menu, QPoint(0, 0), QSize(480, 272));
+    f.placePage(menu);
     CHECK(button(menu, "m_saveCsvButton")->isEnabled());
     CHECK_SCREEN(f.screen(), "data_menu_stick");
     tapButton(button(menu, "m_jobsButton"));

@@ -2,8 +2,8 @@
 // Helpers of the diagnostics page tests: the screen fixture over the real core
 // on the program's stand-in board (the pages read the hardware through the
 // drivers), the board's pins, the pages in a page stack as the diagnostics
-// menu holds them, their widgets by object name, and the events showing and
-// hiding them leave. Header only.
+// menu holds them, their widgets by object name, the rows' helps, and the
+// events showing and hiding them leave. Header only.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -11,33 +11,27 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <doctest/doctest.h>
 
 #include "core_inprocess.h"
+#include "core_screen_fixture.h"
+#include "cpopupmessage.h"
 #include "core_record.h"
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "kestrompushbutton.h"
 #include "qtelidedlabel.h"
+#include "screen_drive.h"
 #include "screen_fixture.h"
 #include "standin_fpgaio.h"
 #include "sysroot.h"
 
-struct CoreInProcess {
-    CoreInProcess()
-    {
-        guiApplication();
-        REQUIRE(coreStartInProcess());
-    }
-};
-
-// The screen fixture with the core running in the process in test mode's
-// reach: the core's ticks are run by the test (runCoreEvent).
-struct BoardFixture : CoreInProcess, ScreenFixture {
-    BoardFixture() = default;
-};
+// The screen fixture with the core running in the process: the core's ticks
+// are run by the test (runCoreEvent).
+using BoardFixture = CoreScreenFixture;
 
 // The FPGA extender's pins of the program's stand-in board.
 inline StandinFpga& boardPins()
@@ -55,7 +49,7 @@ inline QStackedWidget* pageStack(ScreenFixture& f, std::initializer_list<QWidget
     stack->addWidget(blank);
     for (QWidget* page : pages)
         stack->addWidget(page);
-    f.place(stack, QPoint(0, 0), QSize(480, 272));
+    f.placePage(stack);
     return stack;
 }
 
@@ -91,6 +85,19 @@ inline KestromPushButton* rowLabel(QWidget* page, int row)
         if (button->property("transparent").toBool() && button->id() == row && button->parentWidget() == page)
             return button;
     return nullptr;
+}
+
+// The help the row's label brings up shows exactly the title and the text;
+// a touch closes it.
+inline void checkRowHelp(QWidget* page, int row, const QString& title, const QString& text)
+{
+    tapButton(rowLabel(page, row));
+    auto* popup = qobject_cast<CPopupMessage*>(currentPopup());
+    REQUIRE(popup != nullptr);
+    CHECK(popupTexts(popup) == QStringList{title, text});
+    tap(popup);
+    pumpEvents();
+    CHECK(currentPopup() == nullptr);
 }
 
 inline QString pathwayOf(QWidget* page)

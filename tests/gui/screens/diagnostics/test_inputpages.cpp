@@ -4,7 +4,6 @@
 #include "configdiagnosticstestinputs.h"
 #include "configdiagnosticstestinputs2.h"
 #include "configdiagnosticstestinputs3.h"
-#include "cpopupmessage.h"
 #include "diagnosticstexts.h"
 #include "diagnostics_drive.h"
 #include "eventids.h"
@@ -13,7 +12,6 @@
 #include "screen_drive.h"
 #include "test_wait.h"
 
-#include <QSignalSpy>
 
 using namespace ToolsViewWidgets;
 
@@ -30,7 +28,7 @@ struct InputPages {
 
 }  // namespace
 
-TEST_CASE("input pages: titles, labels without pictures, and the bar's three buttons")
+TEST_CASE("input pages: titles and labels without pictures")
 {
     BoardFixture f;
     InputPages pages(f);
@@ -57,12 +55,10 @@ TEST_CASE("input pages: titles, labels without pictures, and the bar's three but
             CHECK(label->text() == c.labels.at(row));
             CHECK(label->icon().isNull());
         }
-        for (int id : {ToolsViewButtonBar::Back, ToolsViewButtonBar::Next, ToolsViewButtonBar::Home})
-            CHECK(buttonBarButton(c.page, id)->isVisible());
     }
 }
 
-TEST_CASE("input pages: the core is in test mode while one is up; next moves on, back and home go")
+TEST_CASE("input pages: the core is in test mode while one is up")
 {
     BoardFixture f;
     InputPages pages(f);
@@ -76,22 +72,6 @@ TEST_CASE("input pages: the core is in test mode while one is up; next moves on,
     CHECK(pageMode() == 1);
     showIndex(pages.stack, 0);
     CHECK(pageMode() == 4);
-
-    QWidget* all[] = {pages.one, pages.two, pages.three};
-    for (int i = 0; i < 3; ++i) {
-        CAPTURE(i);
-        showIndex(pages.stack, i + 1);
-        QSignalSpy back(all[i], SIGNAL(goBack()));
-        QSignalSpy next(all[i], SIGNAL(nextPage()));
-        QSignalSpy home(all[i], SIGNAL(ShowHomeView(int)));
-        tapButtonBar(all[i], ToolsViewButtonBar::Next);
-        tapButtonBar(all[i], ToolsViewButtonBar::Back);
-        tapButtonBar(all[i], ToolsViewButtonBar::Home);
-        CHECK(next.count() == 1);
-        CHECK(back.count() == 1);
-        REQUIRE(home.count() == 1);
-        CHECK(home.at(0).at(0).toInt() == 2);
-    }
 }
 
 TEST_CASE("input pages: pressing any pulse count asks the core to restart every count")
@@ -212,13 +192,7 @@ TEST_CASE("input pages: each label shows its help")
     for (const Case& c : cases) {
         CAPTURE(c.title.toStdString());
         showIndex(pages.stack, c.index);
-        tapButton(rowLabel(c.page, c.row));
-        auto* popup = qobject_cast<CPopupMessage*>(currentPopup());
-        REQUIRE(popup != nullptr);
-        CHECK(popupTexts(popup) == QStringList{c.title, c.text});
-        tap(popup);
-        pumpEvents();
-        CHECK(currentPopup() == nullptr);
+        checkRowHelp(c.page, c.row, c.title, c.text);
     }
 }
 

@@ -25,7 +25,7 @@ struct UsbStick {
 ConfigDiagnostics* placedMenu(ScreenFixture& f)
 {
     auto* menu = new ConfigDiagnostics;
-    f.place(menu, QPoint(0, 0), QSize(480, 272));
+    f.placePage(menu);
     return menu;
 }
 

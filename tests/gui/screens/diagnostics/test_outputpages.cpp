@@ -4,14 +4,12 @@
 // outputs on the board's pins, and the pages' screens.
 #include "configdiagnosticstestoutputs.h"
 #include "configdiagnosticstestoutputs2.h"
-#include "cpopupmessage.h"
 #include "diagnostics_drive.h"
 #include "eventids.h"
 #include "screen_check.h"
 #include "screen_drive.h"
 
 #include <QLineEdit>
-#include <QSignalSpy>
 
 using namespace ToolsViewWidgets;
 
@@ -91,20 +89,6 @@ TEST_CASE("output pages: test mode and its begin and end events on show and hide
     showIndex(pages.stack, 1);
     CHECK(named<KestromPushButton>(pages.one, "m_fillValveValue")->isVisible());
     CHECK(rowLabel(pages.one, 2)->isVisible());
-
-    for (QWidget* page : {static_cast<QWidget*>(pages.one), static_cast<QWidget*>(pages.two)}) {
-        showIndex(pages.stack, page == pages.one ? 1 : 2);
-        QSignalSpy back(page, SIGNAL(goBack()));
-        QSignalSpy next(page, SIGNAL(nextPage()));
-        QSignalSpy home(page, SIGNAL(ShowHomeView(int)));
-        tapButtonBar(page, ToolsViewButtonBar::Next);
-        tapButtonBar(page, ToolsViewButtonBar::Back);
-        tapButtonBar(page, ToolsViewButtonBar::Home);
-        CHECK(next.count() == 1);
-        CHECK(back.count() == 1);
-        REQUIRE(home.count() == 1);
-        CHECK(home.at(0).at(0).toInt() == 2);
-    }
 }
 
 TEST_CASE("output page 1: the duty cycle's entries and their effects")
@@ -327,12 +311,7 @@ TEST_CASE("output pages: each label shows its help")
     for (const Case& c : cases) {
         CAPTURE(c.title.toStdString());
         showIndex(pages.stack, c.index);
-        tapButton(rowLabel(c.page, c.row));
-        auto* popup = qobject_cast<CPopupMessage*>(currentPopup());
-        REQUIRE(popup != nullptr);
-        CHECK(popupTexts(popup) == QStringList{c.title, c.text});
-        tap(popup);
-        pumpEvents();
+        checkRowHelp(c.page, c.row, c.title, c.text);
     }
     showIndex(pages.stack, 1);
     CHECK_SCREEN(f.screen(), "test_outputs_1");

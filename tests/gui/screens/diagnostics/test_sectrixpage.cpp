@@ -5,7 +5,6 @@
 // bus; the link's supervision runs on the manual clock.
 #include "can_settle.h"
 #include "configdiagnosticstestabsc.h"
-#include "cpopupmessage.h"
 #include "diagnostics_drive.h"
 #include "screen_check.h"
 #include "screen_drive.h"
@@ -116,13 +115,12 @@ TEST_CASE("Sectrix page: connection, mode and section inputs of the unit on the 
     CHECK(pageMode() == 4);
 }
 
-TEST_CASE("Sectrix page: no next; every bar id but home goes back; help texts")
+TEST_CASE("Sectrix page: every bar id but home goes back; help texts")
 {
     BoardFixture f;
     auto* page = new ConfigDiagnosticsTestAbsc;
     QStackedWidget* stack = pageStack(f, {page});
     showIndex(stack, 1);
-    CHECK_FALSE(buttonBarButton(page, ToolsViewButtonBar::Next)->isVisible());
     QSignalSpy back(page, SIGNAL(goBack()));
     QSignalSpy home(page, SIGNAL(ShowHomeView(int)));
     tapButtonBar(page, ToolsViewButtonBar::Back);
@@ -153,11 +151,6 @@ TEST_CASE("Sectrix page: no next; every bar id but home goes back; help texts")
         KestromPushButton* label = rowLabel(page, c.row);
         REQUIRE(label != nullptr);
         CHECK(label->text() == c.title);
-        tapButton(label);
-        auto* popup = qobject_cast<CPopupMessage*>(currentPopup());
-        REQUIRE(popup != nullptr);
-        CHECK(popupTexts(popup) == QStringList{c.title, c.text});
-        tap(popup);
-        pumpEvents();
+        checkRowHelp(page, c.row, c.title, c.text);
     }
 }

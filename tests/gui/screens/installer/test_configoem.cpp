@@ -31,7 +31,7 @@ struct MenuFixture {
         f.setItem(DS_CLEAR_TOTALS_CODE, 2753);
         f.setItem(DS_NUMBER_OF_SECTIONS, 9);
         f.setItem(DS_ACTIVE_SECTIONS, 9);
-        menu = showInstallerPage<ConfigOem>(f);
+        menu = showSettingPage<ConfigOem>(f);
     }
     ~MenuFixture() { QDir(GreyfellCommon::usbRootPath()).removeRecursively(); }
 
@@ -173,7 +173,7 @@ TEST_CASE("installer menu: USB buttons by stick and file")
             REQUIRE(symlink(root.path("/tmp-target.xml").c_str(), stickFile.c_str()) == 0);
         }
         ScreenFixture f;
-        auto* menu = showInstallerPage<ConfigOem>(f);
+        auto* menu = showSettingPage<ConfigOem>(f);
         CHECK(menu->findChild<KestromPushButton*>("m_btnImportConfig")->isEnabled() == c.importEnabled);
         CHECK(menu->findChild<KestromPushButton*>("m_btnExportConfig")->isEnabled() == c.exportEnabled);
         if (c.kind == RegularFile)

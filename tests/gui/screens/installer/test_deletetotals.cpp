@@ -8,10 +8,8 @@
 #include "units.h"
 
 #include <QLabel>
-#include <QSignalSpy>
 
 using ToolsViewWidgets::ConfigOemDeleteTotals;
-using ToolsViewWidgets::ToolsViewButtonBar;
 
 namespace {
 
@@ -51,7 +49,7 @@ TEST_CASE("clear totals: counter texts by unit system, turf and NH3 flags")
         f.setItem(DS_TOTAL_AREA, c.area);
         f.setItem(DS_TOTAL_VOLUME, c.volume);
         f.setItem(DS_TOTAL_TIME, c.seconds);
-        auto* page = showInstallerPage<ConfigOemDeleteTotals>(f);
+        auto* page = showSettingPage<ConfigOemDeleteTotals>(f);
         f.tick100ms();
         CHECK(counter(page, "m_lblTotalArea") == c.areaText);
         CHECK(counter(page, "m_lblTotalVolume") == c.volumeText);
@@ -65,7 +63,7 @@ TEST_CASE("clear totals: only Yes clears, once; the next beat shows the zeros")
     f.setItem(DS_TOTAL_AREA, 9999999);
     f.setItem(DS_TOTAL_VOLUME, 9999999);
     f.setItem(DS_TOTAL_TIME, 35999999);
-    auto* page = showInstallerPage<ConfigOemDeleteTotals>(f);
+    auto* page = showSettingPage<ConfigOemDeleteTotals>(f);
     CHECK(pathwayText(page) == "Settings->OEM->Clear Totals");
     f.tick100ms();
     CHECK_SCREEN(f.screen(), "clear_totals_large");
@@ -92,19 +90,12 @@ TEST_CASE("clear totals: only Yes clears, once; the next beat shows the zeros")
     CHECK(counter(page, "m_lblTotalVolume") == "0 l");
     CHECK(counter(page, "m_lblTotalTime") == " 0h 0m");
 
-    const HelpCase helps[] = {
-        {0, "Area Counter", "Displays total applied area for all jobs."},
-        {1, "Volume Counter", "Displays total volume of material applied during all jobs."},
-        {2, "Time Counter", "Displays total time traveled for all jobs."},
-        {3, "Clear All Total Counters", "Press \"Clear\" to clear all accumulated total counters."},
-    };
-    for (const HelpCase& c : helps) {
-        tapButton(labelButton(page, c.id));
-        checkShownHelp(c);
-    }
-    page->showHelp(4);
-    checkShownEmptyHelp();
-    QSignalSpy back(page, &ConfigOemDeleteTotals::goBack);
-    tapButtonBar(page, ToolsViewButtonBar::Back);
-    CHECK(back.count() == 1);
+    checkHelps(page,
+               {
+                   {0, "Area Counter", "Displays total applied area for all jobs."},
+                   {1, "Volume Counter", "Displays total volume of material applied during all jobs."},
+                   {2, "Time Counter", "Displays total time traveled for all jobs."},
+                   {3, "Clear All Total Counters", "Press \"Clear\" to clear all accumulated total counters."},
+               },
+               4);
 }

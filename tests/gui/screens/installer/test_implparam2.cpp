@@ -45,7 +45,7 @@ ConfigOemImplParam2* showAssignment(ScreenFixture& f, uint32_t sections)
 {
     f.setItem(DS_NUMBER_OF_SECTIONS, sections);
     storeFactoryMaps();
-    return showInstallerPage<ConfigOemImplParam2>(f);
+    return showSettingPage<ConfigOemImplParam2>(f);
 }
 
 KestromPushButton* rowButton(QWidget* page, const char* kind, int row)
@@ -169,7 +169,7 @@ TEST_CASE("assignment: checks of order and count, confirmation and factory resto
     CHECK(back.count() == 0);
 
     // An edit not stored is dropped on the next show.
-    reopen(page);
+    showAgain(page);
     CHECK(rowButton(page, "Switch", 1)->text() == "#6");
     CHECK(rowButton(page, "Pair", 1)->text() == "6+7");
 }

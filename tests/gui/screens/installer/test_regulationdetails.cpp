@@ -10,12 +10,10 @@
 #include "units.h"
 
 #include <QLocale>
-#include <QSignalSpy>
 
 using ToolsViewWidgets::ConfigOemRegulationDetails;
 using ToolsViewWidgets::ConfigOemRegulationDetails2;
 using ToolsViewWidgets::ConfigOemRegulationDetails3;
-using ToolsViewWidgets::ToolsViewButtonBar;
 
 namespace {
 
@@ -23,9 +21,9 @@ namespace {
 struct RegulationPages {
     explicit RegulationPages(ScreenFixture& f)
     {
-        pages[0] = showInstallerPage<ConfigOemRegulationDetails>(f);
-        pages[1] = showInstallerPage<ConfigOemRegulationDetails2>(f);
-        pages[2] = showInstallerPage<ConfigOemRegulationDetails3>(f);
+        pages[0] = showSettingPage<ConfigOemRegulationDetails>(f);
+        pages[1] = showSettingPage<ConfigOemRegulationDetails2>(f);
+        pages[2] = showSettingPage<ConfigOemRegulationDetails3>(f);
         show(1);
     }
     QWidget* show(int number)
@@ -227,39 +225,32 @@ TEST_CASE("regulation details: unit rows follow the unit system on show, fixed r
     pinLocaleAndTimeZone();
 }
 
-TEST_CASE("regulation details: help texts, the button bar and the pathway")
+TEST_CASE("regulation details: help texts and the pathway")
 {
     ScreenFixture f;
     RegulationPages pages(f);
-    struct PageHelp {
-        int page;
-        HelpCase help;
-    };
-    const PageHelp cases[] = {
-        {1, {0, "Minimum Regulation Pressure", "regulation system. Range is 0.0 through 2.0 bar."}},
-        {1, {1, "Maximum Regulation Pressure", "Range is 0.0 through 50.0 bar."}},
-        {1, {2, "Regulation Valve Time", "Range is 1.0 through 60.0 seconds."}},
-        {1, {3, "Minimum Regulation Voltage", "Range is 0.0 through 12.0 volt."}},
-        {2, {0, "Regulation Deadband", "lower than the encoded deadband (percent of the target rate)."}},
-        {2, {1, "Regulation Valve Capacity", "Range is 0 through 999 liters/minute."}},
-        {2, {2, "Regulation Start Delay", "Range is 0.0 through 9.9 seconds."}},
-        {2, {3, "Manual Regulation Speed", "should move in manual operation."}},
-        {3, {0, "Restrictor Plate Flow", "(Circulation). Range is 0.00 through 99.99 l/min."}},
-        {3, {1, "Default Valve Position", "Range is 0 through 100 %. 15 minutes after Master Switch"}},
-    };
-    for (const PageHelp& c : cases) {
-        CAPTURE(c.page);
-        CAPTURE(c.help.id);
-        QWidget* page = pages.show(c.page);
-        tapButton(labelButton(page, c.help.id));
-        checkShownHelp(c.help);
-    }
-    static_cast<ConfigOemRegulationDetails*>(pages.pages[0])->showHelp(4);
-    checkShownEmptyHelp();
-    static_cast<ConfigOemRegulationDetails2*>(pages.pages[1])->showHelp(-1);
-    checkShownEmptyHelp();
-    static_cast<ConfigOemRegulationDetails3*>(pages.pages[2])->showHelp(2);
-    checkShownEmptyHelp();
+    checkHelps(static_cast<ConfigOemRegulationDetails*>(pages.show(1)),
+               {
+                   {0, "Minimum Regulation Pressure", "regulation system. Range is 0.0 through 2.0 bar."},
+                   {1, "Maximum Regulation Pressure", "Range is 0.0 through 50.0 bar."},
+                   {2, "Regulation Valve Time", "Range is 1.0 through 60.0 seconds."},
+                   {3, "Minimum Regulation Voltage", "Range is 0.0 through 12.0 volt."},
+               },
+               4);
+    checkHelps(static_cast<ConfigOemRegulationDetails2*>(pages.show(2)),
+               {
+                   {0, "Regulation Deadband", "lower than the encoded deadband (percent of the target rate)."},
+                   {1, "Regulation Valve Capacity", "Range is 0 through 999 liters/minute."},
+                   {2, "Regulation Start Delay", "Range is 0.0 through 9.9 seconds."},
+                   {3, "Manual Regulation Speed", "should move in manual operation."},
+               },
+               -1);
+    checkHelps(static_cast<ConfigOemRegulationDetails3*>(pages.show(3)),
+               {
+                   {0, "Restrictor Plate Flow", "(Circulation). Range is 0.00 through 99.99 l/min."},
+                   {1, "Default Valve Position", "Range is 0 through 100 %. 15 minutes after Master Switch"},
+               },
+               2);
 
     const char* const titles[] = {"Regulation Details (1)", "Regulation Details (2)", "Regulation Details (3)"};
     for (int number = 1; number <= 3; ++number) {
@@ -267,16 +258,6 @@ TEST_CASE("regulation details: help texts, the button bar and the pathway")
         QWidget* page = pages.show(number);
         CHECK(pathwayText(page) == QString("Settings->OEM->%1").arg(titles[number - 1]));
         CHECK(labelButton(page, 0)->icon().isNull());
-        QSignalSpy back(page, SIGNAL(goBack()));
-        QSignalSpy next(page, SIGNAL(nextPage()));
-        QSignalSpy home(page, SIGNAL(ShowHomeView(int)));
-        tapButtonBar(page, ToolsViewButtonBar::Next);
-        tapButtonBar(page, ToolsViewButtonBar::Back);
-        tapButtonBar(page, ToolsViewButtonBar::Home);
-        CHECK(next.count() == 1);
-        CHECK(back.count() == 1);
-        REQUIRE(home.count() == 1);
-        CHECK(home.at(0).at(0).toInt() == 2);
     }
 }
 

@@ -9,8 +9,6 @@
 #include "screen_check.h"
 #include "units.h"
 
-#include <QSignalSpy>
-
 using namespace ToolsViewWidgets;
 
 namespace {
@@ -28,7 +26,7 @@ TEST_CASE("valve set-up: new store, choices sent and read back, a grid alone sen
 {
     ScreenFixture f;
     setFactoryDefaults({DS_REG_VALVE_TYPE, DS_SECTION_VALVE_TYPE, DS_SECTION_VALVE_BEHAVIOR});
-    auto* page = showInstallerPage<ConfigOemValveSetup>(f);
+    auto* page = showSettingPage<ConfigOemValveSetup>(f);
     CHECK(pathwayText(page) == "Settings->OEM->Valve Setup");
     CHECK(valueText(page, 0) == "Bypass");
     CHECK(valueText(page, 1) == "2-way");
@@ -63,30 +61,19 @@ TEST_CASE("valve set-up: new store, choices sent and read back, a grid alone sen
         CHECK(valueText(page, c.row) == c.shown);
     }
 
-    const HelpCase helps[] = {
-        {0, "Regulation Valve Type", "either \"Throttle\" or \"Bypass\"."},
-        {1, "Section Valve Type", "\"3-way\". Available only in Sprayer Mode."},
-        {2, "Section Valve Behavior", "either \"Independent\" or \"Follow Master\"."},
-    };
-    for (const HelpCase& c : helps) {
-        tapButton(labelButton(page, c.id));
-        checkShownHelp(c);
-    }
-    page->showHelp(3);
-    checkShownEmptyHelp();
-    QSignalSpy back(page, &ConfigOemValveSetup::goBack);
-    QSignalSpy home(page, &ConfigOemValveSetup::ShowHomeView);
-    CHECK_FALSE(buttonBarButton(page, ToolsViewButtonBar::Next)->isVisible());
-    tapButtonBar(page, ToolsViewButtonBar::Back);
-    tapButtonBar(page, ToolsViewButtonBar::Home);
-    CHECK(back.count() == 1);
-    CHECK(home.count() == 1);
+    checkHelps(page,
+               {
+                   {0, "Regulation Valve Type", "either \"Throttle\" or \"Bypass\"."},
+                   {1, "Section Valve Type", "\"3-way\". Available only in Sprayer Mode."},
+                   {2, "Section Valve Behavior", "either \"Independent\" or \"Follow Master\"."},
+               },
+               3);
 }
 
 TEST_CASE("valve set-up in US units")
 {
     ScreenFixture f(UNIT_SYSTEM_US);
-    showInstallerPage<ConfigOemValveSetup>(f);
+    showSettingPage<ConfigOemValveSetup>(f);
     CHECK_SCREEN(f.screen(), "valve_setup_us");
 }
 
@@ -94,7 +81,7 @@ TEST_CASE("tank set-up: rows shown with a filling sensor, contents to the core a
 {
     ScreenFixture f;
     setFactoryDefaults({DS_TANK_MAX_CONTENT, DS_TANK_MIN_CONTENT, DS_AUTO_FILL_OFFSET});
-    auto* page = showInstallerPage<ConfigOemTankSetup>(f);
+    auto* page = showSettingPage<ConfigOemTankSetup>(f);
     CHECK(pathwayText(page) == "Settings->OEM->Tank Setup");
     CHECK(valueText(page, 0) == "5,000 l");
     CHECK(valueText(page, 1) == "0 l");
@@ -105,12 +92,12 @@ TEST_CASE("tank set-up: rows shown with a filling sensor, contents to the core a
     // A sensor set elsewhere shows the filling rows the next time the page opens.
     f.setItem(DS_TANK_SENSOR_PRESENT, 1);
     CHECK_FALSE(valueButton(page, 3)->isVisible());
-    reopen(page);
+    showAgain(page);
     CHECK(valueButton(page, 2)->isVisible());
     CHECK(valueButton(page, 3)->isVisible());
     f.setItem(DS_TANK_SENSOR_PRESENT, 0);
     f.setItem(DS_FILL_FLOW_SENSOR_PRESENT, 1);
-    reopen(page);
+    showAgain(page);
     CHECK(valueButton(page, 3)->isVisible());
     CHECK(valueText(page, 2) == "Off");
 
@@ -157,18 +144,14 @@ TEST_CASE("tank set-up: rows shown with a filling sensor, contents to the core a
     CHECK(valueText(page, 2) == "Off");
     CHECK_SCREEN(f.screen(), "tank_setup_metric");
 
-    const HelpCase helps[] = {
-        {0, "Maximum Tank Content", "tank volume. Range is 0 through 65,000 liters."},
-        {1, "Minimum Tank Content", "Range is 0 through 1,000 liters."},
-        {2, "Automatic Filling", "either \"on\" or \"off\"."},
-        {3, "Automatic Filling Offset", "Range is 0 through 500 liters."},
-    };
-    for (const HelpCase& c : helps) {
-        tapButton(labelButton(page, c.id));
-        checkShownHelp(c);
-    }
-    page->showHelp(4);
-    checkShownEmptyHelp();
+    checkHelps(page,
+               {
+                   {0, "Maximum Tank Content", "tank volume. Range is 0 through 65,000 liters."},
+                   {1, "Minimum Tank Content", "Range is 0 through 1,000 liters."},
+                   {2, "Automatic Filling", "either \"on\" or \"off\"."},
+                   {3, "Automatic Filling Offset", "Range is 0 through 500 liters."},
+               },
+               4);
 }
 
 TEST_CASE("tank set-up: US gallons and NH3 masses over the same items")
@@ -197,7 +180,7 @@ TEST_CASE("tank set-up: US gallons and NH3 masses over the same items")
         f.setItem(DS_NH3_MODE, c.nh3);
         f.setItem(DS_TANK_MAX_CONTENT, 5000);
         f.setItem(DS_TANK_SENSOR_PRESENT, 1);
-        auto* page = showInstallerPage<ConfigOemTankSetup>(f);
+        auto* page = showSettingPage<ConfigOemTankSetup>(f);
         CHECK(valueText(page, 0) == c.maxShown);
         CHECK_SCREEN(f.screen(), c.screen);
         tapButton(valueButton(page, 0));
@@ -219,7 +202,7 @@ TEST_CASE("sensor presence: toggles, the exclusive filling sensors and the core'
     setFactoryDefaults({DS_FLOW_SENSOR_PRESENT, DS_PRESSURE_SENSOR_PRESENT, DS_FILL_FLOW_SENSOR_PRESENT,
                         DS_TANK_SENSOR_PRESENT});
     f.setItem(DS_ACTIVE_SECTIONS, 9);
-    auto* page = showInstallerPage<ConfigOemSensorPresence>(f);
+    auto* page = showSettingPage<ConfigOemSensorPresence>(f);
     CHECK(pathwayText(page) == "Settings->OEM->Sensor Presence");
     const QStringList fresh = {"Yes", "No", "No", "No"};
     for (int row = 0; row < 4; ++row)
@@ -269,32 +252,28 @@ TEST_CASE("sensor presence: toggles, the exclusive filling sensors and the core'
     for (uint32_t sections : {11u, 12u, 13u}) {
         CAPTURE(sections);
         f.setItem(DS_ACTIVE_SECTIONS, sections);
-        reopen(page);
+        showAgain(page);
         CHECK(valueButton(page, 2)->isVisible() == (sections < 12));
         CHECK(labelButton(page, 2)->isVisible() == (sections < 12));
     }
 
-    const HelpCase helps[] = {
-        {0, "Flow Sensor", "Digital sensor for measuring liquid flow."},
-        {1, "Liquid Pressure Sensor", "Analog sensor for measuring liquid pressure."},
-        {2, "Fill Flow Sensor", "Digital sensor for measuring fill flow."},
-        {3, "Tank Sensor", "Analog sensor for measuring tank content."},
-    };
     f.setItem(DS_ACTIVE_SECTIONS, 9);
-    reopen(page);
-    for (const HelpCase& c : helps) {
-        tapButton(labelButton(page, c.id));
-        checkShownHelp(c);
-    }
-    page->showHelp(4);
-    checkShownEmptyHelp();
+    showAgain(page);
+    checkHelps(page,
+               {
+                   {0, "Flow Sensor", "Digital sensor for measuring liquid flow."},
+                   {1, "Liquid Pressure Sensor", "Analog sensor for measuring liquid pressure."},
+                   {2, "Fill Flow Sensor", "Digital sensor for measuring fill flow."},
+                   {3, "Tank Sensor", "Analog sensor for measuring tank content."},
+               },
+               4);
 }
 
 TEST_CASE("sensor presence in US units")
 {
     ScreenFixture f(UNIT_SYSTEM_US);
     f.setItem(DS_ACTIVE_SECTIONS, 9);
-    showInstallerPage<ConfigOemSensorPresence>(f);
+    showSettingPage<ConfigOemSensorPresence>(f);
     CHECK_SCREEN(f.screen(), "sensor_presence_us");
 }
 
@@ -302,7 +281,7 @@ TEST_CASE("implement parameters: sections, circulation with the recomputation, s
 {
     ScreenFixture f;
     setFactoryDefaults({DS_NUMBER_OF_SECTIONS, DS_CIRCULATION_MODE, DS_DISPLAY_RATE_SMOOTHING});
-    auto* page = showInstallerPage<ConfigOemImplParam>(f);
+    auto* page = showSettingPage<ConfigOemImplParam>(f);
     CHECK(pathwayText(page) == "Settings->OEM->Implement Parameters (1)");
     CHECK(valueText(page, 1) == "9");
     CHECK(valueText(page, 2) == "None");
@@ -340,7 +319,7 @@ TEST_CASE("implement parameters: sections, circulation with the recomputation, s
 
     // A stored 3 reads "Full" and highlights no option.
     f.setItem(DS_CIRCULATION_MODE, 3);
-    reopen(page);
+    showAgain(page);
     CHECK(valueText(page, 2) == "Full");
     tapButton(valueButton(page, 2));
     for (int id = 0; id <= 2; ++id)
@@ -358,24 +337,13 @@ TEST_CASE("implement parameters: sections, circulation with the recomputation, s
     CHECK(valueText(page, 3) == "12%");
 
     f.setItem(DS_PHYS_SECTION_SWITCHES, 9);
-    const HelpCase helps[] = {
-        {1, "Number of Sections", "Range is 1 through 9."},
-        {2, "Circulation", "Available only in Sprayer Mode."},
-        {3, "Display Rate Smoothing", "Range is 0 through 25 %.\nOnce actual application rate"},
-    };
-    for (const HelpCase& c : helps) {
-        tapButton(labelButton(page, c.id));
-        checkShownHelp(c);
-    }
-    page->showHelp(4);
-    checkShownEmptyHelp();
-
-    QSignalSpy next(page, &ConfigOemImplParam::nextPage);
-    QSignalSpy back(page, &ConfigOemImplParam::goBack);
-    tapButtonBar(page, ToolsViewButtonBar::Next);
-    tapButtonBar(page, ToolsViewButtonBar::Back);
-    CHECK(next.count() == 1);
-    CHECK(back.count() == 1);
+    checkHelps(page,
+               {
+                   {1, "Number of Sections", "Range is 1 through 9."},
+                   {2, "Circulation", "Available only in Sprayer Mode."},
+                   {3, "Display Rate Smoothing", "Range is 0 through 25 %.\nOnce actual application rate"},
+               },
+               4);
 }
 
 TEST_CASE("implement parameters in US units")
@@ -384,7 +352,7 @@ TEST_CASE("implement parameters in US units")
     f.setItem(DS_NUMBER_OF_SECTIONS, 13);
     f.setItem(DS_DISPLAY_RATE_SMOOTHING, 25);
     f.setItem(DS_CIRCULATION_MODE, 1);
-    auto* page = showInstallerPage<ConfigOemImplParam>(f);
+    auto* page = showSettingPage<ConfigOemImplParam>(f);
     CHECK(buttonBarButton(page, ToolsViewButtonBar::Next)->isVisible());
     CHECK_SCREEN(f.screen(), "impl_param_us");
 }

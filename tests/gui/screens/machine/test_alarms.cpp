@@ -2,25 +2,15 @@
 #include "configmachinealarms.h"
 #include "eventids.h"
 #include "pagevalues.h"
+#include "settingpage_drive.h"
 #include "unitquantities.h"
 #include "screen_check.h"
 #include "screen_fixture.h"
-#include "settingpage_drive.h"
 #include "units.h"
-
-#include <QSignalSpy>
 
 using ToolsViewWidgets::ConfigMachineAlarms;
 
 namespace {
-
-ConfigMachineAlarms* showPage(ScreenFixture& f)
-{
-    auto* page = new ConfigMachineAlarms(f.page());
-    f.place(page, QPoint(0, 0), QSize(480, 272));
-    takeProcessCalls();
-    return page;
-}
 
 void setAlarms(ScreenFixture& f, uint32_t fullTank)
 {
@@ -44,7 +34,7 @@ TEST_CASE("alarm page: rows and screenshots in metric and imperial")
         CAPTURE(system);
         ScreenFixture f(system);
         setAlarms(f, 3000);
-        auto* page = showPage(f);
+        auto* page = showSettingPage<ConfigMachineAlarms>(f);
         CHECK(pathwayText(page) == "Settings->Machine->Alarms");
         CHECK(button(page, "m_crossCheckValue")->text() == "10%");
         CHECK(button(page, "m_sectionAlarmValue")->text() == "Enabled");
@@ -57,7 +47,7 @@ TEST_CASE("alarm page: cross check, minimum content and section alarm")
 {
     ScreenFixture f;
     setAlarms(f, 3000);
-    auto* page = showPage(f);
+    auto* page = showSettingPage<ConfigMachineAlarms>(f);
 
     tapButton(button(page, "m_crossCheckValue"));
     CHECK(keypadTitled(shownKeypad(), "Flow/Pressure Cross Check (%)"));
@@ -93,7 +83,7 @@ TEST_CASE("alarm page: an empty full tank allows only 0")
 {
     ScreenFixture f;
     setAlarms(f, 0);
-    auto* page = showPage(f);
+    auto* page = showSettingPage<ConfigMachineAlarms>(f);
     tapButton(button(page, "m_minTankContentValue"));
     keypadType(shownKeypad(), "1");
     keypadAccept(shownKeypad());
@@ -108,19 +98,14 @@ TEST_CASE("alarm page: help texts, and NH3 mode on the next show")
 {
     ScreenFixture f;
     setAlarms(f, 3000);
-    auto* page = showPage(f);
-    const HelpCase cases[] = {
-        {0, "Minimum Tank Content", "Range is 0 through 3,000 liter."},
-        {1, "Flow/Pressure Cross Check", "both flow and liquid pressure sensors are installed."},
-        {2, "Section Output Low", "yet no load is sensed from that section."},
-    };
-    for (const HelpCase& c : cases) {
-        CAPTURE(c.id);
-        page->showHelp(c.id);
-        checkShownHelp(c);
-    }
-    page->showHelp(3);
-    checkShownEmptyHelp();
+    auto* page = showSettingPage<ConfigMachineAlarms>(f);
+    checkHelps(page,
+               {
+                   {0, "Minimum Tank Content", "Range is 0 through 3,000 liter."},
+                   {1, "Flow/Pressure Cross Check", "both flow and liquid pressure sensors are installed."},
+                   {2, "Section Output Low", "yet no load is sensed from that section."},
+               },
+               3);
 
     // In NH3 mode the item and its limit are read through the mass quantity.
     page->hide();
@@ -136,12 +121,4 @@ TEST_CASE("alarm page: help texts, and NH3 mode on the next show")
     CHECK(takeProcessCalls() ==
           std::vector<PostedEvent>{{EV_SET_MIN_TANK_CONTENT,
                                     static_cast<uint32_t>(PageValues::baseFromTyped(UQ_TANK_CONTENT_MASS, 100.0))}});
-
-    QSignalSpy back(page, &ConfigMachineAlarms::goBack);
-    QSignalSpy home(page, &ConfigMachineAlarms::ShowHomeView);
-    tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Back);
-    tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Home);
-    CHECK(back.count() == 1);
-    REQUIRE(home.count() == 1);
-    CHECK(home.at(0).at(0).toInt() == 2);
 }

@@ -29,7 +29,7 @@ struct FillingPage : ScreenFixture {
         setItem(DS_DENSITY_FACTOR, 1000);
         setItem(DS_TARGET_RATE, 1500);
         page = new ToolsViewConfigFilling(nullptr, menuInstance);
-        place(page, QPoint(0, 0), QSize(480, 272));
+        placePage(page);
         takeProcessCalls();
     }
     KestromPushButton* button(const char* name) const

@@ -35,7 +35,7 @@ struct Filling2Page : ScreenFixture {
         stack->addWidget(other);
         page = new ToolsViewConfigFilling2(nullptr, menuInstance);
         stack->addWidget(page);
-        place(stack, QPoint(0, 0), QSize(480, 272));
+        placePage(stack);
         stack->setCurrentWidget(page);
         pumpEvents();
         takeProcessCalls();

@@ -31,7 +31,7 @@ TEST_CASE("automatic filling runs the core's filling from the page and ends it w
     stack->addWidget(other);
     auto* page = new ToolsViewConfigFilling2(nullptr, false);
     stack->addWidget(page);
-    f.place(stack, QPoint(0, 0), QSize(480, 272));
+    f.placePage(stack);
     stack->setCurrentWidget(page);
     pumpEvents();
     CHECK(datastoreGetUint16(DS_PAGE_MODE) == 3);

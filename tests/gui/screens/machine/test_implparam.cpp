@@ -21,7 +21,7 @@ struct MenuFixture : NozzleFixture {
         setItem(DS_NUMBER_OF_SECTIONS, 9);
         setItem(DS_TIP_SPACING, 500);
         menu = new ConfigMachineImplParam(page());
-        place(menu, QPoint(0, 0), QSize(480, 272));
+        placePage(menu);
     }
     QWidget* current() const { return menu->stack()->currentWidget(); }
     KestromPushButton* menuButton(const char* name) const { return menu->findChild<KestromPushButton*>(name); }

@@ -12,6 +12,7 @@
 #include "screen_check.h"
 #include "screen_fixture.h"
 #include "settingpage_drive.h"
+#include "test_translator.h"
 #include "toolsviewconfigfilling.h"
 #include "toolsviewconfigfilling2.h"
 #include "toolsviewconfigmachine.h"
@@ -19,7 +20,6 @@
 
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTranslator>
 
 using namespace ToolsViewWidgets;
 
@@ -31,31 +31,17 @@ struct MachineMenu {
         f.setItem(DS_PRESSURE_SENSOR_PRESENT, 1);
         f.setItem(DS_PRESSURE_SENSOR_MAX, 2500);
         menu = new ToolsViewConfigMachine;
-        f.place(menu, QPoint(0, 0), QSize(480, 272));
+        f.placePage(menu);
     }
     ~MachineMenu() { dismissPopups(); }
 
     QStackedWidget* stack() const { return menu->pageStack(); }
     QWidget* top() const { return menu->pageStack()->widget(0); }
     QWidget* current() const { return menu->pageStack()->currentWidget(); }
-    KestromPushButton* button(QWidget* page, const char* name) const
-    {
-        auto* found = page->findChild<KestromPushButton*>(QString::fromLatin1(name));
-        CAPTURE(name);
-        REQUIRE(found != nullptr);
-        return found;
-    }
 
     ScreenFixture f;
     ToolsViewConfigMachine* menu;
 };
-
-// Where a page's own button bar is: a menu's bar is on its top page.
-QWidget* barOwner(QWidget* page)
-{
-    auto* stack = page->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    return stack != nullptr ? stack->widget(0) : page;
-}
 
 struct ButtonCase {
     const char* name;
@@ -84,15 +70,12 @@ TEST_CASE("machine menu: each button opens its page, whose back returns and whos
     CHECK(pathwayText(m.top()) == "Settings->Machine");
     CHECK(m.stack()->count() == 7);
     CHECK(qobject_cast<ToolsViewConfigFilling2*>(m.stack()->widget(2)) == m.menu->fillingPage2());
-    CHECK(buttonBarButton(m.top(), ToolsViewButtonBar::Back)->isVisible());
-    CHECK_FALSE(buttonBarButton(m.top(), ToolsViewButtonBar::Next)->isVisible());
-    CHECK(buttonBarButton(m.top(), ToolsViewButtonBar::Home)->isVisible());
     QSignalSpy home(m.menu, &ToolsViewConfigMachine::ShowHomeView);
     QSignalSpy back(m.menu, &ToolsViewConfigMachine::goBack);
 
     for (const ButtonCase& c : kButtons) {
         CAPTURE(c.name);
-        KestromPushButton* button = m.button(m.top(), c.name);
+        KestromPushButton* button = ::button(m.top(), c.name);
         CHECK(button->text() == c.text);
         CHECK(button->id() == c.index);
         CHECK(button->minimumSize() == GuiGeometry::menuButtonSize());
@@ -130,7 +113,7 @@ TEST_CASE("machine menu: next on the filling pair toggles it; next elsewhere doe
     MachineMenu m;
     // The filling page offers its second page with a fill-flow sensor.
     m.f.setItem(DS_FILL_FLOW_SENSOR_PRESENT, 1);
-    tapButton(m.button(m.top(), "m_fillingButton"));
+    tapButton(button(m.top(), "m_fillingButton"));
     REQUIRE(m.current() == m.menu->fillingPage());
     tapButtonBar(m.current(), ToolsViewButtonBar::Next);
     REQUIRE(m.current() == m.menu->fillingPage2());
@@ -150,7 +133,7 @@ TEST_CASE("machine menu: next on the filling pair toggles it; next elsewhere doe
         if (c.index == 1)
             continue;
         CAPTURE(c.name);
-        tapButton(m.button(m.top(), c.name));
+        tapButton(button(m.top(), c.name));
         m.menu->showNextPage();
         CHECK(m.stack()->currentIndex() == c.index);
         tapButtonBar(barOwner(m.current()), ToolsViewButtonBar::Back);
@@ -169,10 +152,10 @@ TEST_CASE("machine menu: home from the span run page leaves every menu on the wa
     for (int visit = 0; visit < 2; ++visit) {
         CAPTURE(visit);
         // Down by touch: machine -> calibrations -> pressure -> span settings -> span run.
-        tapButton(m.button(m.top(), "m_calibrationsButton"));
-        tapButton(m.button(calibrations->pageStack()->widget(0), "m_pressureSensorButton"));
-        tapButton(m.button(pressure->pageStack()->widget(0), "m_maxPressureButton"));
-        tapButton(m.button(pressure->spanSettingsPage(), "m_calibrateButton"));
+        tapButton(button(m.top(), "m_calibrationsButton"));
+        tapButton(button(calibrations->pageStack()->widget(0), "m_pressureSensorButton"));
+        tapButton(button(pressure->pageStack()->widget(0), "m_maxPressureButton"));
+        tapButton(button(pressure->spanSettingsPage(), "m_calibrateButton"));
         dismissPopups();
         REQUIRE(pressure->pageStack()->currentWidget() == pressure->spanRunPage());
         REQUIRE(calibrations->pageStack()->currentWidget() == pressure);
@@ -193,23 +176,7 @@ TEST_CASE("machine menu: home from the span run page leaves every menu on the wa
 
 namespace {
 
-// Marks every text of the machine menu's own context, so a shown text tells
-// whether the menu set it again.
-class MarkedMenuTexts : public QTranslator {
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (QByteArray(context) != "ToolsViewWidgets::ToolsViewConfigMachine")
-            return QString();
-        return QStringLiteral("\u00ab") + QString::fromUtf8(source) + QStringLiteral("\u00bb");
-    }
-    bool isEmpty() const override { return false; }
-};
 
-QString marked(const char* text)
-{
-    return QStringLiteral("\u00ab") + QString::fromLatin1(text) + QStringLiteral("\u00bb");
-}
 
 }  // namespace
 
@@ -219,18 +186,18 @@ TEST_CASE("machine menu: a language change sets the pathway and the buttons agai
         CAPTURE(shown);
         MachineMenu m;
         if (!shown)
-            tapButton(m.button(m.top(), "m_alarmsButton"));
-        MarkedMenuTexts language;
+            tapButton(button(m.top(), "m_alarmsButton"));
+        MarkingTranslator language("ToolsViewWidgets::ToolsViewConfigMachine");
         QCoreApplication::installTranslator(&language);
         pumpEvents();
-        CHECK(pathwayText(m.top()) == marked("Settings") + "->" + marked("Machine"));
+        CHECK(pathwayText(m.top()) == guillemets("Settings") + "->" + guillemets("Machine"));
         for (const ButtonCase& c : kButtons)
-            CHECK(m.button(m.top(), c.name)->text().replace('\n', ' ') == marked(c.text));
+            CHECK(button(m.top(), c.name)->text().replace('\n', ' ') == guillemets(c.text));
         QCoreApplication::removeTranslator(&language);
         pumpEvents();
         CHECK(pathwayText(m.top()) == "Settings->Machine");
         for (const ButtonCase& c : kButtons)
-            CHECK(m.button(m.top(), c.name)->text() == c.text);
+            CHECK(button(m.top(), c.name)->text() == c.text);
     }
 }
 

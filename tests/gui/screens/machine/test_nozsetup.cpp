@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QSettings>
-#include <QSignalSpy>
 
 #include <string>
 
@@ -22,16 +21,9 @@ enum { PresetRow = 0, SeriesRow = 1, CapacityRow = 2, FactoryRow = 3 };
 
 ConfigMachineImplParamNozSetup* showPage(NozzleFixture& f)
 {
-    auto* page = new ConfigMachineImplParamNozSetup(f.page());
-    f.place(page, QPoint(0, 0), QSize(480, 272));
-    takeProcessCalls();
+    auto* page = showSettingPage<ConfigMachineImplParamNozSetup>(f);
     takeDebugText();
     return page;
-}
-
-KestromPushButton* button(QWidget* page, const char* name)
-{
-    return page->findChild<KestromPushButton*>(name);
 }
 
 // The text label on a grid button (name above the picture).
@@ -49,16 +41,6 @@ QLabel* imageLabel(KestromPushButton* option)
         if (label->text().isEmpty())
             return label;
     return nullptr;
-}
-
-std::vector<int> gridIds(ButtonGridWidget* grid)
-{
-    std::vector<int> ids;
-    for (int p = 1; p <= grid->pageCount(); ++p)
-        for (KestromPushButton* b : grid->pageButtons(p))
-            if (b->id() != ButtonGridWidget::NextPageId)
-                ids.push_back(b->id());
-    return ids;
 }
 
 // The capacity codes of a series, in catalogue order.
@@ -117,7 +99,7 @@ TEST_CASE("tip preset page: choosing a preset makes it active at once")
     tapButton(button(page, "m_btnNozzlePresetValue"));
     ButtonGridWidget* grid = shownButtonGrid();
     REQUIRE(grid != nullptr);
-    CHECK(gridIds(grid) == std::vector<int>{0, 1, 2, 3, 4});
+    CHECK(gridOptionIds(grid) == std::vector<int>{0, 1, 2, 3, 4});
     CHECK(gridOption(grid, 0)->property("hasHighlightedBorder").toBool());
     CHECK(nameLabel(gridOption(grid, 3))->text() == "LPFF-02");
     CHECK(nameLabel(gridOption(grid, 1))->text() == "TF-02");
@@ -183,14 +165,14 @@ TEST_CASE("tip preset page: the series grid and a change of series")
     ButtonGridWidget* grid = shownButtonGrid();
     REQUIRE(grid != nullptr);
     const auto& order = ConfigMachineImplParamNozSetup::seriesOrder();
-    CHECK(gridIds(grid) == std::vector<int>(order.begin(), order.end()));
-    CHECK(gridIds(grid).back() == 18);
+    CHECK(gridOptionIds(grid) == std::vector<int>(order.begin(), order.end()));
+    CHECK(gridOptionIds(grid).back() == 18);
     CHECK(nameLabel(gridOption(grid, 18))->text() == "User Tip");
     CHECK(nameLabel(gridOption(grid, 3))->text() == "Extended Range Flat Fan");
     CHECK(gridOption(grid, 3)->property("hasHighlightedBorder").toBool());
     CHECK(grid->pageCount() > 1);
     CHECK_SCREEN(f.screen(), "nozsetup_series_grid_page1");
-    showGridOption(grid, gridIds(grid).at(grid->pageButtons(1).size() - 1));
+    showGridOption(grid, gridOptionIds(grid).at(grid->pageButtons(1).size() - 1));
     CHECK(grid->currentPage() == 2);
     CHECK_SCREEN(f.screen(), "nozsetup_series_grid_page2");
     showGridOption(grid, 18);
@@ -216,7 +198,7 @@ TEST_CASE("tip preset page: the series grid and a change of series")
     f.tick100ms();
     CHECK(button(page, "m_btnNozzleSizeSelection")->text() == "015(Green)");
     tapButton(button(page, "m_btnNozzleSizeSelection"));
-    CHECK(gridIds(shownButtonGrid()) == seriesCodes(4));
+    CHECK(gridOptionIds(shownButtonGrid()) == seriesCodes(4));
     chooseGridOption(shownButtonGrid(), 3);
 }
 
@@ -228,7 +210,7 @@ TEST_CASE("tip preset page: the capacity grid and its texts")
 
     tapButton(button(page, "m_btnNozzleSizeSelection"));
     ButtonGridWidget* grid = shownButtonGrid();
-    CHECK(gridIds(grid) == seriesCodes(3));
+    CHECK(gridOptionIds(grid) == seriesCodes(3));
     CHECK(gridOption(grid, 2)->property("hasHighlightedBorder").toBool());
     CHECK(nameLabel(gridOption(grid, 10))->text() == "06(Gray)");
     CHECK_SCREEN(f.screen(), "nozsetup_capacity_grid");
@@ -250,7 +232,7 @@ TEST_CASE("tip preset page: the capacity grid and its texts")
     f.tick100ms();
     CHECK(button(page, "m_btnNozzleSizeSelection")->text() == "User 1()");
     tapButton(button(page, "m_btnNozzleSizeSelection"));
-    CHECK(gridIds(grid) == seriesCodes(18));
+    CHECK(gridOptionIds(grid) == seriesCodes(18));
     CHECK(nameLabel(gridOption(grid, 22))->text() == "User 3()");
     chooseGridOption(grid, 22);
     CHECK(nozpresetGetNozzleSizeIx(0) == 2);
@@ -331,32 +313,15 @@ TEST_CASE("tip preset page: the 100 ms refresh follows the active preset without
     CHECK(datastoreGetUint16(DS_TIP_PRESET_SELECTION) == 4);
 }
 
-TEST_CASE("tip preset page: help texts and the button bar")
+TEST_CASE("tip preset page: help texts")
 {
     NozzleFixture f;
-    auto* page = showPage(f);
-    const HelpCase cases[] = {
-        {0, "Tip Preset", "Tip presets allow saving of up to five tips for quick recall."},
-        {1, "Tip Series", "or an optional user defined tip."},
-        {2, "Tip Capacity", "tip capacity will need to be encoded manually."},
-        {3, "Factory Settings", "Reset all tip settings to the default setting for all tips."},
-    };
-    for (const HelpCase& c : cases) {
-        CAPTURE(c.id);
-        tapButton(labelButton(page, c.id));
-        checkShownHelp(c);
-    }
-    page->showHelp(4);
-    checkShownEmptyHelp();
-
-    QSignalSpy back(page, &ConfigMachineImplParamNozSetup::goBack);
-    QSignalSpy next(page, &ConfigMachineImplParamNozSetup::nextPage);
-    QSignalSpy home(page, &ConfigMachineImplParamNozSetup::ShowHomeView);
-    tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Back);
-    tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Next);
-    tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Home);
-    CHECK(back.count() == 1);
-    CHECK(next.count() == 1);
-    REQUIRE(home.count() == 1);
-    CHECK(home.at(0).at(0).toInt() == 2);
+    checkHelps(showPage(f),
+               {
+                   {0, "Tip Preset", "Tip presets allow saving of up to five tips for quick recall."},
+                   {1, "Tip Series", "or an optional user defined tip."},
+                   {2, "Tip Capacity", "tip capacity will need to be encoded manually."},
+                   {3, "Factory Settings", "Reset all tip settings to the default setting for all tips."},
+               },
+               4);
 }

@@ -5,8 +5,6 @@
 #include "screen_check.h"
 #include "settingpage_drive.h"
 
-#include <QSignalSpy>
-
 #include <string>
 
 using ToolsViewWidgets::ConfigMachineImplParamNozSetup2;
@@ -14,21 +12,6 @@ using ToolsViewWidgets::ConfigMachineImplParamNozSetup2;
 namespace {
 
 enum { LowRow = 0, HighRow = 1, FlowRow = 2, RefPressureRow = 3 };
-
-ConfigMachineImplParamNozSetup2* showPage(NozzleFixture& f)
-{
-    auto* page = new ConfigMachineImplParamNozSetup2(f.page());
-    f.place(page, QPoint(0, 0), QSize(480, 272));
-    return page;
-}
-
-void showAgain(QWidget* page)
-{
-    page->hide();
-    pumpEvents();
-    page->show();
-    pumpEvents();
-}
 
 QString valueText(QWidget* page, int row)
 {
@@ -39,9 +22,7 @@ QString valueText(QWidget* page, int row)
 
 void enter(QWidget* page, int row, const char* entry)
 {
-    tapButton(valueButton(page, row));
-    keypadType(shownKeypad(), entry);
-    keypadAccept(shownKeypad());
+    enterValue(valueButton(page, row), entry);
 }
 
 // The entry is refused with the keypad's range message.
@@ -72,7 +53,7 @@ TEST_CASE("tip reference page: the active tip's data in metric and US units")
         REQUIRE(nozinfoSetCustomPressRange(3, 2, 150, 500) == 1);
         REQUIRE(nozinfoSetCustomRefPress(3, 2, 300) == 1);
         REQUIRE(nozinfoSetCustomRefFlow(3, 2, 1234) == 1);
-        auto* page = showPage(f);
+        auto* page = showSettingPage<ConfigMachineImplParamNozSetup2>(f);
         CHECK(pathwayText(page) == "...Implement Parameters->Tip Preset Setup (2)");
         CHECK(labelButton(page, LowRow)->text() == "Low Pressure Limit");
         CHECK(labelButton(page, RefPressureRow)->text() == "Reference Pressure");
@@ -100,7 +81,7 @@ TEST_CASE("tip reference page: keypad ranges and what reaches the core")
 {
     NozzleFixture f;
     NozzleFixture::setPreset(0, 3, 1);
-    auto* page = showPage(f);
+    auto* page = showSettingPage<ConfigMachineImplParamNozSetup2>(f);
     const uint32_t high = nozinfoPressureLimit(3, 1, NOZINFO_FLAG_MAXIMUM);
     const uint32_t low = nozinfoPressureLimit(3, 1, 0);
 
@@ -148,7 +129,7 @@ TEST_CASE("tip reference page: a reference flow above 65.535 l/min is kept whole
 {
     NozzleFixture f;
     NozzleFixture::setPreset(0, 3, 4);
-    auto* page = showPage(f);
+    auto* page = showSettingPage<ConfigMachineImplParamNozSetup2>(f);
     enter(page, FlowRow, "70");
     CHECK(nozinfoSystemRefFlow(3, 4, 0) == 70000);
     CHECK(valueText(page, FlowRow) == "70.00 l/min");
@@ -168,7 +149,7 @@ TEST_CASE("tip reference page: presets sharing a tip share its data; the active 
     NozzleFixture::setPreset(0, 3, 2);
     NozzleFixture::setPreset(1, 3, 2);
     NozzleFixture::setPreset(2, 6, 0);
-    auto* page = showPage(f);
+    auto* page = showSettingPage<ConfigMachineImplParamNozSetup2>(f);
     enter(page, RefPressureRow, "2.5");
     CHECK(valueText(page, RefPressureRow) == "2.50 bar");
 
@@ -196,40 +177,24 @@ TEST_CASE("tip reference page: presets sharing a tip share its data; the active 
           QString("%1 bar").arg(nozinfoRefPressure(3, 2, NOZINFO_FLAG_STATIC) / 100.0, 0, 'f', 2));
 }
 
-TEST_CASE("tip reference page: help texts in metric and imperial, and the button bar")
+TEST_CASE("tip reference page: help texts in metric and imperial")
 {
     for (uint32_t system : {UNIT_SYSTEM_METRIC, UNIT_SYSTEM_IMPERIAL}) {
         CAPTURE(system);
         NozzleFixture f(system);
-        auto* page = showPage(f);
         const bool metric = system == UNIT_SYSTEM_METRIC;
-        const HelpCase cases[] = {
-            {0, "Low Pressure Limit",
-             metric ? "Range is 0.00 through 25.50 bar." : "Range is 0.0 through 369.8 psi."},
-            {1, "High Pressure Limit",
-             metric ? "Range is 0.00 through 25.50 bar." : "Range is 0.0 through 369.8 psi."},
-            {2, "Reference Flow",
-             metric ? "Range is 0.00 through 99.99 liter/minute." : "Range is 0.00 through 21.99 gallons/minute."},
-            {3, "Reference Pressure",
-             metric ? "Range is 0.10 through 99.99 bar." : "Range is 1.5 through 1,450.2 psi."},
-        };
-        for (const HelpCase& c : cases) {
-            CAPTURE(c.id);
-            tapButton(labelButton(page, c.id));
-            checkShownHelp(c);
-        }
-        page->showHelp(9);
-        checkShownEmptyHelp();
-
-        QSignalSpy back(page, &ConfigMachineImplParamNozSetup2::goBack);
-        QSignalSpy next(page, &ConfigMachineImplParamNozSetup2::nextPage);
-        QSignalSpy home(page, &ConfigMachineImplParamNozSetup2::ShowHomeView);
-        tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Back);
-        tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Next);
-        tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Home);
-        CHECK(back.count() == 1);
-        CHECK(next.count() == 1);
-        REQUIRE(home.count() == 1);
-        CHECK(home.at(0).at(0).toInt() == 2);
+        checkHelps(showSettingPage<ConfigMachineImplParamNozSetup2>(f),
+                   {
+                       {0, "Low Pressure Limit",
+                        metric ? "Range is 0.00 through 25.50 bar." : "Range is 0.0 through 369.8 psi."},
+                       {1, "High Pressure Limit",
+                        metric ? "Range is 0.00 through 25.50 bar." : "Range is 0.0 through 369.8 psi."},
+                       {2, "Reference Flow",
+                        metric ? "Range is 0.00 through 99.99 liter/minute."
+                               : "Range is 0.00 through 21.99 gallons/minute."},
+                       {3, "Reference Pressure",
+                        metric ? "Range is 0.10 through 99.99 bar." : "Range is 1.5 through 1,450.2 psi."},
+                   },
+                   9);
     }
 }

@@ -1,5 +1,5 @@
 // The operation settings page over the real datastore and dispatcher: rate
-// step, speed source choice, simulated and minimum speed, help and navigation.
+// step, speed source choice, simulated and minimum speed, help.
 #include "eventids.h"
 #include "screen_check.h"
 #include "screen_fixture.h"
@@ -8,21 +8,17 @@
 #include "unitquantities.h"
 #include "units.h"
 
-#include <QSignalSpy>
-
 using ToolsViewWidgets::ToolsViewConfigOperation;
 
 namespace {
 
 enum { RateStepRow = 0, SpeedSourceRow = 1, SimSpeedRow = 2, MinSpeedRow = 3 };
 
-// The page as the machine settings menu shows it, built over the stored items.
+// The page as the machine settings menu shows it, the events of building it taken.
 ToolsViewConfigOperation* showPage(ScreenFixture& f)
 {
-    auto* page = new ToolsViewConfigOperation(f.page());
-    f.place(page, QPoint(0, 0), QSize(480, 272));
+    auto* page = showSettingPage<ToolsViewConfigOperation>(f);
     takePostedEvents();
-    takeProcessCalls();
     return page;
 }
 
@@ -225,32 +221,16 @@ TEST_CASE("operation page: simulated speed rounds, minimum speed truncates, titl
     CHECK_FALSE(hasEvent(posted, EV_SET_MINIMUM_SPEED, 123));
 }
 
-TEST_CASE("operation page: help texts and the button bar")
+TEST_CASE("operation page: help texts")
 {
     ScreenFixture f;
     setSpeeds(f);
-    auto* page = showPage(f);
-
-    const HelpCase cases[] = {
-        {0, "Application Rate Step", "\"boost\" of the active application rate"},
-        {1, "Speed Source", "from the CAN, an Implement or a Simulated source."},
-        {2, "Simulate Speed", "Range is 0.0 through 99.9 kilometers/hour."},
-        {3, "Minimum Speed", "switch the main valve off. Range is 0.0 through 99.9 kilometers/hour."},
-    };
-    for (const HelpCase& c : cases) {
-        CAPTURE(c.id);
-        tapButton(labelButton(page, c.id));
-        checkShownHelp(c);
-    }
-    page->showHelp(4);
-    checkShownEmptyHelp();
-
-    QSignalSpy back(page, &ToolsViewConfigOperation::goBack);
-    QSignalSpy home(page, &ToolsViewConfigOperation::ShowHomeView);
-    CHECK_FALSE(buttonBarButton(page, ToolsViewWidgets::ToolsViewButtonBar::Next)->isVisible());
-    tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Back);
-    tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Home);
-    CHECK(back.count() == 1);
-    REQUIRE(home.count() == 1);
-    CHECK(home.at(0).at(0).toInt() == 2);
+    checkHelps(showPage(f),
+               {
+                   {0, "Application Rate Step", "\"boost\" of the active application rate"},
+                   {1, "Speed Source", "from the CAN, an Implement or a Simulated source."},
+                   {2, "Simulate Speed", "Range is 0.0 through 99.9 kilometers/hour."},
+                   {3, "Minimum Speed", "switch the main valve off. Range is 0.0 through 99.9 kilometers/hour."},
+               },
+               4);
 }

@@ -6,21 +6,11 @@
 #include "settingpage_drive.h"
 #include "units.h"
 
-#include <QSignalSpy>
-
 using ToolsViewWidgets::ConfigMachineImplParamRegParam;
 
 namespace {
 
 enum { RoughRow = 0, FineRow = 1, SpacingRow = 2, RegulModeRow = 3 };
-
-ConfigMachineImplParamRegParam* showPage(ScreenFixture& f)
-{
-    auto* page = new ConfigMachineImplParamRegParam(f.page());
-    f.place(page, QPoint(0, 0), QSize(480, 272));
-    takeProcessCalls();
-    return page;
-}
 
 void setRegulation(ScreenFixture& f, uint32_t flowSensor, uint32_t pressureSensor)
 {
@@ -40,7 +30,7 @@ TEST_CASE("regulation page: rows and screenshots in metric and imperial")
         CAPTURE(system);
         ScreenFixture f(system);
         setRegulation(f, 1, 1);
-        auto* page = showPage(f);
+        auto* page = showSettingPage<ConfigMachineImplParamRegParam>(f);
         CHECK(pathwayText(page) == "...Implement Parameters->Regulation Parameters");
         CHECK(page->findChild<KestromPushButton*>("m_ValveCalibRoughValue")->text() == "7");
         CHECK(page->findChild<KestromPushButton*>("m_btnValveCalibFineValue")->text() == "3");
@@ -63,7 +53,7 @@ TEST_CASE("regulation page: the mode is chosen only with both sensors")
         CAPTURE(c.pressure);
         ScreenFixture f;
         setRegulation(f, c.flow, c.pressure);
-        auto* page = showPage(f);
+        auto* page = showSettingPage<ConfigMachineImplParamRegParam>(f);
         KestromPushButton* mode = page->findChild<KestromPushButton*>("m_btnRegulModeSelection");
         CHECK(mode->isEnabled() == c.enabled);
         if (!c.enabled) {
@@ -86,7 +76,7 @@ TEST_CASE("regulation page: valve calibration and tip spacing go to the core")
 {
     ScreenFixture f;
     setRegulation(f, 1, 1);
-    auto* page = showPage(f);
+    auto* page = showSettingPage<ConfigMachineImplParamRegParam>(f);
 
     struct Case {
         const char* button;
@@ -146,30 +136,16 @@ TEST_CASE("regulation page: valve calibration and tip spacing go to the core")
     CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_SET_NOZZLE_SPACING, 19999}});
 }
 
-TEST_CASE("regulation page: help texts and the button bar")
+TEST_CASE("regulation page: help texts")
 {
     ScreenFixture f;
     setRegulation(f, 1, 1);
-    auto* page = showPage(f);
-    const HelpCase cases[] = {
-        {0, "Coarse Valve Calibration", "outside of the target application rate. Range is 0 through 19."},
-        {1, "Fine Valve Calibration", "close to the target application rate. Range is 0 through 9."},
-        {2, "Tip Spacing", "Range is 1.0 through 1,999.9 centimetres."},
-        {3, "Regulation Mode", "pressure based or flow based."},
-    };
-    for (const HelpCase& c : cases) {
-        CAPTURE(c.id);
-        page->showHelp(c.id);
-        checkShownHelp(c);
-    }
-    page->showHelp(7);
-    checkShownEmptyHelp();
-
-    QSignalSpy back(page, &ConfigMachineImplParamRegParam::goBack);
-    QSignalSpy home(page, &ConfigMachineImplParamRegParam::ShowHomeView);
-    tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Back);
-    tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Home);
-    CHECK(back.count() == 1);
-    REQUIRE(home.count() == 1);
-    CHECK(home.at(0).at(0).toInt() == 2);
+    checkHelps(showSettingPage<ConfigMachineImplParamRegParam>(f),
+               {
+                   {0, "Coarse Valve Calibration", "outside of the target application rate. Range is 0 through 19."},
+                   {1, "Fine Valve Calibration", "close to the target application rate. Range is 0 through 9."},
+                   {2, "Tip Spacing", "Range is 1.0 through 1,999.9 centimetres."},
+                   {3, "Regulation Mode", "pressure based or flow based."},
+               },
+               7);
 }

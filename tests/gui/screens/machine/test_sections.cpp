@@ -8,8 +8,6 @@
 #include "settingpage_drive.h"
 #include "units.h"
 
-#include <QSignalSpy>
-
 using ToolsViewWidgets::ConfigMachineImplParamSectWidth;
 
 namespace {
@@ -31,45 +29,12 @@ void setSections(ScreenFixture& f, uint32_t sections)
     setSections(f, sections, [](uint32_t s) { return s + 1; });
 }
 
-ConfigMachineImplParamSectWidth* showPage(ScreenFixture& f)
-{
-    auto* page = new ConfigMachineImplParamSectWidth(f.page());
-    f.place(page, QPoint(0, 0), QSize(480, 272));
-    takeProcessCalls();
-    return page;
-}
-
-// Hidden and shown again, as the implement menu switches its pages.
-void showAgain(QWidget* page)
-{
-    page->hide();
-    pumpEvents();
-    page->show();
-    pumpEvents();
-}
-
-KestromPushButton* button(QWidget* page, const char* name)
-{
-    return page->findChild<KestromPushButton*>(name);
-}
-
 KestromPushButton* copyButton(QWidget* page)
 {
     for (KestromPushButton* b : page->findChildren<KestromPushButton*>())
         if (b->text() == "Copy")
             return b;
     return nullptr;
-}
-
-// The grid's options, page after page, without the arrows.
-std::vector<int> gridIds(ButtonGridWidget* grid)
-{
-    std::vector<int> ids;
-    for (int p = 1; p <= grid->pageCount(); ++p)
-        for (KestromPushButton* b : grid->pageButtons(p))
-            if (b->id() != ButtonGridWidget::NextPageId)
-                ids.push_back(b->id());
-    return ids;
 }
 
 std::vector<int> upTo(int count)
@@ -88,9 +53,7 @@ void chooseSection(QWidget* page, int section)
 
 void enterTips(QWidget* page, const char* entry)
 {
-    tapButton(button(page, "m_btnSectionWidthValue"));
-    keypadType(shownKeypad(), entry);
-    keypadAccept(shownKeypad());
+    enterValue(button(page, "m_btnSectionWidthValue"), entry);
 }
 
 }  // namespace
@@ -109,7 +72,7 @@ TEST_CASE("section page: rows and screenshots in metric and imperial")
         CAPTURE(c.system);
         ScreenFixture f(c.system);
         setSections(f, 9);
-        auto* page = showPage(f);
+        auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
         CHECK(pathwayText(page) == "...Implement Parameters->Section Configuration");
         CHECK(labelButton(page, SectionRow)->text() == "Section Number");
         CHECK(labelButton(page, TipsRow)->text() == "Number of Tips");
@@ -141,12 +104,12 @@ TEST_CASE("section page: the section grid offers the configured sections, at mos
         CAPTURE(c.sections);
         ScreenFixture f;
         setSections(f, c.sections);
-        auto* page = showPage(f);
+        auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
         tapButton(button(page, "m_btnSectionNoValue"));
         ButtonGridWidget* grid = shownButtonGrid();
         REQUIRE(grid != nullptr);
         // In section order, paged as the grid fits them, every option touchable.
-        CHECK(gridIds(grid) == upTo(c.offered));
+        CHECK(gridOptionIds(grid) == upTo(c.offered));
         // A few sections share one page; more go on pages that each end in the arrow.
         if (c.sections == 3)
             CHECK(grid->pageCount() == 1);
@@ -163,7 +126,7 @@ TEST_CASE("section page: the section grid offers the configured sections, at mos
         }
         if (c.sections == 9) {
             REQUIRE(grid->pageCount() >= 2);
-            showGridOption(grid, gridIds(grid).at(grid->pageButtons(1).size() - 1));
+            showGridOption(grid, gridOptionIds(grid).at(grid->pageButtons(1).size() - 1));
             CHECK(grid->currentPage() == 2);
             CHECK_SCREEN(f.screen(), "sections_grid_page2");
         }
@@ -185,7 +148,7 @@ TEST_CASE("section page: the grid highlights the selected section and follows th
 {
     ScreenFixture f;
     setSections(f, 9);
-    auto* page = showPage(f);
+    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
     chooseSection(page, 5);
     tapButton(button(page, "m_btnSectionNoValue"));
     for (int id : upTo(9))
@@ -200,7 +163,7 @@ TEST_CASE("section page: the grid highlights the selected section and follows th
     CHECK(labelButton(page, CopyRow)->text() == "Copy Section 1");
     CHECK(button(page, "m_btnSectionWidthValue")->text() == "2");
     tapButton(button(page, "m_btnSectionNoValue"));
-    CHECK(gridIds(shownButtonGrid()) == upTo(3));
+    CHECK(gridOptionIds(shownButtonGrid()) == upTo(3));
     chooseGridOption(shownButtonGrid(), 2);
 
     // A count the core changed behind the page shows on the next show.
@@ -218,7 +181,7 @@ TEST_CASE("section page: the number of tips goes to the core with the section in
 {
     ScreenFixture f;
     setSections(f, 9);
-    auto* page = showPage(f);
+    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
     chooseSection(page, 2);
 
     struct Case {
@@ -272,7 +235,7 @@ TEST_CASE("section page: copying one section's count to all sections after the q
 {
     ScreenFixture f;
     setSections(f, 9);
-    auto* page = showPage(f);
+    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
     chooseSection(page, 3);
 
     tapButton(copyButton(page));
@@ -303,7 +266,7 @@ TEST_CASE("section page: more sections than the page offers")
     // but through the copy to all sections.
     ScreenFixture f;
     setSections(f, 20, [](uint32_t s) { return s <= 15 ? 3u : 50u + s; });
-    auto* page = showPage(f);
+    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
     chooseSection(page, 15);
     CHECK(button(page, "m_btnSectionWidthValue")->text() == "3");
     enterTips(page, "7");
@@ -311,7 +274,7 @@ TEST_CASE("section page: more sections than the page offers")
     showAgain(page);
     CHECK(page->selectedSection() == 14);
     tapButton(button(page, "m_btnSectionNoValue"));
-    CHECK(gridIds(shownButtonGrid()) == upTo(15));
+    CHECK(gridOptionIds(shownButtonGrid()) == upTo(15));
     CHECK(gridOption(shownButtonGrid(), 14)->text() == "#15\n7 tips");
     chooseGridOption(shownButtonGrid(), 14);
     for (uint32_t s = 16; s <= 20; ++s)
@@ -324,25 +287,22 @@ TEST_CASE("section page: more sections than the page offers")
         CHECK(cfgdtGetSectionTips(s) == 7);
 }
 
-TEST_CASE("section page: help texts and the button bar")
+TEST_CASE("section page: help texts, the width shown only, next ignored")
 {
     ScreenFixture f;
     setSections(f, 9);
-    auto* page = showPage(f);
+    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
     chooseSection(page, 4);
-    const HelpCase cases[] = {
-        {0, "Section Number", "Sections are numbered from left to right while facing in the machine's forward"},
-        {1, "Number of Tips", "The number of tips for the given section. Range is 0 through 200."},
-        {2, "Copy Section 4", "Copy the number of tips in section 4 (the selected section number) to all the other"},
-        {3, "Section Width", "The section width for the selected section number."},
-    };
-    for (const HelpCase& c : cases) {
-        CAPTURE(c.id);
-        tapButton(labelButton(page, c.id));
-        checkShownHelp(c);
-    }
-    page->showHelp(4);
-    checkShownEmptyHelp();
+    checkHelps(page,
+               {
+                   {0, "Section Number",
+                    "Sections are numbered from left to right while facing in the machine's forward"},
+                   {1, "Number of Tips", "The number of tips for the given section. Range is 0 through 200."},
+                   {2, "Copy Section 4",
+                    "Copy the number of tips in section 4 (the selected section number) to all the other"},
+                   {3, "Section Width", "The section width for the selected section number."},
+               },
+               4);
 
     // The width is shown only: a touch opens nothing.
     tap(button(page, "m_btnSectionWidthCalValue"));
@@ -350,12 +310,5 @@ TEST_CASE("section page: help texts and the button bar")
     CHECK(shownKeypad() == nullptr);
     CHECK(shownButtonGrid() == nullptr);
 
-    QSignalSpy back(page, &ConfigMachineImplParamSectWidth::goBack);
-    QSignalSpy home(page, &ConfigMachineImplParamSectWidth::ShowHomeView);
-    tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Back);
-    tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Home);
-    page->handleButtonBarPressed(ToolsViewWidgets::ToolsViewButtonBar::Next);
-    CHECK(back.count() == 1);
-    REQUIRE(home.count() == 1);
-    CHECK(home.at(0).at(0).toInt() == 2);
+    checkPressIgnored(page, ToolsViewWidgets::ToolsViewButtonBar::Next);
 }

@@ -11,6 +11,7 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "qtelidedlabel.h"
+#include "test_translator.h"
 #include "thumbdrivewatcher.h"
 #include "screen_check.h"
 #include "settingpagekit.h"
@@ -27,7 +28,6 @@
 #include <QLocale>
 #include <QShowEvent>
 #include <QSignalSpy>
-#include <QTranslator>
 #include <QtTest/qtestspontaneevent.h>
 
 using ToolsViewWidgets::KeypadSetting;
@@ -156,21 +156,6 @@ protected:
 };
 
 namespace {
-
-// German for a few of the page's texts.
-class GermanTexts : public QTranslator {
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (QByteArray(context) != "KitTestPage")
-            return QString();
-        static const QMap<QByteArray, QString> kTexts = {
-            {"Settings", "Einstellungen"}, {"Machine", "Maschine"}, {"Kit", "Baukasten"},
-            {"Simulated Speed", "Simulierte Geschwindigkeit"}, {"km/h", "km/h"}};
-        return kTexts.value(QByteArray(source));
-    }
-    bool isEmpty() const override { return false; }
-};
 
 struct KitPage : WithGuiApplication {
     KitPage()
@@ -388,7 +373,11 @@ TEST_CASE("a language change sets pathway, labels and values again in the new la
     KitPage f;
     REQUIRE(datastoreSetUint16(DS_SIM_SPEED, 125) == 0);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    GermanTexts german;
+    TableTranslator german("KitTestPage", {{"Settings", "Einstellungen"},
+                                           {"Machine", "Maschine"},
+                                           {"Kit", "Baukasten"},
+                                           {"Simulated Speed", "Simulierte Geschwindigkeit"},
+                                           {"km/h", "km/h"}});
     QCoreApplication::installTranslator(&german);
     pumpEvents();
     CHECK(f.page->kit->pathwayLabel()->text().endsWith("Maschine->Baukasten"));

@@ -2,15 +2,14 @@
 // and rate with the commands, events and traces the regulation relies on, the
 // tip preset grid, circulation or idle pressure in the shared row, the 100 ms
 // refresh, help texts and the screenshots in each unit system.
-#include "settingpage_drive.h"
 #include "nozzle_fixture.h"
 #include "eventids.h"
 #include "screen_check.h"
+#include "settingpage_drive.h"
 #include "toolsviewconfigjobparam.h"
 
 #include <QLabel>
 #include <QLocale>
-#include <QSignalSpy>
 
 using ToolsViewWidgets::ToolsViewConfigJobParam;
 
@@ -37,7 +36,7 @@ struct JobParam : NozzleFixture {
     ToolsViewConfigJobParam* show()
     {
         jobPage = new ToolsViewConfigJobParam(page());
-        place(jobPage, QPoint(0, 0), QSize(480, 272));
+        placePage(jobPage);
         takePostedEvents();
         takeProcessCalls();
         takeDebugText();
@@ -330,31 +329,17 @@ TEST_CASE("job parameters: a rate set elsewhere shows within 100 ms; a language 
     pinLocaleAndTimeZone();
 }
 
-TEST_CASE("job parameters: help texts and the button bar")
+TEST_CASE("job parameters: help texts")
 {
     JobParam f;
     f.setItem(DS_CIRCULATION_MODE, 1);
     f.show();
-    const HelpCase cases[] = {
-        {RateNumberRow, "Application Rate Number", "Set three Application Rates for quick recall."},
-        {RateRow, "Application Rate", "Range is 0 through 6,554 liters/hectare."},
-        {TipRow, "Tip Type", "Select the tip type from the five Tip Presets."},
-        {CirculationRow, "Circulation", "(Semi or Full depending on the OEM settings)"},
-    };
-    for (const HelpCase& c : cases) {
-        CAPTURE(c.id);
-        tapButton(labelButton(f.jobPage, c.id));
-        checkShownHelp(c);
-    }
+    checkHelps(f.jobPage, {
+                              {RateNumberRow, "Application Rate Number", "Set three Application Rates for quick recall."},
+                              {RateRow, "Application Rate", "Range is 0 through 6,554 liters/hectare."},
+                              {TipRow, "Tip Type", "Select the tip type from the five Tip Presets."},
+                              {CirculationRow, "Circulation", "(Semi or Full depending on the OEM settings)"},
+                          });
     f.jobPage->showHelp(IdlePressureRow);
     checkShownHelp({IdlePressureRow, "Idle Pressure", "Range is 0.00 through 50.00 bar."});
-
-    QSignalSpy back(f.jobPage, &ToolsViewConfigJobParam::goBack);
-    QSignalSpy home(f.jobPage, &ToolsViewConfigJobParam::ShowHomeView);
-    CHECK_FALSE(buttonBarButton(f.jobPage, ToolsViewWidgets::ToolsViewButtonBar::Next)->isVisible());
-    tapButtonBar(f.jobPage, ToolsViewWidgets::ToolsViewButtonBar::Back);
-    CHECK(back.size() == 1);
-    tapButtonBar(f.jobPage, ToolsViewWidgets::ToolsViewButtonBar::Home);
-    REQUIRE(home.size() == 1);
-    CHECK(home.at(0).at(0).toInt() == 2);
 }

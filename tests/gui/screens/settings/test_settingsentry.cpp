@@ -10,17 +10,18 @@
 #include "configoem.h"
 #include "configvelmaronly.h"
 #include "core_inprocess.h"
+#include "core_screen_fixture.h"
 #include "cpopupmessage.h"
 #include "screen_check.h"
 #include "screen_fixture.h"
 #include "settingpage_drive.h"
+#include "test_translator.h"
 #include "toolsviewconfigjobparam.h"
 #include "toolsviewconfigmachine.h"
 #include "toolsviewconfiguration.h"
 
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTranslator>
 
 #include <functional>
 
@@ -28,38 +29,23 @@ using namespace ToolsViewWidgets;
 
 namespace {
 
-struct CoreInProcess {
-    CoreInProcess()
-    {
-        guiApplication();
-        REQUIRE(coreStartInProcess());
-    }
-};
-
 // The console's installer code, nothing accepted since start-up.
 constexpr uint32_t kInstallerCode = 6048;
 
-struct SettingsEntry : CoreInProcess, ScreenFixture {
+struct SettingsEntry : CoreScreenFixture {
     SettingsEntry()
     {
         setItem(DS_SETTINGS_PASSWORD, kInstallerCode);
         setItem(DS_LAST_PASSWORD, 0);
         setItem(DS_PRESSURE_SENSOR_PRESENT, 1);
         entry = new ToolsViewConfiguration;
-        place(entry, QPoint(0, 0), QSize(480, 272));
+        placePage(entry);
     }
     ~SettingsEntry() { dismissPopups(); }
 
     QStackedWidget* stack() const { return entry->pageStack(); }
     QWidget* top() const { return entry->pageStack()->widget(0); }
     QWidget* current() const { return entry->pageStack()->currentWidget(); }
-    static KestromPushButton* button(QWidget* page, const char* name)
-    {
-        auto* found = page->findChild<KestromPushButton*>(QString::fromLatin1(name));
-        CAPTURE(name);
-        REQUIRE(found != nullptr);
-        return found;
-    }
     void touchOem() const { tapButton(button(top(), "m_oemButton")); }
     // "OEM" touched and the code typed on the keypad that must open.
     void enterCode(const char* code) const
@@ -79,13 +65,6 @@ uint16_t lastPassword()
     return datastoreGetUint16(DS_LAST_PASSWORD);
 }
 
-// Where a page's own button bar is: a menu's bar is on its top page.
-QWidget* barOwner(QWidget* page)
-{
-    auto* stack = page->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    return stack != nullptr ? stack->widget(0) : page;
-}
-
 }  // namespace
 
 TEST_CASE("settings entry: job parameters, machine and diagnostics open at once; back returns to the entry")
@@ -93,11 +72,8 @@ TEST_CASE("settings entry: job parameters, machine and diagnostics open at once;
     SettingsEntry s;
     CHECK(pathwayText(s.top()) == "Settings");
     CHECK(s.stack()->count() == 6);
-    CHECK_FALSE(buttonBarButton(s.top(), ToolsViewButtonBar::Back)->isVisible());
-    CHECK_FALSE(buttonBarButton(s.top(), ToolsViewButtonBar::Next)->isVisible());
-    CHECK(buttonBarButton(s.top(), ToolsViewButtonBar::Home)->isVisible());
-    CHECK(s.button(s.top(), "m_oemButton")->text() == "OEM");
-    CHECK(s.button(s.top(), "m_oemButton")->id() == 3);
+    CHECK(button(s.top(), "m_oemButton")->text() == "OEM");
+    CHECK(button(s.top(), "m_oemButton")->id() == 3);
 
     struct Case {
         const char* button;
@@ -113,7 +89,7 @@ TEST_CASE("settings entry: job parameters, machine and diagnostics open at once;
     };
     for (const Case& c : cases) {
         CAPTURE(c.button);
-        KestromPushButton* button = s.button(s.top(), c.button);
+        KestromPushButton* button = ::button(s.top(), c.button);
         CHECK(button->text() == c.text);
         CHECK(button->id() == c.index);
         CHECK(button->minimumSize() == GuiGeometry::menuButtonSize());
@@ -232,11 +208,11 @@ TEST_CASE("settings entry: home from any depth leaves every menu on the way on i
     QSignalSpy pressureHome(pressure, &ConfigMachineCalPressure::ShowHomeView);
 
     // The span run page, four levels below the entry, reached by touch.
-    tapButton(s.button(s.top(), "m_machineButton"));
-    tapButton(s.button(machine->pageStack()->widget(0), "m_calibrationsButton"));
-    tapButton(s.button(calibrations->pageStack()->widget(0), "m_pressureSensorButton"));
-    tapButton(s.button(pressure->pageStack()->widget(0), "m_maxPressureButton"));
-    tapButton(s.button(pressure->spanSettingsPage(), "m_calibrateButton"));
+    tapButton(button(s.top(), "m_machineButton"));
+    tapButton(button(machine->pageStack()->widget(0), "m_calibrationsButton"));
+    tapButton(button(calibrations->pageStack()->widget(0), "m_pressureSensorButton"));
+    tapButton(button(pressure->pageStack()->widget(0), "m_maxPressureButton"));
+    tapButton(button(pressure->spanSettingsPage(), "m_calibrateButton"));
     dismissPopups();
     REQUIRE(pressure->pageStack()->currentWidget() == pressure->spanRunPage());
     REQUIRE(s.current() == machine);
@@ -259,18 +235,18 @@ TEST_CASE("settings entry: home from any depth leaves every menu on the way on i
     const Case cases[] = {
         {"job parameters",
          [&] {
-             tapButton(s.button(s.top(), "m_jobParamButton"));
+             tapButton(button(s.top(), "m_jobParamButton"));
              return s.entry->jobParamPage();
          }},
         {"installer page",
          [&] {
              s.enterCode("6048");
-             tapButton(s.button(s.entry->installerMenu(), "m_btnSensorPresence"));
+             tapButton(button(s.entry->installerMenu(), "m_btnSensorPresence"));
              return s.entry->installerMenu()->pageStack()->currentWidget();
          }},
         {"diagnostics menu",
          [&] {
-             tapButton(s.button(s.top(), "m_diagnosticsButton"));
+             tapButton(button(s.top(), "m_diagnosticsButton"));
              return barOwner(s.entry->diagnosticsMenu());
          }},
         {"maker-service page",
@@ -300,18 +276,6 @@ TEST_CASE("settings entry: home from any depth leaves every menu on the way on i
 
 namespace {
 
-// Marks every text of the entry's own context, so a shown text tells whether
-// the entry set it again.
-class MarkedEntryTexts : public QTranslator {
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (QByteArray(context) != "ToolsViewWidgets::ToolsViewConfiguration")
-            return QString();
-        return QStringLiteral("\u00ab") + QString::fromUtf8(source) + QStringLiteral("\u00bb");
-    }
-    bool isEmpty() const override { return false; }
-};
 
 }  // namespace
 
@@ -322,17 +286,17 @@ TEST_CASE("settings entry: a language change sets the pathway and the four butto
                                       {"m_machineButton", "Machine"},
                                       {"m_oemButton", "OEM"},
                                       {"m_diagnosticsButton", "Diagnostics"}};
-    MarkedEntryTexts language;
+    MarkingTranslator language("ToolsViewWidgets::ToolsViewConfiguration");
     QCoreApplication::installTranslator(&language);
     pumpEvents();
-    CHECK(pathwayText(s.top()) == QString::fromUtf8("\u00abSettings\u00bb"));
+    CHECK(pathwayText(s.top()) == guillemets("Settings"));
     for (const auto& b : buttons)
-        CHECK(s.button(s.top(), b[0])->text() == QStringLiteral("\u00ab") + b[1] + QStringLiteral("\u00bb"));
+        CHECK(button(s.top(), b[0])->text() == guillemets(b[1]));
     QCoreApplication::removeTranslator(&language);
     pumpEvents();
     CHECK(pathwayText(s.top()) == "Settings");
     for (const auto& b : buttons)
-        CHECK(s.button(s.top(), b[0])->text() == b[1]);
+        CHECK(button(s.top(), b[0])->text() == b[1]);
 }
 
 TEST_CASE("settings entry at 480x272, and with the code keypad open")

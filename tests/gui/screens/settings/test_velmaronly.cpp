@@ -2,11 +2,11 @@
 // keypad limits, the 13-section flag that needs nine switches, the switch
 // rows, the fixed English texts and the event that rewrites the core's
 // section-switch file.
-#include "settingpage_drive.h"
 #include "configvelmaronly.h"
 #include "eventids.h"
 #include "screen_check.h"
 #include "screen_fixture.h"
+#include "settingpage_drive.h"
 
 #include <QLocale>
 #include <QSignalSpy>
@@ -23,7 +23,7 @@ struct Maker : ScreenFixture {
         setItem(DS_PHYS_SECTION_SWITCHES, 9);
         setItem(DS_HW_13_SECTIONS, 1);
         makerPage = new ConfigVelmarOnly(page());
-        place(makerPage, QPoint(0, 0), QSize(480, 272));
+        placePage(makerPage);
         takePostedEvents();
     }
     KestromPushButton* value(int row) const { return valueButton(makerPage, row); }
@@ -140,30 +140,19 @@ TEST_CASE("maker-service page: switch rows toggle; only the 13-section flag tell
     CHECK(takePostedEvents().empty());
 }
 
-TEST_CASE("maker-service page: help titles differ from the labels; the button bar")
+TEST_CASE("maker-service page: help titles differ from the labels; next ignored")
 {
     Maker f;
-    const HelpCase cases[] = {
-        {0, "Comport printout", "regulation and flow specific information is send out on the console comport."},
-        {1, "CAN flow message emit", "the Quorin will emit flow specific CAN messages."},
-        {2, "No of physical switches", "the number of physical section switches mounted on the HW."},
-        {3, "HW supports 13 sections", "'Fill flow input/output' or 'Tank level input'."},
-    };
-    for (const HelpCase& c : cases) {
-        CAPTURE(c.id);
-        tapButton(labelButton(f.makerPage, c.id));
-        checkShownHelp(c);
-    }
+    checkHelps(f.makerPage,
+               {
+                   {0, "Comport printout",
+                    "regulation and flow specific information is send out on the console comport."},
+                   {1, "CAN flow message emit", "the Quorin will emit flow specific CAN messages."},
+                   {2, "No of physical switches", "the number of physical section switches mounted on the HW."},
+                   {3, "HW supports 13 sections", "'Fill flow input/output' or 'Tank level input'."},
+               });
 
-    QSignalSpy back(f.makerPage, &ConfigVelmarOnly::goBack);
-    QSignalSpy home(f.makerPage, &ConfigVelmarOnly::ShowHomeView);
     QSignalSpy next(f.makerPage, &ConfigVelmarOnly::nextPage);
-    CHECK_FALSE(buttonBarButton(f.makerPage, ToolsViewWidgets::ToolsViewButtonBar::Next)->isVisible());
-    f.makerPage->handleButtonBarPressed(ToolsViewWidgets::ToolsViewButtonBar::Next);
-    tapButtonBar(f.makerPage, ToolsViewWidgets::ToolsViewButtonBar::Back);
-    tapButtonBar(f.makerPage, ToolsViewWidgets::ToolsViewButtonBar::Home);
-    CHECK(back.size() == 1);
-    REQUIRE(home.size() == 1);
-    CHECK(home.at(0).at(0).toInt() == 2);
+    checkPressIgnored(f.makerPage, ToolsViewWidgets::ToolsViewButtonBar::Next);
     CHECK(next.empty());
 }

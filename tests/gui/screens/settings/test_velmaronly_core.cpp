@@ -1,9 +1,10 @@
 // The maker-service page with the real process core on the program's stand-in
 // board: the core rewrites its section-switch file from the page's event.
-#include "settingpage_drive.h"
+#include "core_screen_fixture.h"
 #include "configvelmaronly.h"
 #include "core_inprocess.h"
 #include "screen_fixture.h"
+#include "settingpage_drive.h"
 #include "storage.h"
 
 #include <QFile>
@@ -12,15 +13,7 @@ using ToolsViewWidgets::ConfigVelmarOnly;
 
 namespace {
 
-struct CoreScreen {
-    CoreScreen()
-    {
-        guiApplication();
-        REQUIRE(coreStartInProcess());
-    }
-};
-
-struct Fixture : CoreScreen, ScreenFixture {};
+using Fixture = CoreScreenFixture;
 
 QByteArray switchFile()
 {
@@ -36,7 +29,7 @@ TEST_CASE("maker-service page: the core writes the switch count and the 13-secti
     f.setItem(DS_PHYS_SECTION_SWITCHES, 6);
     f.setItem(DS_HW_13_SECTIONS, 0);
     auto* page = new ConfigVelmarOnly(f.page());
-    f.place(page, QPoint(0, 0), QSize(480, 272));
+    f.placePage(page);
 
     tapButton(valueButton(page, ConfigVelmarOnly::SwitchesRow));
     keypadType(shownKeypad(), "9");

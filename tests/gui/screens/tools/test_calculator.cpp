@@ -7,11 +7,11 @@
 #include "screen_check.h"
 #include "screen_drive.h"
 #include "screen_fixture.h"
+#include "test_translator.h"
 
 #include <QLineEdit>
 #include <QRegExp>
 #include <QSignalSpy>
-#include <QTranslator>
 
 #include <memory>
 
@@ -189,17 +189,6 @@ TEST_CASE("calculator: Done hands over the number shown and closes; cancel only 
 
 namespace {
 
-class WordTexts : public QTranslator {
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (QByteArray(context) != "CalculatorWidget")
-            return QString();
-        static const QMap<QByteArray, QString> kTexts = {{"+", "plus"}, {"*", "times"}, {"Clear", "Leeren"}};
-        return kTexts.value(source);
-    }
-    bool isEmpty() const override { return false; }
-};
 
 }  // namespace
 
@@ -208,7 +197,7 @@ TEST_CASE("calculator: a language change relabels the keys and keeps the pending
     ScreenFixture f;
     Calculator calc;
     calc.press("1 + 2 *");
-    WordTexts words;
+    TableTranslator words("CalculatorWidget", {{"+", "plus"}, {"*", "times"}, {"Clear", "Leeren"}});
     QCoreApplication::installTranslator(&words);
     pumpEvents();
     calc.press("3 =");

@@ -21,14 +21,9 @@ namespace {
 struct Menu {
     explicit Menu(ScreenFixture& f) : menu(new ToolsViewMisc)
     {
-        f.place(menu, QPoint(0, 0), QSize(480, 272));
+        f.placePage(menu);
     }
-    KestromPushButton* button(const char* name) const
-    {
-        auto* found = menu->findChild<KestromPushButton*>(QString::fromLatin1(name));
-        REQUIRE(found != nullptr);
-        return found;
-    }
+    KestromPushButton* button(const char* name) const { return ::button(menu, name); }
     KestromPushButton* calculatorKey(const QString& label) const
     {
         for (KestromPushButton* key : menu->calculator()->findChildren<KestromPushButton*>())
@@ -100,13 +95,11 @@ TEST_CASE("tools menu: the converter on page 1; back and home return to the butt
     CHECK(stack->currentIndex() == 0);
 }
 
-TEST_CASE("tools menu: only home on its own bar; other ids do nothing")
+TEST_CASE("tools menu: ids but home do nothing on its own bar")
 {
     ScreenFixture f;
     Menu m(f);
     QWidget* top = m.menu->pageStack()->widget(0);
-    CHECK_FALSE(buttonBarButton(top, ToolsViewButtonBar::Back)->isVisible());
-    CHECK_FALSE(buttonBarButton(top, ToolsViewButtonBar::Next)->isVisible());
     QSignalSpy home(m.menu, &ToolsViewMisc::ShowHomeView);
     tapButton(m.button("m_converterButton"));
     m.menu->handleButtonBarPressed(ToolsViewButtonBar::Back);

@@ -8,10 +8,10 @@
 #include "screen_check.h"
 #include "screen_drive.h"
 #include "screen_fixture.h"
+#include "settingpage_drive.h"
+#include "test_translator.h"
 
 #include <QLabel>
-#include <QSignalSpy>
-#include <QTranslator>
 
 using namespace ToolsViewWidgets;
 
@@ -20,14 +20,9 @@ namespace {
 struct Converter {
     explicit Converter(ScreenFixture& f) : page(new MiscUnitsConverter)
     {
-        f.place(page, QPoint(0, 0), QSize(480, 272));
+        f.placePage(page);
     }
-    KestromPushButton* button(const char* name) const
-    {
-        auto* found = page->findChild<KestromPushButton*>(QString::fromLatin1(name));
-        REQUIRE(found != nullptr);
-        return found;
-    }
+    KestromPushButton* button(const char* name) const { return ::button(page, name); }
     QString display(const char* side) const
     {
         for (QLabel* label : page->findChildren<QLabel*>("m_settingDisplay"))
@@ -79,8 +74,6 @@ TEST_CASE("converter: the page starts at 1 hectares = 1 hectares")
     CHECK(c.button("m_toUnitButton")->text() == "hectares");
     CHECK(c.display("from") == "1");
     CHECK(c.display("to") == "1");
-    CHECK(buttonBarButton(c.page, ToolsViewButtonBar::Back)->isVisible());
-    CHECK_FALSE(buttonBarButton(c.page, ToolsViewButtonBar::Next)->isVisible());
 }
 
 TEST_CASE("converter: feet to meters, and back through the same factor")
@@ -204,17 +197,6 @@ TEST_CASE("converter: choosing a kind, the same one too, starts again at 1 = 1 i
 
 namespace {
 
-class WordTexts : public QTranslator {
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (QByteArray(context) != "ToolsViewWidgets::MiscUnitsConverter")
-            return QString();
-        static const QMap<QByteArray, QString> kTexts = {{"From:", "Von:"}, {"liters", "Liter"}};
-        return kTexts.value(source);
-    }
-    bool isEmpty() const override { return false; }
-};
 
 }  // namespace
 
@@ -225,7 +207,7 @@ TEST_CASE("converter: a language change sets the texts again and starts again; t
     c.chooseType(MiscUnitsConverter::Volume);
     c.type("from", "5");
     const int objects = c.page->findChildren<QObject*>().size();
-    WordTexts words;
+    TableTranslator words("ToolsViewWidgets::MiscUnitsConverter", {{"From:", "Von:"}, {"liters", "Liter"}});
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::installTranslator(&words);
         pumpEvents();
@@ -243,18 +225,11 @@ TEST_CASE("converter: a language change sets the texts again and starts again; t
     pumpEvents();
 }
 
-TEST_CASE("converter: back and home")
+TEST_CASE("converter: a next press is ignored")
 {
     ScreenFixture f;
     Converter c(f);
-    QSignalSpy back(c.page, &MiscUnitsConverter::goBack);
-    QSignalSpy home(c.page, &MiscUnitsConverter::ShowHomeView);
-    tapButtonBar(c.page, ToolsViewButtonBar::Back);
-    tapButtonBar(c.page, ToolsViewButtonBar::Home);
-    c.page->handleButtonBarPressed(ToolsViewButtonBar::Next);
-    CHECK(back.count() == 1);
-    REQUIRE(home.count() == 1);
-    CHECK(home.at(0).at(0).toInt() == 2);
+    checkPressIgnored(c.page, ToolsViewButtonBar::Next);
 }
 
 TEST_CASE("converter screens: each kind, a unit grid and the keypad open")

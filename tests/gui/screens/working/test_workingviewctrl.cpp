@@ -44,7 +44,7 @@ struct Screen : NozzleFixture {
         setItem(DS_APPL_RATE_STEP, 10);
         alarmInit(2);
         view = new WorkingViewCtrl(page());
-        place(view, QPoint(0, 0), QSize(480, 272));
+        placePage(view);
         takePostedEvents();
         takeProcessCalls();
     }
@@ -512,7 +512,7 @@ TEST_CASE("alarm button: alarms that come and go while another page is shown dec
     stack->addWidget(f.view);
     auto* settingsPage = new QWidget;
     stack->addWidget(settingsPage);
-    f.place(stack, QPoint(0, 0), QSize(480, 272));
+    f.placePage(stack);
     REQUIRE(f.view->isVisible());
 
     SUBCASE("raised and cleared while away: no triangle")
