@@ -21,7 +21,6 @@
 
 namespace {
 constexpr int powerHoldMs = 2000;
-constexpr int ownerProcess = 2;
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint)
@@ -102,7 +101,7 @@ void MainWindow::handlePowerDownButton()
 void MainWindow::ResponsePowerDownYesNoClicked(CPopupQuery*, int answer)
 {
     if (answer == 1)
-        eventPost(ownerProcess, EV_POWER_DOWN, 0);
+        eventPost(EV_OWNER_PERIODIC, EV_POWER_DOWN, 0);
     powerQueryOpen = false;
 }
 

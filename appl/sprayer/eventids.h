@@ -189,5 +189,6 @@ enum ProcessEventId : uint32_t {
     EV_TICK_10S = 360,
 };
 
-// Owners of the event timers: 1 the core's procedures and the process ticks, 2 the periodic ticks.
+// Owners of the event timers and posted events: 1 the core's procedures and the
+// process ticks, 2 the periodic ticks and every event that the screens post.
 enum : uint32_t { EV_OWNER_PROCEDURE = 1, EV_OWNER_PERIODIC = 2 };

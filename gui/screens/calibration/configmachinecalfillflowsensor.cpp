@@ -24,7 +24,6 @@ namespace ToolsViewWidgets {
 
 namespace {
 
-constexpr int kEventOwner = EV_OWNER_PERIODIC;
 constexpr uint16_t kFillFlowMeter = 1;
 constexpr uint16_t kFillFlowProcedure = 2;
 // The core computes a number only from more pulses than this.
@@ -236,7 +235,7 @@ void ConfigMachineCalFillFlowSensor::startCalibration()
     SettingPageKit::setPageMode(PageMode::Calibration);
     datastoreSetUint16(DS_FLOW_CAL_METER, kFillFlowMeter);
     datastoreSetUint16(DS_FLOW_CAL_STATE, kFillFlowProcedure);
-    eventPost(kEventOwner, EV_CAL_RESET, 0);
+    eventPost(EV_OWNER_PERIODIC, EV_CAL_RESET, 0);
     // A new run is not the earlier completed one: leaving it must reset the core.
     mCompleted = false;
     mCalibrateButton->hide();
@@ -256,7 +255,7 @@ void ConfigMachineCalFillFlowSensor::masterValveActivate()
         showCountRows(true, false);
         mAutoLabel->setId(CountingHelp);
         if (!masterValveCalOn()) {
-            eventPost(kEventOwner, EV_CAL_MASTER_VALVE, 0);
+            eventPost(EV_OWNER_PERIODIC, EV_CAL_MASTER_VALVE, 0);
             setStartStopIcon(false);
         }
     } else if (!mStopped) {
@@ -267,7 +266,7 @@ void ConfigMachineCalFillFlowSensor::masterValveActivate()
         mStopped = true;
         mAutoLabel->setId(VolumeEntryHelp);
         if (masterValveCalOn()) {
-            eventPost(kEventOwner, EV_CAL_MASTER_VALVE, 0);
+            eventPost(EV_OWNER_PERIODIC, EV_CAL_MASTER_VALVE, 0);
             setStartStopIcon(true);
         }
     } else {
@@ -276,7 +275,7 @@ void ConfigMachineCalFillFlowSensor::masterValveActivate()
         mDoneButton->hide();
         mAutoLabel->setId(AutomaticHelp);
         if (datastoreGetUint32(DS_CAL_PULSE_COUNT) > kFewestPulses) {
-            eventPost(kEventOwner, EV_CAL_VOLUME_ENTERED, 0);
+            eventPost(EV_OWNER_PERIODIC, EV_CAL_VOLUME_ENTERED, 0);
             mCompleted = true;
         }
         showCountRows(false, false);
@@ -290,7 +289,7 @@ void ConfigMachineCalFillFlowSensor::masterValveActivate()
 
 void ConfigMachineCalFillFlowSensor::abortCalibration()
 {
-    eventPost(kEventOwner, EV_CAL_RESET, 0);
+    eventPost(EV_OWNER_PERIODIC, EV_CAL_RESET, 0);
     SettingPageKit::setPageMode(PageMode::Home);
 }
 

@@ -20,7 +20,6 @@ namespace ToolsViewWidgets {
 
 namespace {
 
-constexpr int kEventOwner = EV_OWNER_PERIODIC;
 // The item holds thousandths of a pulse per litre.
 constexpr uint32_t kNumberFactor = 1000;
 constexpr uint16_t kMainFlowMeter = 0;
@@ -197,7 +196,7 @@ void ConfigMachineCalFlowSensor::startCalibration()
     SettingPageKit::setPageMode(PageMode::Calibration);
     datastoreSetUint16(DS_FLOW_CAL_METER, kMainFlowMeter);
     datastoreSetUint16(DS_FLOW_CAL_STATE, kByVolumeProcedure);
-    eventPost(kEventOwner, EV_CAL_RESET, 0);
+    eventPost(EV_OWNER_PERIODIC, EV_CAL_RESET, 0);
     emit nextPage();
 }
 

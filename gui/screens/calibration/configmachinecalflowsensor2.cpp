@@ -23,7 +23,6 @@ namespace ToolsViewWidgets {
 
 namespace {
 
-constexpr int kEventOwner = EV_OWNER_PERIODIC;
 // The core computes a number only from more pulses than this.
 constexpr uint32_t kFewestPulses = 10;
 
@@ -139,9 +138,9 @@ void ConfigMachineCalFlowSensor2::masterValveActivate()
         refreshPulseCount();
         mVolumeValue->setEnabled(true);
         if (masterValveCalOn())
-            eventPost(kEventOwner, EV_CAL_MASTER_VALVE, 0);
+            eventPost(EV_OWNER_PERIODIC, EV_CAL_MASTER_VALVE, 0);
     } else if (!masterValveCalOn()) {
-        eventPost(kEventOwner, EV_CAL_MASTER_VALVE, 0);
+        eventPost(EV_OWNER_PERIODIC, EV_CAL_MASTER_VALVE, 0);
     }
     masterValveStatusChanged(on);
 }
@@ -168,7 +167,7 @@ void ConfigMachineCalFlowSensor2::commitCalibVolumeValue(double value)
     mVolumeValue->setEnabled(false);
     processEvent(EV_SET_CAL_VOLUME, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_COLLECTED_VOLUME, value)));
     if (datastoreGetUint32(DS_CAL_PULSE_COUNT) > kFewestPulses)
-        eventPost(kEventOwner, EV_CAL_VOLUME_ENTERED, 0);
+        eventPost(EV_OWNER_PERIODIC, EV_CAL_VOLUME_ENTERED, 0);
     SettingPageKit::setPageMode(PageMode::Home);
     refreshVolume();
     emit nextPage();
@@ -178,7 +177,7 @@ void ConfigMachineCalFlowSensor2::calibrationCancel()
 {
     refreshPulseCount();
     mVolumeValue->setEnabled(false);
-    eventPost(kEventOwner, EV_CAL_RESET, 0);
+    eventPost(EV_OWNER_PERIODIC, EV_CAL_RESET, 0);
     SettingPageKit::setPageMode(PageMode::Home);
     datastoreSetBool(DS_MASTER_SWITCH, 0);
     masterValveStatusChanged(false);

@@ -26,7 +26,6 @@ namespace ToolsViewWidgets {
 
 namespace {
 
-constexpr int kEventOwner = EV_OWNER_PERIODIC;
 constexpr uint8_t kImplementWheel = 2;
 
 enum Row { NumberRow = 0, AutomaticRow = 1 };
@@ -185,7 +184,7 @@ void ConfigMachineCalImplSpeedSensor::startCalibration()
     showIdleButtons(false);
     datastoreSetUint8(DS_SPEED_SOURCE, kImplementWheel);
     // The core restarts its speed pulse counters: the count starts from 0.
-    eventPost(kEventOwner, EV_SPEED_CAL, 0);
+    eventPost(EV_OWNER_PERIODIC, EV_SPEED_CAL, 0);
     refreshValue();
 }
 
@@ -212,7 +211,7 @@ void ConfigMachineCalImplSpeedSensor::calibrationCancel()
 {
     mIdle = true;
     showIdleButtons(true);
-    eventPost(kEventOwner, EV_SPEED_CAL, 0);
+    eventPost(EV_OWNER_PERIODIC, EV_SPEED_CAL, 0);
     datastoreSetUint8(DS_SPEED_SOURCE, mSavedSpeedSource);
     refreshValue();
 }

@@ -27,7 +27,6 @@ namespace ToolsViewWidgets {
 
 namespace {
 
-constexpr int kEventOwner = EV_OWNER_PERIODIC;
 constexpr uint16_t kProgressDone = 100;
 
 QLabel* titleLabel(QWidget* parent, const char* objectName)
@@ -198,7 +197,7 @@ void ConfigMachineCalTankLevelSensorShape::timedUpdate()
 
 void ConfigMachineCalTankLevelSensorShape::calibrationStart()
 {
-    eventPost(kEventOwner, EV_TANK_SHAPE_CAL_START, 0);
+    eventPost(EV_OWNER_PERIODIC, EV_TANK_SHAPE_CAL_START, 0);
     setCalibrationState(StartedAgain);
     showHelp(StartHelp);
 }
@@ -281,7 +280,7 @@ void ConfigMachineCalTankLevelSensorShape::showEvent(QShowEvent* event)
     SettingPageKit::setPageMode(PageMode::Calibration);
     updateBars();
     updateTankContentValue();
-    eventPost(kEventOwner, EV_TANK_SHAPE_CAL_START, 0);
+    eventPost(EV_OWNER_PERIODIC, EV_TANK_SHAPE_CAL_START, 0);
     setCalibrationState(WaitingForMaster);
     showHelp(OverviewHelp);
 }
@@ -292,7 +291,7 @@ void ConfigMachineCalTankLevelSensorShape::hideEvent(QHideEvent* event)
     if (!SettingPageKit::programCaused(event))
         return;
     if (mRunning || mState == WaitingForMaster)
-        eventPost(kEventOwner, EV_TANK_SHAPE_CAL_STOP, 0);
+        eventPost(EV_OWNER_PERIODIC, EV_TANK_SHAPE_CAL_STOP, 0);
     SettingPageKit::setPageMode(PageMode::Home);
     datastoreSetBool(DS_MASTER_SWITCH, 0);
 }

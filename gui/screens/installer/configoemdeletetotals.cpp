@@ -24,8 +24,6 @@ namespace {
 
 enum Row { AreaRow = 0, VolumeRow = 1, TimeRow = 2, ClearRow = 3 };
 
-constexpr int kPageOwner = 2;
-
 bool imperialOrUs()
 {
     const uint32_t system = unitGetSystem();
@@ -146,7 +144,7 @@ void ConfigOemDeleteTotals::ClearTotals(int)
 void ConfigOemDeleteTotals::ResponseYesNoClicked(CPopupQuery*, int answer)
 {
     if (answer == 1)
-        eventPost(kPageOwner, EV_CLEAR_TOTAL_COUNTERS, 0);
+        eventPost(EV_OWNER_PERIODIC, EV_CLEAR_TOTAL_COUNTERS, 0);
 }
 
 void ConfigOemDeleteTotals::showHelp(int id)

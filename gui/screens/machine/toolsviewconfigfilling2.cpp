@@ -26,8 +26,6 @@ namespace ToolsViewWidgets {
 
 namespace {
 
-constexpr int kEventOwner = EV_OWNER_PERIODIC;
-
 enum Row { DesiredRow = 0, ActualRow = 1, FillingRow = 2 };
 // Help ids of the rows' label buttons.
 enum HelpId { FillingHelp = 0, DesiredHelp = 1, ActualHelp = 2 };
@@ -240,8 +238,8 @@ void ToolsViewConfigFilling2::hideEvent(QHideEvent* event)
     if (!SettingPageKit::programCaused(event))
         return;
     // Leaving the page always ends a running filling.
-    eventPost(kEventOwner, EV_TANK_FILLING_STOP, 0);
-    eventPost(kEventOwner, EV_TANK_FILLING_CLOSE, 0);
+    eventPost(EV_OWNER_PERIODIC, EV_TANK_FILLING_STOP, 0);
+    eventPost(EV_OWNER_PERIODIC, EV_TANK_FILLING_CLOSE, 0);
     SettingPageKit::setPageMode(mMenuInstance ? PageMode::Home : PageMode::Working);
 }
 

@@ -20,8 +20,6 @@ namespace ToolsViewWidgets {
 
 namespace {
 
-constexpr int kEventOwner = 2;
-
 enum Row { RateStepRow = 0, SpeedSourceRow = 1, SimSpeedRow = 2, MinSpeedRow = 3 };
 
 const char* const kRateStepIcon = ":/images/Target_boost.svg";
@@ -204,7 +202,7 @@ void ToolsViewConfigOperation::commitSpeedSource(int id)
     const uint8_t source = static_cast<uint8_t>(id & 0xFF);
     if (source != datastoreGetUint8(DS_SPEED_SOURCE)) {
         datastoreSetUint8(DS_SPEED_SOURCE, source);
-        eventPost(kEventOwner, EV_SET_SPEED_SOURCE, source);
+        eventPost(EV_OWNER_PERIODIC, EV_SET_SPEED_SOURCE, source);
     }
     refreshSpeedSource();
 }
@@ -222,7 +220,7 @@ void ToolsViewConfigOperation::commitSimSpeed(double value)
 {
     unitSetItemFromDisplay(UQ_SIMULATED_SPEED,
                            PageValues::displayIntegerRounded(value, unitGetScale(UQ_SIMULATED_SPEED)));
-    eventPost(kEventOwner, EV_SIM_SPEED_CHANGED, 0);
+    eventPost(EV_OWNER_PERIODIC, EV_SIM_SPEED_CHANGED, 0);
     refreshSimSpeed();
 }
 

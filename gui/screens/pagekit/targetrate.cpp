@@ -12,12 +12,6 @@
 
 namespace TargetRate {
 
-namespace {
-
-constexpr uint32_t kEventOwner = 2;
-
-}  // namespace
-
 uint32_t rateItem(int number)
 {
     switch (number) {
@@ -41,10 +35,10 @@ int chooseNumber(int number, BoostReset boost)
     debugPrintf(0, "TDR Target rate = %u (%ld)\r\n", static_cast<unsigned>(rate), static_cast<long>(rate));
     datastoreSetUint16(DS_TARGET_RATE, rate);
     if (boost == BoostReset::Posted)
-        eventPost(kEventOwner, EV_SET_BOOST, 100);
+        eventPost(EV_OWNER_PERIODIC, EV_SET_BOOST, 100);
     else
         processEvent(EV_SET_BOOST, 100);
-    eventPost(kEventOwner, EV_TARGET_RATE_CHANGED, rate);
+    eventPost(EV_OWNER_PERIODIC, EV_TARGET_RATE_CHANGED, rate);
     datastoreSetBool(DS_RATE_CHANGED_FLAG, 0);
     return number;
 }
@@ -60,7 +54,7 @@ bool setTarget(int32_t base)
     debugPrintf(0, "TDR Target rate = %ld\r\n", static_cast<long>(rate));
     datastoreSetUint16(DS_TARGET_RATE, rate);
     processEvent(EV_SET_BOOST, 100);
-    eventPost(kEventOwner, EV_TARGET_RATE_CHANGED, rate);
+    eventPost(EV_OWNER_PERIODIC, EV_TARGET_RATE_CHANGED, rate);
     datastoreSetBool(DS_RATE_CHANGED_FLAG, 0);
     return true;
 }

@@ -15,7 +15,6 @@ namespace ToolsViewWidgets {
 
 namespace {
 
-constexpr int kEventOwner = 2;
 // The console's hardware has 3 to 9 physical section switches; 13 section
 // outputs need all nine.
 constexpr int kFewestSwitches = 3;
@@ -99,7 +98,7 @@ void ConfigVelmarOnly::togglePresenceState(int row)
     case ThirteenSectionsRow:
         datastoreToggleItem(DS_HW_13_SECTIONS);
         // The core keeps it in the section-switch file.
-        eventPost(kEventOwner, EV_PHYS_SWITCHES_CHANGED, 0);
+        eventPost(EV_OWNER_PERIODIC, EV_PHYS_SWITCHES_CHANGED, 0);
         break;
     default:
         break;
@@ -127,7 +126,7 @@ void ConfigVelmarOnly::commitNoOfPhysSectionsValue(double value)
         datastoreSetBool(DS_HW_13_SECTIONS, 0);
         refreshSwitchStates();
     }
-    eventPost(kEventOwner, EV_PHYS_SWITCHES_CHANGED, 0);
+    eventPost(EV_OWNER_PERIODIC, EV_PHYS_SWITCHES_CHANGED, 0);
     refreshSwitchCount();
 }
 

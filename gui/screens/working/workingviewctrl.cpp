@@ -31,8 +31,6 @@
 #include <cstdio>
 
 namespace {
-// The GUI's owner id for posted events.
-const int kGuiEventOwner = 2;
 const int kLongPressMs = 2000;
 const uint16_t kIncreaseBit = 0x0002;
 const uint16_t kDecreaseBit = 0x0004;
@@ -295,7 +293,7 @@ void WorkingViewCtrl::handleCanSpeedBack()
 void WorkingViewCtrl::ResponseSpeedBackYesNoClicked(CPopupQuery*, int answer)
 {
     if (answer == 1)
-        eventPost(kGuiEventOwner, EV_USE_CAN_SPEED_AGAIN, datastoreGetUint8(DS_SPEED_SOURCE));
+        eventPost(EV_OWNER_PERIODIC, EV_USE_CAN_SPEED_AGAIN, datastoreGetUint8(DS_SPEED_SOURCE));
 }
 
 void WorkingViewCtrl::ViewActiveAlarms()
@@ -330,7 +328,7 @@ void WorkingViewCtrl::SprayTankCancelled()
 void WorkingViewCtrl::showEvent(QShowEvent* event)
 {
     if (!sFirstShowDone) {
-        eventPost(kGuiEventOwner, EV_WORK_SCREEN_SHOWN, 0);
+        eventPost(EV_OWNER_PERIODIC, EV_WORK_SCREEN_SHOWN, 0);
         sFirstShowDone = true;
     }
     QWidget::showEvent(event);

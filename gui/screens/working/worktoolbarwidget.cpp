@@ -15,8 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The GUI's owner id for posted events.
-const int kGuiEventOwner = 2;
 const uint16_t kManualRegulationBit = 0x0001;
 }  // namespace
 
@@ -124,7 +122,7 @@ void WorkToolBarWidget::handleAutoManBtnPressed()
     if ((bits & kManualRegulationBit) == 0) {
         bits |= kManualRegulationBit;
         // Manual regulation starts without a boost.
-        eventPost(kGuiEventOwner, EV_SET_BOOST, 100);
+        eventPost(EV_OWNER_PERIODIC, EV_SET_BOOST, 100);
     } else {
         bits &= static_cast<uint16_t>(~kManualRegulationBit);
     }
