@@ -3,7 +3,7 @@
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
-#include "installerlimits.h"
+#include "pagevalues.h"
 #include "processevent.h"
 #include "regulationrows.h"
 #include "settingpagekit.h"
@@ -106,8 +106,8 @@ void ConfigOemRegulationDetails2::editRegDeadband()
 {
     KeypadSetting setting;
     setting.value = RegulationRows::tenths(DS_REG_DEADBAND);
-    setting.minimum = itemStoreMinimum(DS_REG_DEADBAND) / 10.0;
-    setting.maximum = itemStoreMaximum(DS_REG_DEADBAND) / 10.0;
+    setting.minimum = PageValues::itemWholeMinimum(DS_REG_DEADBAND) / 10.0;
+    setting.maximum = PageValues::itemWholeMaximum(DS_REG_DEADBAND) / 10.0;
     setting.decimals = 1;
     setting.units = kPercent;
     setting.title = tr("Regulation Deadband (%)", "keyboard header");
@@ -139,8 +139,8 @@ void ConfigOemRegulationDetails2::editRegStartDelay()
 {
     KeypadSetting setting;
     setting.value = RegulationRows::tenths(DS_REG_START_DELAY);
-    setting.minimum = itemStoreMinimum(DS_REG_START_DELAY) / 10.0;
-    setting.maximum = itemStoreMaximum(DS_REG_START_DELAY) / 10.0;
+    setting.minimum = PageValues::itemWholeMinimum(DS_REG_START_DELAY) / 10.0;
+    setting.maximum = PageValues::itemWholeMaximum(DS_REG_START_DELAY) / 10.0;
     setting.decimals = 1;
     setting.units = tr("seconds", "seconds");
     setting.title = tr("Regulation Start Delay (sec)", "keyboard header");
@@ -194,8 +194,8 @@ void ConfigOemRegulationDetails2::showHelp(int id)
             tr("Delay, in seconds, from when the main valve is switched on until regulation starts. Range is %L1 "
                "through %L2 seconds.",
                "Regulation Start Delay definition. %L1 & %L2 are the range values.")
-                .arg(itemStoreMinimum(DS_REG_START_DELAY) / 10.0, 0, 'f', 1)
-                .arg(itemStoreMaximum(DS_REG_START_DELAY) / 10.0, 0, 'f', 1));
+                .arg(PageValues::itemWholeMinimum(DS_REG_START_DELAY) / 10.0, 0, 'f', 1)
+                .arg(PageValues::itemWholeMaximum(DS_REG_START_DELAY) / 10.0, 0, 'f', 1));
         break;
     case ManualSpeedRow:
         SettingPageKit::showHelp(tr("Manual Regulation Speed", "definition header"),

@@ -3,7 +3,7 @@
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
-#include "installerlimits.h"
+#include "pagevalues.h"
 #include "processevent.h"
 #include "regulationrows.h"
 #include "settingpagekit.h"
@@ -93,8 +93,8 @@ void ConfigOemRegulationDetails3::editDefaultValvePos()
 {
     KeypadSetting setting;
     setting.value = datastoreGetUint16(DS_DEFAULT_VALVE_POSITION);
-    setting.minimum = itemStoreMinimum(DS_DEFAULT_VALVE_POSITION);
-    setting.maximum = itemStoreMaximum(DS_DEFAULT_VALVE_POSITION);
+    setting.minimum = PageValues::itemWholeMinimum(DS_DEFAULT_VALVE_POSITION);
+    setting.maximum = PageValues::itemWholeMaximum(DS_DEFAULT_VALVE_POSITION);
     setting.decimals = 0;
     setting.units = QStringLiteral("%");
     setting.title = tr("Default Valve Position (%)", "keyboard heading");
@@ -128,8 +128,8 @@ void ConfigOemRegulationDetails3::showHelp(int id)
                "%2 %. 15 minutes after Master Switch has been turned off, the valve will completely close then open "
                "to the percentage specified.",
                "Default Valve Position definition.")
-                .arg(QString::number(itemStoreMinimum(DS_DEFAULT_VALVE_POSITION)),
-                     QString::number(itemStoreMaximum(DS_DEFAULT_VALVE_POSITION))));
+                .arg(QString::number(PageValues::itemWholeMinimum(DS_DEFAULT_VALVE_POSITION)),
+                     QString::number(PageValues::itemWholeMaximum(DS_DEFAULT_VALVE_POSITION))));
         break;
     default:
         SettingPageKit::showHelp(QString(), QString());

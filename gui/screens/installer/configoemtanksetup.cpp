@@ -4,7 +4,7 @@
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "guigeometry.h"
-#include "installerlimits.h"
+#include "pagevalues.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -43,12 +43,12 @@ double displayValue(uint32_t q, int32_t base)
 
 double displayMinimum(int row)
 {
-    return displayValue(quantityOf(row), itemStoreMinimum(kItems[row]));
+    return displayValue(quantityOf(row), PageValues::itemWholeMinimum(kItems[row]));
 }
 
 double displayMaximum(int row)
 {
-    return displayValue(quantityOf(row), itemStoreMaximum(kItems[row]));
+    return displayValue(quantityOf(row), PageValues::itemWholeMaximum(kItems[row]));
 }
 
 }  // namespace

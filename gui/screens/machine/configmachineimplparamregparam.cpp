@@ -5,14 +5,13 @@
 #include "eventids.h"
 #include "guigeometry.h"
 #include "machineresources.h"
+#include "pagevalues.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
 
 #include <QEvent>
-
-#include <cstring>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -22,15 +21,6 @@ namespace {
 
 enum Row { RoughRow = 0, FineRow = 1, SpacingRow = 2, RegulModeRow = 3 };
 enum Mode { PressureMode = 0, FlowMode = 1 };
-
-// An item's lower or upper store limit, truncated to a whole number.
-int itemLimit(uint32_t item, bool upper)
-{
-    const uint32_t bits = upper ? datastoreGetMax(item) : datastoreGetMin(item);
-    float limit = 0.0f;
-    std::memcpy(&limit, &bits, sizeof limit);
-    return static_cast<int>(limit);
-}
 
 }  // namespace
 
@@ -130,8 +120,8 @@ void ConfigMachineImplParamRegParam::editRoughValue()
 {
     KeypadSetting setting;
     setting.value = datastoreGetUint16(DS_COARSE_VALVE_CAL);
-    setting.minimum = itemLimit(DS_COARSE_VALVE_CAL, false);
-    setting.maximum = itemLimit(DS_COARSE_VALVE_CAL, true);
+    setting.minimum = PageValues::itemWholeMinimum(DS_COARSE_VALVE_CAL);
+    setting.maximum = PageValues::itemWholeMaximum(DS_COARSE_VALVE_CAL);
     setting.title = tr("Coarse Valve Calibration", "keyboard header");
     mKit->openKeypad(mRoughKeypad, setting, this, &ConfigMachineImplParamRegParam::commitRoughValue);
 }
@@ -146,8 +136,8 @@ void ConfigMachineImplParamRegParam::editFineValue()
 {
     KeypadSetting setting;
     setting.value = datastoreGetUint16(DS_FINE_VALVE_CAL);
-    setting.minimum = itemLimit(DS_FINE_VALVE_CAL, false);
-    setting.maximum = itemLimit(DS_FINE_VALVE_CAL, true);
+    setting.minimum = PageValues::itemWholeMinimum(DS_FINE_VALVE_CAL);
+    setting.maximum = PageValues::itemWholeMaximum(DS_FINE_VALVE_CAL);
     setting.title = tr("Fine Valve Calibration", "keyboard header");
     mKit->openKeypad(mFineKeypad, setting, this, &ConfigMachineImplParamRegParam::commitFineValue);
 }
@@ -198,8 +188,8 @@ void ConfigMachineImplParamRegParam::showHelp(int id)
                "This value adjusts the setting for coarse adjustments in relation to a large percentage outside of "
                "the target application rate. Range is %1 through %2.",
                "Coarse Valve Calibration definition. %1 & %2 are the range values")
-                .arg(itemLimit(DS_COARSE_VALVE_CAL, false))
-                .arg(itemLimit(DS_COARSE_VALVE_CAL, true)));
+                .arg(PageValues::itemWholeMinimum(DS_COARSE_VALVE_CAL))
+                .arg(PageValues::itemWholeMaximum(DS_COARSE_VALVE_CAL)));
         break;
     case FineRow:
         SettingPageKit::showHelp(
@@ -209,8 +199,8 @@ void ConfigMachineImplParamRegParam::showHelp(int id)
                "This digit adjusts the setting for the fine tune adjustment in relation to a small percentage close "
                "to the target application rate. Range is %1 through %2.",
                "Fine Valve Calibration definition. %1 & %2 are the range values")
-                .arg(itemLimit(DS_FINE_VALVE_CAL, false))
-                .arg(itemLimit(DS_FINE_VALVE_CAL, true)));
+                .arg(PageValues::itemWholeMinimum(DS_FINE_VALVE_CAL))
+                .arg(PageValues::itemWholeMaximum(DS_FINE_VALVE_CAL)));
         break;
     case SpacingRow:
         SettingPageKit::showRangeHelp(tr("Tip Spacing", "definition header"),

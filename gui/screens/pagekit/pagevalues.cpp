@@ -112,6 +112,16 @@ double itemMaximum(uint32_t item)
     return limitOf(datastoreGetMax(item));
 }
 
+int32_t itemWholeMinimum(uint32_t item)
+{
+    return static_cast<int32_t>(itemMinimum(item));
+}
+
+int32_t itemWholeMaximum(uint32_t item)
+{
+    return static_cast<int32_t>(itemMaximum(item));
+}
+
 double itemDisplayMinimum(uint32_t q)
 {
     return perScale(q, unitGetItemMin(q));

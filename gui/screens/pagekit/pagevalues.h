@@ -31,9 +31,13 @@ double itemDisplayValue(uint32_t q);
 double itemDisplayMinimum(uint32_t q);
 double itemDisplayMaximum(uint32_t q);
 // An item's own store limits as numbers (the store hands them out as the bit
-// patterns of floats); 0 for an unknown item.
+// patterns of floats); 0 for an unknown item. Every page reads them here.
 double itemMinimum(uint32_t item);
 double itemMaximum(uint32_t item);
+// The same cut toward zero to whole numbers of the item's own unit, for the
+// pages that show and check them as integers.
+int32_t itemWholeMinimum(uint32_t item);
+int32_t itemWholeMaximum(uint32_t item);
 // Decimals of q's display (0 for an unknown quantity).
 int decimals(uint32_t q);
 

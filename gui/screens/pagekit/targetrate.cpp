@@ -26,6 +26,19 @@ int32_t baseFromTyped(uint32_t q, double typed)
     return std::min(std::max(PageValues::baseFromTyped(q, typed), 0), kLargest);
 }
 
+double displayMinimum(uint32_t q)
+{
+    return PageValues::displayFromBase(q, PageValues::itemWholeMinimum(DS_LIVE_TARGET_RATE));
+}
+
+double displayMaximum(uint32_t q)
+{
+    int32_t maximum = PageValues::itemWholeMaximum(DS_LIVE_TARGET_RATE);
+    if (maximum <= 0)
+        maximum = kLargest;
+    return PageValues::displayFromBase(q, maximum);
+}
+
 int chooseNumber(int number, BoostReset boost)
 {
     if (number != 2 && number != 3)

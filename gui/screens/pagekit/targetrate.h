@@ -23,6 +23,12 @@ uint32_t rateItem(int number);
 // the low bits of the larger value.
 int32_t baseFromTyped(uint32_t q, double typed);
 
+// The keypad's range for a typed rate in the display units of the rate
+// quantity q: the live target's store limits, an upper limit of 0 standing
+// for the largest rate the items hold.
+double displayMinimum(uint32_t q);
+double displayMaximum(uint32_t q);
+
 // Makes rate number n (1..3, any other number is 1) the selected one and its
 // stored rate the target: item 136, the trace, the target, the boost back to
 // 100 % and the posted rate change, the rate-changed flag cleared. Returns the

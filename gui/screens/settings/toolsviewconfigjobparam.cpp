@@ -193,16 +193,12 @@ QString ToolsViewConfigJobParam::tipPresetName(int preset) const
 
 double ToolsViewConfigJobParam::rateMinimum() const
 {
-    return PageValues::displayFromBase(rateQuantity(),
-                                       static_cast<int32_t>(PageValues::itemMinimum(DS_LIVE_TARGET_RATE)));
+    return TargetRate::displayMinimum(rateQuantity());
 }
 
 double ToolsViewConfigJobParam::rateMaximum() const
 {
-    int32_t maximum = static_cast<int32_t>(PageValues::itemMaximum(DS_LIVE_TARGET_RATE));
-    if (maximum <= 0)
-        maximum = TargetRate::kLargest;
-    return PageValues::displayFromBase(rateQuantity(), maximum);
+    return TargetRate::displayMaximum(rateQuantity());
 }
 
 void ToolsViewConfigJobParam::retranslate()

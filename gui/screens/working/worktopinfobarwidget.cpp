@@ -529,12 +529,8 @@ void WorkTopInfoBarWidget::editApplRate()
     const uint32_t q = rateQuantity();
     const uint32_t item = TargetRate::rateItem(datastoreGetUint16(DS_APPL_RATE_NUMBER));
     mKeypad->setValue(itemDisplay(q, item));
-    const int32_t minimum = int32_t(datastoreGetMin(DS_LIVE_TARGET_RATE));
-    int32_t maximum = int32_t(datastoreGetMax(DS_LIVE_TARGET_RATE));
-    if (maximum <= 0)
-        maximum = TargetRate::kLargest;
-    mKeypad->setRange(scaled(q, unitBaseToDisplay(q, minimum)), scaled(q, unitBaseToDisplay(q, maximum)),
-                      int(unitGetDecimals(q)), rateUnitText(true));
+    mKeypad->setRange(TargetRate::displayMinimum(q), TargetRate::displayMaximum(q), int(unitGetDecimals(q)),
+                      rateUnitText(true));
     mKeypad->setTitle(tr("Application Rate (%1)", "keyboard header. %1 is the units.").arg(rateUnitText(false)));
     connect(mKeypad, &NumericKeypadWidget::commitValue, this, &WorkTopInfoBarWidget::commitApplRate);
     mKeypad->show();

@@ -88,6 +88,12 @@ TEST_CASE("display values, limits and base values go through the unit quantity")
         CHECK(PageValues::itemMaximum(DS_FLOW_CAL_NUMBER) == 4900000.0);
         CHECK(PageValues::itemMaximum(DS_SPEED_CAL_NUMBER) == 65000.0);
         CHECK(PageValues::itemMinimum(100000) == 0.0);
+        // Whole numbers for the pages that show the limits as integers.
+        CHECK(PageValues::itemWholeMaximum(DS_FLOW_CAL_NUMBER) == 4900000);
+        CHECK(PageValues::itemWholeMaximum(DS_DEFAULT_VALVE_POSITION) == 100);
+        CHECK(PageValues::itemWholeMinimum(DS_REG_START_DELAY) == 0);
+        CHECK(PageValues::itemWholeMaximum(DS_REG_START_DELAY) == 99);
+        CHECK(PageValues::itemWholeMaximum(100000) == 0);
     }
     SUBCASE("an unknown quantity shows 0 and has no decimals")
     {
