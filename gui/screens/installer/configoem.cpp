@@ -168,7 +168,6 @@ ConfigOem::ConfigOem(QWidget* parent)
     mKit->column()->addStretch(10);
 
     mKeypad = mKit->addKeypad();
-    connect(mKeypad, &NumericKeypadWidget::commitValue, this, &ConfigOem::commitPassword);
 
     mUsbWatcher = new CThumbDriveWatcher(GreyfellCommon::usbRootPath().toStdString());
     mUsbWatcher->setParent(this);

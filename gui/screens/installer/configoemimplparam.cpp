@@ -51,16 +51,12 @@ ConfigOemImplParam::ConfigOemImplParam(QWidget* parent) : QWidget(parent)
 
     mSectionsKeypad = mKit->addKeypad();
     mSmoothingKeypad = mKit->addKeypad();
-    connect(mSectionsKeypad, &NumericKeypadWidget::commitValue, this, &ConfigOemImplParam::commitNoOfSectionsValue);
-    connect(mSmoothingKeypad, &NumericKeypadWidget::commitValue, this,
-            &ConfigOemImplParam::commitDisplayRateDeadbandValue);
     mCirculationGrid = mKit->addGrid();
     for (int id = CirculationNone; id <= CirculationFull; ++id) {
         mCirculationOptions[id] = mKit->addOption(mCirculationGrid, id);
         mCirculationOptions[id]->setMinimumSize(GuiGeometry::iconSize90());
     }
     mKit->layOutOptions(mCirculationGrid);
-    connect(mCirculationGrid, &ButtonGridWidget::commitSelection, this, &ConfigOemImplParam::commitCirculationMode);
 
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);

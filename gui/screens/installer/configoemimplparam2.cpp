@@ -157,8 +157,6 @@ ConfigOemImplParam2::ConfigOemImplParam2(QWidget* parent) : QWidget(parent)
         mKit->addOption(mSwitchGrid, id, switchText(id))->setMinimumSize(GuiGeometry::iconSize90());
     mKit->layOutOptions(mSwitchGrid);
     mPairGrid = mKit->addGrid();
-    connect(mSwitchGrid, &ButtonGridWidget::commitSelection, this, &ConfigOemImplParam2::commitPhysSecSwitchSelection);
-    connect(mPairGrid, &ButtonGridWidget::commitSelection, this, &ConfigOemImplParam2::commitSectionPairSelection);
 
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);

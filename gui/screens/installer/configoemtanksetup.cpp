@@ -73,9 +73,6 @@ ConfigOemTankSetup::ConfigOemTankSetup(QWidget* parent) : QWidget(parent)
     connect(mValues[AutoFillingRow], &KestromPushButton::takeAction, this,
             &ConfigOemTankSetup::toggleAutoFillingState);
     connect(mValues[FillOffsetRow], &KestromPushButton::takeAction, this, &ConfigOemTankSetup::editAutoFillOffset);
-    connect(mKeypads[MaxContentRow], &NumericKeypadWidget::commitValue, this, &ConfigOemTankSetup::commitTankMaxContent);
-    connect(mKeypads[MinContentRow], &NumericKeypadWidget::commitValue, this, &ConfigOemTankSetup::commitTankMinContent);
-    connect(mKeypads[FillOffsetRow], &NumericKeypadWidget::commitValue, this, &ConfigOemTankSetup::commitAutoFillOffset);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
     retranslate();

@@ -48,11 +48,6 @@ ConfigOemValveSetup::ConfigOemValveSetup(QWidget* parent) : QWidget(parent)
             &ConfigOemValveSetup::editSectionValveType);
     connect(mValues[SectionValveBehaviorRow], &KestromPushButton::takeAction, this,
             &ConfigOemValveSetup::editSectionValveBehavior);
-    connect(mGrids[RegValveTypeRow], &ButtonGridWidget::commitSelection, this, &ConfigOemValveSetup::commitRegValveType);
-    connect(mGrids[SectionValveTypeRow], &ButtonGridWidget::commitSelection, this,
-            &ConfigOemValveSetup::commitSectionValveType);
-    connect(mGrids[SectionValveBehaviorRow], &ButtonGridWidget::commitSelection, this,
-            &ConfigOemValveSetup::commitSectionValveBehavior);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
     retranslate();

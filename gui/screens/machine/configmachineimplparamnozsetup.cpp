@@ -248,7 +248,6 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
     for (int preset = 0; preset < PresetCount; ++preset)
         initNozzleSelectButton(preset);
     mPresetGrid->layoutPage();
-    connect(mPresetGrid, &ButtonGridWidget::commitSelection, this, &ConfigMachineImplParamNozSetup::commitNozzlePreset);
     connect(mPresetValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamNozSetup::editNozzlePreset);
 
     // Row 1: the series and its grid.
@@ -260,7 +259,6 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
     for (int series : seriesOrder())
         initNozzleTypeButton(series);
     mSeriesGrid->layoutPage();
-    connect(mSeriesGrid, &ButtonGridWidget::commitSelection, this, &ConfigMachineImplParamNozSetup::commitNozzleType);
     connect(mSeriesValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamNozSetup::editNozzleType);
 
     // Row 2: the capacity; its 62 buttons are made once and placed per series.
@@ -272,7 +270,6 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
     for (int code = 0; code < CapacityCodes; ++code)
         mCapacities[code] = makeTipButton(code, tipButtonSize(90));
     updateColorConversion(false);
-    connect(mCapacityGrid, &ButtonGridWidget::commitSelection, this, &ConfigMachineImplParamNozSetup::commitNozzleSize);
     connect(mCapacityValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamNozSetup::editNozzleSize);
 
     // Row 3: the restore of the catalogue values.

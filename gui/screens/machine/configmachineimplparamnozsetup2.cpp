@@ -66,20 +66,14 @@ ConfigMachineImplParamNozSetup2::ConfigMachineImplParamNozSetup2(QWidget* parent
     mKit->connectButtonBar(this, &ConfigMachineImplParamNozSetup2::handleButtonBarPressed);
 
     using Edit = void (ConfigMachineImplParamNozSetup2::*)();
-    using Commit = void (ConfigMachineImplParamNozSetup2::*)(double);
     const Edit edits[RowCount] = {
         &ConfigMachineImplParamNozSetup2::editLowPressLimitValue, &ConfigMachineImplParamNozSetup2::editHighPressLimitValue,
         &ConfigMachineImplParamNozSetup2::editRefFlowValue, &ConfigMachineImplParamNozSetup2::editRefPressureValue};
-    const Commit commits[RowCount] = {&ConfigMachineImplParamNozSetup2::commitLowPressLimitValue,
-                                      &ConfigMachineImplParamNozSetup2::commitHighPressLimitValue,
-                                      &ConfigMachineImplParamNozSetup2::commitRefFlowValue,
-                                      &ConfigMachineImplParamNozSetup2::commitRefPressureValue};
     for (int row = 0; row < RowCount; ++row) {
         mLabels[row] = mKit->addLabelButton(row, this, &ConfigMachineImplParamNozSetup2::showHelp);
         mValues[row] = mKit->addValueButton(row);
         mKeypads[row] = mKit->addKeypad();
         mKeypads[row]->resize(GuiGeometry::pageContentSize());
-        connect(mKeypads[row], &NumericKeypadWidget::commitValue, this, commits[row]);
         connect(mValues[row], &KestromPushButton::takeAction, this, edits[row]);
     }
 

@@ -68,11 +68,7 @@ ConfigMachineImplParamSectWidth::ConfigMachineImplParamSectWidth(QWidget* parent
     mKit->addRowWidget(WidthRow, mWidthValue);
 
     mSectionGrid = mKit->addGrid();
-    connect(mSectionGrid, &ButtonGridWidget::commitSelection, this,
-            &ConfigMachineImplParamSectWidth::commitSectionNumber);
     mTipsKeypad = mKit->addKeypad();
-    connect(mTipsKeypad, &NumericKeypadWidget::commitValue, this,
-            &ConfigMachineImplParamSectWidth::commitSectionWidth);
 
     // Prepared once; the grid holds as many as there are sections. Out of the
     // grid they have no parent, so the page deletes them itself. The grid

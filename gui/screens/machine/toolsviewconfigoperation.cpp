@@ -60,7 +60,6 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
 
     mRateStepLabel = mKit->addLabelButton(RateStepRow, this, &ToolsViewConfigOperation::showHelp, kRateStepIcon);
     mRateStepKeypad = mKit->addKeypad();
-    connect(mRateStepKeypad, &NumericKeypadWidget::commitValue, this, &ToolsViewConfigOperation::commitApplRateBoost);
     mRateStepValue = mKit->addValueButton(RateStepRow, "m_applRateBoostValue");
     connect(mRateStepValue, &KestromPushButton::takeAction, this, &ToolsViewConfigOperation::editApplRateBoost);
 
@@ -77,19 +76,16 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
         option->setSvgIcon(sourceIcon(source), GuiGeometry::iconSize70());
     }
     mKit->layOutOptions(mSpeedSourceGrid);
-    connect(mSpeedSourceGrid, &ButtonGridWidget::commitSelection, this, &ToolsViewConfigOperation::commitSpeedSource);
     mSpeedSourceValue = mKit->addValueButton(SpeedSourceRow, "m_speedSourceSelection");
     connect(mSpeedSourceValue, &KestromPushButton::takeAction, this, &ToolsViewConfigOperation::editSpeedSource);
 
     mSimSpeedLabel = mKit->addLabelButton(SimSpeedRow, this, &ToolsViewConfigOperation::showHelp, kSimulatedIcon);
     mSimSpeedKeypad = mKit->addKeypad();
-    connect(mSimSpeedKeypad, &NumericKeypadWidget::commitValue, this, &ToolsViewConfigOperation::commitSimSpeed);
     mSimSpeedValue = mKit->addValueButton(SimSpeedRow, "m_simSpeedValue");
     connect(mSimSpeedValue, &KestromPushButton::takeAction, this, &ToolsViewConfigOperation::editSimSpeed);
 
     mMinSpeedLabel = mKit->addLabelButton(MinSpeedRow, this, &ToolsViewConfigOperation::showHelp, kMinSpeedIcon);
     mMinSpeedKeypad = mKit->addKeypad();
-    connect(mMinSpeedKeypad, &NumericKeypadWidget::commitValue, this, &ToolsViewConfigOperation::commitMinimumSpeed);
     mMinSpeedValue = mKit->addValueButton(MinSpeedRow);
     connect(mMinSpeedValue, &KestromPushButton::takeAction, this, &ToolsViewConfigOperation::editMinimumSpeed);
 

@@ -21,17 +21,6 @@ namespace ToolsViewWidgets {
 
 const char* const SettingPageKit::DefaultHelpIcon = ":/images/msg_information.svg";
 
-KeypadSetting KeypadSetting::forQuantity(uint32_t q, const QString& longUnit)
-{
-    KeypadSetting setting;
-    setting.value = PageValues::itemDisplayValue(q);
-    setting.minimum = PageValues::itemDisplayMinimum(q);
-    setting.maximum = PageValues::itemDisplayMaximum(q);
-    setting.decimals = PageValues::decimals(q);
-    setting.units = longUnit;
-    return setting;
-}
-
 SettingPageKit::SettingPageKit(QWidget* page)
     : QObject(page), mPage(page), mPathway(new QtElidedLabel(Qt::ElideLeft, page)),
       mBar(new ToolsViewButtonBar(page)), mColumn(new QVBoxLayout), mRows(new QGridLayout)
@@ -165,17 +154,6 @@ NumericKeypadWidget* SettingPageKit::addKeypad()
     return new NumericKeypadWidget(QString(), mPage);
 }
 
-void SettingPageKit::prepareKeypad(NumericKeypadWidget* keypad, const KeypadSetting& setting)
-{
-    // Only the setting being edited may receive the commit. Only the commit:
-    // Qt's own connections to the keypad (the style sheet's clean-up when it
-    // is destroyed) must stay.
-    disconnect(keypad, &NumericKeypadWidget::commitValue, nullptr, nullptr);
-    keypad->setValue(setting.value);
-    keypad->setRange(setting.minimum, setting.maximum, setting.decimals, setting.units);
-    keypad->setTitle(setting.title);
-}
-
 ButtonGridWidget* SettingPageKit::addGrid()
 {
     // A window of its own at the full-page size; the page only owns it.
@@ -205,15 +183,6 @@ void SettingPageKit::clearOptions(ButtonGridWidget* grid)
                 options.append(button);
     grid->clearButtons();
     qDeleteAll(options);
-}
-
-void SettingPageKit::showCentred(QWidget* editor)
-{
-    editor->show();
-    editor->raise();
-    const QPoint centred = GuiGeometry::centeredPosition(editor->width(), editor->height());
-    const QPoint global = mPage->window()->mapToGlobal(centred);
-    editor->move(editor->isWindow() ? global : editor->parentWidget()->mapFromGlobal(global));
 }
 
 CPopupMessage* SettingPageKit::showHelp(const QString& title, const QString& text)

@@ -62,6 +62,7 @@
 //     refreshUsbButtons() applies them again after the page's state or the
 //     stick's content changed.
 #include "buttongridwidget.h"
+#include "editorcycle.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "pagevalues.h"
@@ -91,19 +92,6 @@ namespace ToolsViewWidgets {
 namespace PageMode {
 enum : uint16_t { Working = 0, Test = 1, Calibration = 2, Filling = 3, Home = 4 };
 }
-
-// What the keypad shows and accepts for one setting.
-struct KeypadSetting {
-    double value = 0.0;
-    double minimum = 0.0;
-    double maximum = 0.0;
-    int decimals = 0;
-    QString units;  // the unit's long name
-    QString title;
-
-    // Value and range of quantity q's item in display units, q's decimals.
-    static KeypadSetting forQuantity(uint32_t q, const QString& longUnit);
-};
 
 class SettingPageKit : public QObject {
     Q_OBJECT
@@ -163,16 +151,13 @@ public:
 
     // A keypad owned by the page (a modal window of its own).
     NumericKeypadWidget* addKeypad();
-    // Disconnects the keypad's commit (only that: Qt's own connections stay),
-    // sets value, range and title, connects its commit
-    // to the page's slot, shows it and centres it on the screen.
+    // The editor cycle (editorcycle.h) for the page's keypad: value, range and
+    // title set, the commit to the page's slot alone, shown centred.
     template <class Page>
     void openKeypad(NumericKeypadWidget* keypad, const KeypadSetting& setting, Page* page,
                     void (Page::*commit)(double))
     {
-        prepareKeypad(keypad, setting);
-        connect(keypad, &NumericKeypadWidget::commitValue, page, commit);
-        showCentred(keypad);
+        EditorCycle::openKeypad(keypad, setting, page, commit);
     }
 
     // A selection grid owned by the page (a modal window of its own).
@@ -182,15 +167,12 @@ public:
     void layOutOptions(ButtonGridWidget* grid);
     // Deletes the grid's options (before refilling it with data-dependent ones).
     void clearOptions(ButtonGridWidget* grid);
-    // Disconnects the grid's choice, connects it to the page's slot, highlights
-    // the current option, shows it and centres it.
+    // The editor cycle for the page's grid: the choice to the page's slot
+    // alone, the current option highlighted, shown centred.
     template <class Page>
     void openGrid(ButtonGridWidget* grid, int current, Page* page, void (Page::*commit)(int))
     {
-        disconnect(grid, &ButtonGridWidget::commitSelection, nullptr, nullptr);
-        connect(grid, &ButtonGridWidget::commitSelection, page, commit);
-        grid->setHighlightedButton(current);
-        showCentred(grid);
+        EditorCycle::openGrid(grid, current, page, commit);
     }
 
     // The help pop-up (shown until touched, at most 21 s in the queue).
@@ -258,8 +240,6 @@ private:
     };
 
     KestromPushButton* makeLabelButton(int row, const char* icon);
-    void prepareKeypad(NumericKeypadWidget* keypad, const KeypadSetting& setting);
-    void showCentred(QWidget* editor);
 
     QWidget* mPage;
     QtElidedLabel* mPathway;

@@ -292,13 +292,7 @@ void MiscUnitsConverter::commitToUnit(int unit)
 void MiscUnitsConverter::openKeypad(double value, void (MiscUnitsConverter::*commit)(double))
 {
     // No range: every number the operator types converts, negative ones and 0 too.
-    disconnect(mKeypad, &NumericKeypadWidget::commitValue, nullptr, nullptr);
-    mKeypad->setValue(value);
-    mKeypad->show();
-    connect(mKeypad, &NumericKeypadWidget::commitValue, this, commit);
-    mKeypad->raise();
-    const QPoint centred = GuiGeometry::centeredPosition(mKeypad->width(), mKeypad->height());
-    mKeypad->move(window()->mapToGlobal(centred));
+    EditorCycle::openFreeKeypad(mKeypad, value, this, commit);
 }
 
 void MiscUnitsConverter::editFromValue()

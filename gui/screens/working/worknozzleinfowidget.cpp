@@ -4,6 +4,7 @@
 #include "configmachineimplparamnozsetup.h"
 #include "datastore.h"
 #include "dscatalogue.h"
+#include "editorcycle.h"
 #include "eventids.h"
 #include "eventsignals.h"
 #include "guigeometry.h"
@@ -75,7 +76,6 @@ WorkNozzleInfoWidget::WorkNozzleInfoWidget(QWidget* parent)
     connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::isSpraying, this,
             &WorkNozzleInfoWidget::workStatusChanged);
     connect(mImageButton, &KestromPushButton::takeAction, this, &WorkNozzleInfoWidget::editNozzleType);
-    connect(mGrid, &ButtonGridWidget::commitSelection, this, &WorkNozzleInfoWidget::commitNozzleType);
 }
 
 WorkNozzleInfoWidget::~WorkNozzleInfoWidget()
@@ -149,14 +149,9 @@ void WorkNozzleInfoWidget::editNozzleType(int)
 {
     if (mSpraying)
         return;
-    // Only the grid's choices: its destroyed() also serves Qt's style-sheet cache.
-    disconnect(mGrid, &ButtonGridWidget::commitSelection, nullptr, nullptr);
     updateNozzleSelectButtons();
-    connect(mGrid, &ButtonGridWidget::commitSelection, this, &WorkNozzleInfoWidget::commitNozzleType);
-    mGrid->setHighlightedButton(datastoreGetUint16(DS_CURRENT_TIP_PRESET));
-    mGrid->show();
-    // Centred on the screen: the offset of this widget in its page is taken out.
-    mGrid->move(mapToGlobal(GuiGeometry::centeredPosition(mGrid->width(), mGrid->height() + 2 * y())));
+    ToolsViewWidgets::EditorCycle::openGrid(mGrid, datastoreGetUint16(DS_CURRENT_TIP_PRESET), this,
+                                            &WorkNozzleInfoWidget::commitNozzleType);
 }
 
 void WorkNozzleInfoWidget::commitNozzleType(int preset)

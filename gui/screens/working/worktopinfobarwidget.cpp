@@ -4,6 +4,7 @@
 #include "clocktimer.h"
 #include "datastore.h"
 #include "dscatalogue.h"
+#include "editorcycle.h"
 #include "eventsignals.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
@@ -21,6 +22,9 @@
 #include <QVariant>
 
 #include <algorithm>
+
+using ToolsViewWidgets::KeypadSetting;
+namespace EditorCycle = ToolsViewWidgets::EditorCycle;
 
 namespace {
 
@@ -224,9 +228,7 @@ WorkTopInfoBarWidget::WorkTopInfoBarWidget(QWidget* parent)
 
     mTargetTimer->setObjectName("m_targetTimer");
     connect(mTargetTimer, &ClockTimer::timeout, this, QOverload<>::of(&WorkTopInfoBarWidget::handleWorkStatusChanged));
-    connect(mRateGrid, &ButtonGridWidget::commitSelection, this, &WorkTopInfoBarWidget::commitApplRateNumber);
     connect(mKeypadButton, &KestromPushButton::takeAction, this, &WorkTopInfoBarWidget::editApplRate);
-    connect(mKeypad, &NumericKeypadWidget::commitValue, this, &WorkTopInfoBarWidget::commitApplRate);
     connect(mLeftField, &KestromPushButton::takeAction, this, &WorkTopInfoBarWidget::editTopInfoTypeLeft);
     connect(mRightField, &KestromPushButton::takeAction, this, &WorkTopInfoBarWidget::editTopInfoTypeRight);
     // The working screen tells its parts of the work state when it has that signal.
@@ -496,13 +498,10 @@ void WorkTopInfoBarWidget::showEvent(QShowEvent* event)
 
 void WorkTopInfoBarWidget::editApplRateSelection()
 {
-    disconnect(mRateGrid, &ButtonGridWidget::commitSelection, nullptr, nullptr);
     mKeypadButton->setEnabled(!spraying());
-    connect(mRateGrid, &ButtonGridWidget::commitSelection, this, &WorkTopInfoBarWidget::commitApplRateNumber);
     updateRateChoices();
-    mRateGrid->setHighlightedButton(datastoreGetUint16(DS_APPL_RATE_NUMBER));
-    mRateGrid->show();
-    mRateGrid->move(GuiGeometry::centeredPosition(mRateGrid->width(), mRateGrid->height()));
+    EditorCycle::openGrid(mRateGrid, datastoreGetUint16(DS_APPL_RATE_NUMBER), this,
+                          &WorkTopInfoBarWidget::commitApplRateNumber);
 }
 
 void WorkTopInfoBarWidget::showTargetForAWhile()
@@ -525,16 +524,15 @@ void WorkTopInfoBarWidget::commitApplRateNumber(int number)
 
 void WorkTopInfoBarWidget::editApplRate()
 {
-    disconnect(mKeypad, &NumericKeypadWidget::commitValue, nullptr, nullptr);
     const uint32_t q = rateQuantity();
-    const uint32_t item = TargetRate::rateItem(datastoreGetUint16(DS_APPL_RATE_NUMBER));
-    mKeypad->setValue(itemDisplay(q, item));
-    mKeypad->setRange(TargetRate::displayMinimum(q), TargetRate::displayMaximum(q), int(unitGetDecimals(q)),
-                      rateUnitText(true));
-    mKeypad->setTitle(tr("Application Rate (%1)", "keyboard header. %1 is the units.").arg(rateUnitText(false)));
-    connect(mKeypad, &NumericKeypadWidget::commitValue, this, &WorkTopInfoBarWidget::commitApplRate);
-    mKeypad->show();
-    mKeypad->move(GuiGeometry::centeredPosition(mKeypad->width(), mKeypad->height()));
+    KeypadSetting setting;
+    setting.value = itemDisplay(q, TargetRate::rateItem(datastoreGetUint16(DS_APPL_RATE_NUMBER)));
+    setting.minimum = TargetRate::displayMinimum(q);
+    setting.maximum = TargetRate::displayMaximum(q);
+    setting.decimals = int(unitGetDecimals(q));
+    setting.units = rateUnitText(true);
+    setting.title = tr("Application Rate (%1)", "keyboard header. %1 is the units.").arg(rateUnitText(false));
+    EditorCycle::openKeypad(mKeypad, setting, this, &WorkTopInfoBarWidget::commitApplRate);
 }
 
 void WorkTopInfoBarWidget::commitApplRate(double value)
@@ -546,15 +544,10 @@ void WorkTopInfoBarWidget::commitApplRate(double value)
 
 void WorkTopInfoBarWidget::editKind(int kind, bool left)
 {
-    disconnect(mKindGrid, &ButtonGridWidget::commitSelection, nullptr, nullptr);
-    if (left)
-        connect(mKindGrid, &ButtonGridWidget::commitSelection, this, &WorkTopInfoBarWidget::commitTopInfoTypeLeft);
-    else
-        connect(mKindGrid, &ButtonGridWidget::commitSelection, this, &WorkTopInfoBarWidget::commitTopInfoTypeRight);
     updateFieldChoices(true);
-    mKindGrid->setHighlightedButton(kind);
-    mKindGrid->show();
-    mKindGrid->move(GuiGeometry::centeredPosition(mKindGrid->width(), mKindGrid->height()));
+    EditorCycle::openGrid(mKindGrid, kind, this,
+                          left ? &WorkTopInfoBarWidget::commitTopInfoTypeLeft
+                               : &WorkTopInfoBarWidget::commitTopInfoTypeRight);
     mGridOpen = true;
 }
 
