@@ -5,7 +5,6 @@
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "eventqueue.h"
-#include "flowcalunits.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
@@ -13,6 +12,7 @@
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -96,38 +96,18 @@ ConfigMachineCalFillFlowSensor::~ConfigMachineCalFillFlowSensor() = default;
 
 QString ConfigMachineCalFillFlowSensor::pulseUnit() const
 {
-    switch (FlowCalUnits::family()) {
-    case FlowCalUnits::Family::Metric:
-        return tr("p/l", "Abbr for pulses/liter");
-    case FlowCalUnits::Family::Gallons:
-        return tr("p/gal", "Abbr for pulses/gallon");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::PulsesPerVolume);
 }
 
 QString ConfigMachineCalFillFlowSensor::volumeUnit(bool longName) const
 {
-    switch (FlowCalUnits::family()) {
-    case FlowCalUnits::Family::Metric:
-        return longName ? tr("liter") : tr("l", "abbr for liter");
-    case FlowCalUnits::Family::Gallons:
-        return longName ? tr("gallon") : tr("gal", "Abbr for gallon");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Volume,
+                           longName ? UnitWords::Form::Long : UnitWords::Form::Short);
 }
 
 QString ConfigMachineCalFillFlowSensor::minimumVolumeText() const
 {
-    switch (FlowCalUnits::family()) {
-    case FlowCalUnits::Family::Metric:
-        return tr("100 liters", "minimum volume for Calibration sequence part 1.");
-    case FlowCalUnits::Family::Gallons:
-        return tr("25 gallons", "minimum volume for Calibration sequence part 1.");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::CalibrationVolume, UnitWords::Form::Long);
 }
 
 void ConfigMachineCalFillFlowSensor::retranslate()

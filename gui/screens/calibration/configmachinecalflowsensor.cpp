@@ -5,13 +5,13 @@
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "eventqueue.h"
-#include "flowcalunits.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -92,26 +92,13 @@ ConfigMachineCalFlowSensor::~ConfigMachineCalFlowSensor() = default;
 
 QString ConfigMachineCalFlowSensor::flowUnit(bool longName) const
 {
-    switch (FlowCalUnits::family()) {
-    case FlowCalUnits::Family::Metric:
-        return longName ? tr("liters/minute") : tr("l/min", "Abbr for liters/minute");
-    case FlowCalUnits::Family::Gallons:
-        return longName ? tr("gallons/minute") : tr("gal/min", "Abbr for gallons/minute");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Flow,
+                           longName ? UnitWords::Form::Long : UnitWords::Form::Short);
 }
 
 QString ConfigMachineCalFlowSensor::minimumVolumeText() const
 {
-    switch (FlowCalUnits::family()) {
-    case FlowCalUnits::Family::Metric:
-        return tr("100 liters", "minimum volume for Calibration sequence part 1.");
-    case FlowCalUnits::Family::Gallons:
-        return tr("25 gallons", "minimum volume for Calibration sequence part 1.");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::CalibrationVolume, UnitWords::Form::Long);
 }
 
 void ConfigMachineCalFlowSensor::retranslate()

@@ -5,13 +5,13 @@
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "eventqueue.h"
-#include "flowcalunits.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -88,14 +88,8 @@ ConfigMachineCalFlowSensor2::~ConfigMachineCalFlowSensor2() = default;
 
 QString ConfigMachineCalFlowSensor2::volumeUnit(bool longName) const
 {
-    switch (FlowCalUnits::family()) {
-    case FlowCalUnits::Family::Metric:
-        return longName ? tr("liter") : tr("l", "abbr for liter");
-    case FlowCalUnits::Family::Gallons:
-        return longName ? tr("gallon") : tr("gal", "Abbr for gallon");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Volume,
+                           longName ? UnitWords::Form::Long : UnitWords::Form::Short);
 }
 
 void ConfigMachineCalFlowSensor2::retranslate()

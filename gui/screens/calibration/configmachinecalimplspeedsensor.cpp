@@ -12,6 +12,7 @@
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QHideEvent>
@@ -106,17 +107,8 @@ ConfigMachineCalImplSpeedSensor::~ConfigMachineCalImplSpeedSensor() = default;
 
 QString ConfigMachineCalImplSpeedSensor::distanceText(bool longForm) const
 {
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        return longForm ? tr("100 meters", "distance and units for Calibration Number definition")
-                        : tr("100 m", "Short version of '100 meter'");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        return longForm ? tr("300 feet", "distance and units for Calibration Number definition")
-                        : tr("300 ft", "Short version of '300 feet'");
-    default:
-        return QStringLiteral("100 meter");
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::CalibrationDistance,
+                           longForm ? UnitWords::Form::Long : UnitWords::Form::Short);
 }
 
 void ConfigMachineCalImplSpeedSensor::retranslate()

@@ -13,6 +13,7 @@
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -78,9 +79,7 @@ ConfigMachineCalPressSensorMaxPressure::ConfigMachineCalPressSensorMaxPressure(Q
 
 QString ConfigMachineCalPressSensorMaxPressure::pressureUnitText() const
 {
-    if (unitGetSystem() == UNIT_SYSTEM_METRIC)
-        return tr("bar", "metric unit of pressure");
-    return tr("psi", "Abbr for US unit of pressure, pounds per square inch");
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Pressure);
 }
 
 void ConfigMachineCalPressSensorMaxPressure::retranslate()

@@ -10,7 +10,7 @@
 #include "qtelidedlabel.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
-#include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -98,19 +98,7 @@ void ConfigMachineCalTankLevelSensorPoint::refreshContent()
 {
     if (mContentLabel == nullptr)
         return;
-    QString unit;
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        unit = tr("l", "Abbr for liters");
-        break;
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        unit = tr("gal", "Abbr for gallon");
-        break;
-    default:
-        unit = QStringLiteral("???");
-        break;
-    }
+    const QString unit = UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Volume);
     // Whole display units, whatever the quantity's own decimals.
     mContentLabel->setText(SettingPageKit::valueText(tr("%L1 %2", "%1 is the value, %2 is the units"),
                                                      PageValues::itemDisplayValue(mPoint.contentQuantity), 0, unit));

@@ -11,7 +11,7 @@
 #include "qtelidedlabel.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
-#include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -97,15 +97,8 @@ ConfigMachineCalTankLevelSensorShape::ConfigMachineCalTankLevelSensorShape(QWidg
 
 QString ConfigMachineCalTankLevelSensorShape::volumeUnitText(bool shortForm) const
 {
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        return shortForm ? tr("l", "Abbr for liter") : tr("liter");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        return shortForm ? tr("gal", "Abbr for gallon") : tr("gallon");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Volume,
+                           shortForm ? UnitWords::Form::Short : UnitWords::Form::Long);
 }
 
 void ConfigMachineCalTankLevelSensorShape::retranslate()

@@ -7,7 +7,7 @@
 #include "regulationrows.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
-#include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QShowEvent>
@@ -50,15 +50,7 @@ ConfigOemRegulationDetails::~ConfigOemRegulationDetails() = default;
 
 QString ConfigOemRegulationDetails::pressureUnitText() const
 {
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        return tr("bar", "metric unit of pressure");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        return tr("psi", "Abbr for US unit of pressure, pounds per square inch");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Pressure);
 }
 
 void ConfigOemRegulationDetails::retranslate()

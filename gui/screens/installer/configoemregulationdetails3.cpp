@@ -8,7 +8,7 @@
 #include "regulationrows.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
-#include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QShowEvent>
@@ -41,15 +41,8 @@ ConfigOemRegulationDetails3::~ConfigOemRegulationDetails3() = default;
 
 QString ConfigOemRegulationDetails3::flowUnitText(bool abbreviated) const
 {
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        return abbreviated ? tr("l/min", "Abbr for liters per minute") : tr("liters/minute");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        return abbreviated ? tr("gal/min", "Abbr for gallons per minute") : tr("gallons/minute");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Flow,
+                           abbreviated ? UnitWords::Form::Short : UnitWords::Form::Long);
 }
 
 void ConfigOemRegulationDetails3::retranslate()

@@ -9,6 +9,7 @@
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QShowEvent>
@@ -82,20 +83,8 @@ ConfigOemTankSetup::~ConfigOemTankSetup() = default;
 
 QString ConfigOemTankSetup::volumeUnitText(bool abbreviated) const
 {
-    const bool mass = nh3Mode();
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        if (mass)
-            return abbreviated ? tr("kg", "Abbr for kilograms") : tr("kilograms");
-        return abbreviated ? tr("l", "Abbr for liter") : tr("liters");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        if (mass)
-            return abbreviated ? tr("lb", "Abbr for pounds") : tr("pounds");
-        return abbreviated ? tr("gal", "Abbr for gallons") : tr("gallons");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), nh3Mode() ? UnitWords::Kind::Mass : UnitWords::Kind::Volume,
+                           abbreviated ? UnitWords::Form::Short : UnitWords::Form::Long);
 }
 
 void ConfigOemTankSetup::retranslate()

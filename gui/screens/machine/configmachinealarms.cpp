@@ -8,7 +8,7 @@
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
-#include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QShowEvent>
@@ -82,15 +82,8 @@ ConfigMachineAlarms::ConfigMachineAlarms(QWidget* parent) : QWidget(parent)
 
 QString ConfigMachineAlarms::volumeUnitText(bool shortForm) const
 {
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        return shortForm ? tr("l", "Abbr for liter") : tr("liter");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        return shortForm ? tr("gal", "Abbr for gallon") : tr("gallon");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Volume,
+                           shortForm ? UnitWords::Form::Short : UnitWords::Form::Long);
 }
 
 void ConfigMachineAlarms::retranslate()

@@ -11,6 +11,7 @@
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QShowEvent>
@@ -86,28 +87,13 @@ ConfigMachineImplParamNozSetup2::~ConfigMachineImplParamNozSetup2() = default;
 
 QString ConfigMachineImplParamNozSetup2::pressureUnitsText() const
 {
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        return tr("bar", "metric unit of pressure");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        return tr("psi", "Abbr for US unit of pressure, pounds per square inch");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Pressure);
 }
 
 QString ConfigMachineImplParamNozSetup2::flowUnitsText(bool shortForm) const
 {
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        return shortForm ? tr("l/min", "abbr for liters per minute") : tr("liter/minute", " ");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        return shortForm ? tr("gal/min", "abbr for gallons per minute") : tr("gallons/minute", " ");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Flow,
+                           shortForm ? UnitWords::Form::Short : UnitWords::Form::Long);
 }
 
 QString ConfigMachineImplParamNozSetup2::rowUnit(int row, bool shortForm) const

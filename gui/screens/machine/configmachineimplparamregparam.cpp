@@ -10,6 +10,7 @@
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QShowEvent>
@@ -66,15 +67,8 @@ ConfigMachineImplParamRegParam::~ConfigMachineImplParamRegParam() = default;
 
 QString ConfigMachineImplParamRegParam::spacingUnit(bool shortForm) const
 {
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        return shortForm ? tr("cm", "Abbr for centimetres") : tr("centimetres");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        return shortForm ? tr("in", "Abbr for inches") : tr("inches");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Spacing,
+                           shortForm ? UnitWords::Form::Short : UnitWords::Form::Long);
 }
 
 void ConfigMachineImplParamRegParam::retranslate()

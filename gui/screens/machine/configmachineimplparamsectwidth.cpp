@@ -11,7 +11,7 @@
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
-#include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QShowEvent>
@@ -146,18 +146,7 @@ void ConfigMachineImplParamSectWidth::refreshTipText()
     refreshCache();
 
     const int32_t widthBase = static_cast<int32_t>(tips) * datastoreGetUint16(DS_TIP_SPACING);
-    QString unit;
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        unit = tr("cm", "Abbr for centimetres");
-        break;
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        unit = tr("in", "Abbr for inches");
-        break;
-    default:
-        break;
-    }
+    const QString unit = UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Spacing);
     mWidthValue->setText(SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
                                                    PageValues::displayFromBase(UQ_TIP_SPACING, widthBase), 0, unit));
 }

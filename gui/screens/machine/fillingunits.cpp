@@ -3,7 +3,6 @@
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "unitquantities.h"
-#include "units.h"
 
 namespace FillingUnits {
 
@@ -25,11 +24,6 @@ uint32_t fullTankQuantity()
 uint32_t desiredContentQuantity()
 {
     return nh3Mode() ? UQ_TANK_CONTENT_MASS : UQ_FILL_DESIRED_CONTENT;
-}
-
-uint32_t unitSystem()
-{
-    return unitGetSystem();
 }
 
 }  // namespace FillingUnits

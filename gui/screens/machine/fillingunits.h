@@ -11,7 +11,5 @@ bool nh3Mode();
 uint32_t actualContentQuantity();
 uint32_t fullTankQuantity();
 uint32_t desiredContentQuantity();
-// 0 metric, 1 imperial, 2 US: the system whose unit words the pages show.
-uint32_t unitSystem();
 
 }  // namespace FillingUnits

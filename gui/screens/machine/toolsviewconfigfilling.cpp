@@ -13,7 +13,7 @@
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
-#include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -130,15 +130,8 @@ void ToolsViewConfigFilling::retranslate()
 
 QString ToolsViewConfigFilling::contentUnit(bool longName) const
 {
-    switch (FillingUnits::unitSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        return longName ? tr("liter") : tr("l", "abbr for liter");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        return longName ? tr("gallon") : tr("gal", "Abbr for gallon");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Volume,
+                           longName ? UnitWords::Form::Long : UnitWords::Form::Short);
 }
 
 void ToolsViewConfigFilling::refreshTankContent()
@@ -265,8 +258,7 @@ void ToolsViewConfigFilling::showHelp(int id)
                "Density Factor definition. %L1 & %L2 are the range values and %3 is the unit."),
             PageValues::displayFromBase(UQ_DENSITY, kDensityMinimum),
             PageValues::displayFromBase(UQ_DENSITY, kDensityMaximum), PageValues::decimals(UQ_DENSITY),
-            FillingUnits::unitSystem() == UNIT_SYSTEM_METRIC ? tr("kg/l", "abbr for kilograms/liter")
-                                                             : tr("lb/gal", "abbr for pounds/gallon"));
+            UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Density));
         break;
     default:
         SettingPageKit::showHelp(QString(), QString());

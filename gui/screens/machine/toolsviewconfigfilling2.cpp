@@ -12,7 +12,7 @@
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
-#include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -123,15 +123,8 @@ void ToolsViewConfigFilling2::retranslate()
 
 QString ToolsViewConfigFilling2::contentUnit(bool longName) const
 {
-    switch (FillingUnits::unitSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        return longName ? tr("liter") : tr("l", "abbr for liter");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        return longName ? tr("gallon") : tr("gal", "Abbr for gallon");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Volume,
+                           longName ? UnitWords::Form::Long : UnitWords::Form::Short);
 }
 
 void ToolsViewConfigFilling2::refreshContents()

@@ -10,6 +10,7 @@
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -102,15 +103,8 @@ void ToolsViewConfigOperation::timedUpdate()
 
 QString ToolsViewConfigOperation::speedUnit(bool shortForm) const
 {
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        return shortForm ? tr("km/h", "Abbr for kilometers per hour") : tr("kilometers/hour");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        return shortForm ? tr("mph", "Abbr for miles per hour") : tr("miles/hour");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Speed,
+                           shortForm ? UnitWords::Form::Short : UnitWords::Form::Long);
 }
 
 void ToolsViewConfigOperation::retranslate()

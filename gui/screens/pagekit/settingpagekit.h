@@ -29,7 +29,8 @@
 //     mValue->setText(SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
 //                                               value, decimals, unitShortName));
 //     (quantityText for a quantity's item, percentText with tr("%L1%", "%L1 is the value"));
-//     unit words are the page's own tr() texts.
+//     unit words: UnitWords::word(staticMetaObject.className(), kind, form) (unitwords.h),
+//     kept per page class and translated in its context.
 //
 //   Editing a number (the edit slot):
 //     KeypadSetting s = KeypadSetting::forQuantity(q, longUnit);  // value, item limits, decimals

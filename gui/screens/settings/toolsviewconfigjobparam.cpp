@@ -11,7 +11,7 @@
 #include "settingsresources.h"
 #include "targetrate.h"
 #include "unitquantities.h"
-#include "units.h"
+#include "unitwords.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -156,31 +156,14 @@ double ToolsViewConfigJobParam::rateDisplayValue(int number)
 
 QString ToolsViewConfigJobParam::rateUnitText(bool shortForm) const
 {
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        return shortForm ? tr("l/ha", "abbr for liters/hectare") : tr("liters/hectare");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        if (datastoreGetBool(DS_TURF_UNITS))
-            return shortForm ? tr("gal/1000 sq ft", "Abbr for gallons per 1000 square feet")
-                             : tr("gallons/1000 square feet");
-        return shortForm ? tr("gal/ac", "Abbr for gallons/acre") : tr("gallon/acre");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(),
+                           datastoreGetBool(DS_TURF_UNITS) ? UnitWords::Kind::TurfRate : UnitWords::Kind::Rate,
+                           shortForm ? UnitWords::Form::Short : UnitWords::Form::Long);
 }
 
 QString ToolsViewConfigJobParam::pressureUnitText() const
 {
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        return tr("bar", "metric unit of pressure");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        return tr("psi", "Abbr for US unit of pressure, pounds per square inch");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Pressure);
 }
 
 QString ToolsViewConfigJobParam::tipPresetName(int preset) const

@@ -8,6 +8,7 @@
 #include "regulmath.h"
 #include "unitquantities.h"
 #include "units.h"
+#include "unitwords.h"
 
 #include <QFontInfo>
 #include <QHBoxLayout>
@@ -141,15 +142,12 @@ void DropletSizeWidget::rebuildBands(uint32_t preset)
 
 void DropletSizeWidget::rebuildUnitTexts()
 {
-    if (unitGetSystem() == UNIT_SYSTEM_METRIC) {
-        mPressureUnit = tr("bar", "Metric unit of pressure");
+    mPressureUnit = UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Pressure);
+    mSpeedUnit = UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Speed);
+    if (unitGetSystem() == UNIT_SYSTEM_METRIC)
         mLabelStep = mScaleEnd <= 1000 ? 1 : 2;
-        mSpeedUnit = tr("km/h", "Abbr for kilometers per hour");
-    } else {
-        mPressureUnit = tr("psi", "Abbr for US unit of pressure, pounds per square inch");
+    else
         mLabelStep = mScaleEnd <= 500 ? 10 : mScaleEnd <= 1000 ? 15 : 30;
-        mSpeedUnit = tr("mph", "Abbr for miles per hour");
-    }
 }
 
 void DropletSizeWidget::rebuildPressureScale()

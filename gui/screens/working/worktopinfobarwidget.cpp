@@ -14,6 +14,7 @@
 #include "twostringpushbutton.h"
 #include "unitquantities.h"
 #include "units.h"
+#include "unitwords.h"
 #include "workingresources.h"
 
 #include <QHBoxLayout>
@@ -332,18 +333,9 @@ QString WorkTopInfoBarWidget::fieldUnitText(int kind, bool onChoiceButton)
 
 QString WorkTopInfoBarWidget::rateUnitText(bool longForm)
 {
-    switch (unitGetSystem()) {
-    case UNIT_SYSTEM_METRIC:
-        return longForm ? tr("liters/hectare") : tr("l/ha", "Abbr for liters per hectare");
-    case UNIT_SYSTEM_IMPERIAL:
-    case UNIT_SYSTEM_US:
-        if (turfUnits())
-            return longForm ? tr("gallons/1000 square feet")
-                            : tr("gal/1000 sq ft", "Abbr for gallons per 1000 square feet");
-        return longForm ? tr("gallons/acre") : tr("gal/ac", "Abbr for gallons per acre");
-    default:
-        return QString();
-    }
+    return UnitWords::word(staticMetaObject.className(),
+                           turfUnits() ? UnitWords::Kind::TurfRate : UnitWords::Kind::Rate,
+                           longForm ? UnitWords::Form::Long : UnitWords::Form::Short);
 }
 
 void WorkTopInfoBarWidget::repolish(QWidget* widget)
