@@ -11,7 +11,6 @@
 #include "unitquantities.h"
 #include "units.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -58,7 +57,9 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
     setObjectName(QStringLiteral("ToolsViewConfigOperation"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ToolsViewConfigOperation::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::MachineOperation);
+    mKit->retranslateWith(this, &ToolsViewConfigOperation::retranslate);
 
     mRateStepLabel = mKit->addLabelButton(RateStepRow, this, &ToolsViewConfigOperation::showHelp, kRateStepIcon);
     mRateStepKeypad = mKit->addKeypad();
@@ -121,7 +122,6 @@ QString ToolsViewConfigOperation::speedUnit(bool shortForm) const
 
 void ToolsViewConfigOperation::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"), tr("Operation", "pathway text")});
     SettingPageKit::setLabelText(mRateStepLabel, tr("Application Rate Step", "setting label"));
     mSpeedSourceLabel->setText(tr("Speed Source", "setting label"));
     mSimSpeedLabel->setText(tr("Simulate Speed", "setting label"));
@@ -280,7 +280,7 @@ void ToolsViewConfigOperation::showHelp(int id)
 
 void ToolsViewConfigOperation::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
+    mKit->barPressed(id);
 }
 
 void ToolsViewConfigOperation::showEvent(QShowEvent* event)
@@ -293,13 +293,6 @@ void ToolsViewConfigOperation::showEvent(QShowEvent* event)
     refreshSpeedSource();
     refreshSimSpeed();
     refreshMinimumSpeed();
-}
-
-void ToolsViewConfigOperation::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets
