@@ -51,7 +51,7 @@
 //     forwards to mKit->barPressed(id). A page whose bar does more connects its
 //     own handler (connectButtonBar) and navigates with navigate(this, id) or
 //     navigatePair(this, id) (back 0 -> goBack(), next 1 -> nextPage(), home
-//     2 -> ShowHomeView(2)).
+//     2 -> ShowHomeView(2)). Menus: pagemenu.h.
 //
 //   Show and hide side effects only for events the program causes:
 //     void showEvent(QShowEvent* e) { Base::showEvent(e); if (SettingPageKit::programCaused(e)) {...} }
@@ -274,14 +274,6 @@ public:
                                              const char* objectName);
     // A menu button whose touch the menu handles itself (id as given).
     static KestromPushButton* makeMenuButton(int id, QWidget* parent, const char* objectName);
-    // A sub-page of a menu: its back returns to the menu's top page, its home
-    // passes through the menu, which returns its own stack to the top first.
-    template <class Menu, class Page>
-    static void connectSubPage(Menu* menu, Page* page)
-    {
-        connect(page, &Page::goBack, menu, &Menu::showTopPage);
-        connect(page, &Page::ShowHomeView, menu, &Menu::handleButtonBarPressed);
-    }
     // Show and hide side effects run only for events the program causes (a
     // page-stack switch), never for the window system's own.
     static bool programCaused(const QEvent* event);
