@@ -14,7 +14,6 @@
 #include "units.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -46,6 +45,8 @@ ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent)
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->connectButtonBar(this, &ConfigMachineCalFillFlowSensor::handleButtonBarPressed);
+    mKit->setPlace(Place::FillFlowSensor);
+    mKit->retranslateWith(this, &ConfigMachineCalFillFlowSensor::retranslate);
 
     mNumberLabel = mKit->addLabelButton(CountRow, this, &ConfigMachineCalFillFlowSensor::showHelp);
     mNumberLabel->setId(NumberHelp);
@@ -112,8 +113,6 @@ QString ConfigMachineCalFillFlowSensor::minimumVolumeText() const
 
 void ConfigMachineCalFillFlowSensor::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"), tr("Calibrations", "pathway text"),
-                      tr("Fill Flow Sensor", "pathway text")});
     mNumberLabel->setText(tr("Calibration Number", "settings label"));
     SettingPageKit::setLabelText(mAutoLabel, tr("Automatic Calibration", "settings label"));
     mPulseLabel->setText(tr("Pulse Count", "settings label"));
@@ -348,13 +347,6 @@ void ConfigMachineCalFillFlowSensor::showEvent(QShowEvent* event)
     WidgetTimedFocusUpdateQt::showEvent(event);
     if (SettingPageKit::programCaused(event))
         showIdle();
-}
-
-void ConfigMachineCalFillFlowSensor::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

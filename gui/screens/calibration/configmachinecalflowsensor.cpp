@@ -13,7 +13,6 @@
 #include "units.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -54,7 +53,9 @@ ConfigMachineCalFlowSensor::ConfigMachineCalFlowSensor(QWidget* parent)
     setObjectName(QStringLiteral("ConfigMachineCalFlowSensor"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigMachineCalFlowSensor::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::FlowSensor);
+    mKit->retranslateWith(this, &ConfigMachineCalFlowSensor::retranslate);
 
     mNumberLabel = mKit->addLabelButton(NumberRow, this, &ConfigMachineCalFlowSensor::showHelp);
     mNumberLabel->setId(NumberHelp);
@@ -103,8 +104,6 @@ QString ConfigMachineCalFlowSensor::minimumVolumeText() const
 
 void ConfigMachineCalFlowSensor::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"), tr("Calibrations", "pathway text"),
-                      tr("Flow Sensor", "pathway text")});
     mNumberLabel->setText(tr("Calibration Number", "setting label"));
     mLowLabel->setText(tr("Low Flow Limit", "setting label"));
     mHighLabel->setText(tr("High Flow Limit", "setting label"));
@@ -240,14 +239,7 @@ void ConfigMachineCalFlowSensor::showHelp(int id)
 
 void ConfigMachineCalFlowSensor::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
-}
-
-void ConfigMachineCalFlowSensor::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
+    mKit->barPressed(id);
 }
 
 }  // namespace ToolsViewWidgets

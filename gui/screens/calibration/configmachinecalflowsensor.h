@@ -38,9 +38,6 @@ public slots:
     void showHelp(int id);
     void handleButtonBarPressed(int id);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     QString flowUnit(bool longName) const;
     QString minimumVolumeText() const;

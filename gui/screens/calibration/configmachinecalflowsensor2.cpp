@@ -13,7 +13,6 @@
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVariant>
@@ -48,6 +47,8 @@ ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent)
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->connectButtonBar(this, &ConfigMachineCalFlowSensor2::handleButtonBarPressed);
+    mKit->setPlace(Place::FlowSensor);
+    mKit->retranslateWith(this, &ConfigMachineCalFlowSensor2::retranslate);
 
     mPulseLabel = mKit->addLabelButton(PulseRow, this, &ConfigMachineCalFlowSensor2::showHelp);
     mPulseValue = new QLabel(this);
@@ -94,8 +95,6 @@ QString ConfigMachineCalFlowSensor2::volumeUnit(bool longName) const
 
 void ConfigMachineCalFlowSensor2::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"), tr("Calibrations", "pathway text"),
-                      tr("Flow Sensor", "pathway text")});
     mPulseLabel->setText(tr("Pulse Count", "setting label"));
     mVolumeLabel->setText(tr("Collected Volume", "setting label"));
     mCancelButton->setText(tr("Cancel", "button"));
@@ -206,13 +205,6 @@ void ConfigMachineCalFlowSensor2::handleButtonBarPressed(int id)
 {
     SettingPageKit::navigate(this, id);
     calibrationCancel();
-}
-
-void ConfigMachineCalFlowSensor2::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -8,25 +8,23 @@
 #include "configmachinecaltanklevel.h"
 #include "datastore.h"
 #include "dscatalogue.h"
-#include "settingpagekit.h"
+#include "pagemenu.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QShowEvent>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
 
-ConfigMachineCalibrations::ConfigMachineCalibrations(QWidget* parent) : QWidget(parent), mStack(new QStackedWidget(this))
+ConfigMachineCalibrations::ConfigMachineCalibrations(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConfigMachineCalibrations"));
 
-    QWidget* top = new QWidget;
-    top->setObjectName(QStringLiteral("calibrationsTopPage"));
-    mKit = new SettingPageKit(top);
+    mMenu = new PageMenu<ConfigMachineCalibrations>(this, "calibrationsTopPage");
+    mKit = mMenu->kit();
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigMachineCalibrations::handleButtonBarPressed);
+    mKit->setPlace(Place::Calibrations);
+    mKit->retranslateWith(this, &ConfigMachineCalibrations::retranslate);
 
     mFlow = new ConfigMachineCalFlowSensor(this);
     mFlow2 = new ConfigMachineCalFlowSensor2(this);
@@ -34,30 +32,19 @@ ConfigMachineCalibrations::ConfigMachineCalibrations(QWidget* parent) : QWidget(
     mSpeed = new ConfigMachineCalImplSpeedSensor(this);
     mTankLevel = new ConfigMachineCalTankLevel(this);
     mFillFlow = new ConfigMachineCalFillFlowSensor(this);
-    SettingPageKit::connectSubPage(this, mFlow);
-    SettingPageKit::connectSubPage(this, mFlow2);
-    SettingPageKit::connectSubPage(this, mPressure);
-    SettingPageKit::connectSubPage(this, mSpeed);
-    SettingPageKit::connectSubPage(this, mTankLevel);
-    SettingPageKit::connectSubPage(this, mFillFlow);
-    connect(mFlow, &ConfigMachineCalFlowSensor::nextPage, this, &ConfigMachineCalibrations::showNextPage);
-    connect(mFlow2, &ConfigMachineCalFlowSensor2::nextPage, this, &ConfigMachineCalibrations::showNextPage);
+    mFlowIndex = mMenu->addPage(mFlow);
+    mFlow2Index = mMenu->addPage(mFlow2);
+    mPressureIndex = mMenu->addPage(mPressure);
+    mSpeedIndex = mMenu->addPage(mSpeed);
+    mTankLevelIndex = mMenu->addPage(mTankLevel);
+    mFillFlowIndex = mMenu->addPage(mFillFlow);
+    mMenu->addChain(mFlow, mFlow2);
 
-    mStack->addWidget(top);
-    mFlowIndex = mStack->addWidget(mFlow);
-    mFlow2Index = mStack->addWidget(mFlow2);
-    mPressureIndex = mStack->addWidget(mPressure);
-    mSpeedIndex = mStack->addWidget(mSpeed);
-    mTankLevelIndex = mStack->addWidget(mTankLevel);
-    mFillFlowIndex = mStack->addWidget(mFillFlow);
-    mStack->setContentsMargins(0, 0, 0, 0);
-    mStack->setCurrentIndex(0);
-
-    mFlowButton = SettingPageKit::makeMenuButton(mStack, mFlowIndex, top, "m_flowSensorButton");
-    mPressureButton = SettingPageKit::makeMenuButton(mStack, mPressureIndex, top, "m_pressureSensorButton");
-    mSpeedButton = SettingPageKit::makeMenuButton(mStack, mSpeedIndex, top, "m_speedSensorButton");
-    mTankLevelButton = SettingPageKit::makeMenuButton(mStack, mTankLevelIndex, top, "m_tankLevelSensorButton");
-    mFillFlowButton = SettingPageKit::makeMenuButton(mStack, mFillFlowIndex, top, "m_fillFlowSensorButton");
+    mFlowButton = mMenu->addButton(mFlowIndex, "m_flowSensorButton");
+    mPressureButton = mMenu->addButton(mPressureIndex, "m_pressureSensorButton");
+    mSpeedButton = mMenu->addButton(mSpeedIndex, "m_speedSensorButton");
+    mTankLevelButton = mMenu->addButton(mTankLevelIndex, "m_tankLevelSensorButton");
+    mFillFlowButton = mMenu->addButton(mFillFlowIndex, "m_fillFlowSensorButton");
 
     // The speed sensor alone on the left; the sensors that may be absent on the right.
     QVBoxLayout* left = new QVBoxLayout;
@@ -75,31 +62,27 @@ ConfigMachineCalibrations::ConfigMachineCalibrations(QWidget* parent) : QWidget(
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addLayout(columns);
     mKit->column()->addStretch(10);
-
-    QVBoxLayout* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mStack);
     retranslate();
+}
+
+QStackedWidget* ConfigMachineCalibrations::pageStack() const
+{
+    return mMenu->stack();
 }
 
 void ConfigMachineCalibrations::showTopPage()
 {
-    mStack->setCurrentIndex(0);
+    mMenu->showTopPage();
 }
 
 void ConfigMachineCalibrations::showNextPage()
 {
-    if (mStack->currentIndex() == mFlowIndex)
-        mStack->setCurrentIndex(mFlow2Index);
-    else if (mStack->currentIndex() == mFlow2Index)
-        mStack->setCurrentIndex(mFlowIndex);
+    mMenu->showNextPage();
 }
 
 void ConfigMachineCalibrations::handleButtonBarPressed(int id)
 {
-    if (id == ToolsViewButtonBar::Home)
-        showTopPage();
-    SettingPageKit::navigate(this, id);
+    mMenu->barPressed(id);
 }
 
 void ConfigMachineCalibrations::showEvent(QShowEvent* event)
@@ -115,20 +98,11 @@ void ConfigMachineCalibrations::showEvent(QShowEvent* event)
 
 void ConfigMachineCalibrations::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"),
-                      tr("Calibrations", "pathway text")});
     mFlowButton->setText(tr("Flow Sensor", "button"));
     mPressureButton->setText(tr("Liquid Pressure Sensor", "button"));
     mSpeedButton->setText(tr("Implement Speed Sensor", "button"));
     mTankLevelButton->setText(tr("Tank Level Sensor", "button"));
     mFillFlowButton->setText(tr("Fill Flow Sensor", "button"));
-}
-
-void ConfigMachineCalibrations::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

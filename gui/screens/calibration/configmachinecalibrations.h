@@ -19,13 +19,15 @@ class ConfigMachineCalImplSpeedSensor;
 class ConfigMachineCalPressure;
 class ConfigMachineCalTankLevel;
 class SettingPageKit;
+template <typename Menu>
+class PageMenu;
 
 class ConfigMachineCalibrations : public QWidget {
     Q_OBJECT
 public:
     explicit ConfigMachineCalibrations(QWidget* parent = nullptr);
 
-    QStackedWidget* pageStack() const { return mStack; }
+    QStackedWidget* pageStack() const;
     ConfigMachineCalFlowSensor* flowPage() const { return mFlow; }
     ConfigMachineCalFlowSensor2* flowPage2() const { return mFlow2; }
     ConfigMachineCalPressure* pressureMenu() const { return mPressure; }
@@ -45,12 +47,11 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void retranslate();
 
-    QStackedWidget* mStack;
+    PageMenu<ConfigMachineCalibrations>* mMenu;
     SettingPageKit* mKit;
     ConfigMachineCalFlowSensor* mFlow;
     ConfigMachineCalFlowSensor2* mFlow2;

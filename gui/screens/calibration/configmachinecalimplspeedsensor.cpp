@@ -14,7 +14,6 @@
 #include "units.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QGridLayout>
@@ -65,7 +64,9 @@ ConfigMachineCalImplSpeedSensor::ConfigMachineCalImplSpeedSensor(QWidget* parent
     setObjectName(QStringLiteral("ConfigMachineCalImplSpeedSensor"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigMachineCalImplSpeedSensor::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::ImplementSpeedSensor);
+    mKit->retranslateWith(this, &ConfigMachineCalImplSpeedSensor::retranslate);
 
     mNumberLabel = mKit->addLabelButton(NumberRow, this, &ConfigMachineCalImplSpeedSensor::showHelp,
                                         ":/images/speed_wheel.svg");
@@ -113,8 +114,6 @@ QString ConfigMachineCalImplSpeedSensor::distanceText(bool longForm) const
 
 void ConfigMachineCalImplSpeedSensor::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"), tr("Calibrations", "pathway text"),
-                      tr("Implement Speed Sensor", "pathway text")});
     mNumberLabel->setText(tr("Calibration Number", "setting label"));
     SettingPageKit::setLabelText(mAutoLabel, tr("Automatic Calibration", "setting label"));
     mCalibrateButton->setText(tr("Calibrate", "button"));
@@ -238,7 +237,7 @@ void ConfigMachineCalImplSpeedSensor::showHelp(int id)
 
 void ConfigMachineCalImplSpeedSensor::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigMachineCalImplSpeedSensor::showEvent(QShowEvent* event)
@@ -258,13 +257,6 @@ void ConfigMachineCalImplSpeedSensor::hideEvent(QHideEvent* event)
         return;
     SettingPageKit::setPageMode(PageMode::Home);
     calibrationCancel();
-}
-
-void ConfigMachineCalImplSpeedSensor::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -9,13 +9,11 @@
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "processevent.h"
-#include "qtelidedlabel.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -45,7 +43,9 @@ ConfigMachineCalPressSensorMaxPressure::ConfigMachineCalPressSensorMaxPressure(Q
     setObjectName(QStringLiteral("ConfigMachineCalPressSensorMaxPressure"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigMachineCalPressSensorMaxPressure::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::MaximumPressure1);
+    mKit->retranslateWith(this, &ConfigMachineCalPressSensorMaxPressure::retranslate);
 
     mMaxLabel = mKit->addLabelButton(MaxRow, this, &ConfigMachineCalPressSensorMaxPressure::showHelp);
     mMaxLabel->setId(MaxHelp);
@@ -84,8 +84,6 @@ QString ConfigMachineCalPressSensorMaxPressure::pressureUnitText() const
 
 void ConfigMachineCalPressSensorMaxPressure::retranslate()
 {
-    mKit->pathwayLabel()->setElidedText(QStringLiteral("...%1->%2").arg(
-        tr("Liquid Pressure Sensor", "pathway text"), tr("Maximum Pressure (1)", "pathway text")));
     mMaxLabel->setText(tr("Maximum Pressure", "setting label"));
     mRefLabel->setText(tr("Reference Pressure", "setting label"));
     SettingPageKit::setLabelText(mAutoLabel, tr("Automatic Calibration", "setting label"));
@@ -190,7 +188,7 @@ void ConfigMachineCalPressSensorMaxPressure::showHelp(int id)
 
 void ConfigMachineCalPressSensorMaxPressure::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigMachineCalPressSensorMaxPressure::showEvent(QShowEvent* event)
@@ -198,13 +196,6 @@ void ConfigMachineCalPressSensorMaxPressure::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (SettingPageKit::programCaused(event))
         refreshValues();
-}
-
-void ConfigMachineCalPressSensorMaxPressure::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -8,10 +8,8 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "processevent.h"
-#include "qtelidedlabel.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -50,6 +48,8 @@ ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->connectButtonBar(this, &ConfigMachineCalPressSensorMaxPressure2::handleButtonBarPressed);
+    mKit->setPlace(Place::MaximumPressure2);
+    mKit->retranslateWith(this, &ConfigMachineCalPressSensorMaxPressure2::retranslate);
 
     mHelpButton = mKit->addLabelButton(0, this, &ConfigMachineCalPressSensorMaxPressure2::showHelp);
     mHelpButton->setObjectName(QStringLiteral("m_helpButton"));
@@ -112,8 +112,6 @@ ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2
 
 void ConfigMachineCalPressSensorMaxPressure2::retranslate()
 {
-    mKit->pathwayLabel()->setElidedText(QStringLiteral("...%1->%2").arg(
-        tr("Liquid Pressure Sensor", "pathway text"), tr("Maximum Pressure (2)", "pathway text")));
     SettingPageKit::setLabelText(mHelpButton, tr("Complete Calibration", "setting label"));
     mDoneButton->setText(tr("Done", "button"));
     mBar.low->setText(tr("Min.", "graph label. Abbr for Minimum"));
@@ -219,13 +217,6 @@ void ConfigMachineCalPressSensorMaxPressure2::hideEvent(QHideEvent* event)
     // A hidden arrow never sees its release: the pressure change ends here.
     if (SettingPageKit::programCaused(event))
         clearPressureBits(static_cast<uint16_t>(kIncreaseBit | kDecreaseBit));
-}
-
-void ConfigMachineCalPressSensorMaxPressure2::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

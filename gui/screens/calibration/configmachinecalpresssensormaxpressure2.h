@@ -42,7 +42,6 @@ public slots:
 
 protected:
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void leaveCalibration();

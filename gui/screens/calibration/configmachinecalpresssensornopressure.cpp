@@ -7,10 +7,8 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "pointcalibration.h"
-#include "qtelidedlabel.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -25,7 +23,9 @@ ConfigMachineCalPressSensorNoPressure::ConfigMachineCalPressSensorNoPressure(QWi
     setObjectName(QStringLiteral("ConfigMachineCalPressSensorNoPressure"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigMachineCalPressSensorNoPressure::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::NoPressure);
+    mKit->retranslateWith(this, &ConfigMachineCalPressSensorNoPressure::retranslate);
 
     mHelpButton = mKit->addLabelButton(0, this, &ConfigMachineCalPressSensorNoPressure::showHelp);
     mHelpButton->setObjectName(QStringLiteral("m_helpButton"));
@@ -48,8 +48,6 @@ ConfigMachineCalPressSensorNoPressure::ConfigMachineCalPressSensorNoPressure(QWi
 
 void ConfigMachineCalPressSensorNoPressure::retranslate()
 {
-    mKit->pathwayLabel()->setElidedText(QStringLiteral("...%1->%2").arg(tr("Liquid Pressure Sensor", "pathway text"),
-                                                                         tr("No Pressure", "pathway text")));
     mBar.low->setText(tr("Min.", "graph label. Abbr for Minimum"));
     mBar.high->setText(tr("Max.", "graph label. Abbr for Maximum"));
     SettingPageKit::setLabelText(mHelpButton, tr("No Pressure Calibration", "setting label"));
@@ -86,14 +84,7 @@ void ConfigMachineCalPressSensorNoPressure::showHelp(int id)
 
 void ConfigMachineCalPressSensorNoPressure::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
-}
-
-void ConfigMachineCalPressSensorNoPressure::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
+    mKit->barPressed(id);
 }
 
 }  // namespace ToolsViewWidgets

@@ -30,9 +30,6 @@ public slots:
     void showHelp(int id);
     void handleButtonBarPressed(int id);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     SettingPageKit* mKit;
     KestromPushButton* mHelpButton;

@@ -14,13 +14,15 @@ class ConfigMachineCalPressSensorMaxPressure;
 class ConfigMachineCalPressSensorMaxPressure2;
 class ConfigMachineCalPressSensorNoPressure;
 class SettingPageKit;
+template <typename Menu>
+class PageMenu;
 
 class ConfigMachineCalPressure : public QWidget {
     Q_OBJECT
 public:
     explicit ConfigMachineCalPressure(QWidget* parent = nullptr);
 
-    QStackedWidget* pageStack() const { return mStack; }
+    QStackedWidget* pageStack() const;
     ConfigMachineCalPressSensorNoPressure* zeroPage() const { return mZeroPage; }
     ConfigMachineCalPressSensorMaxPressure* spanSettingsPage() const { return mSpanSettingsPage; }
     ConfigMachineCalPressSensorMaxPressure2* spanRunPage() const { return mSpanRunPage; }
@@ -35,20 +37,14 @@ public slots:
     void showNextPage();
     void handleButtonBarPressed(int id);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void retranslate();
 
-    QStackedWidget* mStack;
+    PageMenu<ConfigMachineCalPressure>* mMenu;
     SettingPageKit* mKit;
     ConfigMachineCalPressSensorNoPressure* mZeroPage;
     ConfigMachineCalPressSensorMaxPressure* mSpanSettingsPage;
     ConfigMachineCalPressSensorMaxPressure2* mSpanRunPage;
-    int mZeroIndex;
-    int mSpanSettingsIndex;
-    int mSpanRunIndex;
     KestromPushButton* mZeroButton;
     KestromPushButton* mSpanButton;
 };

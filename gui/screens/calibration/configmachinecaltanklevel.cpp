@@ -8,17 +8,13 @@
 #include "greyfellcommon.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "qtelidedlabel.h"
-#include "settingpagekit.h"
+#include "pagemenu.h"
 #include "tank.h"
 #include "thumbdrivewatcher.h"
 #include "toolsmisc.h"
 
-#include <QEvent>
 #include <QFile>
 #include <QGridLayout>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include <sys/stat.h>
 
@@ -65,52 +61,32 @@ bool writeWholeFile(const std::string& path, const std::string& content)
 ConfigMachineCalTankLevel::ConfigMachineCalTankLevel(QWidget* parent)
     : QWidget(parent),
       mUsbFile((GreyfellCommon::usbRootPath() + QStringLiteral("/ShapeCal.ini")).toStdString()),
-      mConfigFile(tankShapeCalPath()), mStack(nullptr)
+      mConfigFile(tankShapeCalPath())
 {
     calibrationScreensInitResources();
     setObjectName(QStringLiteral("ConfigMachineCalTankLevel"));
     setContentsMargins(0, 0, 0, 0);
 
-    QWidget* top = new QWidget;
-    top->setObjectName(QStringLiteral("tankLevelTopPage"));
-    mKit = new SettingPageKit(top);
+    mMenu = new PageMenu<ConfigMachineCalTankLevel>(this, "tankLevelTopPage");
+    mKit = mMenu->kit();
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigMachineCalTankLevel::handleButtonBarPressed);
+    mKit->setPlace(Place::TankLevelSensor);
+    mKit->retranslateWith(this, &ConfigMachineCalTankLevel::retranslate);
 
     mEmptyPage = new ConfigMachineCalTankLevelSensorEmpty(this);
     mMinPage = new ConfigMachineCalTankLevelSensorMin(this);
     mMaxPage = new ConfigMachineCalTankLevelSensorMax(this);
     mShapePage = new ConfigMachineCalTankLevelSensorShape(this);
-    for (ConfigMachineCalTankLevelSensorPoint* page :
-         {static_cast<ConfigMachineCalTankLevelSensorPoint*>(mEmptyPage),
-          static_cast<ConfigMachineCalTankLevelSensorPoint*>(mMinPage),
-          static_cast<ConfigMachineCalTankLevelSensorPoint*>(mMaxPage)}) {
-        connect(page, &ConfigMachineCalTankLevelSensorPoint::goBack, this, &ConfigMachineCalTankLevel::showTopPage);
-        connect(page, &ConfigMachineCalTankLevelSensorPoint::ShowHomeView, this,
-                &ConfigMachineCalTankLevel::handleButtonBarPressed);
-    }
-    connect(mShapePage, &ConfigMachineCalTankLevelSensorShape::goBack, this, &ConfigMachineCalTankLevel::showTopPage);
-    connect(mShapePage, &ConfigMachineCalTankLevelSensorShape::ShowHomeView, this,
-            &ConfigMachineCalTankLevel::handleButtonBarPressed);
+    const int emptyIndex = mMenu->addPage(mEmptyPage);
+    const int minIndex = mMenu->addPage(mMinPage);
+    const int maxIndex = mMenu->addPage(mMaxPage);
+    const int shapeIndex = mMenu->addPage(mShapePage);
 
-    mStack = new QStackedWidget(this);
-    mStack->addWidget(top);
-    const int emptyIndex = mStack->addWidget(mEmptyPage);
-    const int minIndex = mStack->addWidget(mMinPage);
-    const int maxIndex = mStack->addWidget(mMaxPage);
-    const int shapeIndex = mStack->addWidget(mShapePage);
-    mStack->setContentsMargins(0, 0, 0, 0);
-    mStack->setCurrentIndex(0);
-    QVBoxLayout* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mStack);
-
-    mEmptyButton = SettingPageKit::makeMenuButton(emptyIndex, top, "m_emptyTankButton");
-    mMinButton = SettingPageKit::makeMenuButton(minIndex, top, "m_minTankLevelButton");
-    mMaxButton = SettingPageKit::makeMenuButton(maxIndex, top, "m_maxTankLevelButton");
-    mShapeButton = SettingPageKit::makeMenuButton(shapeIndex, top, "m_tankShapeButton");
-    for (KestromPushButton* button : {mEmptyButton, mMinButton, mMaxButton, mShapeButton})
-        connect(button, &KestromPushButton::takeAction, mStack, &QStackedWidget::setCurrentIndex);
+    mEmptyButton = mMenu->addButton(emptyIndex, "m_emptyTankButton");
+    mMinButton = mMenu->addButton(minIndex, "m_minTankLevelButton");
+    mMaxButton = mMenu->addButton(maxIndex, "m_maxTankLevelButton");
+    mShapeButton = mMenu->addButton(shapeIndex, "m_tankShapeButton");
+    QWidget* top = mMenu->topPage();
     mExportButton = SettingPageKit::makeMenuButton(0, top, "m_exportButton");
     mExportButton->setSvgIcon(":/images/usb_export.svg", GuiGeometry::iconSize50());
     mImportButton = SettingPageKit::makeMenuButton(0, top, "m_importButton");
@@ -136,23 +112,24 @@ ConfigMachineCalTankLevel::ConfigMachineCalTankLevel(QWidget* parent)
     retranslate();
 }
 
+QStackedWidget* ConfigMachineCalTankLevel::pageStack() const
+{
+    return mMenu->stack();
+}
+
 void ConfigMachineCalTankLevel::showTopPage()
 {
-    mStack->setCurrentIndex(0);
+    mMenu->showTopPage();
 }
 
 void ConfigMachineCalTankLevel::showNextPage()
 {
+    mMenu->showNextPage();
 }
 
 void ConfigMachineCalTankLevel::handleButtonBarPressed(int id)
 {
-    if (id == ToolsViewButtonBar::Home) {
-        showTopPage();
-        emit ShowHomeView(ToolsViewButtonBar::Home);
-    } else if (id == ToolsViewButtonBar::Back) {
-        emit goBack();
-    }
+    mMenu->barPressed(id);
 }
 
 void ConfigMachineCalTankLevel::usbChange(bool present)
@@ -236,19 +213,10 @@ bool ConfigMachineCalTankLevel::exportToStick()
 
 void ConfigMachineCalTankLevel::retranslate()
 {
-    mKit->pathwayLabel()->setElidedText(QStringLiteral("...%1->%2").arg(tr("Calibrations", "pathway text"),
-                                                                         tr("Tank Level Sensor", "pathway text")));
     mEmptyButton->setText(tr("Empty Tank", "button"));
     mMinButton->setText(tr("Minimum Tank Level", "button"));
     mMaxButton->setText(tr("Maximum Tank Level", "button"));
     mShapeButton->setText(tr("Tank Shape", "button"));
-}
-
-void ConfigMachineCalTankLevel::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -22,6 +22,8 @@ class ConfigMachineCalTankLevelSensorMax;
 class ConfigMachineCalTankLevelSensorMin;
 class ConfigMachineCalTankLevelSensorShape;
 class SettingPageKit;
+template <typename Menu>
+class PageMenu;
 
 class ConfigMachineCalTankLevel : public QWidget {
     Q_OBJECT
@@ -29,7 +31,7 @@ public:
     explicit ConfigMachineCalTankLevel(QWidget* parent = nullptr);
 
     SettingPageKit* kit() const { return mKit; }
-    QStackedWidget* pageStack() const { return mStack; }
+    QStackedWidget* pageStack() const;
     ConfigMachineCalTankLevelSensorEmpty* emptyPage() const { return mEmptyPage; }
     ConfigMachineCalTankLevelSensorMin* minimumPage() const { return mMinPage; }
     ConfigMachineCalTankLevelSensorMax* maximumPage() const { return mMaxPage; }
@@ -52,9 +54,6 @@ public slots:
     void ImportResponseYesNoClicked(CPopupQuery* query, int answer);
     void ExportResponseYesNoClicked(CPopupQuery* query, int answer);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void retranslate();
     bool importFromStick();
@@ -62,7 +61,7 @@ private:
 
     const std::string mUsbFile;
     const std::string mConfigFile;
-    QStackedWidget* mStack;
+    PageMenu<ConfigMachineCalTankLevel>* mMenu;
     SettingPageKit* mKit;
     ConfigMachineCalTankLevelSensorEmpty* mEmptyPage;
     ConfigMachineCalTankLevelSensorMin* mMinPage;

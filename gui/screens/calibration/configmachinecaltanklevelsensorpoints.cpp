@@ -7,12 +7,10 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "pointcalibration.h"
-#include "qtelidedlabel.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -41,7 +39,8 @@ ConfigMachineCalTankLevelSensorPoint::ConfigMachineCalTankLevelSensorPoint(const
     setObjectName(QString::fromLatin1(point.objectName));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigMachineCalTankLevelSensorPoint::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->retranslateWith(this, &ConfigMachineCalTankLevelSensorPoint::retranslate);
 
     int row = 0;
     if (point.contentIcon != nullptr) {
@@ -77,8 +76,6 @@ ConfigMachineCalTankLevelSensorPoint::ConfigMachineCalTankLevelSensorPoint(const
 void ConfigMachineCalTankLevelSensorPoint::retranslate()
 {
     const TankPointTexts own = texts();
-    mKit->pathwayLabel()->setElidedText(
-        QStringLiteral("...%1->%2").arg(tr("Tank Level Sensor", "pathway text"), own.pathway));
     mBar.low->setText(tr("Low", "graph label"));
     mBar.high->setText(tr("High", "graph label"));
     SettingPageKit::setLabelText(mAutoButton, tr("Automatic Calibration", "setting label"));
@@ -127,26 +124,19 @@ void ConfigMachineCalTankLevelSensorPoint::showHelp(int id)
 
 void ConfigMachineCalTankLevelSensorPoint::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
-}
-
-void ConfigMachineCalTankLevelSensorPoint::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
+    mKit->barPressed(id);
 }
 
 ConfigMachineCalTankLevelSensorEmpty::ConfigMachineCalTankLevelSensorEmpty(QWidget* parent)
     : ConfigMachineCalTankLevelSensorPoint(kEmptyPoint, parent)
 {
+    kit()->setPlace(Place::EmptyTank);
     retranslate();
 }
 
 TankPointTexts ConfigMachineCalTankLevelSensorEmpty::texts() const
 {
     TankPointTexts t;
-    t.pathway = tr("Empty Tank", "pathway text");
     t.completion = tr("Calibration complete.", "Calibration Complete definition");
     t.autoHelp = tr("Make sure there is NO water on tank level sensor. Press \"Calibrate\" to record a new "
                     "calibration value and finalize the calibration.",
@@ -157,13 +147,13 @@ TankPointTexts ConfigMachineCalTankLevelSensorEmpty::texts() const
 ConfigMachineCalTankLevelSensorMin::ConfigMachineCalTankLevelSensorMin(QWidget* parent)
     : ConfigMachineCalTankLevelSensorPoint(kMinPoint, parent)
 {
+    kit()->setPlace(Place::MinimumTankLevel);
     retranslate();
 }
 
 TankPointTexts ConfigMachineCalTankLevelSensorMin::texts() const
 {
     TankPointTexts t;
-    t.pathway = tr("Minimum Tank Level", "pathway text");
     t.contentName = tr("Minimum Tank Level", "setting label");
     t.completion = tr("Calibration Complete.", "Calibration Complete definition");
     t.autoHelp = tr("Fill the tank to the minimum level with water. Press \"Calibrate\" to record the current volume "
@@ -176,13 +166,13 @@ TankPointTexts ConfigMachineCalTankLevelSensorMin::texts() const
 ConfigMachineCalTankLevelSensorMax::ConfigMachineCalTankLevelSensorMax(QWidget* parent)
     : ConfigMachineCalTankLevelSensorPoint(kMaxPoint, parent)
 {
+    kit()->setPlace(Place::MaximumTankLevel);
     retranslate();
 }
 
 TankPointTexts ConfigMachineCalTankLevelSensorMax::texts() const
 {
     TankPointTexts t;
-    t.pathway = tr("Maximum Tank Level", "pathway text");
     t.contentName = tr("Maximum Tank Level", "setting label");
     t.completion = tr("Calibration complete.", "Calibration Complete definition");
     t.autoHelp = tr("Fill the tank to the maximum level with water. Press \"Calibrate\" to record the current volume "

@@ -30,7 +30,6 @@ struct TankPoint {
 
 // The page's own texts, in its own translation context.
 struct TankPointTexts {
-    QString pathway;            // second pathway part
     QString contentName;        // the content's help button
     QString completion;
     QString autoHelp;
@@ -58,7 +57,6 @@ protected:
     ConfigMachineCalTankLevelSensorPoint(const TankPoint& point, QWidget* parent);
     virtual TankPointTexts texts() const = 0;
     void refreshContent();
-    void changeEvent(QEvent* event) override;
 
 private:
     const TankPoint mPoint;

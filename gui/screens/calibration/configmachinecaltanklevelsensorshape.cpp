@@ -8,12 +8,10 @@
 #include "eventqueue.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "qtelidedlabel.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -50,6 +48,8 @@ ConfigMachineCalTankLevelSensorShape::ConfigMachineCalTankLevelSensorShape(QWidg
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->connectButtonBar(this, &ConfigMachineCalTankLevelSensorShape::handleButtonBarPressed);
+    mKit->setPlace(Place::TankShape);
+    mKit->retranslateWith(this, &ConfigMachineCalTankLevelSensorShape::retranslate);
 
     mContentButton =
         mKit->addLabelButton(0, this, &ConfigMachineCalTankLevelSensorShape::showHelp, ":/images/tank_full.svg");
@@ -103,8 +103,6 @@ QString ConfigMachineCalTankLevelSensorShape::volumeUnitText(bool shortForm) con
 
 void ConfigMachineCalTankLevelSensorShape::retranslate()
 {
-    mKit->pathwayLabel()->setElidedText(QStringLiteral("...%1->%2").arg(tr("Tank Level Sensor", "pathway text"),
-                                                                         tr("Tank Shape", "pathway text")));
     mSensorBar.low->setText(tr("Low", "graph label"));
     mSensorBar.high->setText(tr("High", "graph label"));
     mProgressBar.low->setText(QStringLiteral("0%"));
@@ -287,13 +285,6 @@ void ConfigMachineCalTankLevelSensorShape::hideEvent(QHideEvent* event)
         eventPost(EV_OWNER_PERIODIC, EV_TANK_SHAPE_CAL_STOP, 0);
     SettingPageKit::setPageMode(PageMode::Home);
     datastoreSetBool(DS_MASTER_SWITCH, 0);
-}
-
-void ConfigMachineCalTankLevelSensorShape::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -11,6 +11,8 @@ class QStackedWidget;
 namespace ToolsViewWidgets {
 
 class SettingPageKit;
+template <typename Menu>
+class PageMenu;
 class ToolsViewConsoleAbout;
 class ToolsViewConsoleCulture;
 class ToolsViewConsoleDisplay;
@@ -23,7 +25,7 @@ public:
     explicit ToolsViewConsole(QWidget* parent = nullptr);
     ~ToolsViewConsole() override;
 
-    QStackedWidget* pageStack() const { return mStack; }
+    QStackedWidget* pageStack() const;
     ToolsViewConsoleDisplay* displayPage() const { return mDisplay; }
     ToolsViewConsoleDisplay2* display2Page() const { return mDisplay2; }
     ToolsViewConsoleCulture* culturePage() const { return mCulture; }
@@ -38,15 +40,11 @@ public slots:
     void showNextPage();
     void handleButtonBarPressed(int id);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void retranslate();
 
-    QWidget* mTopPage;
+    PageMenu<ToolsViewConsole>* mMenu;
     SettingPageKit* mKit;
-    QStackedWidget* mStack;
     ToolsViewConsoleDisplay* mDisplay;
     ToolsViewConsoleDisplay2* mDisplay2;
     ToolsViewConsoleCulture* mCulture;

@@ -10,7 +10,6 @@
 #include "version.h"
 
 #include <QDateTime>
-#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,7 +55,9 @@ ToolsViewConsoleAbout::ToolsViewConsoleAbout(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ToolsViewConsoleAbout"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ToolsViewConsoleAbout::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::HomeOrBack>(this);
+    mKit->setPlace(Place::ConsoleAbout);
+    mKit->retranslateWith(this, &ToolsViewConsoleAbout::retranslate);
 
     mVersionLabel = new QLabel(this);
     mVersionLabel->setObjectName(QStringLiteral("m_versionLabel"));
@@ -104,7 +105,6 @@ QString ToolsViewConsoleAbout::versionEntryText(const VersionEntry& entry)
 
 void ToolsViewConsoleAbout::retranslate()
 {
-    mKit->setPathway({tr("Console", "pathway text"), tr("About", "pathway text")});
     mSaveButton->setText(tr("Save", "button"));
 }
 
@@ -132,10 +132,7 @@ void ToolsViewConsoleAbout::saveInfo()
 
 void ToolsViewConsoleAbout::handleButtonBarPressed(int id)
 {
-    if (id == ToolsViewButtonBar::Home)
-        emit ShowHomeView(ToolsViewButtonBar::Home);
-    else
-        emit goBack();
+    mKit->barPressed(id);
 }
 
 void ToolsViewConsoleAbout::showEvent(QShowEvent* event)
@@ -147,13 +144,6 @@ void ToolsViewConsoleAbout::showEvent(QShowEvent* event)
     // The file's line ends; on the screen plain line breaks.
     mVersionLabel->setText(versionText().replace(QLatin1String(kLineEnd), QLatin1String("\n")));
     mVersionLabel->setMinimumHeight(mVersionLabel->sizeHint().height() + 4);
-}
-
-void ToolsViewConsoleAbout::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

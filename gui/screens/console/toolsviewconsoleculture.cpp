@@ -11,7 +11,6 @@
 #include "units.h"
 
 #include <QDate>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -53,7 +52,9 @@ ToolsViewConsoleCulture::ToolsViewConsoleCulture(QWidget* parent) : WidgetTimedF
     setObjectName(QStringLiteral("ToolsViewConsoleCulture"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ToolsViewConsoleCulture::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::ConsoleCultural);
+    mKit->retranslateWith(this, &ToolsViewConsoleCulture::retranslate);
 
     LanguageManager& languages = LanguageManager::instance();
     mLanguageLabel = mKit->addLabelButton(LanguageRow, this, &ToolsViewConsoleCulture::showHelp);
@@ -144,7 +145,6 @@ QLabel* ToolsViewConsoleCulture::addSeparator(const QString& text)
 
 void ToolsViewConsoleCulture::retranslate()
 {
-    mKit->setPathway({tr("Console", "pathway text"), tr("Cultural", "pathway text")});
     mLanguageLabel->setText(tr("Language", "setting label"));
     mUnitLabel->setText(tr("Units", "setting label"));
     mDateLabel->setText(tr("Date", "setting label"));
@@ -445,14 +445,7 @@ void ToolsViewConsoleCulture::showHelp(int which)
 
 void ToolsViewConsoleCulture::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
-}
-
-void ToolsViewConsoleCulture::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
+    mKit->barPressed(id);
 }
 
 }  // namespace ToolsViewWidgets

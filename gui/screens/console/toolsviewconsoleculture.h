@@ -55,9 +55,6 @@ public slots:
     void showHelp(int which);
     void handleButtonBarPressed(int id);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void retranslate();
     void updateLanguage();

@@ -11,7 +11,6 @@
 #include "guigeometry.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -39,7 +38,9 @@ ToolsViewConsoleDisplay::ToolsViewConsoleDisplay(QWidget* parent) : QWidget(pare
     setObjectName(QStringLiteral("ToolsViewConsoleDisplay"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
-    mKit->connectButtonBar(this, &ToolsViewConsoleDisplay::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::ConsoleDisplay1);
+    mKit->retranslateWith(this, &ToolsViewConsoleDisplay::retranslate);
 
     mNightLabel = mKit->addLabelButton(NightRow, this, &ToolsViewConsoleDisplay::showHelp, kNightIcon);
     mNightValue = mKit->addValueButton(NightRow, "m_btnNightMode");
@@ -140,7 +141,6 @@ QString ToolsViewConsoleDisplay::schemeLabel(int index, bool small) const
 
 void ToolsViewConsoleDisplay::retranslate()
 {
-    mKit->setPathway({tr("Console", "pathway text"), tr("Display (1)", "pathway text")});
     SettingPageKit::setLabelText(mNightLabel, tr("Night Mode", "setting label"));
     SettingPageKit::setLabelText(mSchemeLabel, tr("User Interface Color Scheme", "setting label"));
     SettingPageKit::setLabelText(mBrightnessLabel, tr("LCD Brightness", "setting label"));
@@ -290,14 +290,7 @@ void ToolsViewConsoleDisplay::showHelp(int which)
 
 void ToolsViewConsoleDisplay::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
-}
-
-void ToolsViewConsoleDisplay::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
+    mKit->barPressed(id);
 }
 
 }  // namespace ToolsViewWidgets

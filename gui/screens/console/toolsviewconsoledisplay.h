@@ -47,9 +47,6 @@ public slots:
     void commitNightMode(int selection);
     void editNightMode();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void retranslate();
     void updateColorSchemeSelection();

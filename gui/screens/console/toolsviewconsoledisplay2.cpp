@@ -6,7 +6,6 @@
 #include "guigeometry.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -21,7 +20,9 @@ ToolsViewConsoleDisplay2::ToolsViewConsoleDisplay2(QWidget* parent) : QWidget(pa
     setObjectName(QStringLiteral("ToolsViewConsoleDisplay2"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
-    mKit->connectButtonBar(this, &ToolsViewConsoleDisplay2::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::ConsoleDisplay2);
+    mKit->retranslateWith(this, &ToolsViewConsoleDisplay2::retranslate);
     mLabel = mKit->addLabelButton(0, this, &ToolsViewConsoleDisplay2::showHelp, kScreenShotIcon);
     mValue = mKit->addValueButton(0, "m_btnScreenShot");
     updateScreenShotSelection();
@@ -46,7 +47,6 @@ ToolsViewConsoleDisplay2::~ToolsViewConsoleDisplay2()
 
 void ToolsViewConsoleDisplay2::retranslate()
 {
-    mKit->setPathway({tr("Console", "pathway text"), tr("Display (2)", "pathway text")});
     mLabel->setText(tr("Screenshot", "setting label"));
     mDisable->setText(tr("Disable", "Screenshot small button"));
     mEnable->setText(tr("Enable", "Screenshot small button"));
@@ -90,14 +90,7 @@ void ToolsViewConsoleDisplay2::showHelp(int which)
 
 void ToolsViewConsoleDisplay2::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
-}
-
-void ToolsViewConsoleDisplay2::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
+    mKit->barPressed(id);
 }
 
 }  // namespace ToolsViewWidgets

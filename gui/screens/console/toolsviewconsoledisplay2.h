@@ -28,9 +28,6 @@ public slots:
     void showHelp(int which);
     void handleButtonBarPressed(int id);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void retranslate();
     void updateScreenShotSelection();

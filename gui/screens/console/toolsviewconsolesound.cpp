@@ -5,7 +5,6 @@
 #include "guigeometry.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 #include <QIcon>
 
@@ -16,7 +15,9 @@ ToolsViewConsoleSound::ToolsViewConsoleSound(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ToolsViewConsoleSound"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ToolsViewConsoleSound::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::ConsoleSound);
+    mKit->retranslateWith(this, &ToolsViewConsoleSound::retranslate);
     mLabel = mKit->addLabelButton(0, this, &ToolsViewConsoleSound::showHelp);
     mLabel->setIcon(QIcon());
     mValue = mKit->addValueButton(0, "m_btnKeyBeep");
@@ -37,7 +38,6 @@ ToolsViewConsoleSound::ToolsViewConsoleSound(QWidget* parent) : QWidget(parent)
 
 void ToolsViewConsoleSound::retranslate()
 {
-    mKit->setPathway({tr("Console", "pathway text"), tr("Sound", "pathway text")});
     mLabel->setText(tr("Key Beep", "setting label"));
     mDisable->setText(tr("Disable", "small button"));
     mEnable->setText(tr("Enable", "small button"));
@@ -74,14 +74,7 @@ void ToolsViewConsoleSound::showHelp(int which)
 
 void ToolsViewConsoleSound::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
-}
-
-void ToolsViewConsoleSound::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
+    mKit->barPressed(id);
 }
 
 }  // namespace ToolsViewWidgets

@@ -12,7 +12,6 @@
 #include "unitquantities.h"
 #include "units.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -23,7 +22,9 @@ DataCampaign::DataCampaign(QWidget* parent) : WidgetTimedFocusUpdateQt(parent), 
 {
     setObjectName(QStringLiteral("DataCampaign"));
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &DataCampaign::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::DataCampaign);
+    mKit->retranslateWith(this, &DataCampaign::retranslate);
 
     mAreaLabel = mKit->addLabelButton(0, this, &DataCampaign::showHelp);
     mAreaValue = addCounterLabel(mKit, 0, "m_areaValue");
@@ -76,7 +77,6 @@ void DataCampaign::timedUpdate()
 
 void DataCampaign::retranslate()
 {
-    mKit->setPathway({tr("Data", "pathway text"), tr("Campaign", "pathway text")});
     mAreaLabel->setText(tr("Area Counter", "setting label"));
     mVolumeLabel->setText(tr("Volume Counter", "setting label"));
     mTimeLabel->setText(tr("Time Counter", "setting label"));
@@ -122,7 +122,7 @@ void DataCampaign::clearCounters()
 
 void DataCampaign::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
+    mKit->barPressed(id);
 }
 
 void DataCampaign::ResponseYesNoClicked(CPopupQuery*, int code)
@@ -136,13 +136,6 @@ void DataCampaign::showEvent(QShowEvent* event)
     WidgetTimedFocusUpdateQt::showEvent(event);
     if (SettingPageKit::programCaused(event))
         refreshValues();
-}
-
-void DataCampaign::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -14,7 +14,6 @@
 #include "unitquantities.h"
 #include "units.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QShowEvent>
@@ -41,7 +40,9 @@ DataJobs::DataJobs(QWidget* parent) : WidgetTimedFocusUpdateQt(parent), mKit(new
 {
     setObjectName(QStringLiteral("DataJobs"));
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &DataJobs::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::DataJobs);
+    mKit->retranslateWith(this, &DataJobs::retranslate);
 
     mJobButton = new KestromPushButton(this);
     mJobButton->setObjectName(QStringLiteral("m_jobNumberButton"));
@@ -126,7 +127,6 @@ void DataJobs::timedUpdate()
 
 void DataJobs::retranslate()
 {
-    mKit->setPathway({tr("Data", "pathway text"), tr("Jobs", "pathway text")});
     refreshJobButton();
     refreshValues();
 }
@@ -181,7 +181,7 @@ void DataJobs::showHelp(int id)
 
 void DataJobs::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
+    mKit->barPressed(id);
 }
 
 void DataJobs::ResponseYesNoClicked(CPopupQuery*, int code)
@@ -207,13 +207,6 @@ void DataJobs::showEvent(QShowEvent* event)
         refreshValues();
         refreshJobButton();
     }
-}
-
-void DataJobs::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

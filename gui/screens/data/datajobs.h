@@ -41,7 +41,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     CounterUnitWords unitWords() const;

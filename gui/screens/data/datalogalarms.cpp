@@ -3,7 +3,6 @@
 #include "alarmlogger.h"
 #include "eventsignals.h"
 #include "logworker.h"
-#include "qtelidedlabel.h"
 #include "settingpagekit.h"
 
 #include <QHeaderView>
@@ -16,6 +15,7 @@ namespace ToolsViewWidgets {
 DataLogAlarms::DataLogAlarms(QWidget* parent) : DataLogView(parent)
 {
     setObjectName(QStringLiteral("DataLogAlarms"));
+    kit()->setPlace(Place::AlarmLog);
     connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventAlarmLogDataSaved, this,
             &DataLogAlarms::populateListWidget);
     retranslate();
@@ -67,9 +67,6 @@ void DataLogAlarms::requestLog()
 
 void DataLogAlarms::retranslate()
 {
-    kit()->pathwayLabel()->setElidedText(QStringLiteral("...%1->%2->%3")
-                                              .arg(tr("Settings", "pathway text"), tr("Diagnostics", "pathway text"),
-                                                   tr("Alarm Log", "pathway text")));
     applyHeaderTexts();
 }
 

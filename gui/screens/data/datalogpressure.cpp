@@ -2,7 +2,6 @@
 
 #include "eventsignals.h"
 #include "pressurelogger.h"
-#include "qtelidedlabel.h"
 #include "settingpagekit.h"
 
 #include <QHeaderView>
@@ -21,6 +20,7 @@ const int kCellWidth = 17;
 DataLogPressure::DataLogPressure(QWidget* parent) : DataLogView(parent)
 {
     setObjectName(QStringLiteral("DataLogPressure"));
+    kit()->setPlace(Place::PressureLog);
     connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventPressureLogDataSaved, this,
             &DataLogPressure::populateListWidget);
     retranslate();
@@ -66,9 +66,6 @@ void DataLogPressure::requestLog()
 
 void DataLogPressure::retranslate()
 {
-    kit()->pathwayLabel()->setElidedText(QStringLiteral("...%1->%2->%3")
-                                              .arg(tr("Settings", "pathway text"), tr("Diagnostics", "pathway text"),
-                                                   tr("Pressure Log", "pathway text")));
     applyHeaderTexts();
 }
 

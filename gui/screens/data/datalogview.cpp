@@ -4,7 +4,6 @@
 #include "toolsviewbuttonbar.h"
 
 #include <QBoxLayout>
-#include <QEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -29,7 +28,8 @@ QString logCell(const QString& field, int width)
 DataLogView::DataLogView(QWidget* parent) : QWidget(parent), mKit(new SettingPageKit(this)), mTable(new QTableView)
 {
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &DataLogView::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->retranslateWith(this, &DataLogView::retranslate);
 
     mTable->setObjectName(QStringLiteral("m_logTable"));
     mTable->setContentsMargins(10, 10, 10, 10);
@@ -103,7 +103,7 @@ void DataLogView::applyHeaderTexts()
 
 void DataLogView::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
+    mKit->barPressed(id);
 }
 
 void DataLogView::showEvent(QShowEvent* event)
@@ -111,13 +111,6 @@ void DataLogView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (SettingPageKit::programCaused(event))
         requestLog();
-}
-
-void DataLogView::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

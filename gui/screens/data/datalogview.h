@@ -47,7 +47,7 @@ protected:
     virtual void sizeColumns() = 0;
     // Asks the worker to write the readable log (and says so on the console).
     virtual void requestLog() = 0;
-    // Sets the pathway and the header texts in the viewer's language.
+    // Sets the header texts in the viewer's language.
     virtual void retranslate() = 0;
 
     SettingPageKit* kit() const { return mKit; }
@@ -55,7 +55,6 @@ protected:
     void applyHeaderTexts();
 
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void replaceModel(QStandardItemModel* model);

@@ -8,7 +8,6 @@
 #include "unitquantities.h"
 #include "units.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -19,7 +18,9 @@ DataTotals::DataTotals(QWidget* parent) : WidgetTimedFocusUpdateQt(parent), mKit
 {
     setObjectName(QStringLiteral("DataTotals"));
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &DataTotals::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::DataTotals);
+    mKit->retranslateWith(this, &DataTotals::retranslate);
 
     mAreaLabel = mKit->addLabelButton(0, this, &DataTotals::showHelp);
     mAreaValue = addCounterLabel(mKit, 0, "m_areaValue");
@@ -66,7 +67,6 @@ void DataTotals::timedUpdate()
 
 void DataTotals::retranslate()
 {
-    mKit->setPathway({tr("Data", "pathway text"), tr("Totals", "pathway text")});
     mAreaLabel->setText(tr("Area Counter", "setting label"));
     mVolumeLabel->setText(tr("Volume Counter", "setting label"));
     mTimeLabel->setText(tr("Time Counter", "setting label"));
@@ -97,7 +97,7 @@ void DataTotals::showHelp(int id)
 
 void DataTotals::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
+    mKit->barPressed(id);
 }
 
 void DataTotals::showEvent(QShowEvent* event)
@@ -105,13 +105,6 @@ void DataTotals::showEvent(QShowEvent* event)
     WidgetTimedFocusUpdateQt::showEvent(event);
     if (SettingPageKit::programCaused(event))
         refreshValues();
-}
-
-void DataTotals::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -9,39 +9,33 @@
 #include "eventsignals.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "settingpagekit.h"
+#include "pagemenu.h"
 
-#include <QEvent>
 #include <QGridLayout>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
 
-ToolsViewData::ToolsViewData(QWidget* parent) : QWidget(parent), mStack(new QStackedWidget(this))
+ToolsViewData::ToolsViewData(QWidget* parent) : QWidget(parent)
 {
     dataScreensInitResources();
     setObjectName(QStringLiteral("ToolsViewData"));
 
-    QWidget* top = new QWidget;
-    top->setObjectName(QStringLiteral("dataTopPage"));
-    mKit = new SettingPageKit(top);
-    mKit->connectButtonBar(this, &ToolsViewData::handleButtonBarPressed);
+    mMenu = new PageMenu<ToolsViewData>(this, "dataTopPage");
+    mKit = mMenu->kit();
+    mKit->setPlace(Place::Data);
+    mKit->retranslateWith(this, &ToolsViewData::retranslate);
 
     mJobs = new DataJobs;
     mCampaign = new DataCampaign;
     mTotals = new DataTotals;
-    mStack->addWidget(top);
-    mJobsIndex = mStack->addWidget(mJobs);
-    mCampaignIndex = mStack->addWidget(mCampaign);
-    mTotalsIndex = mStack->addWidget(mTotals);
-    mStack->setContentsMargins(0, 0, 0, 0);
-    mStack->setCurrentIndex(0);
+    mJobsIndex = mMenu->addPage(mJobs);
+    mCampaignIndex = mMenu->addPage(mCampaign);
+    mTotalsIndex = mMenu->addPage(mTotals);
 
-    mJobsButton = SettingPageKit::makeMenuButton(mStack, mJobsIndex, top, "m_jobsButton");
-    mCampaignButton = SettingPageKit::makeMenuButton(mStack, mCampaignIndex, top, "m_campaignButton");
-    mTotalsButton = SettingPageKit::makeMenuButton(mStack, mTotalsIndex, top, "m_totalsButton");
-    mSaveCsvButton = new KestromPushButton(top);
+    mJobsButton = mMenu->addButton(mJobsIndex, "m_jobsButton");
+    mCampaignButton = mMenu->addButton(mCampaignIndex, "m_campaignButton");
+    mTotalsButton = mMenu->addButton(mTotalsIndex, "m_totalsButton");
+    mSaveCsvButton = new KestromPushButton(mMenu->topPage());
     mSaveCsvButton->setObjectName(QStringLiteral("m_saveCsvButton"));
     mSaveCsvButton->setMinimumSize(GuiGeometry::settingButtonSize());
     mSaveCsvButton->setSvgIcon(":/images/save_csv.svg", GuiGeometry::iconSize50());
@@ -59,28 +53,22 @@ ToolsViewData::ToolsViewData(QWidget* parent) : QWidget(parent), mStack(new QSta
     grid->setColumnStretch(1, 1);
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
-
-    SettingPageKit::connectSubPage(this, mJobs);
-    SettingPageKit::connectSubPage(this, mCampaign);
-    SettingPageKit::connectSubPage(this, mTotals);
-
-    QVBoxLayout* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mStack);
     retranslate();
+}
+
+QStackedWidget* ToolsViewData::pageStack() const
+{
+    return mMenu->stack();
 }
 
 void ToolsViewData::showTopPage()
 {
-    mStack->setCurrentIndex(0);
+    mMenu->showTopPage();
 }
 
 void ToolsViewData::handleButtonBarPressed(int id)
 {
-    if (id != ToolsViewButtonBar::Home)
-        return;
-    mStack->setCurrentIndex(0);
-    emit ShowHomeView();
+    mMenu->barPressed(id);
 }
 
 void ToolsViewData::saveCsvData()
@@ -100,17 +88,9 @@ void ToolsViewData::dataSaved(bool ok)
 
 void ToolsViewData::retranslate()
 {
-    mKit->setPathway({tr("Data", "pathway text")});
     mJobsButton->setText(tr("Jobs", "button"));
     mCampaignButton->setText(tr("Campaign", "button"));
     mTotalsButton->setText(tr("Totals", "button"));
-}
-
-void ToolsViewData::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -15,13 +15,15 @@ class DataCampaign;
 class DataJobs;
 class DataTotals;
 class SettingPageKit;
+template <typename Menu>
+class PageMenu;
 
 class ToolsViewData : public QWidget {
     Q_OBJECT
 public:
     explicit ToolsViewData(QWidget* parent = nullptr);
 
-    QStackedWidget* pageStack() const { return mStack; }
+    QStackedWidget* pageStack() const;
     DataJobs* jobsPage() const { return mJobs; }
     DataCampaign* campaignPage() const { return mCampaign; }
     DataTotals* totalsPage() const { return mTotals; }
@@ -35,13 +37,10 @@ public slots:
     void saveCsvData();
     void dataSaved(bool ok);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void retranslate();
 
-    QStackedWidget* mStack;
+    PageMenu<ToolsViewData>* mMenu;
     SettingPageKit* mKit;
     DataJobs* mJobs;
     DataCampaign* mCampaign;

@@ -14,14 +14,10 @@
 #include "eventsignals.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "settingpagekit.h"
+#include "pagemenu.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QStackedWidget>
-#include <QVBoxLayout>
-
-#include <type_traits>
 
 namespace ToolsViewWidgets {
 
@@ -46,16 +42,17 @@ KestromPushButton* makeSaveButton(QWidget* parent, const char* objectName, const
 
 }  // namespace
 
-ConfigDiagnostics::ConfigDiagnostics(QWidget* parent) : QWidget(parent), mStack(new QStackedWidget(this))
+ConfigDiagnostics::ConfigDiagnostics(QWidget* parent) : QWidget(parent)
 {
     diagnosticsScreensInitResources();
     setObjectName(QStringLiteral("ConfigDiagnostics"));
     setContentsMargins(0, 0, 0, 0);
 
-    QWidget* top = new QWidget;
-    top->setObjectName(QStringLiteral("diagnosticsTopPage"));
-    mKit = new SettingPageKit(top);
+    mMenu = new PageMenu<ConfigDiagnostics>(this, "diagnosticsTopPage");
+    mKit = mMenu->kit();
     mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit->setPlace(Place::Diagnostics);
+    mKit->retranslateWith(this, &ConfigDiagnostics::retranslate);
 
     mInputs = new ConfigDiagnosticsTestInputs(this);
     mInputs2 = new ConfigDiagnosticsTestInputs2(this);
@@ -65,46 +62,26 @@ ConfigDiagnostics::ConfigDiagnostics(QWidget* parent) : QWidget(parent), mStack(
     mSectrix = new ConfigDiagnosticsTestAbsc(this);
     mAlarmLog = new DataLogAlarms(this);
     mPressureLog = new DataLogPressure(this);
+    const int inputsIndex = mMenu->addPage(mInputs);
+    mMenu->addPage(mInputs2);
+    mMenu->addPage(mInputs3);
+    const int outputsIndex = mMenu->addPage(mOutputs);
+    mMenu->addPage(mOutputs2);
+    const int sectrixIndex = mMenu->addPage(mSectrix);
+    const int alarmLogIndex = mMenu->addPage(mAlarmLog);
+    const int pressureLogIndex = mMenu->addPage(mPressureLog);
+    mMenu->addChain(mInputs, mInputs2, mInputs3);
+    mMenu->addChain(mOutputs, mOutputs2);
 
-    const auto connectTestPage = [this](auto* page) {
-        connect(page, &std::remove_pointer_t<decltype(page)>::goBack, this, &ConfigDiagnostics::showTopPage);
-        connect(page, &std::remove_pointer_t<decltype(page)>::ShowHomeView, this,
-                &ConfigDiagnostics::handleButtonBarPressed);
-    };
-    connectTestPage(mInputs);
-    connectTestPage(mInputs2);
-    connectTestPage(mInputs3);
-    connectTestPage(mOutputs);
-    connectTestPage(mOutputs2);
-    connectTestPage(mSectrix);
-    connect(mInputs, &ConfigDiagnosticsTestInputs::nextPage, this, &ConfigDiagnostics::showNextPage);
-    connect(mInputs2, &ConfigDiagnosticsTestInputs2::nextPage, this, &ConfigDiagnostics::showNextPage);
-    connect(mInputs3, &ConfigDiagnosticsTestInputs3::nextPage, this, &ConfigDiagnostics::showNextPage);
-    connect(mOutputs, &ConfigDiagnosticsTestOutputs::nextPage, this, &ConfigDiagnostics::showNextPage);
-    connect(mOutputs2, &ConfigDiagnosticsTestOutputs2::nextPage, this, &ConfigDiagnostics::showNextPage);
-    connectTestPage(mAlarmLog);
-    connectTestPage(mPressureLog);
-
-    mStack->addWidget(top);
-    mInputsIndex = mStack->addWidget(mInputs);
-    mInputs2Index = mStack->addWidget(mInputs2);
-    mInputs3Index = mStack->addWidget(mInputs3);
-    mOutputsIndex = mStack->addWidget(mOutputs);
-    mOutputs2Index = mStack->addWidget(mOutputs2);
-    mSectrixIndex = mStack->addWidget(mSectrix);
-    mAlarmLogIndex = mStack->addWidget(mAlarmLog);
-    mPressureLogIndex = mStack->addWidget(mPressureLog);
-    mStack->setContentsMargins(0, 0, 0, 0);
-    mStack->setCurrentIndex(0);
-
-    mTestInputsButton = makePageButton(mInputsIndex, top, "m_testInputsButton");
-    mTestOutputsButton = makePageButton(mOutputsIndex, top, "m_testOutputsButton");
-    mTestSectrixButton = makePageButton(mSectrixIndex, top, "m_testSectrixButton");
-    mPressureLogButton = makePageButton(mPressureLogIndex, top, "m_pressureLogButton");
-    mAlarmLogButton = makePageButton(mAlarmLogIndex, top, "m_alarmLogButton");
+    QWidget* top = mMenu->topPage();
+    mTestInputsButton = makePageButton(inputsIndex, top, "m_testInputsButton");
+    mTestOutputsButton = makePageButton(outputsIndex, top, "m_testOutputsButton");
+    mTestSectrixButton = makePageButton(sectrixIndex, top, "m_testSectrixButton");
+    mPressureLogButton = makePageButton(pressureLogIndex, top, "m_pressureLogButton");
+    mAlarmLogButton = makePageButton(alarmLogIndex, top, "m_alarmLogButton");
     for (KestromPushButton* button :
          {mTestInputsButton, mTestOutputsButton, mTestSectrixButton, mPressureLogButton, mAlarmLogButton})
-        connect(button, &KestromPushButton::takeAction, mStack, &QStackedWidget::setCurrentIndex);
+        connect(button, &KestromPushButton::takeAction, mMenu->stack(), &QStackedWidget::setCurrentIndex);
 
     mSavePressureLogButton = makeSaveButton(top, "m_savePressureLogButton", ":/images/save_pdf.svg");
     mSaveAlarmLogButton = makeSaveButton(top, "m_saveAlarmLogButton", ":/images/save_log.svg");
@@ -129,11 +106,6 @@ ConfigDiagnostics::ConfigDiagnostics(QWidget* parent) : QWidget(parent), mStack(
     grid->setColumnStretch(1, 1);
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(8);
-    mKit->connectButtonBar(this, &ConfigDiagnostics::handleButtonBarPressed);
-
-    QVBoxLayout* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mStack);
     retranslate();
 }
 
@@ -141,7 +113,6 @@ ConfigDiagnostics::~ConfigDiagnostics() = default;
 
 void ConfigDiagnostics::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Diagnostics", "pathway text")});
     mTestInputsButton->setText(tr("Test Inputs", "button"));
     mTestOutputsButton->setText(tr("Test Outputs", "button"));
     mTestSectrixButton->setText(tr("Test Sectrix", "button"));
@@ -149,34 +120,24 @@ void ConfigDiagnostics::retranslate()
     mAlarmLogButton->setText(tr("Alarm Log", "button"));
 }
 
+QStackedWidget* ConfigDiagnostics::pageStack() const
+{
+    return mMenu->stack();
+}
+
 void ConfigDiagnostics::showTopPage()
 {
-    mStack->setCurrentIndex(0);
+    mMenu->showTopPage();
 }
 
 void ConfigDiagnostics::showNextPage()
 {
-    const int current = mStack->currentIndex();
-    if (current == mInputsIndex)
-        mStack->setCurrentIndex(mInputs2Index);
-    else if (current == mInputs2Index)
-        mStack->setCurrentIndex(mInputs3Index);
-    else if (current == mInputs3Index)
-        mStack->setCurrentIndex(mInputsIndex);
-    else if (current == mOutputsIndex)
-        mStack->setCurrentIndex(mOutputs2Index);
-    else if (current == mOutputs2Index)
-        mStack->setCurrentIndex(mOutputsIndex);
+    mMenu->showNextPage();
 }
 
 void ConfigDiagnostics::handleButtonBarPressed(int id)
 {
-    if (id == ToolsViewButtonBar::Home) {
-        showTopPage();
-        emit ShowHomeView(ToolsViewButtonBar::Home);
-    } else if (id == ToolsViewButtonBar::Back) {
-        emit goBack();
-    }
+    mMenu->barPressed(id);
 }
 
 void ConfigDiagnostics::saveLogData()
@@ -218,13 +179,6 @@ void ConfigDiagnostics::pressLogDataSaved(bool ok)
                                    tr("An error occurred while saving the pressure log data.",
                                       "Log Data Not Saved definition"));
     mPressureLogSavePending = false;
-}
-
-void ConfigDiagnostics::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

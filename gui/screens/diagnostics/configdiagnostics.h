@@ -22,6 +22,8 @@ class ConfigDiagnosticsTestOutputs2;
 class DataLogAlarms;
 class DataLogPressure;
 class SettingPageKit;
+template <typename Menu>
+class PageMenu;
 
 class ConfigDiagnostics : public QWidget {
     Q_OBJECT
@@ -29,7 +31,7 @@ public:
     explicit ConfigDiagnostics(QWidget* parent = nullptr);
     ~ConfigDiagnostics() override;
 
-    QStackedWidget* pageStack() const { return mStack; }
+    QStackedWidget* pageStack() const;
 
 signals:
     void goBack();
@@ -46,13 +48,10 @@ public slots:
     void savePressLogData();
     void pressLogDataSaved(bool ok);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void retranslate();
 
-    QStackedWidget* mStack;
+    PageMenu<ConfigDiagnostics>* mMenu;
     SettingPageKit* mKit;
     ConfigDiagnosticsTestInputs* mInputs;
     ConfigDiagnosticsTestInputs2* mInputs2;
@@ -62,14 +61,6 @@ private:
     ConfigDiagnosticsTestAbsc* mSectrix;
     DataLogAlarms* mAlarmLog;
     DataLogPressure* mPressureLog;
-    int mInputsIndex;
-    int mInputs2Index;
-    int mInputs3Index;
-    int mOutputsIndex;
-    int mOutputs2Index;
-    int mSectrixIndex;
-    int mAlarmLogIndex;
-    int mPressureLogIndex;
     KestromPushButton* mTestInputsButton;
     KestromPushButton* mTestOutputsButton;
     KestromPushButton* mTestSectrixButton;

@@ -8,7 +8,6 @@
 #include "sectrix.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -20,7 +19,10 @@ ConfigDiagnosticsTestAbsc::ConfigDiagnosticsTestAbsc(QWidget* parent) : WidgetTi
     setObjectName(QStringLiteral("ConfigDiagnosticsTestAbsc"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigDiagnosticsTestAbsc::handleButtonBarPressed);
+    // No next button: every other id goes back.
+    mKit->setNavigation<Navigation::HomeOrBack>(this);
+    mKit->setPlace(Place::TestSectrix);
+    mKit->retranslateWith(this, &ConfigDiagnosticsTestAbsc::retranslate);
 
     static const char* const kValueNames[RowCount] = {"m_connectionValue", "m_modeValue", "m_sectionInputValue"};
     for (int row = 0; row < RowCount; ++row) {
@@ -36,8 +38,6 @@ ConfigDiagnosticsTestAbsc::~ConfigDiagnosticsTestAbsc() = default;
 
 void ConfigDiagnosticsTestAbsc::retranslate()
 {
-    DiagnosticsRows::setPathway(mKit, tr("Settings", "pathway text"), tr("Diagnostics", "pathway text"),
-                                tr("Test Sectrix", "pathway text"));
     mLabels[ConnectionRow]->setText(tr("Connection", "setting label"));
     mLabels[ModeRow]->setText(tr("Mode", "setting label"));
     mLabels[SectionsRow]->setText(tr("Section Input", "Setting label"));
@@ -90,11 +90,7 @@ void ConfigDiagnosticsTestAbsc::showHelp(int row)
 
 void ConfigDiagnosticsTestAbsc::handleButtonBarPressed(int id)
 {
-    // No next button: every other id goes back.
-    if (id == ToolsViewButtonBar::Home)
-        emit ShowHomeView(ToolsViewButtonBar::Home);
-    else
-        emit goBack();
+    mKit->barPressed(id);
 }
 
 void ConfigDiagnosticsTestAbsc::showEvent(QShowEvent* event)
@@ -112,13 +108,6 @@ void ConfigDiagnosticsTestAbsc::hideEvent(QHideEvent* event)
     if (!SettingPageKit::programCaused(event))
         return;
     SettingPageKit::setPageMode(PageMode::Home);
-}
-
-void ConfigDiagnosticsTestAbsc::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

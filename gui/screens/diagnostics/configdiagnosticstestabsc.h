@@ -30,7 +30,6 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     enum { ConnectionRow = 0, ModeRow = 1, SectionsRow = 2, RowCount = 3 };

@@ -10,7 +10,6 @@
 #include "kestrompushbutton.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -22,7 +21,9 @@ ConfigDiagnosticsTestInputs::ConfigDiagnosticsTestInputs(QWidget* parent) : Widg
     setObjectName(QStringLiteral("ConfigDiagnosticsTestInputs"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
-    mKit->connectButtonBar(this, &ConfigDiagnosticsTestInputs::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::TestInputs1);
+    mKit->retranslateWith(this, &ConfigDiagnosticsTestInputs::retranslate);
 
     static const char* const kValueNames[RowCount] = {"m_implementWheelValue", "m_tractorWheelValue",
                                                       "m_supplyVoltageValue", "m_flowSensorValue"};
@@ -42,8 +43,6 @@ ConfigDiagnosticsTestInputs::~ConfigDiagnosticsTestInputs() = default;
 
 void ConfigDiagnosticsTestInputs::retranslate()
 {
-    DiagnosticsRows::setPathway(mKit, tr("Settings", "pathway text"), tr("Diagnostics", "pathway text"),
-                                tr("Test Inputs (1)", "pathway text"));
     mLabels[ImplementRow]->setText(tr("Implement Wheel Sensor", "setting label"));
     mLabels[TractorRow]->setText(tr("Tractor Wheel Sensor", "setting label"));
     mLabels[SupplyRow]->setText(tr("Supply Voltage", "setting label"));
@@ -100,7 +99,7 @@ void ConfigDiagnosticsTestInputs::showHelp(int row)
 
 void ConfigDiagnosticsTestInputs::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigDiagnosticsTestInputs::showEvent(QShowEvent* event)
@@ -118,13 +117,6 @@ void ConfigDiagnosticsTestInputs::hideEvent(QHideEvent* event)
     if (!SettingPageKit::programCaused(event))
         return;
     SettingPageKit::setPageMode(PageMode::Home);
-}
-
-void ConfigDiagnosticsTestInputs::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

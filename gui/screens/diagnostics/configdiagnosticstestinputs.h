@@ -32,7 +32,6 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     enum { ImplementRow = 0, TractorRow = 1, SupplyRow = 2, FlowRow = 3, RowCount = 4 };

@@ -10,7 +10,6 @@
 #include "kestrompushbutton.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QLabel>
@@ -23,7 +22,9 @@ ConfigDiagnosticsTestInputs2::ConfigDiagnosticsTestInputs2(QWidget* parent) : Wi
     setObjectName(QStringLiteral("ConfigDiagnosticsTestInputs2"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
-    mKit->connectButtonBar(this, &ConfigDiagnosticsTestInputs2::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::TestInputs2);
+    mKit->retranslateWith(this, &ConfigDiagnosticsTestInputs2::retranslate);
 
     for (int row = 0; row < RowCount; ++row)
         mLabels[row] = mKit->addLabelButton(row, this, &ConfigDiagnosticsTestInputs2::showHelp, nullptr);
@@ -41,8 +42,6 @@ ConfigDiagnosticsTestInputs2::~ConfigDiagnosticsTestInputs2() = default;
 
 void ConfigDiagnosticsTestInputs2::retranslate()
 {
-    DiagnosticsRows::setPathway(mKit, tr("Settings", "pathway text"), tr("Diagnostics", "pathway text"),
-                                tr("Test Inputs (2)", "pathway text"));
     mLabels[FillFlowRow]->setText(tr("Fill Flow Sensor", "setting label"));
     mLabels[PressureRow]->setText(tr("Liquid Pressure Sensor", "setting label"));
     mLabels[TankRow]->setText(tr("Tank Level Sensor", "setting label"));
@@ -105,7 +104,7 @@ void ConfigDiagnosticsTestInputs2::showHelp(int row)
 
 void ConfigDiagnosticsTestInputs2::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigDiagnosticsTestInputs2::showEvent(QShowEvent* event)
@@ -126,13 +125,6 @@ void ConfigDiagnosticsTestInputs2::hideEvent(QHideEvent* event)
     if (!SettingPageKit::programCaused(event))
         return;
     SettingPageKit::setPageMode(PageMode::Home);
-}
-
-void ConfigDiagnosticsTestInputs2::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -33,7 +33,6 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     enum { FillFlowRow = 0, PressureRow = 1, TankRow = 2, RemoteMasterRow = 3, RowCount = 4 };

@@ -8,7 +8,6 @@
 #include "kestrompushbutton.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QLabel>
@@ -21,7 +20,9 @@ ConfigDiagnosticsTestInputs3::ConfigDiagnosticsTestInputs3(QWidget* parent) : Wi
     setObjectName(QStringLiteral("ConfigDiagnosticsTestInputs3"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
-    mKit->connectButtonBar(this, &ConfigDiagnosticsTestInputs3::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::TestInputs3);
+    mKit->retranslateWith(this, &ConfigDiagnosticsTestInputs3::retranslate);
 
     for (int row = 0; row < RowCount; ++row)
         mLabels[row] = mKit->addLabelButton(row, this, &ConfigDiagnosticsTestInputs3::showHelp, nullptr);
@@ -36,8 +37,6 @@ ConfigDiagnosticsTestInputs3::~ConfigDiagnosticsTestInputs3() = default;
 
 void ConfigDiagnosticsTestInputs3::retranslate()
 {
-    DiagnosticsRows::setPathway(mKit, tr("Settings", "pathway text"), tr("Diagnostics", "pathway text"),
-                                tr("Test Inputs (3)", "pathway text"));
     mLabels[MasterRow]->setText(tr("Master Switch", "setting label"));
     mLabels[SectionsRow]->setText(tr("Section Switches", "setting label"));
     refreshValues();
@@ -86,7 +85,7 @@ void ConfigDiagnosticsTestInputs3::showHelp(int row)
 
 void ConfigDiagnosticsTestInputs3::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigDiagnosticsTestInputs3::showEvent(QShowEvent* event)
@@ -104,13 +103,6 @@ void ConfigDiagnosticsTestInputs3::hideEvent(QHideEvent* event)
     if (!SettingPageKit::programCaused(event))
         return;
     SettingPageKit::setPageMode(PageMode::Home);
-}
-
-void ConfigDiagnosticsTestInputs3::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -33,7 +33,6 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     enum { MasterRow = 0, SectionsRow = 1, RowCount = 2 };

@@ -12,7 +12,6 @@
 #include "processevent.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -30,7 +29,9 @@ ConfigDiagnosticsTestOutputs::ConfigDiagnosticsTestOutputs(QWidget* parent) : Wi
     setObjectName(QStringLiteral("ConfigDiagnosticsTestOutputs"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
-    mKit->connectButtonBar(this, &ConfigDiagnosticsTestOutputs::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::TestOutputs1);
+    mKit->retranslateWith(this, &ConfigDiagnosticsTestOutputs::retranslate);
 
     static const char* const kValueNames[RowCount] = {"m_liqValvePwmValue", "m_masterValveValue",
                                                       "m_fillValveValue"};
@@ -63,8 +64,6 @@ ConfigDiagnosticsTestOutputs::~ConfigDiagnosticsTestOutputs() = default;
 
 void ConfigDiagnosticsTestOutputs::retranslate()
 {
-    DiagnosticsRows::setPathway(mKit, tr("Settings", "pathway text"), tr("Diagnostics", "pathway text"),
-                                tr("Test Outputs (1)", "pathway text"));
     SettingPageKit::setLabelText(mLabels[DutyRow], tr("Liquid Valve PWM Duty Cycle", "Settings label"));
     mLabels[MasterRow]->setText(tr("Master Valve", "Settings label"));
     mLabels[FillRow]->setText(tr("Fill Valve", "Settings label"));
@@ -170,7 +169,7 @@ void ConfigDiagnosticsTestOutputs::showHelp(int row)
 
 void ConfigDiagnosticsTestOutputs::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigDiagnosticsTestOutputs::showEvent(QShowEvent* event)
@@ -196,13 +195,6 @@ void ConfigDiagnosticsTestOutputs::hideEvent(QHideEvent* event)
         return;
     eventPost(EV_OWNER_PERIODIC, EV_DIAG_OUTPUT_TEST_END, 0);
     SettingPageKit::setPageMode(PageMode::Home);
-}
-
-void ConfigDiagnosticsTestOutputs::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -40,7 +40,6 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     enum { DutyRow = 0, MasterRow = 1, FillRow = 2, RowCount = 3 };

@@ -12,7 +12,6 @@
 #include "processevent.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -45,7 +44,9 @@ ConfigDiagnosticsTestOutputs2::ConfigDiagnosticsTestOutputs2(QWidget* parent)
     mButtonStore->hide();
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
-    mKit->connectButtonBar(this, &ConfigDiagnosticsTestOutputs2::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::TestOutputs2);
+    mKit->retranslateWith(this, &ConfigDiagnosticsTestOutputs2::retranslate);
 
     mLabels[NumberRow] =
         mKit->addLabelButton(NumberRow, this, &ConfigDiagnosticsTestOutputs2::showHelp, ":/images/num_sections.svg");
@@ -86,8 +87,6 @@ ConfigDiagnosticsTestOutputs2::~ConfigDiagnosticsTestOutputs2() = default;
 
 void ConfigDiagnosticsTestOutputs2::retranslate()
 {
-    DiagnosticsRows::setPathway(mKit, tr("Settings", "pathway text"), tr("Diagnostics", "pathway text"),
-                                tr("Test Outputs (2)", "pathway text"));
     mLabels[NumberRow]->setText(tr("Section Number", "setting label"));
     mLabels[StateRow]->setText(tr("Section Valve State", "setting label"));
     mLabels[AllOffRow]->setText(tr("All Sections Off", "setting label"));
@@ -196,7 +195,7 @@ void ConfigDiagnosticsTestOutputs2::showHelp(int row)
 
 void ConfigDiagnosticsTestOutputs2::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigDiagnosticsTestOutputs2::showEvent(QShowEvent* event)
@@ -222,13 +221,6 @@ void ConfigDiagnosticsTestOutputs2::hideEvent(QHideEvent* event)
         return;
     eventPost(EV_OWNER_PERIODIC, EV_DIAG_OUTPUT_TEST_END, 0);
     SettingPageKit::setPageMode(PageMode::Home);
-}
-
-void ConfigDiagnosticsTestOutputs2::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -49,7 +49,6 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     enum { NumberRow = 0, StateRow = 1, AllOffRow = 2, RowCount = 3 };

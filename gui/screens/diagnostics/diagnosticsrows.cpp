@@ -2,7 +2,6 @@
 
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "qtelidedlabel.h"
 #include "settingpagekit.h"
 
 #include <QGridLayout>
@@ -40,11 +39,6 @@ void fitHeightToLines(QWidget* widget, const QString& text)
     const int lines = text.count(QLatin1Char('\n')) + 1;
     const int needed = lines * widget->fontMetrics().lineSpacing() + kFrame;
     widget->setMinimumHeight(std::max(GuiGeometry::settingButtonSize().height(), needed));
-}
-
-void setPathway(SettingPageKit* kit, const QString& settings, const QString& diagnostics, const QString& page)
-{
-    kit->pathwayLabel()->setElidedText(QStringLiteral("...%1->%2->%3").arg(settings, diagnostics, page));
 }
 
 }  // namespace DiagnosticsRows

@@ -21,8 +21,6 @@ QLabel* addValueLabel(SettingPageKit* kit, int row, const char* objectName);
 // Grows the widget's minimum height (from the setting-button height) to hold
 // the text's lines.
 void fitHeightToLines(QWidget* widget, const QString& text);
-// The parts as the page translated them.
-void setPathway(SettingPageKit* kit, const QString& settings, const QString& diagnostics, const QString& page);
 
 }  // namespace DiagnosticsRows
 }  // namespace ToolsViewWidgets

@@ -20,19 +20,16 @@
 #include "filedesc.h"
 #include "greyfellcommon.h"
 #include "guigeometry.h"
+#include "pagemenu.h"
 #include "processevent.h"
-#include "settingpagekit.h"
 #include "thumbdrivewatcher.h"
 #include "toolsmisc.h"
 
-#include <QEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include <cstdio>
-#include <type_traits>
 #include <vector>
 
 #include <sys/stat.h>
@@ -86,21 +83,15 @@ void restoreChangedItems(const std::vector<std::vector<uint8_t>>& items)
 }  // namespace
 
 ConfigOem::ConfigOem(QWidget* parent)
-    : QWidget(parent), mStack(new QStackedWidget(this)),
-      mStickFile(GreyfellCommon::usbRootPath() + QStringLiteral("/cfgfile.xml")),
+    : QWidget(parent), mStickFile(GreyfellCommon::usbRootPath() + QStringLiteral("/cfgfile.xml")),
       mConsoleFile(QString::fromStdString(cfgdtConfigFilePath()))
 {
     setObjectName(QStringLiteral("ConfigOem"));
-    QVBoxLayout* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(mStack);
-
-    QWidget* menu = new QWidget;
-    menu->setObjectName(QStringLiteral("ConfigOemMenu"));
-    mKit = new SettingPageKit(menu);
+    mMenu = new PageMenu<ConfigOem>(this, "ConfigOemMenu");
+    mKit = mMenu->kit();
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigOem::handleButtonBarPressed);
-    mStack->addWidget(menu);
+    mKit->setPlace(Place::Oem);
+    mKit->retranslateWith(this, &ConfigOem::retranslate);
 
     auto* sensorPresence = new ConfigOemSensorPresence(this);
     auto* implParam = new ConfigOemImplParam(this);
@@ -111,39 +102,27 @@ ConfigOem::ConfigOem(QWidget* parent)
     auto* regulation2 = new ConfigOemRegulationDetails2(this);
     auto* regulation3 = new ConfigOemRegulationDetails3(this);
     auto* deleteTotals = new ConfigOemDeleteTotals(this);
-    QWidget* pages[] = {sensorPresence, implParam, implParam2, valveSetup, tankSetup,
-                        regulation1, regulation2, regulation3, deleteTotals};
-    for (QWidget* page : pages)
-        mStack->addWidget(page);
-
-    auto connectPage = [this](auto* page) {
-        using Page = std::remove_pointer_t<decltype(page)>;
-        connect(page, &Page::goBack, this, &ConfigOem::showTopPage);
-        connect(page, &Page::ShowHomeView, this, &ConfigOem::handleButtonBarPressed);
-    };
-    connectPage(sensorPresence);
-    connectPage(implParam);
-    connectPage(implParam2);
-    connectPage(valveSetup);
-    connectPage(tankSetup);
-    connectPage(regulation1);
-    connectPage(regulation2);
-    connectPage(regulation3);
-    connectPage(deleteTotals);
-    connect(implParam, &ConfigOemImplParam::nextPage, this, &ConfigOem::showNextPage);
-    connect(implParam2, &ConfigOemImplParam2::nextPage, this, &ConfigOem::showNextPage);
-    connect(regulation1, &ConfigOemRegulationDetails::nextPage, this, &ConfigOem::showNextPage);
-    connect(regulation2, &ConfigOemRegulationDetails2::nextPage, this, &ConfigOem::showNextPage);
-    connect(regulation3, &ConfigOemRegulationDetails3::nextPage, this, &ConfigOem::showNextPage);
+    mMenu->addPage(sensorPresence);
+    mMenu->addPage(implParam);
+    mMenu->addPage(implParam2);
+    mMenu->addPage(valveSetup);
+    mMenu->addPage(tankSetup);
+    mMenu->addPage(regulation1);
+    mMenu->addPage(regulation2);
+    mMenu->addPage(regulation3);
+    mMenu->addPage(deleteTotals);
+    mMenu->addChain(implParam, implParam2);
+    mMenu->addChain(regulation1, regulation2, regulation3);
 
     static const char* const kButtonNames[] = {"m_btnSensorPresence", "m_btnImplementParameters", "m_btnValveSetup",
                                                "m_btnTankSetup", "m_btnRegulationDetails"};
+    QWidget* menu = mMenu->topPage();
     QGridLayout* grid = new QGridLayout;
     grid->setSpacing(GuiGeometry::spacing1());
     for (int i = 0; i < 5; ++i) {
         mPageButtons[i] = new KestromPushButton(kButtonPages[i], menu);
         mPageButtons[i]->setObjectName(QString::fromLatin1(kButtonNames[i]));
-        connect(mPageButtons[i], &KestromPushButton::takeAction, mStack, &QStackedWidget::setCurrentIndex);
+        connect(mPageButtons[i], &KestromPushButton::takeAction, mMenu->stack(), &QStackedWidget::setCurrentIndex);
         grid->addWidget(mPageButtons[i], i / 2, i % 2);
     }
     mClearTotalsButton = new KestromPushButton(DeleteTotalsPage, menu);
@@ -180,7 +159,6 @@ ConfigOem::~ConfigOem() = default;
 
 void ConfigOem::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("OEM", "pathway text")});
     mPageButtons[0]->setText(tr("Sensor Presence", "button"));
     mPageButtons[1]->setText(tr("Implement Parameters", "button"));
     mPageButtons[2]->setText(tr("Valve Setup", "button"));
@@ -189,43 +167,25 @@ void ConfigOem::retranslate()
     mClearTotalsButton->setText(tr("Clear Totals", "button"));
 }
 
+QStackedWidget* ConfigOem::pageStack() const
+{
+    return mMenu->stack();
+}
+
 void ConfigOem::showTopPage()
 {
-    mStack->setCurrentIndex(MenuPage);
+    mMenu->showTopPage();
 }
 
 void ConfigOem::showNextPage()
 {
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "%s", "");
-    switch (mStack->currentIndex()) {
-    case RegulationDetailsPage:
-        mStack->setCurrentIndex(RegulationDetails2Page);
-        break;
-    case RegulationDetails2Page:
-        mStack->setCurrentIndex(RegulationDetails3Page);
-        break;
-    case RegulationDetails3Page:
-        mStack->setCurrentIndex(RegulationDetailsPage);
-        break;
-    case ImplParamPage:
-        mStack->setCurrentIndex(ImplParam2Page);
-        break;
-    case ImplParam2Page:
-        mStack->setCurrentIndex(ImplParamPage);
-        break;
-    default:
-        break;
-    }
+    mMenu->showNextPage();
 }
 
 void ConfigOem::handleButtonBarPressed(int id)
 {
-    if (id == ToolsViewButtonBar::Home) {
-        showTopPage();
-        emit ShowHomeView(ToolsViewButtonBar::Home);
-    } else if (id == ToolsViewButtonBar::Back) {
-        emit goBack();
-    }
+    mMenu->barPressed(id);
 }
 
 void ConfigOem::editClearTotalPassword()
@@ -246,7 +206,7 @@ void ConfigOem::commitPassword(double value)
     if (value < 0 || value > kMaxCode)
         return;
     if (static_cast<uint32_t>(value) == datastoreGetUint16(DS_CLEAR_TOTALS_CODE))
-        mStack->setCurrentIndex(DeleteTotalsPage);
+        pageStack()->setCurrentIndex(DeleteTotalsPage);
 }
 
 void ConfigOem::usbChange(bool present)
@@ -355,13 +315,6 @@ void ConfigOem::ExportResponseYesNoClicked(CPopupQuery*, int answer)
     SettingPageKit::showResult(tr("Export Configuration Data", "definition header"),
                                exported ? tr("Configuration Data was exported successfully.", "definition")
                                         : tr("Error occurred while exporting Configuration Data.", "definition"));
-}
-
-void ConfigOem::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -17,6 +17,8 @@ class QStackedWidget;
 namespace ToolsViewWidgets {
 
 class SettingPageKit;
+template <typename Menu>
+class PageMenu;
 
 class ConfigOem : public QWidget {
     Q_OBJECT
@@ -38,7 +40,7 @@ public:
     explicit ConfigOem(QWidget* parent = nullptr);
     ~ConfigOem() override;
 
-    QStackedWidget* pageStack() const { return mStack; }
+    QStackedWidget* pageStack() const;
 
 signals:
     void goBack();
@@ -57,15 +59,12 @@ public slots:
     void ImportResponseYesNoClicked(CPopupQuery* query, int answer);
     void ExportResponseYesNoClicked(CPopupQuery* query, int answer);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void retranslate();
     bool importStickFile();
     bool exportToStick();
 
-    QStackedWidget* mStack;
+    PageMenu<ConfigOem>* mMenu;
     SettingPageKit* mKit;
     KestromPushButton* mPageButtons[5];
     KestromPushButton* mClearTotalsButton;

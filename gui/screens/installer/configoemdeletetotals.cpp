@@ -12,7 +12,6 @@
 #include "units.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVariant>
@@ -83,7 +82,9 @@ ConfigOemDeleteTotals::ConfigOemDeleteTotals(QWidget* parent) : WidgetTimedFocus
     setObjectName(QStringLiteral("ConfigOemDeleteTotals"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigOemDeleteTotals::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::ClearTotals);
+    mKit->retranslateWith(this, &ConfigOemDeleteTotals::retranslate);
     for (int row = AreaRow; row <= ClearRow; ++row)
         mLabels[row] = mKit->addLabelButton(row, this, &ConfigOemDeleteTotals::showHelp,
                                             row == ClearRow ? ":/images/trash.svg" : SettingPageKit::DefaultHelpIcon);
@@ -110,7 +111,6 @@ ConfigOemDeleteTotals::~ConfigOemDeleteTotals() = default;
 
 void ConfigOemDeleteTotals::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("OEM", "pathway text"), tr("Clear Totals", "pathway text")});
     mLabels[AreaRow]->setText(tr("Area Counter", "setting label"));
     mLabels[VolumeRow]->setText(tr("Volume Counter", "setting label"));
     mLabels[TimeRow]->setText(tr("Time Counter", "setting label"));
@@ -176,14 +176,7 @@ void ConfigOemDeleteTotals::showHelp(int id)
 
 void ConfigOemDeleteTotals::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
-}
-
-void ConfigOemDeleteTotals::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
+    mKit->barPressed(id);
 }
 
 }  // namespace ToolsViewWidgets

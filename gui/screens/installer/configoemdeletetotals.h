@@ -32,9 +32,6 @@ public slots:
     void ClearTotals(int id);
     void ResponseYesNoClicked(CPopupQuery* query, int answer);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     enum { RowCount = 4 };
     void refreshCounters();

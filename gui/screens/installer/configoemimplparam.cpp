@@ -10,7 +10,6 @@
 #include "processevent.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -35,7 +34,9 @@ ConfigOemImplParam::ConfigOemImplParam(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ConfigOemImplParam"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
-    mKit->connectButtonBar(this, &ConfigOemImplParam::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::OemImplementParameters1);
+    mKit->retranslateWith(this, &ConfigOemImplParam::retranslate);
     mSectionsLabel = mKit->addLabelButton(SectionsRow, this, &ConfigOemImplParam::showHelp, ":/images/num_sections.svg");
     mSectionsValue = mKit->addValueButton(SectionsRow, "m_btnNoOfSectionsValue");
     mCirculationLabel = mKit->addLabelButton(CirculationRow, this, &ConfigOemImplParam::showHelp);
@@ -67,8 +68,6 @@ ConfigOemImplParam::~ConfigOemImplParam() = default;
 
 void ConfigOemImplParam::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("OEM", "pathway text"),
-                      tr("Implement Parameters (1)", "pathway text")});
     mSectionsLabel->setText(tr("Number of Sections", "setting label"));
     mCirculationLabel->setText(tr("Circulation", "setting label"));
     mSmoothingLabel->setText(tr("Display Rate Smoothing", "setting label"));
@@ -186,7 +185,7 @@ void ConfigOemImplParam::showHelp(int id)
 
 void ConfigOemImplParam::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigOemImplParam::showEvent(QShowEvent* event)
@@ -196,13 +195,6 @@ void ConfigOemImplParam::showEvent(QShowEvent* event)
         return;
     showNextForSections();
     refreshValues();
-}
-
-void ConfigOemImplParam::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -8,7 +8,6 @@
 #include "qtimagetools.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
@@ -108,6 +107,8 @@ ConfigOemImplParam2::ConfigOemImplParam2(QWidget* parent) : QWidget(parent)
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->connectButtonBar(this, &ConfigOemImplParam2::handleButtonBarPressed);
+    mKit->setPlace(Place::OemImplementParameters2);
+    mKit->retranslateWith(this, &ConfigOemImplParam2::retranslate);
 
     // Fixed pixel sizes: the five lines must fit the page at any scale.
     const QSize buttonSize(180, 43);
@@ -204,8 +205,6 @@ void ConfigOemImplParam2::refreshRows()
 
 void ConfigOemImplParam2::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("OEM", "pathway text"),
-                      tr("Implement Parameters (2)", "pathway text")});
     mSwitchHeader->setText(tr("Physical Section Switch Number", "setting label"));
     mPairHeader->setText(tr("Paired Sections", "setting label"));
     fitText(mSwitchHeader);
@@ -377,13 +376,6 @@ void ConfigOemImplParam2::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (SettingPageKit::programCaused(event))
         setUpForSectionCount();
-}
-
-void ConfigOemImplParam2::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

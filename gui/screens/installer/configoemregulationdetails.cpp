@@ -9,7 +9,6 @@
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QShowEvent>
 
 namespace ToolsViewWidgets {
@@ -31,7 +30,9 @@ ConfigOemRegulationDetails::ConfigOemRegulationDetails(QWidget* parent) : QWidge
     setObjectName(QStringLiteral("ConfigOemRegulationDetails"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
-    mKit->connectButtonBar(this, &ConfigOemRegulationDetails::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::RegulationDetails1);
+    mKit->retranslateWith(this, &ConfigOemRegulationDetails::retranslate);
     RegulationRows::build(mKit, this, RowCount, mLabels, mValues, mKeypads, 10);
     connect(mValues[MinPressureRow], &KestromPushButton::takeAction, this,
             &ConfigOemRegulationDetails::editMinRegPressure);
@@ -55,8 +56,6 @@ QString ConfigOemRegulationDetails::pressureUnitText() const
 
 void ConfigOemRegulationDetails::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("OEM", "pathway text"),
-                      tr("Regulation Details (1)", "pathway text")});
     SettingPageKit::setLabelText(mLabels[MinPressureRow], tr("Minimum Regulation Pressure", "setting label"));
     SettingPageKit::setLabelText(mLabels[MaxPressureRow], tr("Maximum Regulation Pressure", "setting label"));
     mLabels[ValveTimeRow]->setText(tr("Regulation Valve Time", "setting label"));
@@ -201,7 +200,7 @@ void ConfigOemRegulationDetails::showHelp(int id)
 
 void ConfigOemRegulationDetails::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigOemRegulationDetails::showEvent(QShowEvent* event)
@@ -212,13 +211,6 @@ void ConfigOemRegulationDetails::showEvent(QShowEvent* event)
     // Only the pressures depend on the unit system.
     refreshMinPressure();
     refreshMaxPressure();
-}
-
-void ConfigOemRegulationDetails::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

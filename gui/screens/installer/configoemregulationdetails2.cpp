@@ -10,7 +10,6 @@
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QShowEvent>
 
 namespace ToolsViewWidgets {
@@ -32,7 +31,9 @@ ConfigOemRegulationDetails2::ConfigOemRegulationDetails2(QWidget* parent) : QWid
     setObjectName(QStringLiteral("ConfigOemRegulationDetails2"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
-    mKit->connectButtonBar(this, &ConfigOemRegulationDetails2::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::RegulationDetails2);
+    mKit->retranslateWith(this, &ConfigOemRegulationDetails2::retranslate);
     RegulationRows::build(mKit, this, RowCount, mLabels, mValues, mKeypads, 10);
     connect(mValues[DeadbandRow], &KestromPushButton::takeAction, this, &ConfigOemRegulationDetails2::editRegDeadband);
     connect(mValues[CapacityRow], &KestromPushButton::takeAction, this,
@@ -58,8 +59,6 @@ QString ConfigOemRegulationDetails2::flowUnitText(bool abbreviated) const
 
 void ConfigOemRegulationDetails2::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("OEM", "pathway text"),
-                      tr("Regulation Details (2)", "pathway text")});
     mLabels[DeadbandRow]->setText(tr("Regulation Deadband", "setting label"));
     mLabels[CapacityRow]->setText(tr("Regulation Valve Capacity", "setting label"));
     mLabels[StartDelayRow]->setText(tr("Regulation Start Delay", "setting label"));
@@ -204,7 +203,7 @@ void ConfigOemRegulationDetails2::showHelp(int id)
 
 void ConfigOemRegulationDetails2::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigOemRegulationDetails2::showEvent(QShowEvent* event)
@@ -214,13 +213,6 @@ void ConfigOemRegulationDetails2::showEvent(QShowEvent* event)
         return;
     // Only the capacity depends on the unit system.
     refreshCapacity();
-}
-
-void ConfigOemRegulationDetails2::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

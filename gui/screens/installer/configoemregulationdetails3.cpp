@@ -10,7 +10,6 @@
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QShowEvent>
 
 namespace ToolsViewWidgets {
@@ -26,7 +25,9 @@ ConfigOemRegulationDetails3::ConfigOemRegulationDetails3(QWidget* parent) : QWid
     setObjectName(QStringLiteral("ConfigOemRegulationDetails3"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
-    mKit->connectButtonBar(this, &ConfigOemRegulationDetails3::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::RegulationDetails3);
+    mKit->retranslateWith(this, &ConfigOemRegulationDetails3::retranslate);
     RegulationRows::build(mKit, this, RowCount, mLabels, mValues, mKeypads, 100);
     connect(mValues[RestrictorRow], &KestromPushButton::takeAction, this,
             &ConfigOemRegulationDetails3::editRestrictorPlateFlow);
@@ -47,8 +48,6 @@ QString ConfigOemRegulationDetails3::flowUnitText(bool abbreviated) const
 
 void ConfigOemRegulationDetails3::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("OEM", "pathway text"),
-                      tr("Regulation Details (3)", "pathway text")});
     mLabels[RestrictorRow]->setText(tr("Restrictor Plate Flow", "setting label"));
     mLabels[ValvePositionRow]->setText(tr("Default Valve Position", "setting label"));
     refreshRestrictorFlow();
@@ -132,7 +131,7 @@ void ConfigOemRegulationDetails3::showHelp(int id)
 
 void ConfigOemRegulationDetails3::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigOemRegulationDetails3::showEvent(QShowEvent* event)
@@ -142,13 +141,6 @@ void ConfigOemRegulationDetails3::showEvent(QShowEvent* event)
         return;
     // Only the restrictor plate flow depends on the unit system.
     refreshRestrictorFlow();
-}
-
-void ConfigOemRegulationDetails3::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

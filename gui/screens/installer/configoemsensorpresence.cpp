@@ -7,7 +7,6 @@
 #include "processevent.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -42,7 +41,9 @@ ConfigOemSensorPresence::ConfigOemSensorPresence(QWidget* parent) : QWidget(pare
     setObjectName(QStringLiteral("ConfigOemSensorPresence"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigOemSensorPresence::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::SensorPresence);
+    mKit->retranslateWith(this, &ConfigOemSensorPresence::retranslate);
     static const char* const kNames[] = {"m_btnFlowSensorValue", "m_btnPressureSensorValue",
                                          "m_btnFillFlowSensorValue", "m_btnTankSensorValue"};
     for (int row = FlowRow; row <= TankRow; ++row) {
@@ -62,8 +63,6 @@ ConfigOemSensorPresence::~ConfigOemSensorPresence() = default;
 
 void ConfigOemSensorPresence::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("OEM", "pathway text"),
-                      tr("Sensor Presence", "pathway text")});
     mLabels[FlowRow]->setText(tr("Flow Sensor", "setting label"));
     mLabels[PressureRow]->setText(tr("Liquid Pressure Sensor", "setting label"));
     mLabels[FillFlowRow]->setText(tr("Fill Flow Sensor", "setting label"));
@@ -129,7 +128,7 @@ void ConfigOemSensorPresence::showHelp(int id)
 
 void ConfigOemSensorPresence::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigOemSensorPresence::showEvent(QShowEvent* event)
@@ -140,13 +139,6 @@ void ConfigOemSensorPresence::showEvent(QShowEvent* event)
     const bool fillFlowOffered = datastoreGetUint16(DS_ACTIVE_SECTIONS) < kFillFlowSectionLimit;
     mLabels[FillFlowRow]->setVisible(fillFlowOffered);
     mValues[FillFlowRow]->setVisible(fillFlowOffered);
-}
-
-void ConfigOemSensorPresence::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -11,7 +11,6 @@
 #include "units.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -59,7 +58,9 @@ ConfigOemTankSetup::ConfigOemTankSetup(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ConfigOemTankSetup"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigOemTankSetup::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::TankSetup);
+    mKit->retranslateWith(this, &ConfigOemTankSetup::retranslate);
     static const char* const kNames[] = {"m_btnTankMaxContentValue", "m_btnTankMinContentValue",
                                          "m_btnAutoFillingValue", "m_btnAutoFillOffsetValue"};
     for (int row = MaxContentRow; row <= FillOffsetRow; ++row) {
@@ -89,7 +90,6 @@ QString ConfigOemTankSetup::volumeUnitText(bool abbreviated) const
 
 void ConfigOemTankSetup::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("OEM", "pathway text"), tr("Tank Setup", "pathway text")});
     mLabels[MaxContentRow]->setText(tr("Maximum Tank Content", "setting label"));
     mLabels[MinContentRow]->setText(tr("Minimum Tank Content", "setting label"));
     mLabels[AutoFillingRow]->setText(tr("Automatic Filling", "setting label"));
@@ -215,7 +215,7 @@ void ConfigOemTankSetup::showHelp(int id)
 
 void ConfigOemTankSetup::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigOemTankSetup::showEvent(QShowEvent* event)
@@ -233,13 +233,6 @@ void ConfigOemTankSetup::showEvent(QShowEvent* event)
         mLabels[row]->setVisible(filling);
         mValues[row]->setVisible(filling);
     }
-}
-
-void ConfigOemTankSetup::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -7,7 +7,6 @@
 #include "processevent.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -30,7 +29,9 @@ ConfigOemValveSetup::ConfigOemValveSetup(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ConfigOemValveSetup"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigOemValveSetup::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::ValveSetup);
+    mKit->retranslateWith(this, &ConfigOemValveSetup::retranslate);
     static const char* const kNames[] = {"m_btnRegValveTypeValue", "m_btnSectionValveTypeValue",
                                          "m_btnSectionValveBehaviorValue"};
     for (int row = RegValveTypeRow; row <= SectionValveBehaviorRow; ++row) {
@@ -57,7 +58,6 @@ ConfigOemValveSetup::~ConfigOemValveSetup() = default;
 
 void ConfigOemValveSetup::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("OEM", "pathway text"), tr("Valve Setup", "pathway text")});
     SettingPageKit::setLabelText(mLabels[RegValveTypeRow], tr("Regulation Valve Type", "setting label"));
     SettingPageKit::setLabelText(mLabels[SectionValveTypeRow], tr("Section Valve Type", "setting label"));
     SettingPageKit::setLabelText(mLabels[SectionValveBehaviorRow], tr("Section Valve Behavior", "setting label"));
@@ -156,14 +156,7 @@ void ConfigOemValveSetup::showHelp(int id)
 
 void ConfigOemValveSetup::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
-}
-
-void ConfigOemValveSetup::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
+    mKit->barPressed(id);
 }
 
 }  // namespace ToolsViewWidgets

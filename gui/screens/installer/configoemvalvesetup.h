@@ -32,9 +32,6 @@ public slots:
     void showHelp(int id);
     void handleButtonBarPressed(int id);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     enum { RowCount = 3 };
     void refreshRegValveType();

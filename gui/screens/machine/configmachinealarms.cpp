@@ -10,7 +10,6 @@
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -49,7 +48,9 @@ ConfigMachineAlarms::ConfigMachineAlarms(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ConfigMachineAlarms"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigMachineAlarms::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::MachineAlarms);
+    mKit->retranslateWith(this, &ConfigMachineAlarms::retranslate);
     mLabels[MinContentRow] =
         mKit->addLabelButton(MinContentRow, this, &ConfigMachineAlarms::showHelp, ":/images/tank_half_full.svg");
     mLabels[CrossCheckRow] = mKit->addLabelButton(CrossCheckRow, this, &ConfigMachineAlarms::showHelp);
@@ -88,7 +89,6 @@ QString ConfigMachineAlarms::volumeUnitText(bool shortForm) const
 
 void ConfigMachineAlarms::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"), tr("Alarms", "pathway text")});
     mLabels[MinContentRow]->setText(tr("Minimum Tank Content", "setting label"));
     mLabels[CrossCheckRow]->setText(tr("Flow/Pressure Cross Check", "setting label"));
     mLabels[SectionAlarmRow]->setText(tr("Section Output Low", "setting label"));
@@ -199,7 +199,7 @@ void ConfigMachineAlarms::showHelp(int id)
 
 void ConfigMachineAlarms::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigMachineAlarms::showEvent(QShowEvent* event)
@@ -209,13 +209,6 @@ void ConfigMachineAlarms::showEvent(QShowEvent* event)
         return;
     refreshMinTankContent();
     refreshCrossCheck();
-}
-
-void ConfigMachineAlarms::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

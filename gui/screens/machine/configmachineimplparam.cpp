@@ -7,62 +7,37 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "machineresources.h"
-#include "qtelidedlabel.h"
-#include "settingpagekit.h"
+#include "pagemenu.h"
 
-#include <QEvent>
 #include <QGridLayout>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
 
-ConfigMachineImplParam::ConfigMachineImplParam(QWidget* parent) : QWidget(parent), mStack(new QStackedWidget(this))
+ConfigMachineImplParam::ConfigMachineImplParam(QWidget* parent) : QWidget(parent)
 {
     machineScreensInitResources();
     setObjectName(QStringLiteral("ConfigMachineImplParam"));
     setContentsMargins(0, 0, 0, 0);
 
-    QWidget* top = new QWidget;
-    top->setObjectName(QStringLiteral("implParamTopPage"));
-    mKit = new SettingPageKit(top);
+    mMenu = new PageMenu<ConfigMachineImplParam>(this, "implParamTopPage");
+    mKit = mMenu->kit();
     mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit->setPlace(Place::ImplementParameters);
+    mKit->retranslateWith(this, &ConfigMachineImplParam::retranslate);
 
     mSections = new ConfigMachineImplParamSectWidth(this);
     mPresets = new ConfigMachineImplParamNozSetup(this);
     mReference = new ConfigMachineImplParamNozSetup2(this);
     mRegulation = new ConfigMachineImplParamRegParam(this);
-    connect(mSections, &ConfigMachineImplParamSectWidth::goBack, this, &ConfigMachineImplParam::showTopPage);
-    connect(mPresets, &ConfigMachineImplParamNozSetup::goBack, this, &ConfigMachineImplParam::showTopPage);
-    connect(mReference, &ConfigMachineImplParamNozSetup2::goBack, this, &ConfigMachineImplParam::showTopPage);
-    connect(mRegulation, &ConfigMachineImplParamRegParam::goBack, this, &ConfigMachineImplParam::showTopPage);
-    connect(mSections, &ConfigMachineImplParamSectWidth::ShowHomeView, this,
-            &ConfigMachineImplParam::handleButtonBarPressed);
-    connect(mPresets, &ConfigMachineImplParamNozSetup::ShowHomeView, this,
-            &ConfigMachineImplParam::handleButtonBarPressed);
-    connect(mReference, &ConfigMachineImplParamNozSetup2::ShowHomeView, this,
-            &ConfigMachineImplParam::handleButtonBarPressed);
-    connect(mRegulation, &ConfigMachineImplParamRegParam::ShowHomeView, this,
-            &ConfigMachineImplParam::handleButtonBarPressed);
-    connect(mPresets, &ConfigMachineImplParamNozSetup::nextPage, this, &ConfigMachineImplParam::showNextPage);
-    connect(mReference, &ConfigMachineImplParamNozSetup2::nextPage, this, &ConfigMachineImplParam::showNextPage);
+    mSectionsIndex = mMenu->addPage(mSections);
+    mPresetsIndex = mMenu->addPage(mPresets);
+    mReferenceIndex = mMenu->addPage(mReference);
+    mRegulationIndex = mMenu->addPage(mRegulation);
+    mMenu->addChain(mPresets, mReference);
 
-    mStack->addWidget(top);
-    mSectionsIndex = mStack->addWidget(mSections);
-    mPresetsIndex = mStack->addWidget(mPresets);
-    mReferenceIndex = mStack->addWidget(mReference);
-    mRegulationIndex = mStack->addWidget(mRegulation);
-    mStack->setContentsMargins(0, 0, 0, 0);
-    mStack->setCurrentIndex(0);
-    QVBoxLayout* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mStack);
-
-    mSectionsButton = SettingPageKit::makeMenuButton(mSectionsIndex, top, "m_btnSectionConfiguration");
-    mPresetsButton = SettingPageKit::makeMenuButton(mPresetsIndex, top, "m_btnTipPresetSetup");
-    mRegulationButton = SettingPageKit::makeMenuButton(mRegulationIndex, top, "m_btnRegulationParameters");
-    for (KestromPushButton* button : {mSectionsButton, mPresetsButton, mRegulationButton})
-        connect(button, &KestromPushButton::takeAction, mStack, &QStackedWidget::setCurrentIndex);
+    mSectionsButton = mMenu->addButton(mSectionsIndex, "m_btnSectionConfiguration");
+    mPresetsButton = mMenu->addButton(mPresetsIndex, "m_btnTipPresetSetup");
+    mRegulationButton = mMenu->addButton(mRegulationIndex, "m_btnRegulationParameters");
 
     // Row 1 stays empty.
     QGridLayout* grid = mKit->rowGrid();
@@ -74,49 +49,34 @@ ConfigMachineImplParam::ConfigMachineImplParam(QWidget* parent) : QWidget(parent
     grid->setColumnStretch(1, 1);
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
-
-    mKit->connectButtonBar(this, &ConfigMachineImplParam::handleButtonBarPressed);
     retranslate();
+}
+
+QStackedWidget* ConfigMachineImplParam::stack() const
+{
+    return mMenu->stack();
 }
 
 void ConfigMachineImplParam::showTopPage()
 {
-    mStack->setCurrentIndex(0);
+    mMenu->showTopPage();
 }
 
 void ConfigMachineImplParam::showNextPage()
 {
-    if (mStack->currentIndex() == mPresetsIndex)
-        mStack->setCurrentIndex(mReferenceIndex);
-    else if (mStack->currentIndex() == mReferenceIndex)
-        mStack->setCurrentIndex(mPresetsIndex);
+    mMenu->showNextPage();
 }
 
 void ConfigMachineImplParam::handleButtonBarPressed(int id)
 {
-    if (id == ToolsViewButtonBar::Home) {
-        showTopPage();
-        emit ShowHomeView(ToolsViewButtonBar::Home);
-    } else if (id == ToolsViewButtonBar::Back) {
-        emit goBack();
-    }
+    mMenu->barPressed(id);
 }
 
 void ConfigMachineImplParam::retranslate()
 {
-    // The menu's own two levels after "...", as its pages show their last two.
-    mKit->pathwayLabel()->setElidedText(
-        QStringLiteral("...%1->%2").arg(tr("Machine", "pathway text"), tr("Implement Parameters", "pathway text")));
     mSectionsButton->setText(tr("Section Configuration", "button"));
     mPresetsButton->setText(tr("Tip Preset Setup", "button"));
     mRegulationButton->setText(tr("Regulation Parameters", "button"));
-}
-
-void ConfigMachineImplParam::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

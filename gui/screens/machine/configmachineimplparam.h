@@ -14,13 +14,15 @@ class ConfigMachineImplParamNozSetup2;
 class ConfigMachineImplParamRegParam;
 class ConfigMachineImplParamSectWidth;
 class SettingPageKit;
+template <typename Menu>
+class PageMenu;
 
 class ConfigMachineImplParam : public QWidget {
     Q_OBJECT
 public:
     explicit ConfigMachineImplParam(QWidget* parent = nullptr);
 
-    QStackedWidget* stack() const { return mStack; }
+    QStackedWidget* stack() const;
     int sectionsIndex() const { return mSectionsIndex; }
     int presetsIndex() const { return mPresetsIndex; }
     int referenceIndex() const { return mReferenceIndex; }
@@ -36,13 +38,10 @@ public slots:
     void showNextPage();
     void handleButtonBarPressed(int id);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void retranslate();
 
-    QStackedWidget* mStack;
+    PageMenu<ConfigMachineImplParam>* mMenu;
     SettingPageKit* mKit;
     ConfigMachineImplParamSectWidth* mSections;
     ConfigMachineImplParamNozSetup* mPresets;

@@ -15,7 +15,6 @@
 #include "processevent.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -237,7 +236,9 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
 
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
-    mKit->connectButtonBar(this, &ConfigMachineImplParamNozSetup::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::TipPresetSetup1);
+    mKit->retranslateWith(this, &ConfigMachineImplParamNozSetup::retranslate);
 
     // Row 0: the active preset and its grid.
     mLabels[PresetRow] = mKit->addLabelButton(PresetRow, this, &ConfigMachineImplParamNozSetup::showHelp);
@@ -447,8 +448,6 @@ void ConfigMachineImplParamNozSetup::timedUpdate()
 
 void ConfigMachineImplParamNozSetup::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"),
-                      tr("Implement Parameters", "pathway text"), tr("Tip Preset Setup (1)", "pathway text")});
     mLabels[PresetRow]->setText(tr("Tip Preset", "setting label"));
     mLabels[SeriesRow]->setText(tr("Tip Series", "setting label"));
     mLabels[CapacityRow]->setText(tr("Tip Capacity", "setting label"));
@@ -560,7 +559,7 @@ void ConfigMachineImplParamNozSetup::showHelp(int id)
 
 void ConfigMachineImplParamNozSetup::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigMachineImplParamNozSetup::showEvent(QShowEvent* event)
@@ -568,13 +567,6 @@ void ConfigMachineImplParamNozSetup::showEvent(QShowEvent* event)
     WidgetTimedFocusUpdateQt::showEvent(event);
     if (SettingPageKit::programCaused(event))
         updateColorConversion(true);
-}
-
-void ConfigMachineImplParamNozSetup::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

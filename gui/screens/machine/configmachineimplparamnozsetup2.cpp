@@ -13,7 +13,6 @@
 #include "units.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -64,7 +63,9 @@ ConfigMachineImplParamNozSetup2::ConfigMachineImplParamNozSetup2(QWidget* parent
     setObjectName(QStringLiteral("ConfigMachineImplParamNozSetup2"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
-    mKit->connectButtonBar(this, &ConfigMachineImplParamNozSetup2::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(Place::TipPresetSetup2);
+    mKit->retranslateWith(this, &ConfigMachineImplParamNozSetup2::retranslate);
 
     using Edit = void (ConfigMachineImplParamNozSetup2::*)();
     const Edit edits[RowCount] = {
@@ -126,8 +127,6 @@ void ConfigMachineImplParamNozSetup2::refreshRow(int row)
 
 void ConfigMachineImplParamNozSetup2::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"),
-                      tr("Implement Parameters", "pathway text"), tr("Tip Preset Setup (2)", "pathway text")});
     mLabels[LowRow]->setText(tr("Low Pressure Limit", "setting label"));
     mLabels[HighRow]->setText(tr("High Pressure Limit", "setting label"));
     mLabels[FlowRow]->setText(tr("Reference Flow", "setting label"));
@@ -260,7 +259,7 @@ void ConfigMachineImplParamNozSetup2::showHelp(int id)
 
 void ConfigMachineImplParamNozSetup2::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigMachineImplParamNozSetup2::showEvent(QShowEvent* event)
@@ -270,13 +269,6 @@ void ConfigMachineImplParamNozSetup2::showEvent(QShowEvent* event)
         return;
     for (int row : {HighRow, LowRow, FlowRow, RefPressureRow})
         refreshRow(row);
-}
-
-void ConfigMachineImplParamNozSetup2::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -12,7 +12,7 @@
 #include "units.h"
 #include "unitwords.h"
 
-#include <QEvent>
+#include <cstring>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -31,7 +31,9 @@ ConfigMachineImplParamRegParam::ConfigMachineImplParamRegParam(QWidget* parent) 
     setObjectName(QStringLiteral("ConfigMachineImplParamRegParam"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigMachineImplParamRegParam::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::RegulationParameters);
+    mKit->retranslateWith(this, &ConfigMachineImplParamRegParam::retranslate);
     for (int row = RoughRow; row <= RegulModeRow; ++row)
         mLabels[row] = mKit->addLabelButton(row, this, &ConfigMachineImplParamRegParam::showHelp);
 
@@ -74,8 +76,6 @@ QString ConfigMachineImplParamRegParam::spacingUnit(bool shortForm) const
 void ConfigMachineImplParamRegParam::retranslate()
 {
     // Deeper than three levels: the kit shows the last two after "...".
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"),
-                      tr("Implement Parameters", "pathway text"), tr("Regulation Parameters", "pathway text")});
     mLabels[RoughRow]->setText(tr("Coarse Valve Calibration", "setting label"));
     mLabels[FineRow]->setText(tr("Fine Valve Calibration", "setting label"));
     mLabels[SpacingRow]->setText(tr("Tip Spacing", "setting label"));
@@ -217,7 +217,7 @@ void ConfigMachineImplParamRegParam::showHelp(int id)
 
 void ConfigMachineImplParamRegParam::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigMachineImplParamRegParam::showEvent(QShowEvent* event)
@@ -231,13 +231,6 @@ void ConfigMachineImplParamRegParam::showEvent(QShowEvent* event)
     refreshSpacing();
     refreshRough();
     refreshRegulMode();
-}
-
-void ConfigMachineImplParamRegParam::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

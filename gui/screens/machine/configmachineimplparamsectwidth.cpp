@@ -13,7 +13,6 @@
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -41,7 +40,9 @@ ConfigMachineImplParamSectWidth::ConfigMachineImplParamSectWidth(QWidget* parent
     setObjectName(QStringLiteral("ConfigMachineImplParamSectWidth"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigMachineImplParamSectWidth::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::SectionConfiguration);
+    mKit->retranslateWith(this, &ConfigMachineImplParamSectWidth::retranslate);
 
     mLabels[SectionRow] =
         mKit->addLabelButton(SectionRow, this, &ConfigMachineImplParamSectWidth::showHelp, ":/images/num_sections.svg");
@@ -153,8 +154,6 @@ void ConfigMachineImplParamSectWidth::refreshTipText()
 
 void ConfigMachineImplParamSectWidth::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"),
-                      tr("Implement Parameters", "pathway text"), tr("Section Configuration", "pathway text")});
     mLabels[SectionRow]->setText(tr("Section Number", "setting label"));
     mLabels[TipsRow]->setText(tr("Number of Tips", "setting label"));
     mLabels[WidthRow]->setText(tr("Section Width", "setting label"));
@@ -252,7 +251,7 @@ void ConfigMachineImplParamSectWidth::showHelp(int id)
 
 void ConfigMachineImplParamSectWidth::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigMachineImplParamSectWidth::showEvent(QShowEvent* event)
@@ -272,13 +271,6 @@ void ConfigMachineImplParamSectWidth::showEvent(QShowEvent* event)
 void ConfigMachineImplParamSectWidth::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-}
-
-void ConfigMachineImplParamSectWidth::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -15,7 +15,6 @@
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -69,7 +68,9 @@ ToolsViewConfigFilling::ToolsViewConfigFilling(QWidget* parent, bool menuInstanc
     setObjectName(QStringLiteral("ToolsViewConfigFilling"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, mMenuInstance);
-    mKit->connectButtonBar(this, &ToolsViewConfigFilling::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(mMenuInstance ? Place::MachineFilling1 : Place::OperationFilling1);
+    mKit->retranslateWith(this, &ToolsViewConfigFilling::retranslate);
     mKit->rowGrid()->setColumnStretch(0, 2);
 
     mContentLabel = mKit->addLabelButton(ContentRow, this, &ToolsViewConfigFilling::showHelp,
@@ -111,11 +112,6 @@ ToolsViewConfigFilling::~ToolsViewConfigFilling() = default;
 
 void ToolsViewConfigFilling::retranslate()
 {
-    if (mMenuInstance)
-        mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"),
-                          tr("Filling (1)", "pathway text")});
-    else
-        mKit->setPathway({tr("Operation", "pathway text"), tr("Filling (1)", "pathway text")});
     mContentLabel->setText(tr("Actual Content", "setting label"));
     mFullTankLabel->setText(tr("Full Tank", "setting label"));
     mDensityTypeLabel->setText(tr("Density Type", "setting label"));
@@ -268,7 +264,7 @@ void ToolsViewConfigFilling::showHelp(int id)
 
 void ToolsViewConfigFilling::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
+    mKit->barPressed(id);
 }
 
 void ToolsViewConfigFilling::showEvent(QShowEvent* event)
@@ -290,13 +286,6 @@ void ToolsViewConfigFilling::showEvent(QShowEvent* event)
 void ToolsViewConfigFilling::hideEvent(QHideEvent* event)
 {
     WidgetTimedFocusUpdateQt::hideEvent(event);
-}
-
-void ToolsViewConfigFilling::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

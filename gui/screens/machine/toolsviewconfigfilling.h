@@ -43,7 +43,6 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     // The content unit's short ("l", "gal") or long name of the unit system in force.

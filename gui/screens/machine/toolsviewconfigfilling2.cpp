@@ -14,7 +14,6 @@
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,7 +53,9 @@ ToolsViewConfigFilling2::ToolsViewConfigFilling2(QWidget* parent, bool menuInsta
     setObjectName(QStringLiteral("ToolsViewConfigFilling2"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, mMenuInstance);
-    mKit->connectButtonBar(this, &ToolsViewConfigFilling2::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackNextHome>(this);
+    mKit->setPlace(mMenuInstance ? Place::MachineFilling2 : Place::OperationFilling2);
+    mKit->retranslateWith(this, &ToolsViewConfigFilling2::retranslate);
 
     mDesiredLabel = mKit->addLabelButton(DesiredRow, this, &ToolsViewConfigFilling2::showHelp,
                                          ":/images/tank_half_full.svg");
@@ -108,11 +109,6 @@ ToolsViewConfigFilling2::~ToolsViewConfigFilling2() = default;
 
 void ToolsViewConfigFilling2::retranslate()
 {
-    if (mMenuInstance)
-        mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"),
-                          tr("Filling (2)", "pathway text")});
-    else
-        mKit->setPathway({tr("Operation", "pathway text"), tr("Filling (2)", "pathway text")});
     mFillingLabel->setText(tr("Automatic Filling", "setting label"));
     mActualLabel->setText(tr("Actual Content", "setting label"));
     mDesiredLabel->setText(tr("Desired Content", "setting label"));
@@ -213,7 +209,7 @@ void ToolsViewConfigFilling2::showHelp(int id)
 
 void ToolsViewConfigFilling2::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigatePair(this, id);
+    mKit->barPressed(id);
 }
 
 void ToolsViewConfigFilling2::showEvent(QShowEvent* event)
@@ -234,13 +230,6 @@ void ToolsViewConfigFilling2::hideEvent(QHideEvent* event)
     eventPost(EV_OWNER_PERIODIC, EV_TANK_FILLING_STOP, 0);
     eventPost(EV_OWNER_PERIODIC, EV_TANK_FILLING_CLOSE, 0);
     SettingPageKit::setPageMode(mMenuInstance ? PageMode::Home : PageMode::Working);
-}
-
-void ToolsViewConfigFilling2::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -4,28 +4,26 @@
 #include "configmachinecalibrations.h"
 #include "configmachineimplparam.h"
 #include "machineresources.h"
-#include "settingpagekit.h"
+#include "pagemenu.h"
 #include "toolsviewconfigfilling.h"
 #include "toolsviewconfigfilling2.h"
 #include "toolsviewconfigoperation.h"
 
-#include <QEvent>
 #include <QGridLayout>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
 
-ToolsViewConfigMachine::ToolsViewConfigMachine(QWidget* parent) : QWidget(parent), mStack(new QStackedWidget(this))
+ToolsViewConfigMachine::ToolsViewConfigMachine(QWidget* parent) : QWidget(parent)
 {
     machineScreensInitResources();
     setObjectName(QStringLiteral("ToolsViewConfigMachine"));
     setContentsMargins(0, 0, 0, 0);
 
-    QWidget* top = new QWidget;
-    top->setObjectName(QStringLiteral("machineTopPage"));
-    mKit = new SettingPageKit(top);
+    mMenu = new PageMenu<ToolsViewConfigMachine>(this, "machineTopPage");
+    mKit = mMenu->kit();
     mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit->setPlace(Place::Machine);
+    mKit->retranslateWith(this, &ToolsViewConfigMachine::retranslate);
 
     // The menu's own filling pair, with its way home.
     mFilling = new ToolsViewConfigFilling(this, true);
@@ -34,34 +32,20 @@ ToolsViewConfigMachine::ToolsViewConfigMachine(QWidget* parent) : QWidget(parent
     mImplParam = new ConfigMachineImplParam(this);
     mCalibrations = new ConfigMachineCalibrations(this);
     mAlarms = new ConfigMachineAlarms(this);
-    SettingPageKit::connectSubPage(this, mFilling);
-    SettingPageKit::connectSubPage(this, mFilling2);
-    SettingPageKit::connectSubPage(this, mOperation);
-    SettingPageKit::connectSubPage(this, mImplParam);
-    SettingPageKit::connectSubPage(this, mCalibrations);
-    SettingPageKit::connectSubPage(this, mAlarms);
-    connect(mFilling, &ToolsViewConfigFilling::nextPage, this, &ToolsViewConfigMachine::showNextPage);
-    connect(mFilling2, &ToolsViewConfigFilling2::nextPage, this, &ToolsViewConfigMachine::showNextPage);
-
-    mStack->addWidget(top);
-    mFillingIndex = mStack->addWidget(mFilling);
-    mFilling2Index = mStack->addWidget(mFilling2);
-    mOperationIndex = mStack->addWidget(mOperation);
-    mImplParamIndex = mStack->addWidget(mImplParam);
-    mCalibrationsIndex = mStack->addWidget(mCalibrations);
-    mAlarmsIndex = mStack->addWidget(mAlarms);
-    mStack->setContentsMargins(0, 0, 0, 0);
-    mStack->setCurrentIndex(0);
-    QVBoxLayout* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mStack);
+    mFillingIndex = mMenu->addPage(mFilling);
+    mFilling2Index = mMenu->addPage(mFilling2);
+    mOperationIndex = mMenu->addPage(mOperation);
+    mImplParamIndex = mMenu->addPage(mImplParam);
+    mCalibrationsIndex = mMenu->addPage(mCalibrations);
+    mAlarmsIndex = mMenu->addPage(mAlarms);
+    mMenu->addChain(mFilling, mFilling2);
 
     // The automatic filling page has no button: the filling page's next leads there.
-    mFillingButton = SettingPageKit::makeMenuButton(mStack, mFillingIndex, top, "m_fillingButton");
-    mOperationButton = SettingPageKit::makeMenuButton(mStack, mOperationIndex, top, "m_operationButton");
-    mImplParamButton = SettingPageKit::makeMenuButton(mStack, mImplParamIndex, top, "m_implParamButton");
-    mCalibrationsButton = SettingPageKit::makeMenuButton(mStack, mCalibrationsIndex, top, "m_calibrationsButton");
-    mAlarmsButton = SettingPageKit::makeMenuButton(mStack, mAlarmsIndex, top, "m_alarmsButton");
+    mFillingButton = mMenu->addButton(mFillingIndex, "m_fillingButton");
+    mOperationButton = mMenu->addButton(mOperationIndex, "m_operationButton");
+    mImplParamButton = mMenu->addButton(mImplParamIndex, "m_implParamButton");
+    mCalibrationsButton = mMenu->addButton(mCalibrationsIndex, "m_calibrationsButton");
+    mAlarmsButton = mMenu->addButton(mAlarmsIndex, "m_alarmsButton");
 
     QGridLayout* grid = mKit->rowGrid();
     grid->addWidget(mFillingButton, 0, 0);
@@ -73,46 +57,36 @@ ToolsViewConfigMachine::ToolsViewConfigMachine(QWidget* parent) : QWidget(parent
     grid->setColumnStretch(1, 1);
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(5);
-
-    mKit->connectButtonBar(this, &ToolsViewConfigMachine::handleButtonBarPressed);
     retranslate();
+}
+
+QStackedWidget* ToolsViewConfigMachine::pageStack() const
+{
+    return mMenu->stack();
 }
 
 void ToolsViewConfigMachine::showTopPage()
 {
-    mStack->setCurrentIndex(0);
+    mMenu->showTopPage();
 }
 
 void ToolsViewConfigMachine::handleButtonBarPressed(int id)
 {
-    if (id == ToolsViewButtonBar::Home)
-        showTopPage();
-    SettingPageKit::navigate(this, id);
+    mMenu->barPressed(id);
 }
 
 void ToolsViewConfigMachine::showNextPage()
 {
-    if (mStack->currentIndex() == mFillingIndex)
-        mStack->setCurrentIndex(mFilling2Index);
-    else if (mStack->currentIndex() == mFilling2Index)
-        mStack->setCurrentIndex(mFillingIndex);
+    mMenu->showNextPage();
 }
 
 void ToolsViewConfigMachine::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text")});
     mFillingButton->setText(tr("Filling", "button"));
     mOperationButton->setText(tr("Operation", "button"));
     mImplParamButton->setText(tr("Implement Parameters", "button"));
     mCalibrationsButton->setText(tr("Calibrations", "button"));
     mAlarmsButton->setText(tr("Alarms", "button"));
-}
-
-void ToolsViewConfigMachine::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -20,6 +20,8 @@ class ConfigMachineAlarms;
 class ConfigMachineCalibrations;
 class ConfigMachineImplParam;
 class SettingPageKit;
+template <typename Menu>
+class PageMenu;
 class ToolsViewConfigFilling;
 class ToolsViewConfigFilling2;
 class ToolsViewConfigOperation;
@@ -29,7 +31,7 @@ class ToolsViewConfigMachine : public QWidget {
 public:
     explicit ToolsViewConfigMachine(QWidget* parent = nullptr);
 
-    QStackedWidget* pageStack() const { return mStack; }
+    QStackedWidget* pageStack() const;
     ToolsViewConfigFilling* fillingPage() const { return mFilling; }
     ToolsViewConfigFilling2* fillingPage2() const { return mFilling2; }
     ToolsViewConfigOperation* operationPage() const { return mOperation; }
@@ -46,13 +48,10 @@ public slots:
     void handleButtonBarPressed(int id);
     void showNextPage();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void retranslate();
 
-    QStackedWidget* mStack;
+    PageMenu<ToolsViewConfigMachine>* mMenu;
     SettingPageKit* mKit;
     ToolsViewConfigFilling* mFilling;
     ToolsViewConfigFilling2* mFilling2;

@@ -12,7 +12,6 @@
 #include "units.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -57,7 +56,9 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
     setObjectName(QStringLiteral("ToolsViewConfigOperation"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ToolsViewConfigOperation::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::MachineOperation);
+    mKit->retranslateWith(this, &ToolsViewConfigOperation::retranslate);
 
     mRateStepLabel = mKit->addLabelButton(RateStepRow, this, &ToolsViewConfigOperation::showHelp, kRateStepIcon);
     mRateStepKeypad = mKit->addKeypad();
@@ -109,7 +110,6 @@ QString ToolsViewConfigOperation::speedUnit(bool shortForm) const
 
 void ToolsViewConfigOperation::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"), tr("Operation", "pathway text")});
     SettingPageKit::setLabelText(mRateStepLabel, tr("Application Rate Step", "setting label"));
     mSpeedSourceLabel->setText(tr("Speed Source", "setting label"));
     mSimSpeedLabel->setText(tr("Simulate Speed", "setting label"));
@@ -268,7 +268,7 @@ void ToolsViewConfigOperation::showHelp(int id)
 
 void ToolsViewConfigOperation::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
+    mKit->barPressed(id);
 }
 
 void ToolsViewConfigOperation::showEvent(QShowEvent* event)
@@ -281,13 +281,6 @@ void ToolsViewConfigOperation::showEvent(QShowEvent* event)
     refreshSpeedSource();
     refreshSimSpeed();
     refreshMinimumSpeed();
-}
-
-void ToolsViewConfigOperation::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -6,6 +6,7 @@
 #include "greyfellcommon.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
+#include "languagechange.h"
 #include "qtelidedlabel.h"
 #include "textfit.h"
 #include "thumbdrivewatcher.h"
@@ -21,8 +22,9 @@ namespace ToolsViewWidgets {
 
 const char* const SettingPageKit::DefaultHelpIcon = ":/images/msg_information.svg";
 
-SettingPageKit::SettingPageKit(QWidget* page)
-    : QObject(page), mPage(page), mPathway(new QtElidedLabel(Qt::ElideLeft, page)),
+SettingPageKit::SettingPageKit(QWidget* page, QWidget* owner)
+    : QObject(page), mPage(page), mOwner(owner != nullptr ? owner : page),
+      mPathway(new QtElidedLabel(Qt::ElideLeft, page)),
       mBar(new ToolsViewButtonBar(page)), mColumn(new QVBoxLayout), mRows(new QGridLayout)
 {
     mPathway->setObjectName(QStringLiteral("m_pathwayLabel"));
@@ -52,6 +54,16 @@ SettingPageKit::SettingPageKit(QWidget* page)
     frame->addLayout(mColumn, 7);
     frame->addWidget(mBar, 1);
     page->setLayout(frame);
+
+    retranslateOnLanguageChange(mOwner, [this] { languageChanged(); }, this);
+}
+
+void SettingPageKit::languageChanged()
+{
+    if (mHasPlace)
+        showPlace();
+    if (mRetranslate)
+        mRetranslate();
 }
 
 KestromPushButton* SettingPageKit::barButton(int id) const
@@ -81,6 +93,30 @@ QString SettingPageKit::pathwayText(const QStringList& parts)
 void SettingPageKit::setPathway(const QStringList& parts)
 {
     mPathway->setElidedText(pathwayText(parts));
+}
+
+void SettingPageKit::setPlace(Place place)
+{
+    mPlace = place;
+    mHasPlace = true;
+    showPlace();
+}
+
+void SettingPageKit::showPlace()
+{
+    mPathway->setElidedText(placePathway(mPlace, translationContexts(mOwner)));
+}
+
+void SettingPageKit::setNavigation(std::function<void(int)> navigation)
+{
+    mNavigation = std::move(navigation);
+    connect(mBar, &ToolsViewButtonBar::buttonTouched, this, &SettingPageKit::barPressed, Qt::UniqueConnection);
+}
+
+void SettingPageKit::barPressed(int id)
+{
+    if (mNavigation)
+        mNavigation(id);
 }
 
 KestromPushButton* SettingPageKit::makeLabelButton(int row, const char* icon)

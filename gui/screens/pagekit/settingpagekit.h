@@ -12,7 +12,9 @@
 //   Constructor
 //     mKit = new SettingPageKit(this);                   // lays out the page
 //     mKit->buttonBar()->setButtonsVisible(true, false, mMenuInstance);
-//     mKit->connectButtonBar(this, &Page::handleButtonBarPressed);
+//     mKit->setNavigation<Navigation::BackHome>(this);   // what back, next and home do
+//     mKit->setPlace(Place::MachineOperation);           // the pathway (pathway.h)
+//     mKit->retranslateWith(this, &Page::retranslate);   // on every language change
 //     mLabel = mKit->addLabelButton(0, this, &Page::showHelp, iconPath);  // column 1, id = row
 //     mValue = mKit->addValueButton(0, "m_valueName");    // column 2, "hasBorder"
 //     connect(mValue, &KestromPushButton::takeAction, this, &Page::editValue);
@@ -22,8 +24,7 @@
 //     mKit->column()->addWidget(...);                     // anything under the rows
 //     retranslate();
 //
-//   retranslate() (also on QEvent::LanguageChange in changeEvent):
-//     mKit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"), ...});
+//   retranslate() (the kit calls it on every language change, after the pathway):
 //     mLabel->setText(tr("Actual Content", "setting label"));
 //     mWater->setText(tr("Water", "button"));
 //     mValue->setText(SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
@@ -47,9 +48,11 @@
 //     (%L1, %L2, %3); any other id showHelp(QString(), QString()).
 //   Results of save and clear actions: SettingPageKit::showResult(title, text).
 //
-//   Navigation: handleButtonBarPressed(int id) { SettingPageKit::navigate(this, id); }
-//     (back 0 -> goBack(), home 2 -> ShowHomeView(2)); pages of a pair use
-//     navigatePair (also next 1 -> nextPage()).
+//   Navigation: the kit connects the bar; the page's handleButtonBarPressed(int)
+//     forwards to mKit->barPressed(id). A page whose bar does more connects its
+//     own handler (connectButtonBar) and navigates with navigate(this, id) or
+//     navigatePair(this, id) (back 0 -> goBack(), next 1 -> nextPage(), home
+//     2 -> ShowHomeView(2)). Menus: pagemenu.h.
 //
 //   Show and hide side effects only for events the program causes:
 //     void showEvent(QShowEvent* e) { Base::showEvent(e); if (SettingPageKit::programCaused(e)) {...} }
@@ -67,6 +70,7 @@
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "pagevalues.h"
+#include "pathway.h"
 #include "toolsviewbuttonbar.h"
 
 #include <QObject>
@@ -89,6 +93,13 @@ class QWidget;
 
 namespace ToolsViewWidgets {
 
+// What the bar's back (0), next (1) and home (2) do on a page.
+enum class Navigation {
+    BackHome,      // back emits goBack(), home ShowHomeView(2), next nothing
+    BackNextHome,  // as BackHome, and next emits nextPage(): a page of a pair or chain
+    HomeOrBack,    // home emits ShowHomeView(2), any other id goBack()
+};
+
 // Values of DS_PAGE_MODE, which tells the process core which kind of page is up.
 namespace PageMode {
 enum : uint16_t { Working = 0, Test = 1, Calibration = 2, Filling = 3, Home = 4 };
@@ -101,9 +112,12 @@ public:
 
     // Lays out page: the left column (pathway label at the top, the row grid,
     // then whatever the page adds) and the button bar at the right edge, 7 : 1.
-    explicit SettingPageKit(QWidget* page);
+    // owner is the page or menu whose texts, language changes and signals
+    // these are: page itself, or the menu whose top page page is.
+    explicit SettingPageKit(QWidget* page, QWidget* owner = nullptr);
 
     QWidget* page() const { return mPage; }
+    QWidget* owner() const { return mOwner; }
     QtElidedLabel* pathwayLabel() const { return mPathway; }
     ToolsViewButtonBar* buttonBar() const { return mBar; }
     // The bar's button with id 0 back, 1 next, 2 home (named backButton,
@@ -116,6 +130,17 @@ public:
     // two for more; the parts as the page translated them ("pathway text").
     void setPathway(const QStringList& parts);
     static QString pathwayText(const QStringList& parts);
+    // The pathway of the owner's place, each part in the owner's context
+    // (pathway.h); set again on every language change.
+    void setPlace(Place place);
+
+    // On every language change of the owner: the pathway, then retranslate.
+    template <class Page>
+    void retranslateWith(Page* page, void (Page::*retranslate)())
+    {
+        Q_ASSERT(page == mOwner);
+        mRetranslate = [page, retranslate] { (page->*retranslate)(); };
+    }
     // Sets a label's text and keeps it fitted: on two lines while one does not
     // fit beside its icon (textfit.h). The kit's label, value and menu buttons
     // keep their texts fitted whichever way the page sets them.
@@ -184,6 +209,29 @@ public:
     // A save or clear result: 9 s, 3 s once another waits, 21 s in the queue, priority 0.
     static CPopupMessage* showResult(const QString& title, const QString& text);
 
+    // The bar's buttons lead where kind says, emitting the page's signals.
+    template <Navigation kind, class Page>
+    void setNavigation(Page* page)
+    {
+        setNavigation([page](int id) {
+            if constexpr (kind == Navigation::BackNextHome) {
+                navigatePair(page, id);
+            } else if constexpr (kind == Navigation::HomeOrBack) {
+                if (id == ToolsViewButtonBar::Home)
+                    emit page->ShowHomeView(ToolsViewButtonBar::Home);
+                else
+                    emit page->goBack();
+            } else {
+                navigate(page, id);
+            }
+        });
+    }
+    // Any other navigation (a menu's): the bar's buttons call it with their id.
+    void setNavigation(std::function<void(int)> navigation);
+    // What the bar's button id does (the page's handleButtonBarPressed(int)
+    // forwards here).
+    void barPressed(int id);
+
     // Back 0 emits goBack(), home 2 emits ShowHomeView(2); next is ignored.
     template <class Page>
     static void navigate(Page* page, int id)
@@ -209,15 +257,6 @@ public:
                                              const char* objectName);
     // A menu button whose touch the menu handles itself (id as given).
     static KestromPushButton* makeMenuButton(int id, QWidget* parent, const char* objectName);
-    // A sub-page of a menu: its back returns to the menu's top page, its home
-    // passes through the menu, which returns its own stack to the top first.
-    template <class Menu, class Page>
-    static void connectSubPage(Menu* menu, Page* page)
-    {
-        connect(page, &Page::goBack, menu, &Menu::showTopPage);
-        connect(page, &Page::ShowHomeView, menu, &Menu::handleButtonBarPressed);
-    }
-
     // Show and hide side effects run only for events the program causes (a
     // page-stack switch), never for the window system's own.
     static bool programCaused(const QEvent* event);
@@ -241,8 +280,11 @@ private:
     };
 
     KestromPushButton* makeLabelButton(int row, const char* icon);
+    void languageChanged();
+    void showPlace();
 
     QWidget* mPage;
+    QWidget* mOwner;
     QtElidedLabel* mPathway;
     ToolsViewButtonBar* mBar;
     QVBoxLayout* mColumn;
@@ -250,6 +292,10 @@ private:
     std::vector<UsbButton> mUsbButtons;
     std::function<bool()> mUsbCondition;
     CThumbDriveWatcher* mUsbWatcher = nullptr;
+    bool mHasPlace = false;
+    Place mPlace = Place::Home;
+    std::function<void()> mRetranslate;
+    std::function<void(int)> mNavigation;
 };
 
 }  // namespace ToolsViewWidgets

@@ -7,7 +7,6 @@
 #include "guigeometry.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QVBoxLayout>
 
@@ -37,7 +36,9 @@ ConfigVelmarOnly::ConfigVelmarOnly(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ConfigVelmarOnly"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ConfigVelmarOnly::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::MakerService);
+    mKit->retranslateWith(this, &ConfigVelmarOnly::retranslate);
 
     static const char* const kValueNames[RowCount] = {"m_btnComportPrintout", "m_btnCanMessageEmit",
                                                       "m_btnPhysSectionSwitches", "m_btn13Sections"};
@@ -63,7 +64,6 @@ ConfigVelmarOnly::ConfigVelmarOnly(QWidget* parent) : QWidget(parent)
 
 void ConfigVelmarOnly::retranslate()
 {
-    mKit->setPathway({QStringLiteral("Settings"), QStringLiteral("Velmar Only menu")});
     mLabels[PrintoutRow]->setText(QStringLiteral("Comport printout"));
     mLabels[CanMessageRow]->setText(QStringLiteral("CAN message emit"));
     mLabels[SwitchesRow]->setText(QStringLiteral("Physical sec. switches"));
@@ -165,14 +165,7 @@ void ConfigVelmarOnly::showHelp(int row)
 
 void ConfigVelmarOnly::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
-}
-
-void ConfigVelmarOnly::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
+    mKit->barPressed(id);
 }
 
 }  // namespace ToolsViewWidgets

@@ -35,9 +35,6 @@ public slots:
     void editNoOfPhysSectionsValue();
     void commitNoOfPhysSectionsValue(double value);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void refreshSwitchStates();
     void refreshSwitchCount();

@@ -13,7 +13,6 @@
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
@@ -52,7 +51,9 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
     setObjectName(QStringLiteral("ToolsViewConfigJobParam"));
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &ToolsViewConfigJobParam::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::JobParameters);
+    mKit->retranslateWith(this, &ToolsViewConfigJobParam::retranslate);
 
     const QSize smallIcon = GuiGeometry::iconSize70();
     mSmallImageSize = QSize(2 * smallIcon.width() / 3, 2 * smallIcon.height() / 3);
@@ -186,7 +187,6 @@ double ToolsViewConfigJobParam::rateMaximum() const
 
 void ToolsViewConfigJobParam::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text"), tr("Job Parameters", "pathway text")});
     SettingPageKit::setLabelText(mRateNumberLabel, tr("Application Rate Number", "setting label"));
     mRateLabel->setText(tr("Application Rate", "setting label"));
     mTipLabel->setText(tr("Tip Type", "setting label"));
@@ -392,7 +392,7 @@ void ToolsViewConfigJobParam::showHelp(int id)
 
 void ToolsViewConfigJobParam::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
+    mKit->barPressed(id);
 }
 
 void ToolsViewConfigJobParam::timedUpdate()
@@ -411,13 +411,6 @@ void ToolsViewConfigJobParam::showEvent(QShowEvent* event)
     refreshTip();
     refreshCirculation();
     refreshIdlePressure();
-}
-
-void ToolsViewConfigJobParam::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    WidgetTimedFocusUpdateQt::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

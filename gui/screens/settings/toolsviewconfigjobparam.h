@@ -49,7 +49,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     // The rate quantity: mass rates in NH3 mode, turf rates with the turf flag.

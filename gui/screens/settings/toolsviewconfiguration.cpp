@@ -6,15 +6,13 @@
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "guigeometry.h"
-#include "settingpagekit.h"
+#include "pagemenu.h"
 #include "settingsresources.h"
 #include "toolsviewconfigjobparam.h"
 #include "toolsviewconfigmachine.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
 
@@ -33,14 +31,15 @@ uint32_t enteredCode(double value)
 
 }  // namespace
 
-ToolsViewConfiguration::ToolsViewConfiguration(QWidget* parent) : QWidget(parent), mStack(new QStackedWidget(this))
+ToolsViewConfiguration::ToolsViewConfiguration(QWidget* parent) : QWidget(parent)
 {
     settingsScreensInitResources();
     setObjectName(QStringLiteral("ToolsViewConfiguration"));
 
-    QWidget* top = new QWidget;
-    top->setObjectName(QStringLiteral("settingsTopPage"));
-    mKit = new SettingPageKit(top);
+    mMenu = new PageMenu<ToolsViewConfiguration>(this, "settingsTopPage");
+    mKit = mMenu->kit();
+    mKit->setPlace(Place::Settings);
+    mKit->retranslateWith(this, &ToolsViewConfiguration::retranslate);
     mKeypad = mKit->addKeypad();
 
     mJobParam = new ToolsViewConfigJobParam(this);
@@ -48,29 +47,17 @@ ToolsViewConfiguration::ToolsViewConfiguration(QWidget* parent) : QWidget(parent
     mInstaller = new ConfigOem(this);
     mDiagnostics = new ConfigDiagnostics(this);
     mMakerService = new ConfigVelmarOnly(this);
-    SettingPageKit::connectSubPage(this, mJobParam);
-    SettingPageKit::connectSubPage(this, mMachine);
-    SettingPageKit::connectSubPage(this, mInstaller);
-    SettingPageKit::connectSubPage(this, mDiagnostics);
-    SettingPageKit::connectSubPage(this, mMakerService);
+    const int jobParamIndex = mMenu->addPage(mJobParam);
+    mMachineIndex = mMenu->addPage(mMachine);
+    mInstallerIndex = mMenu->addPage(mInstaller);
+    mDiagnosticsIndex = mMenu->addPage(mDiagnostics);
+    mMakerServiceIndex = mMenu->addPage(mMakerService);
 
-    mStack->addWidget(top);
-    const int jobParamIndex = mStack->addWidget(mJobParam);
-    mMachineIndex = mStack->addWidget(mMachine);
-    mInstallerIndex = mStack->addWidget(mInstaller);
-    mDiagnosticsIndex = mStack->addWidget(mDiagnostics);
-    mMakerServiceIndex = mStack->addWidget(mMakerService);
-    mStack->setContentsMargins(0, 0, 0, 0);
-    mStack->setCurrentIndex(0);
-    QVBoxLayout* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mStack);
-
-    mJobParamButton = SettingPageKit::makeMenuButton(mStack, jobParamIndex, top, "m_jobParamButton");
-    mMachineButton = SettingPageKit::makeMenuButton(mStack, mMachineIndex, top, "m_machineButton");
-    mDiagnosticsButton = SettingPageKit::makeMenuButton(mStack, mDiagnosticsIndex, top, "m_diagnosticsButton");
+    mJobParamButton = mMenu->addButton(jobParamIndex, "m_jobParamButton");
+    mMachineButton = mMenu->addButton(mMachineIndex, "m_machineButton");
+    mDiagnosticsButton = mMenu->addButton(mDiagnosticsIndex, "m_diagnosticsButton");
     // The installer menu only through its code.
-    mInstallerButton = new KestromPushButton(mInstallerIndex, top);
+    mInstallerButton = new KestromPushButton(mInstallerIndex, mMenu->topPage());
     mInstallerButton->setObjectName(QStringLiteral("m_oemButton"));
     mInstallerButton->setMinimumSize(GuiGeometry::menuButtonSize());
     connect(mInstallerButton, &KestromPushButton::takeAction, this, &ToolsViewConfiguration::editPassword);
@@ -84,27 +71,27 @@ ToolsViewConfiguration::ToolsViewConfiguration(QWidget* parent) : QWidget(parent
     grid->setColumnStretch(1, 1);
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
-
-    mKit->connectButtonBar(this, &ToolsViewConfiguration::handleButtonBarPressed);
     retranslate();
+}
+
+QStackedWidget* ToolsViewConfiguration::pageStack() const
+{
+    return mMenu->stack();
 }
 
 void ToolsViewConfiguration::showTopPage()
 {
-    mStack->setCurrentIndex(0);
+    mMenu->showTopPage();
 }
 
 void ToolsViewConfiguration::showMachineConfig()
 {
-    mStack->setCurrentIndex(mMachineIndex);
+    pageStack()->setCurrentIndex(mMachineIndex);
 }
 
 void ToolsViewConfiguration::handleButtonBarPressed(int id)
 {
-    if (id != ToolsViewButtonBar::Home)
-        return;
-    showTopPage();
-    emit ShowHomeView();
+    mMenu->barPressed(id);
 }
 
 void ToolsViewConfiguration::editPassword()
@@ -130,26 +117,18 @@ void ToolsViewConfiguration::commitPassword(double value)
     const uint16_t installerCode = datastoreGetUint16(DS_SETTINGS_PASSWORD);
     if (code == installerCode) {
         datastoreSetUint16(DS_LAST_PASSWORD, installerCode);
-        mStack->setCurrentIndex(mInstallerIndex);
+        pageStack()->setCurrentIndex(mInstallerIndex);
     } else if (code == MakerServiceCode) {
-        mStack->setCurrentIndex(mMakerServiceIndex);
+        pageStack()->setCurrentIndex(mMakerServiceIndex);
     }
 }
 
 void ToolsViewConfiguration::retranslate()
 {
-    mKit->setPathway({tr("Settings", "pathway text")});
     mJobParamButton->setText(tr("Job Parameters", "button"));
     mMachineButton->setText(tr("Machine", "button"));
     mInstallerButton->setText(tr("OEM", "button"));
     mDiagnosticsButton->setText(tr("Diagnostics", "button"));
-}
-
-void ToolsViewConfiguration::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

@@ -20,6 +20,8 @@ class ConfigDiagnostics;
 class ConfigOem;
 class ConfigVelmarOnly;
 class SettingPageKit;
+template <typename Menu>
+class PageMenu;
 class ToolsViewConfigJobParam;
 class ToolsViewConfigMachine;
 
@@ -31,7 +33,7 @@ public:
     // The code that opens the maker-service page.
     static constexpr uint32_t MakerServiceCode = 7315;
 
-    QStackedWidget* pageStack() const { return mStack; }
+    QStackedWidget* pageStack() const;
     ToolsViewConfigJobParam* jobParamPage() const { return mJobParam; }
     ToolsViewConfigMachine* machineMenu() const { return mMachine; }
     ConfigOem* installerMenu() const { return mInstaller; }
@@ -48,14 +50,11 @@ public slots:
     void commitPassword(double value);
     void showMachineConfig();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void retranslate();
 
     NumericKeypadWidget* mKeypad;
-    QStackedWidget* mStack;
+    PageMenu<ToolsViewConfiguration>* mMenu;
     SettingPageKit* mKit;
     ToolsViewConfigJobParam* mJobParam;
     ToolsViewConfigMachine* mMachine;

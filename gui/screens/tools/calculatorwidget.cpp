@@ -2,10 +2,10 @@
 
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
+#include "languagechange.h"
 #include "modalpopups.h"
 #include "qtelidedlabel.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -130,6 +130,7 @@ CalculatorWidget::CalculatorWidget(const QString& title, bool showDone, QWidget*
     }
     layout->addLayout(displayRow, 1);
     layout->addLayout(keys, 100);
+    ToolsViewWidgets::retranslateOnLanguageChange(this, [this] { retranslate(); });
     retranslate();
 }
 
@@ -163,13 +164,6 @@ void CalculatorWidget::retranslate()
 
 void CalculatorWidget::timedUpdate()
 {
-}
-
-void CalculatorWidget::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    BackgroundWidget::changeEvent(event);
 }
 
 double CalculatorWidget::operand() const

@@ -46,9 +46,6 @@ public slots:
     void addToMemory();
     void donePressed();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     // A pending operation is kept as what it does, not as its key's text, so
     // that a language change while one is pending does not lose it.

@@ -6,7 +6,6 @@
 #include "numerickeypadwidget.h"
 #include "settingpagekit.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVariant>
@@ -69,7 +68,9 @@ MiscUnitsConverter::MiscUnitsConverter(QWidget* parent) : QWidget(parent), mKit(
 {
     setObjectName(QStringLiteral("MiscUnitsConverter"));
     mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->connectButtonBar(this, &MiscUnitsConverter::handleButtonBarPressed);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::UnitsConverter);
+    mKit->retranslateWith(this, &MiscUnitsConverter::retranslate);
 
     mTypeButton = new KestromPushButton(this);
     mTypeButton->setObjectName(QStringLiteral("m_typeButton"));
@@ -193,7 +194,6 @@ QString MiscUnitsConverter::unitOptionName(int type, int unit) const
 
 void MiscUnitsConverter::retranslate()
 {
-    mKit->setPathway({tr("Tools", "pathway text"), tr("Units Converter", "pathway text")});
     mFrom.label->setText(tr("From:", "setting label"));
     mTo.label->setText(tr("To:", "setting label"));
     populateTypeCombo();
@@ -343,14 +343,7 @@ void MiscUnitsConverter::calculateFromValue()
 
 void MiscUnitsConverter::handleButtonBarPressed(int id)
 {
-    SettingPageKit::navigate(this, id);
-}
-
-void MiscUnitsConverter::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
+    mKit->barPressed(id);
 }
 
 }  // namespace ToolsViewWidgets

@@ -60,9 +60,6 @@ public slots:
     void calculateFromValue();
     void handleButtonBarPressed(int id);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     struct Side {
         QLabel* label;

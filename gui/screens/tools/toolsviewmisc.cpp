@@ -4,37 +4,27 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "miscunitsconverter.h"
-#include "settingpagekit.h"
+#include "pagemenu.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
 
-ToolsViewMisc::ToolsViewMisc(QWidget* parent)
-    : QWidget(parent), mCalculator(new CalculatorWidget(QString(), false)), mStack(new QStackedWidget(this))
+ToolsViewMisc::ToolsViewMisc(QWidget* parent) : QWidget(parent), mCalculator(new CalculatorWidget(QString(), false))
 {
     setObjectName(QStringLiteral("ToolsViewMisc"));
     setContentsMargins(0, 0, 0, 0);
 
-    QWidget* top = new QWidget;
-    top->setObjectName(QStringLiteral("toolsTopPage"));
-    mKit = new SettingPageKit(top);
+    mMenu = new PageMenu<ToolsViewMisc>(this, "toolsTopPage");
+    mKit = mMenu->kit();
+    mKit->setPlace(Place::Tools);
+    mKit->retranslateWith(this, &ToolsViewMisc::retranslate);
 
     mConverter = new MiscUnitsConverter(this);
-    connect(mConverter, &MiscUnitsConverter::goBack, this, &ToolsViewMisc::showTopPage);
-    connect(mConverter, &MiscUnitsConverter::ShowHomeView, this, &ToolsViewMisc::handleButtonBarPressed);
+    const int converterIndex = mMenu->addPage(mConverter);
 
-    mStack->addWidget(top);
-    const int converterIndex = mStack->addWidget(mConverter);
-    mStack->setContentsMargins(0, 0, 0, 0);
-    mStack->setCurrentIndex(0);
-    QVBoxLayout* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mStack);
-
+    QWidget* top = mMenu->topPage();
     mCalculatorButton = new KestromPushButton(top);
     mCalculatorButton->setObjectName(QStringLiteral("m_calculatorButton"));
     mCalculatorButton->setMinimumSize(GuiGeometry::menuButtonSize());
@@ -42,7 +32,7 @@ ToolsViewMisc::ToolsViewMisc(QWidget* parent)
     mConverterButton = new KestromPushButton(converterIndex, top);
     mConverterButton->setObjectName(QStringLiteral("m_converterButton"));
     mConverterButton->setMinimumSize(GuiGeometry::menuButtonSize());
-    connect(mConverterButton, &KestromPushButton::takeAction, mStack, &QStackedWidget::setCurrentIndex);
+    connect(mConverterButton, &KestromPushButton::takeAction, mMenu->stack(), &QStackedWidget::setCurrentIndex);
 
     QGridLayout* grid = mKit->rowGrid();
     grid->addWidget(mCalculatorButton, 0, 0);
@@ -51,8 +41,6 @@ ToolsViewMisc::ToolsViewMisc(QWidget* parent)
     grid->setColumnStretch(1, 1);
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
-
-    mKit->connectButtonBar(this, &ToolsViewMisc::handleButtonBarPressed);
     retranslate();
 }
 
@@ -62,17 +50,19 @@ ToolsViewMisc::~ToolsViewMisc()
     delete mCalculator;
 }
 
+QStackedWidget* ToolsViewMisc::pageStack() const
+{
+    return mMenu->stack();
+}
+
 void ToolsViewMisc::showTopPage()
 {
-    mStack->setCurrentIndex(0);
+    mMenu->showTopPage();
 }
 
 void ToolsViewMisc::handleButtonBarPressed(int id)
 {
-    if (id != ToolsViewButtonBar::Home)
-        return;
-    showTopPage();
-    emit ShowHomeView();
+    mMenu->barPressed(id);
 }
 
 void ToolsViewMisc::showCalculator()
@@ -87,16 +77,8 @@ void ToolsViewMisc::showCalculator()
 
 void ToolsViewMisc::retranslate()
 {
-    mKit->setPathway({tr("Tools", "pathway text")});
     mCalculatorButton->setText(tr("Calculator", "button"));
     mConverterButton->setText(tr("Units Converter", "button"));
-}
-
-void ToolsViewMisc::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

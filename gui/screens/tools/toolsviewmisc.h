@@ -14,6 +14,8 @@ namespace ToolsViewWidgets {
 
 class MiscUnitsConverter;
 class SettingPageKit;
+template <typename Menu>
+class PageMenu;
 
 class ToolsViewMisc : public QWidget {
     Q_OBJECT
@@ -21,7 +23,7 @@ public:
     explicit ToolsViewMisc(QWidget* parent = nullptr);
     ~ToolsViewMisc() override;
 
-    QStackedWidget* pageStack() const { return mStack; }
+    QStackedWidget* pageStack() const;
     MiscUnitsConverter* converterPage() const { return mConverter; }
     CalculatorWidget* calculator() const { return mCalculator; }
 
@@ -33,14 +35,11 @@ public slots:
     void handleButtonBarPressed(int id);
     void showCalculator();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void retranslate();
 
     CalculatorWidget* mCalculator;
-    QStackedWidget* mStack;
+    PageMenu<ToolsViewMisc>* mMenu;
     SettingPageKit* mKit;
     MiscUnitsConverter* mConverter;
     KestromPushButton* mCalculatorButton;

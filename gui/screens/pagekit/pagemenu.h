@@ -1,0 +1,109 @@
+#pragma once
+// A menu: its top page (the kit's frame around the menu's buttons) and the
+// pages it holds, in a page stack of its own that fills the menu. The top page
+// is index 0; the pages follow in the order in which they are added.
+//
+// A page's back shows the top page again (the menu's showTopPage()), its home
+// passes through the menu (the menu's handleButtonBarPressed(int)). The menu's
+// own bar goes to handleButtonBarPressed(int) too, which forwards to
+// barPressed: home returns the stack to the top page (showTopPage()) and
+// passes home up, ShowHomeView(2), or ShowHomeView() from a menu of the home
+// view; back emits goBack() where the menu has it. Next on a page of a chain
+// (the menu's showNextPage()) shows the chain's following page, after the last
+// the first.
+//
+//   Menu::Menu(QWidget* parent) : QWidget(parent)
+//   {
+//       mMenu = new PageMenu<Menu>(this, "menuTopPage");
+//       mKit = mMenu->kit();   // setPlace, retranslateWith(this, ...), the bar's buttons
+//       mFirst = new FirstPage(this); ...                   // built in the menu's order
+//       mFirstIndex = mMenu->addPage(mFirst); ...           // added in the menu's order
+//       mMenu->addChain(mFirst, mSecond);                   // their nextPage() to showNextPage()
+//       mFirstButton = mMenu->addButton(mFirstIndex, "m_firstButton");
+//   }
+//   void Menu::showTopPage() { mMenu->showTopPage(); }
+//   void Menu::showNextPage() { mMenu->showNextPage(); }
+//   void Menu::handleButtonBarPressed(int id) { mMenu->barPressed(id); }
+#include "settingpagekit.h"
+
+#include <QObject>
+
+#include <type_traits>
+#include <vector>
+
+class KestromPushButton;
+class QStackedWidget;
+
+namespace ToolsViewWidgets {
+
+// What a menu does whatever its class.
+class MenuPages : public QObject {
+public:
+    QStackedWidget* stack() const { return mStack; }
+    QWidget* topPage() const { return mTop; }
+    SettingPageKit* kit() const { return mKit; }
+
+    // A menu button on the top page that shows the page at index.
+    KestromPushButton* addButton(int index, const char* objectName);
+    void showTopPage();
+    void showNextPage();
+
+protected:
+    MenuPages(QWidget* menu, const char* topPageName);
+    int addWidget(QWidget* page);
+    void addChainWidgets(std::vector<QWidget*> chain);
+
+private:
+    QStackedWidget* mStack;
+    QWidget* mTop;
+    SettingPageKit* mKit;
+    std::vector<std::vector<QWidget*>> mChains;
+};
+
+template <class Menu>
+class PageMenu : public MenuPages {
+public:
+    PageMenu(Menu* menu, const char* topPageName) : MenuPages(menu, topPageName), mMenu(menu)
+    {
+        kit()->connectButtonBar(menu, &Menu::handleButtonBarPressed);
+    }
+
+    template <class Page>
+    int addPage(Page* page)
+    {
+        connect(page, &Page::goBack, mMenu, &Menu::showTopPage);
+        connect(page, &Page::ShowHomeView, mMenu, &Menu::handleButtonBarPressed);
+        return addWidget(page);
+    }
+
+    template <class... Pages>
+    void addChain(Pages*... pages)
+    {
+        (connect(pages, &Pages::nextPage, mMenu, &Menu::showNextPage), ...);
+        addChainWidgets({pages...});
+    }
+
+    void barPressed(int id)
+    {
+        if (id == ToolsViewButtonBar::Home) {
+            mMenu->showTopPage();
+            if constexpr (std::is_invocable_v<decltype(&Menu::ShowHomeView), Menu*, int>)
+                emit mMenu->ShowHomeView(ToolsViewButtonBar::Home);
+            else
+                emit mMenu->ShowHomeView();
+        } else if (id == ToolsViewButtonBar::Back) {
+            if constexpr (HasGoBack<Menu>::value)
+                emit mMenu->goBack();
+        }
+    }
+
+private:
+    template <class M, class = void>
+    struct HasGoBack : std::false_type {};
+    template <class M>
+    struct HasGoBack<M, std::void_t<decltype(&M::goBack)>> : std::true_type {};
+
+    Menu* mMenu;
+};
+
+}  // namespace ToolsViewWidgets
