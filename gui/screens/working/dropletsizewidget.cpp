@@ -6,6 +6,7 @@
 #include "nozinfo.h"
 #include "nozpreset.h"
 #include "regulmath.h"
+#include "screenbackdrop.h"
 #include "unitquantities.h"
 #include "units.h"
 
@@ -51,6 +52,7 @@ DropletSizeWidget::DropletSizeWidget(QWidget* parent)
     setObjectName(QStringLiteral("m_dropletSizeView"));
     setProperty("transparent", true);
     setContentsMargins(0, 0, 0, 0);
+    ScreenBackdrop::attach(this);
 
     mSmallLabel->setStyleSheet(QStringLiteral("background-color: none;"));
     mSmallLabel->setProperty("fontsize", "small");

@@ -8,6 +8,7 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
+#include "screenbackdrop.h"
 #include "targetrate.h"
 #include "toolsmisc.h"
 #include "twostringpushbutton.h"
@@ -149,6 +150,7 @@ WorkTopInfoBarWidget::WorkTopInfoBarWidget(QWidget* parent)
 {
     workingScreensInitResources();
     setProperty("fontsize", "xlarge");
+    ScreenBackdrop::attach(this);
 
     mRateGrid->setObjectName("m_rateChoiceGrid");
     mRateGrid->resize(GuiGeometry::fullPageSize());
