@@ -424,7 +424,12 @@ void WorkTopInfoBarWidget::timedUpdate()
         return;
     }
     mTicks = 0;
-    updateFieldChoices(true);
+    // The kind choices are refreshed as they open; until then only the
+    // centre's unit, which they also set, is on the screen.
+    if (mKindGrid->isVisible())
+        updateFieldChoices(true);
+    else
+        mUnit->setText(fieldUnitText(KindTargetRate));
     const bool spray = spraying();
     if (spray != mLastSpraying || (datastoreGetBool(DS_AUTOMATIC_REGULATION) != 0) != mAutomatic) {
         mLastSpraying = spray;
