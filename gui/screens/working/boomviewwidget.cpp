@@ -6,6 +6,7 @@
 #include "guigeometry.h"
 #include "nozpreset.h"
 #include "qtimagetools.h"
+#include "screenbackdrop.h"
 #include "workingresources.h"
 
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@ BoomViewWidget::BoomViewWidget(QWidget* parent) : BackgroundWidget(parent), mFra
     workingScreensInitResources();
     setProperty("transparent", true);
     setContentsMargins(0, 0, 0, 0);
+    ScreenBackdrop::attach(this);
 
     mFrame->setObjectName("m_boomFrame");
     mFrame->setStyleSheet("background-color: none;");

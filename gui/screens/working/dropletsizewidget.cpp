@@ -6,6 +6,7 @@
 #include "nozinfo.h"
 #include "nozpreset.h"
 #include "regulmath.h"
+#include "screenbackdrop.h"
 #include "unitquantities.h"
 #include "units.h"
 #include "unitwords.h"
@@ -52,6 +53,7 @@ DropletSizeWidget::DropletSizeWidget(QWidget* parent)
     setObjectName(QStringLiteral("m_dropletSizeView"));
     setProperty("transparent", true);
     setContentsMargins(0, 0, 0, 0);
+    ScreenBackdrop::attach(this);
 
     mSmallLabel->setStyleSheet(QStringLiteral("background-color: none;"));
     mSmallLabel->setProperty("fontsize", "small");
@@ -115,6 +117,7 @@ void DropletSizeWidget::updateNozzleSelect()
         changed = true;
     }
     mUnitSystem = unitGetSystem();
+    mScaleChanged = mScaleChanged || changed;
     // Painting is the scale's main cost while spraying: only for a change.
     if (updateCategory() || changed)
         update();
@@ -200,10 +203,18 @@ bool DropletSizeWidget::updateCategory()
 {
     const int pressure = datastoreGetUint16(DS_LIVE_PRESSURE);
     const int category = categoryAtPressure(pressure);
-    const bool changed = pressure != mLivePressure || category != mCategory;
+    const bool changed = markerOffset(pressure) != markerOffset(mLivePressure) || category != mCategory;
     mLivePressure = pressure;
     mCategory = category;
     return changed;
+}
+
+int DropletSizeWidget::markerOffset(int pressure) const
+{
+    if (mScaleEnd <= 0)
+        return 0;
+    const int p = std::min(pressure, mScaleEnd);
+    return static_cast<int>(p * (barRect().width() / mScaleEnd) + 0.5);
 }
 
 QRectF DropletSizeWidget::barRect() const
@@ -252,6 +263,32 @@ void DropletSizeWidget::paintEvent(QPaintEvent*)
     painter.setFont(mLargeLabel->font());
     painter.drawText(QRectF(0, (height() - large) / 2, width() / 9, large), Qt::AlignHCenter | Qt::AlignVCenter,
                      categoryText(mCategory));
+    painter.drawPixmap(0, 0, scalePicture());
+    drawPressureMarker(painter);
+}
+
+const QPixmap& DropletSizeWidget::scalePicture()
+{
+    // What a painter on this widget starts with: the texts and ticks take it.
+    const QColor pen = palette().color(foregroundRole());
+    const QFont font = mSmallLabel->font();
+    const qreal ratio = devicePixelRatioF();
+    if (!mScaleChanged && pen == mScalePen && font == mScaleFont && mScalePicture.size() == size() * ratio)
+        return mScalePicture;
+    mScaleChanged = false;
+    mScalePen = pen;
+    mScaleFont = font;
+    mScalePicture = QPixmap(size() * ratio);
+    mScalePicture.setDevicePixelRatio(ratio);
+    mScalePicture.fill(Qt::transparent);
+    QPainter painter(&mScalePicture);
+    painter.setPen(pen);
+    drawScale(painter);
+    return mScalePicture;
+}
+
+void DropletSizeWidget::drawScale(QPainter& painter) const
+{
     drawPressureTicks(painter);
     drawSpeedTicks(painter);
     drawPressureLabels(painter);
@@ -268,7 +305,6 @@ void DropletSizeWidget::paintEvent(QPaintEvent*)
         painter.setBrush(QBrush(categoryColour(k), Qt::SolidPattern));
         painter.drawRect(band);
     }
-    drawPressureMarker(painter);
 }
 
 void DropletSizeWidget::drawPressureTicks(QPainter& painter) const
@@ -332,8 +368,7 @@ void DropletSizeWidget::drawPressureMarker(QPainter& painter) const
     const QRectF bar = barRect();
     painter.setBrush(QBrush(Qt::red, Qt::SolidPattern));
     painter.setPen(QPen(QBrush(Qt::black), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    const int p = std::min(mLivePressure, mScaleEnd);
-    const double x = bar.x() + static_cast<int>(p * (bar.width() / mScaleEnd) + 0.5);
+    const double x = bar.x() + markerOffset(mLivePressure);
     const int a = static_cast<int>(bar.width() / 75 + 0.5);
     const int b = static_cast<int>(bar.height() / 2 + 0.5);
     const QPointF diamond[4] = {QPointF(x, bar.y()), QPointF(x + a, bar.y() + b), QPointF(x, bar.y() + bar.height()),

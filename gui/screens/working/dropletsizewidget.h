@@ -7,8 +7,11 @@
 // 600 ms while shown, redoing only the parts whose inputs changed.
 #include "backgroundwidget.h"
 
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QMap>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
 
@@ -58,9 +61,16 @@ private:
     void rebuildUnitTexts();
     void rebuildPressureScale();
     void rebuildSpeedScale();
-    // True when the live pressure or its category changed.
+    // True when the marker moved to another pixel or the category changed:
+    // a pressure that leaves both as they are changes nothing on the screen.
     bool updateCategory();
+    // The marker's place on the bar, in whole pixels from the bar's left end.
+    int markerOffset(int pressure) const;
 
+    // The scale without the live category and marker, drawn again only when
+    // what it shows or how it looks changed: its texts are most of the paint.
+    const QPixmap& scalePicture();
+    void drawScale(QPainter& painter) const;
     int smallFontSize() const;
     int largeFontSize() const;
     // Where the scale texts start: half a text width left of the bar.
@@ -90,4 +100,8 @@ private:
     QMap<int, float> mSpeedLabels;
     QList<float> mSpeedTicks;
     int mRefreshCount = 0;
+    QPixmap mScalePicture;
+    bool mScaleChanged = true;
+    QColor mScalePen;
+    QFont mScaleFont;
 };

@@ -3,6 +3,7 @@
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "guigeometry.h"
+#include "screenbackdrop.h"
 #include "unitquantities.h"
 #include "units.h"
 
@@ -19,6 +20,7 @@ SprayTankWidget::SprayTankWidget(QWidget* parent) : BackgroundWidget(parent), mB
     setObjectName(QStringLiteral("m_sprayTankView"));
     setProperty("transparent", true);
     setContentsMargins(0, 0, 0, 0);
+    ScreenBackdrop::attach(this);
 
     mBar->setObjectName(QStringLiteral("m_sprayTankBar"));
     mBar->setOrientation(Qt::Vertical);

@@ -1,9 +1,11 @@
 #include "twostringpushbutton.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTransform>
 #include <QVariant>
 
 TwoStringPushButton::TwoStringPushButton(QWidget* parent)
@@ -142,9 +144,24 @@ void TwoStringPushButton::paintEvent(QPaintEvent* event)
     KestromPushButton::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::ButtonText));
-    painter.setFont(firstFont());
     // Each line from the top of its box: the value's baseline is its box's bottom.
-    painter.drawText(firstTextRect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, mFirstText);
-    painter.setFont(secondFont());
-    painter.drawText(secondTextRect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, mSecondText);
+    drawLine(painter, mFirstLine, mFirstText, firstFont(), firstTextRect());
+    drawLine(painter, mSecondLine, mSecondText, secondFont(), secondTextRect());
+}
+
+void TwoStringPushButton::drawLine(QPainter& painter, Line& line, const QString& text, const QFont& font,
+                                   const QRect& box)
+{
+    painter.setFont(font);
+    // The painter's font, as the painter resolved it: a layout made for another
+    // font would be made again at every paint.
+    const QFont& drawn = painter.font();
+    if (line.layout.text() != text || line.font != drawn) {
+        line.layout.setTextFormat(Qt::PlainText);
+        line.layout.setText(text);
+        line.layout.prepare(QTransform(), drawn);
+        line.font = drawn;
+        line.advance = QFontMetricsF(drawn).horizontalAdvance(text);
+    }
+    painter.drawStaticText(QPointF(box.left() + (box.width() - line.advance) / 2, box.top()), line.layout);
 }

@@ -6,7 +6,10 @@
 
 #include <QFont>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
+
+class QPainter;
 
 class TwoStringPushButton : public KestromPushButton {
     Q_OBJECT
@@ -44,11 +47,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A line laid out once for its text and font: shaping is a good part of a
+    // paint, and most paints show a line as it was (the unit under a new value).
+    struct Line {
+        QStaticText layout;
+        QFont font;
+        qreal advance = 0.0;
+    };
+
     void setUp();
     QRect contentsArea() const;
     // A hidden button whose only job is to carry the style sheet's font of a step.
     static KestromPushButton* makeCarrier(const QString& step);
     static void applyStep(KestromPushButton*& carrier, QString& current, const QString& step);
+    // Draws text centred in the width of box, from its top.
+    static void drawLine(QPainter& painter, Line& line, const QString& text, const QFont& font, const QRect& box);
 
     QString mFirstText;
     QString mSecondText;
@@ -56,4 +69,6 @@ private:
     QString mSecondStep;
     KestromPushButton* mFirstCarrier = nullptr;
     KestromPushButton* mSecondCarrier = nullptr;
+    Line mFirstLine;
+    Line mSecondLine;
 };

@@ -17,6 +17,7 @@
 #include "kestrompushbutton.h"
 #include "processevent.h"
 #include "qtimagetools.h"
+#include "screenbackdrop.h"
 #include "spraytankwidget.h"
 #include "workingresources.h"
 #include "worknozzleinfowidget.h"
@@ -50,6 +51,8 @@ WorkingViewCtrl::WorkingViewCtrl(QWidget* parent) : QWidget(parent)
     workingScreensInitResources();
     setObjectName(QStringLiteral("WorkingViewCtrl"));
     setContentsMargins(0, 0, 0, 0);
+    // The parts repaint without the pages, stack and window under the screen.
+    ScreenBackdrop::attach(this);
 
     EvSignal::EventSignals* hub = EvSignal::EventSignals::instance();
     connect(hub, &EvSignal::EventSignals::eventAlarmActivate, this, &WorkingViewCtrl::handleAlarmActivate);

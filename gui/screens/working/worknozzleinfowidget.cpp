@@ -14,6 +14,7 @@
 #include "nozpreset.h"
 #include "processevent.h"
 #include "qtimagetools.h"
+#include "screenbackdrop.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -44,6 +45,7 @@ WorkNozzleInfoWidget::WorkNozzleInfoWidget(QWidget* parent)
 {
     setObjectName(QStringLiteral("m_nozzleInfoView"));
     setContentsMargins(0, 0, 0, 0);
+    ScreenBackdrop::attach(this);
     NozImage::NozzleImage::instance();
 
     mNameLabel->setObjectName(QStringLiteral("m_nozzleName"));

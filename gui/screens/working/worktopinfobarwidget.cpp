@@ -9,6 +9,7 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
+#include "screenbackdrop.h"
 #include "targetrate.h"
 #include "toolsmisc.h"
 #include "twostringpushbutton.h"
@@ -154,6 +155,7 @@ WorkTopInfoBarWidget::WorkTopInfoBarWidget(QWidget* parent)
 {
     workingScreensInitResources();
     setProperty("fontsize", "xlarge");
+    ScreenBackdrop::attach(this);
 
     mRateGrid->setObjectName("m_rateChoiceGrid");
     mRateGrid->resize(GuiGeometry::fullPageSize());
@@ -416,7 +418,12 @@ void WorkTopInfoBarWidget::timedUpdate()
         return;
     }
     mTicks = 0;
-    updateFieldChoices(true);
+    // The kind choices are refreshed as they open; until then only the
+    // centre's unit, which they also set, is on the screen.
+    if (mKindGrid->isVisible())
+        updateFieldChoices(true);
+    else
+        mUnit->setText(fieldUnitText(KindTargetRate));
     const bool spray = spraying();
     if (spray != mLastSpraying || (datastoreGetBool(DS_AUTOMATIC_REGULATION) != 0) != mAutomatic) {
         mLastSpraying = spray;

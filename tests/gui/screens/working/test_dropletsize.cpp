@@ -1,5 +1,6 @@
 // The droplet-size scale: what a rebuild derives from the tip, the unit system
 // and the target rate, and what the picture shows of it.
+#include "colourschemes.h"
 #include "dropletsizewidget.h"
 #include "guigeometry.h"
 #include "nozzle_fixture.h"
@@ -24,7 +25,8 @@ struct Droplet : NozzleFixture {
     }
     // The first rebuild comes on the sixth beat after the show.
     void rebuild() { tick100ms(6); }
-    QImage picture() const { return scale->grab().toImage(); }
+    // In one format, opaque or not as the widget's last paint left it.
+    QImage picture() const { return scale->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
     DropletSizeWidget* scale;
 };
@@ -335,6 +337,61 @@ TEST_CASE("droplet scale: repainted only when a shown value changes")
         f.rebuild();
         CHECK(paints.take() == 0);
     }
+}
+
+TEST_CASE("droplet scale: repainted exactly when its picture changes, pressure by pressure")
+{
+    Droplet f;
+    f.setItem(DS_LIVE_TARGET_RATE, 1000);
+    f.setItem(DS_LIVE_PRESSURE, 200);
+    f.rebuild();
+    PaintCounter paints(f.scale);
+    QImage shown = f.picture();
+    paints.take();
+    int repaints = 0;
+    int unchanged = 0;
+    // Steps of one unit move the marker by less than a pixel: some show, some do not.
+    for (uint32_t pressure = 201; pressure <= 260; ++pressure) {
+        CAPTURE(pressure);
+        f.setItem(DS_LIVE_PRESSURE, pressure);
+        f.rebuild();
+        CHECK(f.scale->livePressure() == static_cast<int>(pressure));
+        const bool repainted = paints.take() > 0;
+        const QImage now = f.picture();
+        paints.take();  // the picture's own paint
+        CHECK(repainted == (now != shown));
+        repaints += repainted ? 1 : 0;
+        unchanged += repainted ? 0 : 1;
+        shown = now;
+    }
+    CHECK(repaints > 0);
+    CHECK(unchanged > 0);
+}
+
+TEST_CASE("droplet scale: the scale's texts and ticks follow the colour scheme and a new target rate")
+{
+    Droplet f;
+    f.setItem(DS_LIVE_TARGET_RATE, 1000);
+    f.rebuild();
+    // A twin built after each change has drawn nothing before it.
+    auto twinPicture = [&f] {
+        auto* twin = new DropletSizeWidget(f.page());
+        f.place(twin, GuiGeometry::dropletWidgetPos(), GuiGeometry::dropletWidgetSize());
+        f.rebuild();
+        const QImage picture = twin->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        delete twin;
+        return picture;
+    };
+    const QImage before = f.picture();
+    REQUIRE(applyStyleSheetResource(ColourSchemes::sheetPath(2)));
+    const QImage otherScheme = f.picture();
+    CHECK(otherScheme != before);
+    CHECK(otherScheme == twinPicture());
+    f.setItem(DS_LIVE_TARGET_RATE, 2000);
+    f.rebuild();
+    CHECK(f.picture() != otherScheme);
+    CHECK(f.picture() == twinPicture());
+    CHECK(ScreenFixture::applyStoredStyleSheet());
 }
 
 TEST_CASE("droplet scale: the first refresh rebuilds for any tip, the first series and size included")

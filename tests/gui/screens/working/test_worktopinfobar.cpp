@@ -465,6 +465,45 @@ TEST_CASE("kind choice: a side takes the chosen kind; an alarm closes the choice
     }
 }
 
+TEST_CASE("the kind choice shows the values and units of the moment it opens and follows them while open")
+{
+    TopBar f;
+    f.setItem(DS_TOP_INFO_LEFT, Bar::KindSpeed);
+    f.setItem(DS_LIVE_SPEED, 812);
+    f.setItem(DS_JOB_AREA, 1234);
+    Bar* bar = f.build();
+    f.refresh();
+    // Changed while the choice is closed: a new speed, area and job, and another unit system.
+    f.setItem(DS_LIVE_SPEED, 1609);
+    f.setItem(DS_JOB_AREA, 100);
+    f.setItem(DS_ACTIVE_JOB_NUMBER, 4);
+    REQUIRE(unitSetSystem(UNIT_SYSTEM_US) == 1);
+    f.refresh();
+    CHECK(bar->unitButton()->text() == "gal/ac");
+
+    auto checkOptions = [bar] {
+        for (int kind : {Bar::KindAmount, Bar::KindFlow, Bar::KindPressure, Bar::KindSpeed, Bar::KindArea,
+                         Bar::KindJobNumber}) {
+            CAPTURE(kind);
+            auto* option = qobject_cast<TwoStringPushButton*>(gridOption(bar->kindChoiceGrid(), kind));
+            REQUIRE(option != nullptr);
+            CHECK(option->firstText() == valueText(kind));
+            CHECK(option->secondText() == Bar::fieldUnitText(kind, true));
+        }
+    };
+    tapButton(bar->leftField());
+    REQUIRE(shownButtonGrid() == bar->kindChoiceGrid());
+    checkOptions();
+    CHECK(gridOption(bar->kindChoiceGrid(), Bar::KindSpeed)->property("firstText").toString() == "10.0");
+
+    f.setItem(DS_LIVE_SPEED, 2414);
+    f.setItem(DS_JOB_AREA, 200);
+    REQUIRE(unitSetSystem(UNIT_SYSTEM_METRIC) == 1);
+    f.refresh();
+    checkOptions();
+    CHECK(bar->unitButton()->text() == "l/ha");
+}
+
 TEST_CASE("the kind and rate choices show all their options on the first page, each large enough to touch")
 {
     TopBar f;
