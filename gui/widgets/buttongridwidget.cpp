@@ -25,21 +25,29 @@ QSize placedSize(const KestromPushButton* button)
 
 }  // namespace
 
-ButtonGridWidget::ButtonGridWidget(QWidget* parent)
-    : BackgroundWidget(parent), mBackArrow(new KestromPushButton(NextPageId, this)), mStack(new QStackedWidget)
+ButtonGridWidget::ButtonGridWidget(QWidget* parent) : BackgroundWidget(parent)
 {
     ModalPopups::makeWindow(this);
     setContentsMargins(0, 0, 0, 0);
+    resize(GuiGeometry::fullPageSize());
+}
+
+// The back arrow and the stack of pages, the first page in it.
+void ButtonGridWidget::buildFrame()
+{
+    if (mStack != nullptr)
+        return;
+    mBackArrow = new KestromPushButton(NextPageId, this);
     mBackArrow->setMinimumSize(GuiGeometry::iconSize90());
     mBackArrow->setSvgIcon(":/images/arrow_left_green.svg", GuiGeometry::iconSize70());
     mBackArrow->hide();
     connect(mBackArrow, &KestromPushButton::takeAction, this, &ButtonGridWidget::buttonClicked);
+    mStack = new QStackedWidget;
     addPage();
     QHBoxLayout* layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mStack);
     setLayout(layout);
-    resize(GuiGeometry::fullPageSize());
 }
 
 void ButtonGridWidget::timedUpdate()
@@ -116,23 +124,43 @@ QList<QList<KestromPushButton*>> ButtonGridWidget::pagesWithMargin(int margin) c
     return pages;
 }
 
+bool ButtonGridWidget::paginated() const
+{
+    return mPaginated && mPaginatedFor == contentsRect().size();
+}
+
 void ButtonGridWidget::paginate()
 {
+    // The arrow's size goes into the paging.
+    buildFrame();
     const QSize touchable = GuiGeometry::menuButtonSize();
     for (KestromPushButton* option : mOptions)
         option->setMinimumSize(option->minimumSize().expandedTo(touchable));
-    mPlacedFor = contentsRect().size();
+    mPaginatedFor = contentsRect().size();
+    mPaginated = true;
+    mPlaced = false;
+    mMargin = kSpacing;
+    if (mOptions.isEmpty()) {
+        mPageOptions.clear();
+        return;
+    }
     // As many options on a page as its window holds: the kit's wide margin
     // where it costs no option, else a narrower one, down to the spacing
     // between the options.
     mPageOptions = pagesWithMargin(kSpacing);
-    mMargin = kSpacing;
     for (int margin = GuiGeometry::buttonGridMargin(); margin > kSpacing; --margin) {
         if (pagesWithMargin(margin) == mPageOptions) {
             mMargin = margin;
             break;
         }
     }
+}
+
+int ButtonGridWidget::pageCount() const
+{
+    if (!paginated())
+        const_cast<ButtonGridWidget*>(this)->paginate();
+    return mPageOptions.size();
 }
 
 bool ButtonGridWidget::addButton(KestromPushButton* button)
@@ -145,12 +173,13 @@ bool ButtonGridWidget::addButton(KestromPushButton* button)
     if (mOptions.size() >= MaxOptions)
         return false;
     mOptions.append(button);
-    paginate();
+    mPaginated = false;
     return button->id() != NextPageId;
 }
 
 void ButtonGridWidget::placeOnPages()
 {
+    buildFrame();
     for (FlowLayout* layout : mPageLayouts)
         while (QLayoutItem* item = layout->takeAt(0))
             delete item;
@@ -173,17 +202,30 @@ void ButtonGridWidget::placeOnPages()
     if (mCurrentPage > mPageOptions.size())
         mCurrentPage = 1;
     showPage(mCurrentPage);
+    mPlaced = true;
+}
+
+void ButtonGridWidget::ensurePlaced()
+{
+    if (!mLaidOut)
+        return;
+    if (!paginated())
+        paginate();
+    if (!mPlaced)
+        placeOnPages();
 }
 
 bool ButtonGridWidget::layoutPage()
 {
     if (mOptions.isEmpty())
         return false;
-    paginate();
-    placeOnPages();
-    // The arrows are the grid's own and stay connected.
+    // The options are the grid's children from here on; they go on the pages
+    // when the grid is first shown.
+    mPlaced = false;
     bool connected = true;
     for (KestromPushButton* button : mOptions) {
+        if (!isAncestorOf(button))
+            button->setParent(this);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         // Laying out twice must not connect a button twice.
         disconnect(button, &KestromPushButton::takeAction, this, &ButtonGridWidget::buttonClicked);
@@ -191,6 +233,8 @@ bool ButtonGridWidget::layoutPage()
                     connected;
     }
     mLaidOut = true;
+    if (isVisible())
+        ensurePlaced();
     return connected;
 }
 
@@ -210,12 +254,17 @@ bool ButtonGridWidget::clearButtons()
         arrow->hide();
         arrow->setParent(this);
     }
-    mBackArrow->hide();
-    mBackArrow->setParent(this);
+    if (mBackArrow != nullptr) {
+        mBackArrow->hide();
+        mBackArrow->setParent(this);
+    }
     mOptions.clear();
     mPageOptions.clear();
+    mPaginated = false;
+    mPlaced = false;
     mCurrentPage = 1;
-    mStack->setCurrentIndex(0);
+    if (mStack != nullptr)
+        mStack->setCurrentIndex(0);
     mLaidOut = false;
     return disconnected;
 }
@@ -224,15 +273,21 @@ void ButtonGridWidget::setHighlightedButton(int id)
 {
     for (KestromPushButton* button : mOptions) {
         button->setProperty("hasHighlightedBorder", button->id() == id);
-        button->style()->unpolish(button);
-        button->style()->polish(button);
+        // An option not yet styled takes the mark when it is first polished.
+        if (button->testAttribute(Qt::WA_WState_Polished)) {
+            button->style()->unpolish(button);
+            button->style()->polish(button);
+        }
     }
 }
 
 QList<KestromPushButton*> ButtonGridWidget::pageButtons(int page) const
 {
     QList<KestromPushButton*> buttons;
-    if (!mLaidOut || page < 1 || page > mPageOptions.size())
+    if (!mLaidOut)
+        return buttons;
+    const_cast<ButtonGridWidget*>(this)->ensurePlaced();
+    if (page < 1 || page > mPageOptions.size())
         return buttons;
     FlowLayout* layout = mPageLayouts.at(page - 1);
     for (int i = 0; i < layout->count(); ++i)
@@ -244,23 +299,32 @@ QList<KestromPushButton*> ButtonGridWidget::pageButtons(int page) const
 void ButtonGridWidget::showPage(int page)
 {
     mCurrentPage = page;
-    mStack->setCurrentIndex(page - 1);
+    if (mStack != nullptr)
+        mStack->setCurrentIndex(page - 1);
+}
+
+void ButtonGridWidget::setVisible(bool visible)
+{
+    if (visible) {
+        buildFrame();
+        ensurePlaced();
+    }
+    BackgroundWidget::setVisible(visible);
 }
 
 void ButtonGridWidget::resizeEvent(QResizeEvent* event)
 {
     BackgroundWidget::resizeEvent(event);
-    // What fits on a page depends on its size.
-    if (mLaidOut && contentsRect().size() != mPlacedFor) {
-        paginate();
-        placeOnPages();
-    }
+    // What fits on a page depends on its size; a hidden grid places its
+    // options again when it is shown.
+    if (isVisible())
+        ensurePlaced();
 }
 
 void ButtonGridWidget::buttonClicked(int id)
 {
     if (id == NextPageId) {
-        showPage(mCurrentPage < mPageOptions.size() ? mCurrentPage + 1 : 1);
+        showPage(mCurrentPage < pageCount() ? mCurrentPage + 1 : 1);
         return;
     }
     emit commitSelection(id);

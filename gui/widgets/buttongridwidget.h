@@ -9,6 +9,9 @@
 // a menu button in size, above the touch size. At most 42 options. A choice emits commitSelection(id).
 // The grid is a modal window of its own whatever its parent, and opens at the
 // full page size unless the opener resizes it.
+// Most grids are never opened: the pages, their arrows and the paging are
+// made when the grid is first shown or asked what a page holds; until then a
+// laid-out grid holds its options as hidden children.
 #include "backgroundwidget.h"
 
 #include <QList>
@@ -38,11 +41,12 @@ public:
     void setHighlightedButton(int id);
 
     int currentPage() const { return mCurrentPage; }
-    int pageCount() const { return mPageOptions.size(); }
+    int pageCount() const;
     // The buttons laid out on a page (1-based), in order, arrows included.
     QList<KestromPushButton*> pageButtons(int page) const;
 
     void timedUpdate() override;
+    void setVisible(bool visible) override;
 
 signals:
     void commitSelection(int id);
@@ -54,8 +58,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool paginated() const;
     void paginate();
+    void buildFrame();
     void placeOnPages();
+    // Pages the options and places them, where that is not done for the grid's size.
+    void ensurePlaced();
     bool fitsOnPage(const QList<KestromPushButton*>& buttons, int margin) const;
     QList<QList<KestromPushButton*>> pagesWithMargin(int margin) const;
     KestromPushButton* nextArrow(int index);
@@ -67,12 +75,16 @@ private:
     QList<QList<KestromPushButton*>> mPageOptions;
     int mCurrentPage = 1;
     bool mLaidOut = false;
+    // mPageOptions is for the current options and mPaginatedFor.
+    bool mPaginated = false;
+    // The options are on the pages as mPageOptions has them.
+    bool mPlaced = false;
     QList<KestromPushButton*> mNextArrows;
-    KestromPushButton* mBackArrow;
+    KestromPushButton* mBackArrow = nullptr;
     QList<QWidget*> mPages;
     QList<FlowLayout*> mPageLayouts;
-    QStackedWidget* mStack;
-    QSize mPlacedFor;
+    QStackedWidget* mStack = nullptr;
+    QSize mPaginatedFor;
     // The pages' margin: the kit's, or less where that makes room for more options.
     int mMargin = 0;
 };
