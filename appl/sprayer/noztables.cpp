@@ -8,6 +8,8 @@ constexpr float U = kNozzleBoundaryUnset;
 
 // family, size code, designation, short name, word, pressure range (bar), flows at its ends (l/min),
 // reference pressure (bar) and flow (l/min), class boundaries b1..b8 (bar), reserved.
+// One record a line, as the catalogue is read.
+// clang-format off
 constexpr NozzleCatalogueRecord kCatalogue[] = {
     {1, 3, "QF110-015", "QF015", 0, 1.0f, 5.0f, 0.3464f, 0.7746f, 3.0f, 0.6f, {U, U, 3.5f, 2.0f, 1.0f, U, U, U}, 0},
     {1, 4, "QF110-02", "QF02", 0, 1.0f, 5.0f, 0.4619f, 1.0328f, 3.0f, 0.8f, {U, U, 3.5f, 2.0f, 1.0f, U, U, U}, 0},
@@ -185,6 +187,7 @@ constexpr NozzleCatalogueRecord kCatalogue[] = {
     {30, 10, "QHV110-06", "QHV06", 0, 1.0f, 5.0f, 1.3856f, 3.0984f, 3.0f, 2.4f, {U, 4.75f, 3.75f, 2.75f, 1.75f, 1.0f, U, U}, 0},
     {30, 11, "QHV110-08", "QHV08", 0, 1.0f, 5.0f, 1.8475f, 4.1312f, 3.0f, 3.2f, {U, 4.75f, 3.75f, 2.75f, 1.75f, 1.0f, U, U}, 0},
 };
+// clang-format on
 
 // First record of families 1 to 35; -1 for a family without records.
 constexpr int16_t kFamilyFirst[NOZZLE_FAMILY_COUNT] = {0, 7, 14, 20, 25, 31, 35, 41, 49, 56, 61, 67, 74, 80, 87, 91, 96, 102, 109, 113, 118, 124, 130, 134, 139, 145, 152, 156, 161, 167, -1, -1, -1, -1, -1};

@@ -68,6 +68,8 @@ struct WalkPage {
 // Every page of the walk, parents before their children.
 inline const std::vector<WalkPage>& walkPages()
 {
+    // One page a line.
+    // clang-format off
     static const std::vector<WalkPage> pages = {
         {"home", nullptr, {}, "HomeViewCtrl", nullptr, false},
         // The working screen's widgets refresh their texts on every sixth beat.
@@ -141,6 +143,7 @@ inline const std::vector<WalkPage>& walkPages()
          "m_cancelButton"},
         {"tools_converter", "tools", {"m_converterButton"}, "Tools->Units Converter", "tools", true},
     };
+    // clang-format on
     return pages;
 }
 
