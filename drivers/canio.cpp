@@ -33,12 +33,24 @@ CanTable canTable;
 
 // Candidate bit-timing rows per rate index 0..5, tried in set order.
 const CanBitTiming bitTimingSets[3][6] = {
-    {{1000, 5, 7, 7, 4}, {2000, 5, 7, 7, 3}, {2000, 3, 6, 6, 3},
-     {4000, 5, 7, 3, 3}, {8000, 3, 6, 6, 4}, {8000, 1, 3, 3, 2}},
-    {{1000, 5, 7, 7, 4}, {2500, 8, 8, 8, 4}, {2500, 5, 7, 7, 4},
-     {5000, 6, 9, 4, 4}, {5000, 1, 4, 4, 3}, {10000, 1, 4, 4, 3}},
-    {{1000, 8, 8, 3, 4}, {1300, 5, 5, 2, 2}, {1000, 3, 3, 1, 2},
-     {3250, 4, 5, 3, 3}, {6500, 5, 5, 2, 4}, {13000, 4, 4, 4, 4}},
+    {{1000, 5, 7, 7, 4},
+     {2000, 5, 7, 7, 3},
+     {2000, 3, 6, 6, 3},
+     {4000, 5, 7, 3, 3},
+     {8000, 3, 6, 6, 4},
+     {8000, 1, 3, 3, 2}},
+    {{1000, 5, 7, 7, 4},
+     {2500, 8, 8, 8, 4},
+     {2500, 5, 7, 7, 4},
+     {5000, 6, 9, 4, 4},
+     {5000, 1, 4, 4, 3},
+     {10000, 1, 4, 4, 3}},
+    {{1000, 8, 8, 3, 4},
+     {1300, 5, 5, 2, 2},
+     {1000, 3, 3, 1, 2},
+     {3250, 4, 5, 3, 3},
+     {6500, 5, 5, 2, 4},
+     {13000, 4, 4, 4, 4}},
 };
 
 // The channel's entry when the number is in range and a driver is bound.
@@ -51,8 +63,7 @@ CanChannel* usableChannel(uint32_t channel)
 }
 
 // One command with a value argument; the driver may write a value back into it.
-uint32_t driverValueCommand(CanDriverEntry driver, uint32_t handle, uint32_t command,
-                            uint32_t* value)
+uint32_t driverValueCommand(CanDriverEntry driver, uint32_t handle, uint32_t command, uint32_t* value)
 {
     CanDriverCommand cmd;
     cmd.command = command;
@@ -63,8 +74,7 @@ uint32_t driverValueCommand(CanDriverEntry driver, uint32_t handle, uint32_t com
     return result;
 }
 
-uint32_t driverPointerCommand(CanDriverEntry driver, uint32_t handle, uint32_t command,
-                              void* pointer)
+uint32_t driverPointerCommand(CanDriverEntry driver, uint32_t handle, uint32_t command, void* pointer)
 {
     CanDriverCommand cmd;
     cmd.command = command;
@@ -166,8 +176,8 @@ uint32_t canioInit(uint16_t count)
     return 1;
 }
 
-uint32_t canioInitChannelExt(uint32_t channel, CanDriverEntry driver, uint32_t handle,
-                             uint16_t ringSlots, uint8_t blockingMode)
+uint32_t canioInitChannelExt(uint32_t channel, CanDriverEntry driver, uint32_t handle, uint16_t ringSlots,
+                             uint8_t blockingMode)
 {
     uint32_t result = 0;
     uint32_t status = 0;
@@ -184,13 +194,12 @@ uint32_t canioInitChannelExt(uint32_t channel, CanDriverEntry driver, uint32_t h
     CDEBUG_LOG(CDebugLevel::DEB, "cCan", "can idx = %d, status = %d", static_cast<int>(channel),
                static_cast<int>(status));
     if (!result)
-        CDEBUG_LOG(CDebugLevel::CRI, "cDefault", "can idx = %d, status = %d, error!!!",
-                   static_cast<int>(channel), static_cast<int>(status));
+        CDEBUG_LOG(CDebugLevel::CRI, "cDefault", "can idx = %d, status = %d, error!!!", static_cast<int>(channel),
+                   static_cast<int>(status));
     return result;
 }
 
-uint32_t canioInitChannel(uint32_t channel, CanDriverEntry driver, uint32_t handle,
-                          uint16_t ringSlots)
+uint32_t canioInitChannel(uint32_t channel, CanDriverEntry driver, uint32_t handle, uint16_t ringSlots)
 {
     return canioInitChannelExt(channel, driver, handle, ringSlots, 1);
 }
@@ -201,19 +210,18 @@ uint32_t canioTransmitFrame(uint32_t channel, const CanFrame* frame)
     if (!entry || !frame)
         return 0;
     const int ch = static_cast<int>(channel);
-    CDEBUG_LOG(CDebugLevel::DEB, "cCanTx", "CAN%d, ptr = %p, cookie = %d", ch,
-               reinterpret_cast<void*>(entry->driver), static_cast<int>(entry->handle));
-    CDEBUG_LOG(CDebugLevel::DEB, "cCanTx",
-               "CAN%d, id = 0x%x, ext = %d, len = %d, data[0..3] = 0x%x, 0x%x, 0x%x, 0x%x ", ch,
-               frame->id, frame->extended, frame->dlc, frame->data[0], frame->data[1],
-               frame->data[2], frame->data[3]);
+    CDEBUG_LOG(CDebugLevel::DEB, "cCanTx", "CAN%d, ptr = %p, cookie = %d", ch, reinterpret_cast<void*>(entry->driver),
+               static_cast<int>(entry->handle));
+    CDEBUG_LOG(CDebugLevel::DEB, "cCanTx", "CAN%d, id = 0x%x, ext = %d, len = %d, data[0..3] = 0x%x, 0x%x, 0x%x, 0x%x ",
+               ch, frame->id, frame->extended, frame->dlc, frame->data[0], frame->data[1], frame->data[2],
+               frame->data[3]);
     CanFrame copy = *frame;
     const uint32_t result = sendPointerCommand(entry, CAN_CMD_SEND, &copy);
     CDEBUG_LOG(CDebugLevel::DEB, "cCanTx",
                "CAN%d id = 0x%x, len = %d, data[0..7] = 0x%x, 0x%x, 0x%x, 0x%x, 0x%x, 0x%x, 0x%x, "
                "0x%x",
-               ch, frame->id, frame->dlc, frame->data[0], frame->data[1], frame->data[2],
-               frame->data[3], frame->data[4], frame->data[5], frame->data[6], frame->data[7]);
+               ch, frame->id, frame->dlc, frame->data[0], frame->data[1], frame->data[2], frame->data[3],
+               frame->data[4], frame->data[5], frame->data[6], frame->data[7]);
     if (result)
         callHook(frame, 1, ++canTable.transmittedCount);
     return result;
@@ -256,8 +264,7 @@ uint32_t canioSetBitTiming(uint32_t channel, uint32_t rateIndex)
     return result;
 }
 
-uint32_t canioSetTiming(uint32_t channel, uint16_t value, uint8_t b1, uint8_t b2, uint8_t b3,
-                        uint8_t b4)
+uint32_t canioSetTiming(uint32_t channel, uint16_t value, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4)
 {
     CanChannel* entry = usableChannel(channel);
     if (!entry)
@@ -273,8 +280,7 @@ uint32_t canioSetBlockingMode(uint32_t channel, uint8_t mode)
         return 0;
     if (entry->blockingMode != mode) {
         entry->blockingMode = mode;
-        CDEBUG_LOG(CDebugLevel::INF, "cCan", "CAN%d blockingMode = %d", static_cast<int>(channel),
-                   mode);
+        CDEBUG_LOG(CDebugLevel::INF, "cCan", "CAN%d blockingMode = %d", static_cast<int>(channel), mode);
     }
     return sendCommand(entry, CAN_CMD_BLOCKING_MODE, mode);
 }
@@ -384,8 +390,7 @@ uint32_t canioGetTransmittedCount()
     return canTable.transmittedCount.load();
 }
 
-const void* canioFindLinear(const void* first, uint32_t count, uint32_t stride,
-                            CanioCompare compare, const void* key)
+const void* canioFindLinear(const void* first, uint32_t count, uint32_t stride, CanioCompare compare, const void* key)
 {
     if (!first || !compare)
         return nullptr;
@@ -397,8 +402,7 @@ const void* canioFindLinear(const void* first, uint32_t count, uint32_t stride,
     return nullptr;
 }
 
-const void* canioFindSorted(const void* first, uint32_t count, uint32_t stride,
-                            CanioCompare compare, const void* key)
+const void* canioFindSorted(const void* first, uint32_t count, uint32_t stride, CanioCompare compare, const void* key)
 {
     if (count <= 8)
         return canioFindLinear(first, count, stride, compare, key);

@@ -67,10 +67,9 @@ struct CanBitTiming {
 constexpr uint32_t CANIO_STATUS_RX_LOST = 0x10000;
 
 uint32_t canioInit(uint16_t count);
-uint32_t canioInitChannelExt(uint32_t channel, CanDriverEntry driver, uint32_t handle,
-                             uint16_t ringSlots, uint8_t blockingMode);
-uint32_t canioInitChannel(uint32_t channel, CanDriverEntry driver, uint32_t handle,
-                          uint16_t ringSlots);
+uint32_t canioInitChannelExt(uint32_t channel, CanDriverEntry driver, uint32_t handle, uint16_t ringSlots,
+                             uint8_t blockingMode);
+uint32_t canioInitChannel(uint32_t channel, CanDriverEntry driver, uint32_t handle, uint16_t ringSlots);
 
 uint32_t canioTransmitFrame(uint32_t channel, const CanFrame* frame);
 // Takes the oldest frame of the ring or, without a ring, asks the driver, which
@@ -81,8 +80,7 @@ uint32_t canioReceiveFrame(uint32_t channel, CanFrame* frame);
 // the rows of rate index 2) until the driver accepts one; returns the result of
 // the last record tried.
 uint32_t canioSetBitTiming(uint32_t channel, uint32_t rateIndex);
-uint32_t canioSetTiming(uint32_t channel, uint16_t value, uint8_t b1, uint8_t b2, uint8_t b3,
-                        uint8_t b4);
+uint32_t canioSetTiming(uint32_t channel, uint16_t value, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4);
 uint32_t canioSetBlockingMode(uint32_t channel, uint8_t mode);
 
 uint32_t canioResetHardware(uint32_t channel);
@@ -110,9 +108,7 @@ uint32_t canioGetTransmittedCount();
 // the record, positive after it.
 typedef int (*CanioCompare)(const void* key, const void* record);
 // The first record that matches, or nullptr.
-const void* canioFindLinear(const void* first, uint32_t count, uint32_t stride,
-                            CanioCompare compare, const void* key);
+const void* canioFindLinear(const void* first, uint32_t count, uint32_t stride, CanioCompare compare, const void* key);
 // As canioFindLinear for up to 8 records; above that a binary search of records
 // sorted by compare.
-const void* canioFindSorted(const void* first, uint32_t count, uint32_t stride,
-                            CanioCompare compare, const void* key);
+const void* canioFindSorted(const void* first, uint32_t count, uint32_t stride, CanioCompare compare, const void* key);

@@ -49,8 +49,7 @@ bool makeAddress(const StandinSocket& bus, const std::string& name, sockaddr_un&
     return true;
 }
 
-void sendToPeer(int fd, const StandinSocket& bus, const std::string& peer, const void* frame,
-                size_t size)
+void sendToPeer(int fd, const StandinSocket& bus, const std::string& peer, const void* frame, size_t size)
 {
     sockaddr_un address;
     if (!makeAddress(bus, peer, address))

@@ -87,11 +87,14 @@ void debugCanTraceBinary(const CanFrame* frame, uint32_t transmitted, uint32_t)
     threadfunc::mutex& lock = traceMutex();
     lock.lock();
     auto sendSkipRecord = [port]() {
-        uint8_t record[8] = {0x02, 0x04, 0x04,
+        uint8_t record[8] = {0x02,
+                             0x04,
+                             0x04,
                              static_cast<uint8_t>(gBinary.rxSkipped),
                              static_cast<uint8_t>(gBinary.rxSkipped >> 8),
                              static_cast<uint8_t>(gBinary.txSkipped),
-                             static_cast<uint8_t>(gBinary.txSkipped >> 8), 0};
+                             static_cast<uint8_t>(gBinary.txSkipped >> 8),
+                             0};
         record[7] = checksum8(record, 7);
         return comportWrite(port, record, sizeof record) != 0;
     };
@@ -113,21 +116,18 @@ void debugCanTraceText(const CanFrame* frame, uint32_t transmitted, uint32_t)
     threadfunc::mutex& lock = traceMutex();
     lock.lock();
     auto sendSkipLine = [port, now]() {
-        return comportPrintf(port, 0, "%8lu Frames skipped: Rx: %u, Tx: %u\n",
-                             static_cast<unsigned long>(now), gText.rxSkipped,
-                             gText.txSkipped) != 0;
+        return comportPrintf(port, 0, "%8lu Frames skipped: Rx: %u, Tx: %u\n", static_cast<unsigned long>(now),
+                             gText.rxSkipped, gText.txSkipped) != 0;
     };
     if (mayTrace(gText, port, transmitted, sendSkipLine)) {
         char line[64];
-        int length = std::snprintf(line, sizeof line, "%8lu %s %8lX",
-                                   static_cast<unsigned long>(now), transmitted ? "Tx" : "Rx",
-                                   static_cast<unsigned long>(frame->id));
+        int length = std::snprintf(line, sizeof line, "%8lu %s %8lX", static_cast<unsigned long>(now),
+                                   transmitted ? "Tx" : "Rx", static_cast<unsigned long>(frame->id));
         const uint8_t n = frame->dlc <= 8 ? frame->dlc : 8;
         for (uint8_t i = 0; i < n; ++i)
             length += std::snprintf(line + length, sizeof line - length, " %02X", frame->data[i]);
         length += std::snprintf(line + length, sizeof line - length, "\n");
-        if (!comportWrite(port, reinterpret_cast<const uint8_t*>(line),
-                          static_cast<uint16_t>(length)))
+        if (!comportWrite(port, reinterpret_cast<const uint8_t*>(line), static_cast<uint16_t>(length)))
             startSkipping(gText, port, 150);
     }
     lock.unlock();

@@ -190,8 +190,7 @@ void startDriver()
         perror("COM pipe main");
         std::exit(1);
     }
-    kernelTaskCreateEx(kReaderPriority, kReaderStack, comLinuxReader, nullptr, __FILE__,
-                       __LINE__);
+    kernelTaskCreateEx(kReaderPriority, kReaderStack, comLinuxReader, nullptr, __FILE__, __LINE__);
     gStarted = true;
 }
 
@@ -209,10 +208,9 @@ uint32_t configure(ComLinuxPort& dev, const ComPortConfig* config)
     const int dataBits = config->dataBits <= 3 ? static_cast<int>(config->dataBits) + 5 : 8;
     const bool parity = config->parity <= 1;
     char line[256];
-    std::snprintf(line, sizeof line, "/bin/stty -F %s %s cs%i %s %s %s raw -echo -echoe -echok",
-                  dev.name.c_str(), baudWord(config->baud), dataBits,
-                  config->stopBits == 1 ? "cstopb" : "-cstopb", parity ? "parenb" : "-parenb",
-                  parity ? "-parodd" : "");
+    std::snprintf(line, sizeof line, "/bin/stty -F %s %s cs%i %s %s %s raw -echo -echoe -echok", dev.name.c_str(),
+                  baudWord(config->baud), dataBits, config->stopBits == 1 ? "cstopb" : "-cstopb",
+                  parity ? "parenb" : "-parenb", parity ? "-parodd" : "");
     cmdRun(line);
     reopen(dev);
     return 1;
@@ -255,9 +253,7 @@ uint32_t comLinuxDriver(ComDriverCommand* block, uint32_t deviceIndex)
         if (!gStarted)
             return 0;
         reopen(dev);
-        const uint16_t size = block->param > 0 && block->param <= 0xFFFF
-                                  ? static_cast<uint16_t>(block->param)
-                                  : 1;
+        const uint16_t size = block->param > 0 && block->param <= 0xFFFF ? static_cast<uint16_t>(block->param) : 1;
         dev.ring.reset(new (std::nothrow) uint8_t[size]);
         dev.size = dev.ring ? size : 0;
         dev.readIndex = dev.writeIndex = dev.count = 0;

@@ -106,9 +106,8 @@ uint32_t comportInit()
     return 1;
 }
 
-uint32_t comportRegister(uint32_t port, ComDriver driver, uint16_t receiveSize,
-                         uint16_t transmitSize, ComPortHandler* receiveHandler,
-                         ComPortHandler* transmitHandler, uint32_t driverArgument)
+uint32_t comportRegister(uint32_t port, ComDriver driver, uint16_t receiveSize, uint16_t transmitSize,
+                         ComPortHandler* receiveHandler, ComPortHandler* transmitHandler, uint32_t driverArgument)
 {
     if (receiveHandler)
         *receiveHandler = nullptr;
@@ -171,8 +170,7 @@ uint32_t comportRegister(uint32_t port, ComDriver driver, uint16_t receiveSize,
     return 1;
 }
 
-uint32_t comportOpen(uint32_t port, uint32_t baud, uint32_t dataBits, uint32_t parity,
-                     uint32_t stopBits)
+uint32_t comportOpen(uint32_t port, uint32_t baud, uint32_t dataBits, uint32_t parity, uint32_t stopBits)
 {
     ComPortRecord* rec = registeredPort(port);
     if (!rec)
@@ -254,8 +252,7 @@ uint32_t comportWrite(uint32_t port, const uint8_t* data, uint16_t length)
     rec->txCount = static_cast<uint16_t>(rec->txCount + length);
     if (countBefore == 0 || rec->transmitterIdle) {
         rec->transmitterIdle = 0;
-        result = command(*rec, COM_CMD_TX_START,
-                         reinterpret_cast<uintptr_t>(&rec->txRing[rec->txRead]));
+        result = command(*rec, COM_CMD_TX_START, reinterpret_cast<uintptr_t>(&rec->txRing[rec->txRead]));
         if (port == 1 && countBefore != 0 && debugCategoryEnabled(1)) {
             // Straight to the debug port: the shared print buffer may be held by
             // the caller of this write.

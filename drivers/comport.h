@@ -11,18 +11,18 @@
 // Driver command codes.
 enum ComDriverCode : uint32_t {
     COM_CMD_INIT = 0,
-    COM_CMD_INFO = 1,          // parameter: ComDriverInfo* to fill
+    COM_CMD_INFO = 1,  // parameter: ComDriverInfo* to fill
     COM_CMD_FLUSH = 2,
-    COM_CMD_CONFIGURE = 3,     // parameter: const ComPortConfig*
-    COM_CMD_TX_START = 4,      // ring mode; parameter: pointer to the first byte to send
-    COM_CMD_TX_DONE = 5,       // ring mode
-    COM_CMD_STATUS = 6,        // parameter: uint32_t* for the status word
-    COM_CMD_RX_BUFFER = 7,     // parameter: ring size; the driver may change it
-    COM_CMD_TX_BUFFER = 8,     // parameter: ring size; the driver may change it
-    COM_CMD_RX_COUNT = 9,      // parameter out: received bytes waiting
-    COM_CMD_TX_PENDING = 10,   // parameter out: bytes not yet sent
-    COM_CMD_GET_BYTE = 11,     // parameter out: one received byte
-    COM_CMD_SEND_BLOCK = 12,   // parameter: const ComSendBlock*
+    COM_CMD_CONFIGURE = 3,    // parameter: const ComPortConfig*
+    COM_CMD_TX_START = 4,     // ring mode; parameter: pointer to the first byte to send
+    COM_CMD_TX_DONE = 5,      // ring mode
+    COM_CMD_STATUS = 6,       // parameter: uint32_t* for the status word
+    COM_CMD_RX_BUFFER = 7,    // parameter: ring size; the driver may change it
+    COM_CMD_TX_BUFFER = 8,    // parameter: ring size; the driver may change it
+    COM_CMD_RX_COUNT = 9,     // parameter out: received bytes waiting
+    COM_CMD_TX_PENDING = 10,  // parameter out: bytes not yet sent
+    COM_CMD_GET_BYTE = 11,    // parameter out: one received byte
+    COM_CMD_SEND_BLOCK = 12,  // parameter: const ComSendBlock*
 };
 
 // Status word bits reported by command 6; every other bit is an error condition.
@@ -75,13 +75,11 @@ constexpr uint32_t COMPORT_COUNT = 4;
 uint32_t comportInit();
 // Binds a port to a driver (initialise, report info, buffers). The handlers are
 // null for ports whose driver keeps the buffers. -> 1 or 0.
-uint32_t comportRegister(uint32_t port, ComDriver driver, uint16_t receiveSize,
-                         uint16_t transmitSize, ComPortHandler* receiveHandler,
-                         ComPortHandler* transmitHandler, uint32_t driverArgument);
+uint32_t comportRegister(uint32_t port, ComDriver driver, uint16_t receiveSize, uint16_t transmitSize,
+                         ComPortHandler* receiveHandler, ComPortHandler* transmitHandler, uint32_t driverArgument);
 // Configures the port (command 3) and marks it opened whatever the result.
 // -> the driver's result (low byte), 0 without a driver.
-uint32_t comportOpen(uint32_t port, uint32_t baud, uint32_t dataBits, uint32_t parity,
-                     uint32_t stopBits);
+uint32_t comportOpen(uint32_t port, uint32_t baud, uint32_t dataBits, uint32_t parity, uint32_t stopBits);
 // The next received byte, 0 when none (test comportRxCount first).
 uint8_t comportGetByte(uint32_t port);
 uint32_t comportRxCount(uint32_t port);
@@ -99,8 +97,7 @@ uint32_t comportClose(uint32_t port);
 // characters or more, or a text longer than 250 characters, sends nothing and
 // returns 0. With wait = 1 a successful call returns once nothing is pending.
 uint32_t comportVPrintf(uint32_t port, uint32_t wait, const char* format, va_list arguments);
-uint32_t comportPrintf(uint32_t port, uint32_t wait, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+uint32_t comportPrintf(uint32_t port, uint32_t wait, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // Ring-mode handlers for interrupt glue.
 void comportRxByte(uint32_t port);

@@ -99,12 +99,18 @@ uint16_t stepLetter(uint16_t state, uint8_t c)
     switch (state) {
     case IDLE:
         switch (c) {
-        case 'a': return KEY_HANDLER;
-        case 'b': return BAUD_B;
-        case 'c': return TRACE_C;
-        case 'p': return PING_P;
-        case 's': return SERVICE_S;
-        default: return IDLE;
+        case 'a':
+            return KEY_HANDLER;
+        case 'b':
+            return BAUD_B;
+        case 'c':
+            return TRACE_C;
+        case 'p':
+            return PING_P;
+        case 's':
+            return SERVICE_S;
+        default:
+            return IDLE;
         }
     case KEY_HANDLER: {
         DebugKeyHandler handler = gKeyHandler;
@@ -179,8 +185,7 @@ void debugSetModeFunction(DebugModeFunction function)
     gModeFunction = function;
 }
 
-void debugSetServiceIdentification(uint16_t word1, uint16_t word2, uint32_t value,
-                                   const char* const* strings)
+void debugSetServiceIdentification(uint16_t word1, uint16_t word2, uint32_t value, const char* const* strings)
 {
     gIdentWord1 = word1;
     gIdentWord2 = word2;

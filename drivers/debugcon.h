@@ -25,8 +25,7 @@ void debugSetKeyHandler(DebugKeyHandler handler);
 void debugSetModeFunction(DebugModeFunction function);
 // Service identification: the two words, the value and a null-terminated list
 // of strings (may be null); the requests need both words and the function set.
-void debugSetServiceIdentification(uint16_t word1, uint16_t word2, uint32_t value,
-                                   const char* const* strings);
+void debugSetServiceIdentification(uint16_t word1, uint16_t word2, uint32_t value, const char* const* strings);
 void debugSetServiceFunction(DebugServiceFunction function);
 
 // 0 sends the identification record on the debug port; 1..10 call the service

@@ -7,8 +7,7 @@
 FrequencyCal::FrequencyCal(uint32_t timeoutMs, float factor)
     : mLastTime(0), mCount(0), mPeriod(1), mTimeoutMs(timeoutMs), mFactor(factor),
       mMinimum(timeoutMs ? 1000.0f / static_cast<float>(timeoutMs) : INFINITY)
-{
-}
+{ }
 
 FrequencyCal::~FrequencyCal() = default;
 

@@ -69,8 +69,8 @@ int wakePipe[2] = {-1, -1};
 
 // Watch slots in the order the watch set is built.
 enum { SLOT_IGNITION, SLOT_POWER_BUTTON, SLOT_IMPLEMENT_STATUS, SLOT_AUTO_UPDATE, SLOT_COUNT };
-const uint32_t kSlotMask[SLOT_COUNT] = {GPIO_MASK_IGNITION, GPIO_MASK_POWER_BUTTON,
-                                        GPIO_MASK_IMPLEMENT_STATUS, GPIO_MASK_AUTO_UPDATE};
+const uint32_t kSlotMask[SLOT_COUNT] = {GPIO_MASK_IGNITION, GPIO_MASK_POWER_BUTTON, GPIO_MASK_IMPLEMENT_STATUS,
+                                        GPIO_MASK_AUTO_UPDATE};
 std::atomic<GpioWatchHandler> slotHandler[SLOT_COUNT];
 
 // Pause after a round in which a wait or a read failed, so a line that keeps
@@ -329,37 +329,109 @@ uint32_t gpioDrvOpenedMask()
     return openedMask.load();
 }
 
-void gpioDrvBridgeEnable(uint32_t level) { writeLine(GPIO_MASK_BRIDGE_ENABLE, level); }
-void gpioDrvBuzzerLow(uint32_t level) { writeLine(GPIO_MASK_BUZZER_LOW, level); }
-void gpioDrvBuzzerHigh(uint32_t level) { writeLine(GPIO_MASK_BUZZER_HIGH, level); }
-void gpioDrvUSB1_EN(uint32_t level) { writeLine(GPIO_MASK_USB1_EN, level); }
-void gpioDrvPowerRelay(uint32_t level) { writeLine(GPIO_MASK_POWER_RELAY, level); }
-void gpioDrvBacklightOn(uint32_t level) { writeLine(GPIO_MASK_BACKLIGHT, level); }
-void gpioDrvSetGPIO106(uint32_t level) { writeLine(GPIO_MASK_GPIO106, level); }
-void gpioDrvSetGPIO55(uint32_t level) { writeLine(GPIO_MASK_GPIO55_OUT, level); }
-void gpioDrvSetGPIO64(uint32_t level) { writeLine(GPIO_MASK_GPIO64, level); }
-void gpioDrvSetGPIO136(uint32_t level) { writeLine(GPIO_MASK_GPIO136, level); }
+void gpioDrvBridgeEnable(uint32_t level)
+{
+    writeLine(GPIO_MASK_BRIDGE_ENABLE, level);
+}
+void gpioDrvBuzzerLow(uint32_t level)
+{
+    writeLine(GPIO_MASK_BUZZER_LOW, level);
+}
+void gpioDrvBuzzerHigh(uint32_t level)
+{
+    writeLine(GPIO_MASK_BUZZER_HIGH, level);
+}
+void gpioDrvUSB1_EN(uint32_t level)
+{
+    writeLine(GPIO_MASK_USB1_EN, level);
+}
+void gpioDrvPowerRelay(uint32_t level)
+{
+    writeLine(GPIO_MASK_POWER_RELAY, level);
+}
+void gpioDrvBacklightOn(uint32_t level)
+{
+    writeLine(GPIO_MASK_BACKLIGHT, level);
+}
+void gpioDrvSetGPIO106(uint32_t level)
+{
+    writeLine(GPIO_MASK_GPIO106, level);
+}
+void gpioDrvSetGPIO55(uint32_t level)
+{
+    writeLine(GPIO_MASK_GPIO55_OUT, level);
+}
+void gpioDrvSetGPIO64(uint32_t level)
+{
+    writeLine(GPIO_MASK_GPIO64, level);
+}
+void gpioDrvSetGPIO136(uint32_t level)
+{
+    writeLine(GPIO_MASK_GPIO136, level);
+}
 
 void gpioDrvSetGPIO102(uint32_t level)
 {
     gpioDrvSetGPIOGeneric(102, level);
 }
 
-int gpioDrvReadUSB1_5VFB() { return readLine(GPIO_MASK_USB1_5VFB); }
-int gpioDrvReadUSB1_status() { return readLine(GPIO_MASK_USB1_STATUS); }
-int gpioDrvReadUSB2_5VFB() { return readLine(GPIO_MASK_USB2_5VFB); }
-int gpioDrvReadUSB2_status() { return readLine(GPIO_MASK_USB2_STATUS); }
-int gpioDrvReadAuto_update() { return readLine(GPIO_MASK_AUTO_UPDATE); }
-int gpioDrvReadPowerButtonSense() { return readLine(GPIO_MASK_POWER_BUTTON); }
-int gpioDrvReadIgnitionSense() { return readLine(GPIO_MASK_IGNITION); }
-int gpioDrvReadImplementStatus() { return readLine(GPIO_MASK_IMPLEMENT_STATUS); }
-int gpioDrvReadGPIO55() { return readLine(GPIO_MASK_GPIO55_IN); }
-int gpioDrvReadGPIO105() { return readLine(GPIO_MASK_GPIO105); }
+int gpioDrvReadUSB1_5VFB()
+{
+    return readLine(GPIO_MASK_USB1_5VFB);
+}
+int gpioDrvReadUSB1_status()
+{
+    return readLine(GPIO_MASK_USB1_STATUS);
+}
+int gpioDrvReadUSB2_5VFB()
+{
+    return readLine(GPIO_MASK_USB2_5VFB);
+}
+int gpioDrvReadUSB2_status()
+{
+    return readLine(GPIO_MASK_USB2_STATUS);
+}
+int gpioDrvReadAuto_update()
+{
+    return readLine(GPIO_MASK_AUTO_UPDATE);
+}
+int gpioDrvReadPowerButtonSense()
+{
+    return readLine(GPIO_MASK_POWER_BUTTON);
+}
+int gpioDrvReadIgnitionSense()
+{
+    return readLine(GPIO_MASK_IGNITION);
+}
+int gpioDrvReadImplementStatus()
+{
+    return readLine(GPIO_MASK_IMPLEMENT_STATUS);
+}
+int gpioDrvReadGPIO55()
+{
+    return readLine(GPIO_MASK_GPIO55_IN);
+}
+int gpioDrvReadGPIO105()
+{
+    return readLine(GPIO_MASK_GPIO105);
+}
 
-void gpioDrvSetIgnitionCallback(GpioWatchHandler handler) { setHandler(SLOT_IGNITION, handler); }
-void gpioDrvSetPowerButtonCallback(GpioWatchHandler handler) { setHandler(SLOT_POWER_BUTTON, handler); }
-void gpioDrvSetAutoUpdateCallback(GpioWatchHandler handler) { setHandler(SLOT_AUTO_UPDATE, handler); }
-void gpioDrvSetImplementStatusCallback(GpioWatchHandler handler) { setHandler(SLOT_IMPLEMENT_STATUS, handler); }
+void gpioDrvSetIgnitionCallback(GpioWatchHandler handler)
+{
+    setHandler(SLOT_IGNITION, handler);
+}
+void gpioDrvSetPowerButtonCallback(GpioWatchHandler handler)
+{
+    setHandler(SLOT_POWER_BUTTON, handler);
+}
+void gpioDrvSetAutoUpdateCallback(GpioWatchHandler handler)
+{
+    setHandler(SLOT_AUTO_UPDATE, handler);
+}
+void gpioDrvSetImplementStatusCallback(GpioWatchHandler handler)
+{
+    setHandler(SLOT_IMPLEMENT_STATUS, handler);
+}
 
 void gpioDrvPowerOff(uint32_t flag)
 {

@@ -115,11 +115,26 @@ uint32_t gpReg(uint32_t id, uint32_t loOffset, uint32_t hiOffset, uint32_t* bit)
     return IOEXTEND_GENERAL_BLOCK + hiOffset;
 }
 
-bool isGeneralPin(uint32_t id) { return id >= 1 && id <= 43; }
-bool isPwmChannel(uint32_t id) { return id >= 44 && id <= 48; }
-bool isPlainOutput(uint32_t id) { return id >= 55 && id <= 64; }
-bool isPlainInput(uint32_t id) { return id >= 49 && id <= 54; }
-bool isFrequencyInput(uint32_t id) { return id >= kFirstFrqId && id < kFirstFrqId + kFrqChannels; }
+bool isGeneralPin(uint32_t id)
+{
+    return id >= 1 && id <= 43;
+}
+bool isPwmChannel(uint32_t id)
+{
+    return id >= 44 && id <= 48;
+}
+bool isPlainOutput(uint32_t id)
+{
+    return id >= 55 && id <= 64;
+}
+bool isPlainInput(uint32_t id)
+{
+    return id >= 49 && id <= 54;
+}
+bool isFrequencyInput(uint32_t id)
+{
+    return id >= kFirstFrqId && id < kFirstFrqId + kFrqChannels;
+}
 
 void splitWord(uint32_t word, uint32_t* flagA, uint32_t* flagB, uint32_t* count9, uint32_t* count21)
 {
@@ -241,8 +256,7 @@ int ioextend_ioSetSlotTime(uint32_t id, uint32_t time)
     return 1;
 }
 
-int ioextend_ioConfig(uint32_t id, uint32_t kind, uint32_t slotTime, IoFrequencyCallback callback,
-                      uint32_t userValue)
+int ioextend_ioConfig(uint32_t id, uint32_t kind, uint32_t slotTime, IoFrequencyCallback callback, uint32_t userValue)
 {
     validate("Validate failed: ioextend_ioConfig()");
     switch (kind) {
@@ -388,8 +402,8 @@ int ioextend_ioClearIrqReq(uint32_t mask)
     return 1;
 }
 
-int ioextend_ioGetFrequencyData(uint32_t id, uint32_t clear, uint32_t* flagA, uint32_t* flagB,
-                                uint32_t* count9, uint32_t* count21)
+int ioextend_ioGetFrequencyData(uint32_t id, uint32_t clear, uint32_t* flagA, uint32_t* flagB, uint32_t* count9,
+                                uint32_t* count21)
 {
     validate("Validate failed: ioextend_ioGetFrequencyData()");
     if (!isFrequencyInput(id)) {
@@ -404,8 +418,8 @@ int ioextend_ioGetFrequencyData(uint32_t id, uint32_t clear, uint32_t* flagA, ui
     return 1;
 }
 
-int ioextend_ioInterpretFrequencyData(uint32_t word, uint32_t* flagA, uint32_t* flagB,
-                                      uint32_t* count9, uint32_t* count21)
+int ioextend_ioInterpretFrequencyData(uint32_t word, uint32_t* flagA, uint32_t* flagB, uint32_t* count9,
+                                      uint32_t* count21)
 {
     validate("Validate failed: ioextend_ioInterpretFrequencyData()");
     splitWord(word, flagA, flagB, count9, count21);
@@ -443,8 +457,8 @@ void ioextend_DumpFrequencyRegisters()
            regRead(frqReg(IOEXTEND_FRQ_DATA0 + 0x10 * 14)));
 }
 
-int ioextend_GenericHBridgeSet(uint32_t idA, uint32_t idB, uint32_t idC, uint32_t idD,
-                               uint32_t pwmId, uint32_t frequency)
+int ioextend_GenericHBridgeSet(uint32_t idA, uint32_t idB, uint32_t idC, uint32_t idD, uint32_t pwmId,
+                               uint32_t frequency)
 {
     int retVal = ioextend_ioConfig(idA, 2, 0, nullptr, 0);
     retVal &= ioextend_ioConfig(idB, 2, 0, nullptr, 0);

@@ -36,8 +36,7 @@ enum : uint32_t {
 };
 
 int ioextend_Init();
-int ioextend_ioConfig(uint32_t id, uint32_t kind, uint32_t slotTime, IoFrequencyCallback callback,
-                      uint32_t userValue);
+int ioextend_ioConfig(uint32_t id, uint32_t kind, uint32_t slotTime, IoFrequencyCallback callback, uint32_t userValue);
 int ioextend_ioSetMode(uint32_t id, uint32_t mode);
 int ioextend_ioEnablePWM(uint32_t id);
 int ioextend_ioSetSlotTime(uint32_t id, uint32_t time);
@@ -50,14 +49,14 @@ int ioextend_ioTristateControl(uint32_t id, uint32_t value);
 int ioextend_ioEnableFrequencyInputIrq(uint32_t on);
 int ioextend_ioGetIrqStatus(uint32_t id, uint32_t* pending, uint32_t* status);
 int ioextend_ioClearIrqReq(uint32_t mask);
-int ioextend_ioGetFrequencyData(uint32_t id, uint32_t clear, uint32_t* flagA, uint32_t* flagB,
-                                uint32_t* count9, uint32_t* count21);
-int ioextend_ioInterpretFrequencyData(uint32_t word, uint32_t* flagA, uint32_t* flagB,
-                                      uint32_t* count9, uint32_t* count21);
+int ioextend_ioGetFrequencyData(uint32_t id, uint32_t clear, uint32_t* flagA, uint32_t* flagB, uint32_t* count9,
+                                uint32_t* count21);
+int ioextend_ioInterpretFrequencyData(uint32_t word, uint32_t* flagA, uint32_t* flagB, uint32_t* count9,
+                                      uint32_t* count21);
 void ioextend_Update();
 void ioextend_DumpFrequencyRegisters();
-int ioextend_GenericHBridgeSet(uint32_t idA, uint32_t idB, uint32_t idC, uint32_t idD,
-                               uint32_t pwmId, uint32_t frequency);
+int ioextend_GenericHBridgeSet(uint32_t idA, uint32_t idB, uint32_t idC, uint32_t idD, uint32_t pwmId,
+                               uint32_t frequency);
 
 // ---- Raw access by bank, the bitstream's identity and the output reset ----
 // Banks 1..4 are the PWM and output block, the frequency block, the general I/O

@@ -65,8 +65,7 @@ uint32_t startStore(uint32_t result)
         if (loaded != DS_NV_LOADED && loaded != DS_NV_INITIALISED)
             result = PLATFORM_ERROR_NVMEM;
     } catch (...) {
-        CDEBUG_LOG(CDebugLevel::CRI, "cDefault",
-                   "something is wrong with the memory, reset the whole datastore!");
+        CDEBUG_LOG(CDebugLevel::CRI, "cDefault", "something is wrong with the memory, reset the whole datastore!");
         datastoreSetRunningForTheVeryFirstTimeTrue();
     }
     return result;
@@ -126,16 +125,14 @@ uint32_t platformInit()
     if (gSteps.comportInit() == 0)
         result = PLATFORM_ERROR_COM_TABLE;
     if (result == NO_PLATFORM_ERROR) {
-        if (gSteps.comportRegister(0, conoutDriver, kComReceiveSize, kComTransmitSize, nullptr,
-                                   nullptr, 0) == 0)
+        if (gSteps.comportRegister(0, conoutDriver, kComReceiveSize, kComTransmitSize, nullptr, nullptr, 0) == 0)
             result = PLATFORM_ERROR_COM_PORT0;
         else
             comportOpen(0, kComRate115200, kComDataBits8, kComParityNone, kComStopBits1);
     }
     comselectInit(0);
     if (result == NO_PLATFORM_ERROR) {
-        if (gSteps.comportRegister(2, comLinuxDriver, kComReceiveSize, kComTransmitSize, nullptr,
-                                   nullptr, 2) == 0) {
+        if (gSteps.comportRegister(2, comLinuxDriver, kComReceiveSize, kComTransmitSize, nullptr, nullptr, 2) == 0) {
             std::fputs("failed to open COM3\n", stdout);
             std::fflush(stdout);
             result = PLATFORM_ERROR_COM_PORT2;

@@ -45,17 +45,15 @@ struct PlatformSteps {
     int (*poolInit)(void* region, uint32_t size, uint32_t boundary);
     int (*heapInit)(void* region, uint32_t size, uint32_t boundary);
     uint32_t (*comportInit)();
-    uint32_t (*comportRegister)(uint32_t port, ComDriver driver, uint16_t receiveSize,
-                                uint16_t transmitSize, ComPortHandler* receiveHandler,
-                                ComPortHandler* transmitHandler, uint32_t driverArgument);
+    uint32_t (*comportRegister)(uint32_t port, ComDriver driver, uint16_t receiveSize, uint16_t transmitSize,
+                                ComPortHandler* receiveHandler, ComPortHandler* transmitHandler,
+                                uint32_t driverArgument);
     uint32_t (*filestoreCreate)();
     uint32_t (*datastoreInit)(uint32_t owner);
-    uint32_t (*registerNvBackend)(uint32_t index, DsNvReadFunc read, DsNvWriteFunc write,
-                                  uint32_t context);
+    uint32_t (*registerNvBackend)(uint32_t index, DsNvReadFunc read, DsNvWriteFunc write, uint32_t context);
     uint32_t (*nvmemInit)();
     uint32_t (*canioInit)(uint16_t count);
-    uint32_t (*canioInitChannel)(uint32_t channel, CanDriverEntry driver, uint32_t handle,
-                                 uint16_t ringSlots);
+    uint32_t (*canioInitChannel)(uint32_t channel, CanDriverEntry driver, uint32_t handle, uint16_t ringSlots);
     uint32_t (*canioGetPollFunction)(uint32_t channel, CanPollFunction* function);
     uint32_t (*clockGetMs)();
 };

@@ -54,13 +54,13 @@ struct TripRow {
 
 const uint16_t kAllWords = 0x1FF;
 const CounterRow kCounters[PULS_COUNTER_COUNT + 1] = {
-    {0, KIND_RATE, 0, kAllWords},  {1, KIND_TOTAL, 0, kAllWords}, {1, KIND_RATE, 1, kAllWords},
-    {2, KIND_TOTAL, 0, kAllWords}, {2, KIND_RATE, 1, kAllWords},  {1, KIND_TOTAL, 0, kAllWords},
-    {2, KIND_TOTAL, 0, kAllWords}, {1, KIND_TOTAL, 0, kAllWords}, {3, KIND_TOTAL, 0, kAllWords},
-    {4, KIND_TOTAL, 0, kAllWords}, {5, KIND_TOTAL, 0, kAllWords}, {3, KIND_RATE, 1, kAllWords},
-    {3, KIND_TOTAL, 0, kAllWords}, {4, KIND_RATE, 1, kAllWords},  {4, KIND_TOTAL, 0, kAllWords},
-    {5, KIND_RATE, 1, kAllWords},  {5, KIND_TOTAL, 0, kAllWords}, {6, KIND_RATE, 1, kAllWords},
-    {6, KIND_TOTAL, 0, kAllWords}, {0, KIND_TOTAL, 0, kAllWords}, {0, KIND_TOTAL, 0, kAllWords},
+    {0, KIND_RATE, 0, kAllWords},    {1, KIND_TOTAL, 0, kAllWords}, {1, KIND_RATE, 1, kAllWords},
+    {2, KIND_TOTAL, 0, kAllWords},   {2, KIND_RATE, 1, kAllWords},  {1, KIND_TOTAL, 0, kAllWords},
+    {2, KIND_TOTAL, 0, kAllWords},   {1, KIND_TOTAL, 0, kAllWords}, {3, KIND_TOTAL, 0, kAllWords},
+    {4, KIND_TOTAL, 0, kAllWords},   {5, KIND_TOTAL, 0, kAllWords}, {3, KIND_RATE, 1, kAllWords},
+    {3, KIND_TOTAL, 0, kAllWords},   {4, KIND_RATE, 1, kAllWords},  {4, KIND_TOTAL, 0, kAllWords},
+    {5, KIND_RATE, 1, kAllWords},    {5, KIND_TOTAL, 0, kAllWords}, {6, KIND_RATE, 1, kAllWords},
+    {6, KIND_TOTAL, 0, kAllWords},   {0, KIND_TOTAL, 0, kAllWords}, {0, KIND_TOTAL, 0, kAllWords},
     {0, KIND_RUNTIME, 0, kAllWords},
 };
 
@@ -94,8 +94,14 @@ struct TraceGate {
 };
 TraceGate inputTrace, counterTrace, generatorTrace, tripTrace, tripValueTrace;
 
-bool validCounter(uint32_t c) { return c >= 1 && c <= PULS_COUNTER_COUNT; }
-bool validTrip(uint32_t t) { return t >= 1 && t <= PULS_TRIP_COUNT; }
+bool validCounter(uint32_t c)
+{
+    return c >= 1 && c <= PULS_COUNTER_COUNT;
+}
+bool validTrip(uint32_t t)
+{
+    return t >= 1 && t <= PULS_TRIP_COUNT;
+}
 
 void readInput(uint32_t input, uint32_t* count, uint32_t* lastTime)
 {
@@ -266,9 +272,8 @@ uint32_t updateCounter(uint32_t c)
     counter.remainder -= q * unitSize;
 
     if (counterTrace.open())
-        CDEBUG_LOG(CDebugLevel::DEB, "cUpdate", "PULSTIMER_ID = %d = %s, unit = %d, base = %d",
-                   static_cast<int>(c), "", static_cast<int>(counter.units),
-                   static_cast<int>(counter.remainder));
+        CDEBUG_LOG(CDebugLevel::DEB, "cUpdate", "PULSTIMER_ID = %d = %s, unit = %d, base = %d", static_cast<int>(c), "",
+                   static_cast<int>(counter.units), static_cast<int>(counter.remainder));
     return result;
 }
 
@@ -340,8 +345,8 @@ uint32_t updateTrip(uint32_t t)
     trip.units = saturateToI32(units);
 
     if (tripTrace.open())
-        CDEBUG_LOG(CDebugLevel::DEB, "cUpdate", "TRIP_COUNTER_ID = %d = %s, unit = %d, base = %d",
-                   static_cast<int>(t), "", static_cast<int>(trip.units), static_cast<int>(trip.remainder));
+        CDEBUG_LOG(CDebugLevel::DEB, "cUpdate", "TRIP_COUNTER_ID = %d = %s, unit = %d, base = %d", static_cast<int>(t),
+                   "", static_cast<int>(trip.units), static_cast<int>(trip.remainder));
     return result;
 }
 
@@ -499,8 +504,8 @@ uint32_t pulsGetResetFlag(uint32_t counter, uint32_t* running)
     return 0;
 }
 
-uint32_t pulsInitCounter(uint32_t counter, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3,
-                         uint32_t c4, uint32_t c5, uint32_t c6, uint32_t c7, uint32_t c8)
+uint32_t pulsInitCounter(uint32_t counter, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,
+                         uint32_t c6, uint32_t c7, uint32_t c8)
 {
     if (!validCounter(counter))
         return 1;
@@ -648,14 +653,13 @@ uint32_t CalculateBaseCounter(uint32_t useEdgeTime, uint32_t c, uint32_t* elapse
     counter.refTime = useEdgeTime ? lastTime : now;
 
     const uint32_t bracket = (delta + counter.config[5]) * counter.config[3] + counter.config[6];
-    const float scaled =
-        static_cast<float>(bracket) * (1000.0f - static_cast<float>(counter.config[4])) / 1000.0f;
+    const float scaled = static_cast<float>(bracket) * (1000.0f - static_cast<float>(counter.config[4])) / 1000.0f;
     const uint32_t result = truncateToU32(scaled);
     outElapsed = elapsed;
 
     if (generatorTrace.open())
-        CDEBUG_LOG(CDebugLevel::DEB, "cUpdate", "PULSGENERATOR_ID = %d = %s, count = %d", static_cast<int>(c),
-                   "", static_cast<int>(count));
+        CDEBUG_LOG(CDebugLevel::DEB, "cUpdate", "PULSGENERATOR_ID = %d = %s, count = %d", static_cast<int>(c), "",
+                   static_cast<int>(count));
     return result;
 }
 
@@ -720,8 +724,7 @@ uint32_t pulsGetTripValue(uint32_t trip, uint32_t which, int32_t* value)
     updateTrip(trip);
     *value = which == 0 ? trips[trip].remainder : trips[trip].units;
     if (tripValueTrace.open())
-        CDEBUG_LOG(CDebugLevel::DEB, "cUpdate", "%d = %s = %d", static_cast<int>(trip), "",
-                   static_cast<int>(*value));
+        CDEBUG_LOG(CDebugLevel::DEB, "cUpdate", "%d = %s = %d", static_cast<int>(trip), "", static_cast<int>(*value));
     return 0;
 }
 
@@ -778,8 +781,7 @@ uint32_t pulsDsGetTrip(uint32_t trip, void* buffer)
     if (!validTrip(trip) || !buffer)
         return 0;
     const uint32_t result = updateTrip(trip);
-    const int32_t record[3] = {trips[trip].remainder, trips[trip].units,
-                               static_cast<int32_t>(trips[trip].running)};
+    const int32_t record[3] = {trips[trip].remainder, trips[trip].units, static_cast<int32_t>(trips[trip].running)};
     const bool changed = result == 0 && memcmp(record, buffer, sizeof record) != 0;
     memcpy(buffer, record, sizeof record);
     return changed ? 1 : 0;

@@ -37,8 +37,8 @@ uint32_t pulsGetResetFlag(uint32_t counter, uint32_t* running);
 // c0 rate mode, c1 minimum ms between consumptions, c2 rate time-out ms, c3
 // multiplier per pulse, c4 deduction per mille, c5 pulses added per difference,
 // c6 base counts added per consumption, c7 base counts per unit, c8 time base.
-uint32_t pulsInitCounter(uint32_t counter, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3,
-                         uint32_t c4, uint32_t c5, uint32_t c6, uint32_t c7, uint32_t c8);
+uint32_t pulsInitCounter(uint32_t counter, uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,
+                         uint32_t c6, uint32_t c7, uint32_t c8);
 uint32_t pulsSetCounterUnit(uint32_t counter, uint32_t multiplier);
 uint32_t pulsSetCounterFactor(uint32_t counter, uint32_t perMille);
 uint32_t pulsGetCounterUnitSize(uint32_t counter, uint32_t* unitSize);

@@ -156,8 +156,8 @@ void onVersionMessage(const CanFrame& frame)
         linkState.versionReceived = 1;
         linkState.versionWord = static_cast<uint16_t>(frame.data[1] | (frame.data[2] << 8));
         linkState.versionValue = frame.data[3] | (static_cast<uint32_t>(frame.data[4]) << 8) |
-                            (static_cast<uint32_t>(frame.data[5]) << 16) |
-                            (static_cast<uint32_t>(frame.data[6]) << 24);
+                                 (static_cast<uint32_t>(frame.data[5]) << 16) |
+                                 (static_cast<uint32_t>(frame.data[6]) << 24);
     }
     kernelAlarmStart(&linkState.versionAlarm, versionValidMs, SECTRIX_CODE_VERSION_EXPIRY);
 }

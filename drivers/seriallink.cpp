@@ -165,8 +165,7 @@ int dispatchLinkHandler(CommandHandler handler, const BenchRequest& request, Ben
         reply->status = BENCH_REPLY_COMMAND_ACCEPTED;
         break;
     case BENCH_PHASE_CHECK_LENGTH:
-        reply->status = answer.status == COMMAND_STATUS_OK ? BENCH_REPLY_LENGTH_ACCEPTED
-                                                           : BENCH_REPLY_LENGTH_REFUSED;
+        reply->status = answer.status == COMMAND_STATUS_OK ? BENCH_REPLY_LENGTH_ACCEPTED : BENCH_REPLY_LENGTH_REFUSED;
         break;
     default:
         if (answer.status != COMMAND_STATUS_OK)
@@ -201,8 +200,8 @@ uint16_t execute(BenchReply* reply, bool* frameReady)
     request.frame = gCommand.buffer;
     reply->status = BENCH_REPLY_COMMAND_FOREIGN;
     reply->replyLength = 0;
-    const bool done = benchDispatch(request, reply) != 0 &&
-                      (reply->status == BENCH_REPLY_DONE || reply->status == BENCH_REPLY_FRAME);
+    const bool done =
+        benchDispatch(request, reply) != 0 && (reply->status == BENCH_REPLY_DONE || reply->status == BENCH_REPLY_FRAME);
     gCommand.reset();
     const uint16_t status = done ? BENCH_STATUS_OK : BENCH_STATUS_FAILED;
     benchSendStatus(status);
@@ -251,8 +250,8 @@ uint32_t sendCommandFrame(const CommandFrame& frame)
     return serialLinkSendFrame(kHeader + frame.length, bytes);
 }
 
-void startRequest(bool expectFrame, uint16_t replyCode, uint8_t minLength, uint8_t maxLength,
-                  void* replyCopy, void* context)
+void startRequest(bool expectFrame, uint16_t replyCode, uint8_t minLength, uint8_t maxLength, void* replyCopy,
+                  void* context)
 {
     gAnswer.outstanding = true;
     gAnswer.statusCount = 0;
@@ -294,8 +293,7 @@ bool receiveAnswer(uint16_t* final)
     const uint32_t received = comportRxCount(gPort);
     // After the status, the reply frame falls under the gap rule from its first
     // byte on; as on the responding side, bytes waiting were in time.
-    const bool awaitingFrame = gAnswer.statusCount == 2 &&
-                               later(now, gAnswer.rx.lastByteMs + SERIALLINK_BYTE_GAP_MS);
+    const bool awaitingFrame = gAnswer.statusCount == 2 && later(now, gAnswer.rx.lastByteMs + SERIALLINK_BYTE_GAP_MS);
     if (received == 0 && (gapExceeded(gAnswer.rx, now) || awaitingFrame))
         ended = true;
     for (uint32_t waiting = received; waiting > 0 && !ended; --waiting) {
@@ -319,9 +317,8 @@ bool receiveAnswer(uint16_t* final)
     if (!ended)
         return false;
     gAnswer.outstanding = false;
-    if (!responderStatus(status) && status != BENCH_STATUS_REPLY_CHECKSUM &&
-        status != BENCH_STATUS_REPLY_TIMEOUT && status != BENCH_STATUS_REPLY_COMMAND &&
-        status != BENCH_STATUS_REPLY_LENGTH)
+    if (!responderStatus(status) && status != BENCH_STATUS_REPLY_CHECKSUM && status != BENCH_STATUS_REPLY_TIMEOUT &&
+        status != BENCH_STATUS_REPLY_COMMAND && status != BENCH_STATUS_REPLY_LENGTH)
         status = BENCH_STATUS_FAILED;
     // Whatever follows a broken answer belongs to no request.
     if (status != BENCH_STATUS_OK)
@@ -490,8 +487,7 @@ int benchDispatch(BenchRequest request, BenchReply* reply)
 {
     for (uint32_t i = 0; i < gHandlerCount; ++i) {
         const HandlerSlot& slot = gHandlers[i];
-        const int result = slot.bench ? slot.bench(request, reply)
-                                      : dispatchLinkHandler(slot.link, request, reply);
+        const int result = slot.bench ? slot.bench(request, reply) : dispatchLinkHandler(slot.link, request, reply);
         if (result != 0)
             return result;
     }
@@ -536,8 +532,8 @@ uint32_t benchSetReplyFrame(BenchReply* reply, uint16_t code, const uint8_t* pay
     return 1;
 }
 
-uint32_t benchRequest(const uint8_t* frame, void* replyCopy, void* context, uint16_t replyCode,
-                      uint8_t minLength, uint8_t maxLength)
+uint32_t benchRequest(const uint8_t* frame, void* replyCopy, void* context, uint16_t replyCode, uint8_t minLength,
+                      uint8_t maxLength)
 {
     if (frame == nullptr)
         return 0;

@@ -37,9 +37,9 @@ struct CommandFrame {
 
 // Phases in which a handler is offered a request.
 enum CommandPhase : uint32_t {
-    COMMAND_PHASE_CHECK = 0,   // is the command one of the handler's own?
-    COMMAND_PHASE_LENGTH = 1,  // is the length right? status OK or BAD_LENGTH
-    COMMAND_PHASE_EXECUTE = 2, // act; status OK or FAILED, optionally a reply frame
+    COMMAND_PHASE_CHECK = 0,    // is the command one of the handler's own?
+    COMMAND_PHASE_LENGTH = 1,   // is the length right? status OK or BAD_LENGTH
+    COMMAND_PHASE_EXECUTE = 2,  // act; status OK or FAILED, optionally a reply frame
 };
 
 // What a handler hands back in the length and execute phases.
@@ -52,8 +52,7 @@ struct CommandReply {
 // Returns non-zero when the request's command is the handler's own (in every
 // phase). Each phase is offered to the handlers in table order until one
 // returns non-zero, so a handler sees the later phases of its own commands only.
-typedef uint32_t (*CommandHandler)(uint32_t phase, const CommandFrame* request,
-                                   CommandReply* reply);
+typedef uint32_t (*CommandHandler)(uint32_t phase, const CommandFrame* request, CommandReply* reply);
 
 // Binds the link to the port and configures it for 9600 baud, 8 data bits, no
 // parity, 1 stop bit. -> the comportOpen result.
@@ -131,17 +130,17 @@ constexpr uint32_t BENCH_RECEIVE_BUFFER = 3 + 255 + 2;
 struct BenchRequest {
     uint32_t phase;
     uint32_t command;
-    uint16_t length;           // the received L
-    uint16_t frameSize;        // L + 5; phase 2 only
-    const uint8_t* frame;      // the receive buffer (BENCH_RECEIVE_BUFFER bytes) from the
-                               // frame's first byte; phase 2 only
+    uint16_t length;       // the received L
+    uint16_t frameSize;    // L + 5; phase 2 only
+    const uint8_t* frame;  // the receive buffer (BENCH_RECEIVE_BUFFER bytes) from the
+                           // frame's first byte; phase 2 only
 };
 
 struct BenchReply {
     uint32_t status;
     uint32_t replyCode;
-    uint16_t replyLength;      // bytes of the buffer sent before the checksum
-    uint8_t* buffer;           // BENCH_REPLY_BUFFER bytes
+    uint16_t replyLength;  // bytes of the buffer sent before the checksum
+    uint8_t* buffer;       // BENCH_REPLY_BUFFER bytes
 };
 
 // Returns non-zero when the command is one of the handler's own, whatever the
@@ -171,16 +170,15 @@ uint32_t benchSendStatus(uint16_t status);
 uint16_t benchChecksum(const uint8_t* bytes, uint32_t count);
 // For handlers: writes the reply frame's code, length and payload into the reply
 // buffer and sets status 5. -> 1, or 0 when the payload does not fit.
-uint32_t benchSetReplyFrame(BenchReply* reply, uint16_t code, const uint8_t* payload,
-                            uint8_t length);
+uint32_t benchSetReplyFrame(BenchReply* reply, uint16_t code, const uint8_t* payload, uint8_t length);
 
 // Requester side. `frame` holds command, L and L payload bytes; the checksum is
 // computed here. When `replyCopy` is given a reply frame is expected after the
 // OK status and is copied there (room for maxLength + 5 bytes); `context` comes
 // back from benchPollReply. A reply frame must carry `replyCode` and a length
 // from `minLength` to `maxLength`. -> the port write result.
-uint32_t benchRequest(const uint8_t* frame, void* replyCopy, void* context, uint16_t replyCode,
-                      uint8_t minLength, uint8_t maxLength);
+uint32_t benchRequest(const uint8_t* frame, void* replyCopy, void* context, uint16_t replyCode, uint8_t minLength,
+                      uint8_t maxLength);
 // Runs the answer receiver. -> 1 when the wait has ended: *status holds the
 // final status (one of the ten codes; any other word becomes FAILED), *replyData
 // the received reply frame (null without one) and *context the request's context.

@@ -100,11 +100,16 @@ void pauseAfterError(unsigned errorRun)
 const char* stateText(uint32_t state)
 {
     switch (state) {
-    case SOCKET_CAN_STATE_NORMAL: return " SOCKET_CAN_STATE_NORMAL";
-    case SOCKET_CAN_STATE_BUSSOFF: return " SOCKET_CAN_STATE_BUSSOFF";
-    case SOCKET_CAN_STATE_ENOBUFS: return " SOCKET_CAN_STATE_ENOBUFS";
-    case SOCKET_CAN_STATE_NONBLOCK: return " SOCKET_CAN_STATE_NONBLOCK";
-    default: return " SOCKET_CAN_STATE_UNDEF";
+    case SOCKET_CAN_STATE_NORMAL:
+        return " SOCKET_CAN_STATE_NORMAL";
+    case SOCKET_CAN_STATE_BUSSOFF:
+        return " SOCKET_CAN_STATE_BUSSOFF";
+    case SOCKET_CAN_STATE_ENOBUFS:
+        return " SOCKET_CAN_STATE_ENOBUFS";
+    case SOCKET_CAN_STATE_NONBLOCK:
+        return " SOCKET_CAN_STATE_NONBLOCK";
+    default:
+        return " SOCKET_CAN_STATE_UNDEF";
     }
 }
 
@@ -116,8 +121,7 @@ void setSocketCanState(uint32_t newState, uint32_t p, int line)
     if (port.state.exchange(newState) == newState)
         return;
     const int level = newState == SOCKET_CAN_STATE_NORMAL ? CDebugLevel::INF : CDebugLevel::WAR;
-    CDEBUG_LOG(level, "cDefault", "line = %d, %s%s", line, port.interfaceName.c_str(),
-               stateText(newState));
+    CDEBUG_LOG(level, "cDefault", "line = %d, %s%s", line, port.interfaceName.c_str(), stateText(newState));
 }
 
 uint32_t Reset(uint32_t p)
@@ -217,8 +221,7 @@ uint32_t Close(uint32_t p)
     if (p > SOCKETCAN_DUMMY_PORT)
         return 1;
     SocketCanPort& port = portRecord(p);
-    CDEBUG_LOG(CDebugLevel::INF, "cDefault", "Can%u, port.canFileDescr = %d", p,
-               port.canFileDescr.load());
+    CDEBUG_LOG(CDebugLevel::INF, "cDefault", "Can%u, port.canFileDescr = %d", p, port.canFileDescr.load());
     if (port.canFileDescr.load() < 0)
         return 1;
     port.closing = 1;
@@ -285,8 +288,7 @@ uint32_t socketcandriverGetFrameExt(CanFrame* f, uint32_t p)
                 continue;
             const int error = errno;
             if (errorLogDue(++errorRun))
-                CDEBUG_LOG(CDebugLevel::WAR, "cCan", "poll() returned error: %d %s", error,
-                           std::strerror(error));
+                CDEBUG_LOG(CDebugLevel::WAR, "cCan", "poll() returned error: %d %s", error, std::strerror(error));
             continue;
         }
         if (rc == 0)
@@ -299,9 +301,8 @@ uint32_t socketcandriverGetFrameExt(CanFrame* f, uint32_t p)
             } else {
                 const int error = errno;
                 if (errorLogDue(++errorRun))
-                    CDEBUG_LOG(CDebugLevel::INF, "cCan",
-                               "read port.pipeArray[ 0 ] spurious! rc=%zd, errno=%d %s", count,
-                               error, std::strerror(error));
+                    CDEBUG_LOG(CDebugLevel::INF, "cCan", "read port.pipeArray[ 0 ] spurious! rc=%zd, errno=%d %s",
+                               count, error, std::strerror(error));
             }
             continue;
         }
@@ -331,18 +332,16 @@ uint32_t socketcandriverGetFrameExt(CanFrame* f, uint32_t p)
         }
         shortRun = 0;
         if (frame.can_id & CAN_RTR_FLAG) {
-            CDEBUG_LOG(CDebugLevel::INF, "cCan", "Received Remote Tx Request. ID = 0x%x",
-                       frame.can_id);
+            CDEBUG_LOG(CDebugLevel::INF, "cCan", "Received Remote Tx Request. ID = 0x%x", frame.can_id);
             continue;
         }
         if (frame.can_id & CAN_ERR_FLAG) {
             CDEBUG_LOG(CDebugLevel::WAR, "cCan",
-                       "Can%u Received Error Msg. ID = 0x%x, len = %d, %d %d %d %d %d %d %d %d", p,
-                       frame.can_id, frame.can_dlc, frame.data[0], frame.data[1], frame.data[2],
-                       frame.data[3], frame.data[4], frame.data[5], frame.data[6], frame.data[7]);
+                       "Can%u Received Error Msg. ID = 0x%x, len = %d, %d %d %d %d %d %d %d %d", p, frame.can_id,
+                       frame.can_dlc, frame.data[0], frame.data[1], frame.data[2], frame.data[3], frame.data[4],
+                       frame.data[5], frame.data[6], frame.data[7]);
             if (frame.can_id & CAN_ERR_BUSOFF) {
-                CDEBUG_LOG(CDebugLevel::WAR, "cCan", "Received BUSOFF on %s",
-                           port.interfaceName.c_str());
+                CDEBUG_LOG(CDebugLevel::WAR, "cCan", "Received BUSOFF on %s", port.interfaceName.c_str());
                 Reset(p);
             }
             continue;
@@ -409,8 +408,7 @@ uint32_t socketcandriverSetBlockingMode(uint8_t m, uint32_t p)
     SocketCanPort& port = portRecord(p);
     const uint8_t mode = m != 0;
     if (port.inBlockingMode.exchange(mode) != mode)
-        CDEBUG_LOG(CDebugLevel::INF, "cCan", "%s inBlockingMode = %s", port.interfaceName.c_str(),
-                   mode ? "on" : "off");
+        CDEBUG_LOG(CDebugLevel::INF, "cCan", "%s inBlockingMode = %s", port.interfaceName.c_str(), mode ? "on" : "off");
     return 1;
 }
 
@@ -435,8 +433,7 @@ uint32_t socketCANdriver(CanDriverCommand* command, uint32_t port)
         }
         return 1;
     case CAN_CMD_SEND:
-        return socketcandriverSendFrameExt(static_cast<const CanFrame*>(command->argument.pointer),
-                                           port);
+        return socketcandriverSendFrameExt(static_cast<const CanFrame*>(command->argument.pointer), port);
     case CAN_CMD_READ_FUNCTION:
         if (command->argument.pointer)
             *static_cast<CanReadFunction*>(command->argument.pointer) = socketcandriverReadNothing;
@@ -459,8 +456,7 @@ uint32_t socketCANdriver(CanDriverCommand* command, uint32_t port)
     case CAN_CMD_CLOSE:
         return Close(port);
     default:
-        CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "unknown cmd = %d",
-                   static_cast<int>(command->command));
+        CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "unknown cmd = %d", static_cast<int>(command->command));
         return 0;
     }
 }
@@ -476,6 +472,5 @@ void socketcandriverSetFirstVirtualCAN(int n)
         firstVirtualCan = static_cast<uint32_t>(n);
         return;
     }
-    CDEBUG_LOG(CDebugLevel::CRI, "cCan", "Invalid CAN id: %d, valid range [0..%u]", n,
-               lastInterfacePort);
+    CDEBUG_LOG(CDebugLevel::CRI, "cCan", "Invalid CAN id: %d, valid range [0..%u]", n, lastInterfacePort);
 }

@@ -107,7 +107,7 @@ void installQuitSignals()
     // the commands the console runs do not inherit the pipe.
     if (pipe2(quitPipe, O_NONBLOCK | O_CLOEXEC) != 0)
         return;
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = requestQuit;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);

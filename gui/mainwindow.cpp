@@ -88,11 +88,11 @@ void MainWindow::handlePowerButtonRelease()
 void MainWindow::handlePowerDownButton()
 {
     if (!powerQueryOpen) {
-        const QPixmap icon = QtImageTools::loadPixmap(":/images/msg_warning.svg", GuiGeometry::iconSize30(), false,
-                                                      Qt::KeepAspectRatio);
-        CPopupQuery* query = CPopupQuery::askYesNoWithIcon(tr("Power Down", "definition header"),
-                                                           tr("Do you want to power down?", "power down Option definition"),
-                                                           icon, 1, 0);
+        const QPixmap icon =
+            QtImageTools::loadPixmap(":/images/msg_warning.svg", GuiGeometry::iconSize30(), false, Qt::KeepAspectRatio);
+        CPopupQuery* query =
+            CPopupQuery::askYesNoWithIcon(tr("Power Down", "definition header"),
+                                          tr("Do you want to power down?", "power down Option definition"), icon, 1, 0);
         connect(query, &CPopupQuery::ResponseReceived, this, &MainWindow::ResponsePowerDownYesNoClicked);
     }
     powerQueryOpen = true;

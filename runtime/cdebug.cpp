@@ -31,10 +31,9 @@ struct OptionDefault {
     int32_t value;
 };
 const OptionDefault optionDefaults[] = {
-    {"Colorizer", 0},    {"Console", 1},      {"DataLogger", 0},    {"ErrorLogger", 1},
-    {"ExitOnAssert", 0}, {"PathDepth", 1},    {"PathDepthSevere", 0}, {"QueueSize", 20},
-    {"debug", 0},        {"warning", 1},      {"critical", 1},      {"logging", 0},
-    {"info", 0},         {"fatal", 1},
+    {"Colorizer", 0}, {"Console", 1},         {"DataLogger", 0}, {"ErrorLogger", 1}, {"ExitOnAssert", 0},
+    {"PathDepth", 1}, {"PathDepthSevere", 0}, {"QueueSize", 20}, {"debug", 0},       {"warning", 1},
+    {"critical", 1},  {"logging", 0},         {"info", 0},       {"fatal", 1},
 };
 
 // The signed decimal number at the start of the text; 0 when there is none.
@@ -79,8 +78,8 @@ struct ProcessLoggerExit {
 
 bool CDebug::FileRecord::operator==(const FileRecord& other) const
 {
-    return attributes == other.attributes && nanoseconds == other.nanoseconds &&
-           time == other.time && date == other.date && size == other.size && name == other.name;
+    return attributes == other.attributes && nanoseconds == other.nanoseconds && time == other.time &&
+           date == other.date && size == other.size && name == other.name;
 }
 
 CDebug::FileRecord CDebug::fileRecordOf(const std::string& path)
@@ -100,8 +99,7 @@ CDebug::FileRecord CDebug::fileRecordOf(const std::string& path)
         record.attributes |= 0x01;
     record.nanoseconds = info.st_mtim.tv_nsec;
     record.time = static_cast<uint32_t>(local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec);
-    record.date = static_cast<uint32_t>((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 +
-                                        local.tm_mday);
+    record.date = static_cast<uint32_t>((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
     record.size = static_cast<uint64_t>(info.st_size);
     record.name = pathFileName(path);
     return record;
@@ -129,9 +127,7 @@ CDebug::CDebug(const std::string& configDir) : CDebug(configDir, DeferFileCheck(
 }
 
 CDebug::CDebug(const std::string& configDir, DeferFileCheck)
-    : mConfigTimeFormat(defaultTimeFormat),
-      mConfigDir(configDir),
-      mRulesPath(configDir + "/cdebug.ini"),
+    : mConfigTimeFormat(defaultTimeFormat), mConfigDir(configDir), mRulesPath(configDir + "/cdebug.ini"),
       mConfigPath(configDir + "/cdebug.cnf")
 {
     for (std::atomic<bool>& on : mLevelSwitch)
@@ -239,8 +235,8 @@ size_t CDebug::categoryCount()
     return mCategories.size();
 }
 
-void CDebug::log(int level, const char* category, int line, const char* file, const char* function,
-                 const char* format, ...)
+void CDebug::log(int level, const char* category, int line, const char* file, const char* function, const char* format,
+                 ...)
 {
     char text[messageBufferSize];
     va_list args;
@@ -250,8 +246,8 @@ void CDebug::log(int level, const char* category, int line, const char* file, co
     logVariant(level, category, line, file, function, text);
 }
 
-void CDebug::logVariant(int level, const char* category, int line, const char* file,
-                        const char* function, const std::string& text)
+void CDebug::logVariant(int level, const char* category, int line, const char* file, const char* function,
+                        const std::string& text)
 {
     CDebugMsg message;
     message.time = timeStamp(timeFormat());
@@ -264,8 +260,8 @@ void CDebug::logVariant(int level, const char* category, int line, const char* f
     post(std::move(message));
 }
 
-void CDebug::logStream(int level, const char* category, int line, const char* file,
-                       const char* function, const std::ostringstream& text)
+void CDebug::logStream(int level, const char* category, int line, const char* file, const char* function,
+                       const std::ostringstream& text)
 {
     logVariant(level, category, line, file, function, text.str());
 }
@@ -321,24 +317,22 @@ std::string CDebug::shortenPath(const std::string& path, int depth)
 
 std::string CDebug::formatLine(const CDebugMsg& message)
 {
-    const int level = message.level <= CDebugLevel::FAT ? static_cast<int>(message.level)
-                                                         : static_cast<int>(CDebugLevel::LEV_NO);
+    const int level =
+        message.level <= CDebugLevel::FAT ? static_cast<int>(message.level) : static_cast<int>(CDebugLevel::LEV_NO);
     const bool valid = CDebugLevel::isValid(level);
-    const bool severe =
-        level == CDebugLevel::WAR || level == CDebugLevel::CRI || level == CDebugLevel::FAT;
+    const bool severe = level == CDebugLevel::WAR || level == CDebugLevel::CRI || level == CDebugLevel::FAT;
     const std::string letter = valid ? CDebugLevel::levelToChar(level) : std::string();
-    const std::string path = valid ? shortenPath(message.file, severe ? mPathDepthSevere.load()
-                                                                      : mPathDepth.load())
-                                   : std::string();
-    const std::string mark = mColorizer.load() != 0 ? CDebugLevel::Colorize(level, letter)
-                                                    : CDebugLevel::levelToChar(level);
+    const std::string path =
+        valid ? shortenPath(message.file, severe ? mPathDepthSevere.load() : mPathDepth.load()) : std::string();
+    const std::string mark =
+        mColorizer.load() != 0 ? CDebugLevel::Colorize(level, letter) : CDebugLevel::levelToChar(level);
     std::string text = message.text;
     if (level == CDebugLevel::FAT)
         text = ">>> FATAL( " + text + " ) <<<";
     char lineNumber[16];
     std::snprintf(lineNumber, sizeof lineNumber, "%5u", static_cast<unsigned>(message.line));
-    return "[" + message.time + " " + mark + "][" + lineNumber + "][" + message.category + "] " +
-           path + " - " + message.function + "() - " + text + "\n";
+    return "[" + message.time + " " + mark + "][" + lineNumber + "][" + message.category + "] " + path + " - " +
+           message.function + "() - " + text + "\n";
 }
 
 void CDebug::writeMessage(const CDebugMsg& message, bool flush)
@@ -493,8 +487,7 @@ void CDebug::checkFilesLocked()
 {
     if (!mCheckFiles.load())
         return;
-    const bool rulesUnchanged = !mRulesRecord.name.empty() &&
-                                fileRecordOf(mRulesPath) == mRulesRecord &&
+    const bool rulesUnchanged = !mRulesRecord.name.empty() && fileRecordOf(mRulesPath) == mRulesRecord &&
                                 categoryCount() == mRulesCategoryCount;
     if (!rulesUnchanged) {
         readFilterRules();

@@ -52,8 +52,7 @@ public:
         void publish();
         bool allows(int level) const
         {
-            return CDebugLevel::isValid(level) &&
-                   ((mSwitches.load(std::memory_order_relaxed) >> level) & 1u) != 0;
+            return CDebugLevel::isValid(level) && ((mSwitches.load(std::memory_order_relaxed) >> level) & 1u) != 0;
         }
         // The name never changes after construction.
         const char* name() const { return mCategory.name().c_str(); }
@@ -84,12 +83,12 @@ public:
         return cachedEntryFor(category, site).allows(level);
     }
 
-    void log(int level, const char* category, int line, const char* file, const char* function,
-             const char* format, ...) __attribute__((format(printf, 7, 8)));
-    void logVariant(int level, const char* category, int line, const char* file,
-                    const char* function, const std::string& text);
-    void logStream(int level, const char* category, int line, const char* file,
-                   const char* function, const std::ostringstream& text);
+    void log(int level, const char* category, int line, const char* file, const char* function, const char* format, ...)
+        __attribute__((format(printf, 7, 8)));
+    void logVariant(int level, const char* category, int line, const char* file, const char* function,
+                    const std::string& text);
+    void logStream(int level, const char* category, int line, const char* file, const char* function,
+                   const std::ostringstream& text);
 
     // The category's block of switches, or "Unknown Category" (nothing is created).
     std::string getDebugLevelsOfCategory(const std::string& name);
@@ -136,7 +135,7 @@ public:
 
 private:
     friend class TMsgQueueUpdateThread;
-    struct DeferFileCheck {};
+    struct DeferFileCheck { };
     CDebug(const std::string& configDir, DeferFileCheck);
 
     // The file information compared by the periodic check; empty name = none.
@@ -207,24 +206,22 @@ private:
     std::unique_ptr<TMsgQueueUpdateThread> mWriter;
 };
 
-#define CDEBUG_LOG(level, category, ...)                                                  \
-    do {                                                                                  \
-        CDebug& cdebugInstance_ = CDebug::getInstance();                                  \
-        const int cdebugLevel_ = (level);                                                 \
-        const char* const cdebugCategory_ = (category);                                   \
-        static CDebug::SiteCache cdebugSite_;                                             \
-        if (cdebugInstance_.passes(cdebugLevel_, cdebugCategory_, cdebugSite_))           \
-            cdebugInstance_.log(cdebugLevel_, cdebugCategory_, __LINE__, __FILE__, __func__, \
-                                __VA_ARGS__);                                             \
+#define CDEBUG_LOG(level, category, ...)                                                                               \
+    do {                                                                                                               \
+        CDebug& cdebugInstance_ = CDebug::getInstance();                                                               \
+        const int cdebugLevel_ = (level);                                                                              \
+        const char* const cdebugCategory_ = (category);                                                                \
+        static CDebug::SiteCache cdebugSite_;                                                                          \
+        if (cdebugInstance_.passes(cdebugLevel_, cdebugCategory_, cdebugSite_))                                        \
+            cdebugInstance_.log(cdebugLevel_, cdebugCategory_, __LINE__, __FILE__, __func__, __VA_ARGS__);             \
     } while (0)
 
-#define CDEBUG_LOG_TEXT(level, category, text)                                                 \
-    do {                                                                                       \
-        CDebug& cdebugInstance_ = CDebug::getInstance();                                       \
-        const int cdebugLevel_ = (level);                                                      \
-        const char* const cdebugCategory_ = (category);                                        \
-        static CDebug::SiteCache cdebugSite_;                                                  \
-        if (cdebugInstance_.passes(cdebugLevel_, cdebugCategory_, cdebugSite_))                \
-            cdebugInstance_.logVariant(cdebugLevel_, cdebugCategory_, __LINE__, __FILE__,      \
-                                       __func__, (text));                                      \
+#define CDEBUG_LOG_TEXT(level, category, text)                                                                         \
+    do {                                                                                                               \
+        CDebug& cdebugInstance_ = CDebug::getInstance();                                                               \
+        const int cdebugLevel_ = (level);                                                                              \
+        const char* const cdebugCategory_ = (category);                                                                \
+        static CDebug::SiteCache cdebugSite_;                                                                          \
+        if (cdebugInstance_.passes(cdebugLevel_, cdebugCategory_, cdebugSite_))                                        \
+            cdebugInstance_.logVariant(cdebugLevel_, cdebugCategory_, __LINE__, __FILE__, __func__, (text));           \
     } while (0)

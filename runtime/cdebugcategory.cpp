@@ -29,8 +29,7 @@ void CDebugCategory::clearAll()
 
 std::string CDebugCategory::getString(int level) const
 {
-    return mName + "." + CDebugLevel::level2String(level) + "=" + (get(level) ? "true" : "false") +
-           "\n";
+    return mName + "." + CDebugLevel::level2String(level) + "=" + (get(level) ? "true" : "false") + "\n";
 }
 
 std::string CDebugCategory::getString() const

@@ -3,8 +3,7 @@
 namespace {
 const char* const levelNames[] = {"debug", "warning", "critical", "logging", "info", "fatal"};
 const char* const levelLetters[] = {"D", "W", "C", "L", "I", "F"};
-const char* const levelColours[] = {"\x1b[1;32m", "\x1b[1;31m", "\x1b[1;31m",
-                                    "\x1b[1;36m", "\x1b[1;33m", "\x1b[1;31m"};
+const char* const levelColours[] = {"\x1b[1;32m", "\x1b[1;31m", "\x1b[1;31m", "\x1b[1;36m", "\x1b[1;33m", "\x1b[1;31m"};
 const char* const brightWhite = "\x1b[1;37m";
 }  // namespace
 

@@ -14,9 +14,8 @@ thread_local const TMsgQueueUpdateThread* tWriterOfThisThread = nullptr;
 
 bool isStopRecord(const CDebugMsg& message)
 {
-    return message.time.empty() && message.category.empty() &&
-           message.level == CDebugLevel::LEV_NO && message.line == 0 && message.file.empty() &&
-           message.function.empty() && message.text.empty();
+    return message.time.empty() && message.category.empty() && message.level == CDebugLevel::LEV_NO &&
+           message.line == 0 && message.file.empty() && message.function.empty() && message.text.empty();
 }
 }  // namespace
 
@@ -38,8 +37,7 @@ void TIniFileUpdateThread::onTimer()
 }
 
 TMsgQueueUpdateThread::TMsgQueueUpdateThread(CDebug* owner)
-    : threadfunc::CmdThread<CDebugMsg>(writerPriority, writerQueueCapacity),
-      mOwner(owner),
+    : threadfunc::CmdThread<CDebugMsg>(writerPriority, writerQueueCapacity), mOwner(owner),
       mDebugDir(clStorageDebugDir())
 {
     makePath(mDebugDir);

@@ -289,10 +289,18 @@ int rtcTimeToText(char* destination, const RtcTime& time, const char* pattern)
     char* out = destination;
     for (const char* p = pattern; *p; ++p) {
         switch (*p) {
-        case 'h': appendTwoDigits(out, time.hour); break;
-        case 'm': appendTwoDigits(out, time.minute); break;
-        case 's': appendTwoDigits(out, time.second); break;
-        default: *out++ = *p; break;
+        case 'h':
+            appendTwoDigits(out, time.hour);
+            break;
+        case 'm':
+            appendTwoDigits(out, time.minute);
+            break;
+        case 's':
+            appendTwoDigits(out, time.second);
+            break;
+        default:
+            *out++ = *p;
+            break;
         }
     }
     *out = '\0';
@@ -313,11 +321,21 @@ int rtcDateToText(char* destination, const RtcDate& date, const char* pattern)
     char* out = destination;
     for (const char* p = pattern; *p; ++p) {
         switch (*p) {
-        case 'd': appendTwoDigits(out, date.day); break;
-        case 'm': appendTwoDigits(out, date.month); break;
-        case 'y': appendTwoDigits(out, date.year % 100u); break;
-        case 'c': appendTwoDigits(out, date.year / 100u); break;
-        default: *out++ = *p; break;
+        case 'd':
+            appendTwoDigits(out, date.day);
+            break;
+        case 'm':
+            appendTwoDigits(out, date.month);
+            break;
+        case 'y':
+            appendTwoDigits(out, date.year % 100u);
+            break;
+        case 'c':
+            appendTwoDigits(out, date.year / 100u);
+            break;
+        default:
+            *out++ = *p;
+            break;
         }
     }
     *out = '\0';

@@ -1,25 +1,32 @@
 #include "crc.h"
 
-CRC::CRC(const char* name, uint32_t width, uint32_t polynomial, uint32_t initial, bool reflectIn,
-         bool reflectOut, uint32_t finalXor)
-    : mName(name),
-      mWidth(width),
-      mTopBit(1u << (width - 1)),
-      mMask(width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1),
-      mPolynomial(polynomial),
-      mInitial(initial),
-      mReflectIn(reflectIn),
-      mReflectOut(reflectOut),
-      mFinalXor(finalXor),
+CRC::CRC(const char* name, uint32_t width, uint32_t polynomial, uint32_t initial, bool reflectIn, bool reflectOut,
+         uint32_t finalXor)
+    : mName(name), mWidth(width), mTopBit(1u << (width - 1)), mMask(width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1),
+      mPolynomial(polynomial), mInitial(initial), mReflectIn(reflectIn), mReflectOut(reflectOut), mFinalXor(finalXor),
       mRegister(initial)
-{
-}
+{ }
 
-CRC* CRC::createCrc8() { return new CRC("CRC-8", 8, 0xD5, 0xFF, true, true, 0xFF); }
-CRC* CRC::createCrc15Can() { return new CRC("CRC-15-CAN", 15, 0x4599, 0x7FFF, true, true, 0x7FFF); }
-CRC* CRC::createCrc16Ccitt() { return new CRC("CRC-16-CCITT", 16, 0x1021, 0xFFFF, false, false, 0); }
-CRC* CRC::createCrc16() { return new CRC("CRC-16", 16, 0x8005, 0, true, true, 0); }
-CRC* CRC::createCrc24() { return new CRC("CRC-24", 24, 0x5D6DCB, 0xFFFFFF, true, true, 0xFFFFFF); }
+CRC* CRC::createCrc8()
+{
+    return new CRC("CRC-8", 8, 0xD5, 0xFF, true, true, 0xFF);
+}
+CRC* CRC::createCrc15Can()
+{
+    return new CRC("CRC-15-CAN", 15, 0x4599, 0x7FFF, true, true, 0x7FFF);
+}
+CRC* CRC::createCrc16Ccitt()
+{
+    return new CRC("CRC-16-CCITT", 16, 0x1021, 0xFFFF, false, false, 0);
+}
+CRC* CRC::createCrc16()
+{
+    return new CRC("CRC-16", 16, 0x8005, 0, true, true, 0);
+}
+CRC* CRC::createCrc24()
+{
+    return new CRC("CRC-24", 24, 0x5D6DCB, 0xFFFFFF, true, true, 0xFFFFFF);
+}
 CRC* CRC::createCrc32()
 {
     return new CRC("CRC-32", 32, 0x04C11DB7, 0xFFFFFFFF, true, true, 0xFFFFFFFF);

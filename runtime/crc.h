@@ -33,8 +33,8 @@ public:
     uint32_t width() const { return mWidth; }
 
 private:
-    CRC(const char* name, uint32_t width, uint32_t polynomial, uint32_t initial, bool reflectIn,
-        bool reflectOut, uint32_t finalXor);
+    CRC(const char* name, uint32_t width, uint32_t polynomial, uint32_t initial, bool reflectIn, bool reflectOut,
+        uint32_t finalXor);
 
     const char* mName;
     uint32_t mWidth;

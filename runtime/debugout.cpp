@@ -68,8 +68,7 @@ uint32_t debugVPrintf(uint32_t wait, uint32_t category, const char* format, va_l
     const DebugOutput* output = gOutput;
     if (output == nullptr || output->write == nullptr)
         return 0;
-    const uint32_t result =
-        printBufferVWrite(format, arguments, writeToOutput, output);
+    const uint32_t result = printBufferVWrite(format, arguments, writeToOutput, output);
     if (wait == 1 && result && output->drain != nullptr)
         output->drain();
     return result;

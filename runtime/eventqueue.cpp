@@ -16,7 +16,7 @@ uint32_t gBufferDropped = 0;
 
 std::atomic<EventHandler> gHandler{nullptr};
 
-} // namespace
+}  // namespace
 
 CEventQueue::CEventQueue()
 {
@@ -34,7 +34,7 @@ namespace {
 // Made during static initialisation so that the queue lives in the main thread,
 // whichever thread posts first.
 CEventQueue& gQueueAtStart = CEventQueue::instance();
-}
+}  // namespace
 
 void CEventQueue::setHandler(EventHandler handler)
 {
@@ -64,8 +64,8 @@ void eventBufferHandler(uint32_t id, uint32_t value)
     if (gBufferCount >= kBufferSize) {
         if (gBufferDropped++ == 0)
             CDEBUG_LOG(CDebugLevel::WAR, "cDefault",
-                       "start-up event buffer full (%d): event %u (value %u) and later ones are dropped",
-                       kBufferSize, id, value);
+                       "start-up event buffer full (%d): event %u (value %u) and later ones are dropped", kBufferSize,
+                       id, value);
         return;
     }
     gBufferIds[gBufferCount] = id;

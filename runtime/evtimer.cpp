@@ -28,7 +28,7 @@ bool inMainThread(const char* what)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 CEvTimer::CEvTimer() : eventId(0), owner(2), value(0)
 {
@@ -116,4 +116,5 @@ int timerActiveInterval(uint32_t id)
     return -1;
 }
 
-void evTimerInit() {}
+void evTimerInit()
+{ }

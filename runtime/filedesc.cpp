@@ -31,7 +31,7 @@ std::string failureText(const char* action, int fd, int error)
 }
 
 // A macro so that the log line names the operation that failed.
-#define LOG_FAILURE(action, fd, error) \
+#define LOG_FAILURE(action, fd, error)                                                                                 \
     CDEBUG_LOG_TEXT(CDebugLevel::DEB, kCategory, failureText((action), (fd), (error)))
 
 // The path of an open descriptor; empty (with a warning) when it cannot be read.
@@ -178,8 +178,8 @@ bool replaceByCopy(const std::string& destination, const std::string& source)
     if (in < 0)
         return false;
     uint64_t size = 0;
-    const bool ok = descriptorSize(in, size) &&
-                    replaceFile(destination, [in, size](int out) { return copyData(in, out, size); });
+    const bool ok =
+        descriptorSize(in, size) && replaceFile(destination, [in, size](int out) { return copyData(in, out, size); });
     fileClose(in);
     return ok;
 }

@@ -76,12 +76,18 @@ bool makeExpandedPath(const std::string& path)
 int openFlags(int mode)
 {
     switch (mode) {
-    case FILE_MODE_READ_WRITE: return O_RDWR | O_CREAT;
-    case FILE_MODE_WRITE: return O_WRONLY | O_CREAT;
-    case FILE_MODE_READ_WRITE_APPEND: return O_RDWR | O_CREAT | O_APPEND;
-    case FILE_MODE_WRITE_APPEND: return O_WRONLY | O_CREAT | O_APPEND;
-    case FILE_MODE_WRITE_TRUNCATE: return O_WRONLY | O_CREAT | O_TRUNC;
-    default: return O_RDONLY;
+    case FILE_MODE_READ_WRITE:
+        return O_RDWR | O_CREAT;
+    case FILE_MODE_WRITE:
+        return O_WRONLY | O_CREAT;
+    case FILE_MODE_READ_WRITE_APPEND:
+        return O_RDWR | O_CREAT | O_APPEND;
+    case FILE_MODE_WRITE_APPEND:
+        return O_WRONLY | O_CREAT | O_APPEND;
+    case FILE_MODE_WRITE_TRUNCATE:
+        return O_WRONLY | O_CREAT | O_TRUNC;
+    default:
+        return O_RDONLY;
     }
 }
 
@@ -372,6 +378,5 @@ std::string dirEntryToString(const DirEntry& entry)
 {
     return stringPrintf("attrib: 0x%2x; time: %6u; date: %6u; size: %10u; '%s'",
                         static_cast<unsigned>(entry.attributes), static_cast<unsigned>(entry.time),
-                        static_cast<unsigned>(entry.date), static_cast<unsigned>(entry.size),
-                        entry.name.c_str());
+                        static_cast<unsigned>(entry.date), static_cast<unsigned>(entry.size), entry.name.c_str());
 }

@@ -17,11 +17,11 @@
 // get permissions 0775 before the umask; only FILE_MODE_WRITE_TRUNCATE truncates.
 enum FileOpenMode {
     FILE_MODE_READ = 0,
-    FILE_MODE_READ_WRITE = 1,          // create
-    FILE_MODE_WRITE = 2,               // create
-    FILE_MODE_READ_WRITE_APPEND = 3,   // create
-    FILE_MODE_WRITE_APPEND = 4,        // create
-    FILE_MODE_WRITE_TRUNCATE = 5,      // create, truncate
+    FILE_MODE_READ_WRITE = 1,         // create
+    FILE_MODE_WRITE = 2,              // create
+    FILE_MODE_READ_WRITE_APPEND = 3,  // create
+    FILE_MODE_WRITE_APPEND = 4,       // create
+    FILE_MODE_WRITE_TRUNCATE = 5,     // create, truncate
 };
 
 // A leading '~' becomes the real user's home directory from the password
@@ -84,7 +84,7 @@ struct DirEntry {
     uint32_t time = 0;  // hour * 10000 + minute * 100 + second, local
     uint32_t date = 0;  // year * 10000 + month * 100 + day, local
     uint32_t size = 0;
-    std::string name;   // text after the last '/'
+    std::string name;  // text after the last '/'
 };
 
 // Fills entry from stat of path (links followed); a failed stat leaves it zeroed.

@@ -55,8 +55,7 @@ FileLogger::FileLogger(const std::string& directory, int passMs, int passesPerDi
     mDirectoryPresent.store(isDirectory(mDirectory));
     if (mDirectoryPresent.load())
         openNextFile();
-    mThread = threadfunc::ThreadCreate(writerPriority, writerEntry, this, writerStackSize, __FILE__,
-                                       __LINE__);
+    mThread = threadfunc::ThreadCreate(writerPriority, writerEntry, this, writerStackSize, __FILE__, __LINE__);
 }
 
 FileLogger::~FileLogger()
@@ -90,8 +89,7 @@ int FileLogger::vprintf(const char* format, va_list args)
         return 0;
     if (mFd.load() < 0)
         return 0;
-    const size_t length = static_cast<size_t>(wanted) < sizeof buffer ? static_cast<size_t>(wanted)
-                                                                       : sizeof buffer - 1;
+    const size_t length = static_cast<size_t>(wanted) < sizeof buffer ? static_cast<size_t>(wanted) : sizeof buffer - 1;
     std::lock_guard<std::mutex> guard(mQueueLock);
     mQueue.push_back(Record{std::string(buffer, length)});
     return 1;

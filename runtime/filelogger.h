@@ -31,8 +31,7 @@ public:
     // passMs: the writer's pass period while recording; the directory is
     // tested again every passesPerDirectoryTest pass periods. While recording
     // is off or the directory is missing the writer sleeps between the tests.
-    explicit FileLogger(const std::string& directory, int passMs = 100,
-                        int passesPerDirectoryTest = 50);
+    explicit FileLogger(const std::string& directory, int passMs = 100, int passesPerDirectoryTest = 50);
     // Ends the writer thread after writing what is queued.
     ~FileLogger();
     FileLogger(const FileLogger&) = delete;

@@ -46,8 +46,8 @@ bool removeTreeAt(const QString& path)
     QDir dir(path);
     for (const QFileInfo& entry : dir.entryInfoList(kAllEntries, QDir::Unsorted)) {
         // A link is removed as a link: the tree it points into is not ours.
-        const bool ok = entry.isDir() && !entry.isSymLink() ? removeTreeAt(entry.absoluteFilePath())
-                                                            : dir.remove(entry.fileName());
+        const bool ok =
+            entry.isDir() && !entry.isSymLink() ? removeTreeAt(entry.absoluteFilePath()) : dir.remove(entry.fileName());
         if (!ok) {
             std::printf("Error - GreyfellCommon::removeDirectory\n");
             std::fflush(stdout);

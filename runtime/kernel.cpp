@@ -18,13 +18,13 @@ struct KernelObject {
 namespace {
 
 struct Semaphore : KernelObject {
-    explicit Semaphore(unsigned initial) : sem(initial) {}
+    explicit Semaphore(unsigned initial) : sem(initial) { }
     threadfunc::semaphore sem;
 };
 
 template <class T>
 struct Mailbox : KernelObject {
-    explicit Mailbox(uint32_t depth) : queue(depth) {}
+    explicit Mailbox(uint32_t depth) : queue(depth) { }
     threadfunc::queue_template<T> queue;
 };
 
@@ -51,7 +51,7 @@ std::multimap<IntMailbox*, Alarm*>& alarmsByMailbox()
 
 class AlarmTimer : public threadfunc::TTimerBase {
 public:
-    explicit AlarmTimer(Alarm* owner) : mOwner(owner) {}
+    explicit AlarmTimer(Alarm* owner) : mOwner(owner) { }
     ~AlarmTimer() override { detach(); }
 
 protected:
@@ -62,7 +62,7 @@ private:
 };
 
 struct Alarm : KernelObject {
-    explicit Alarm(IntMailbox* box) : mailbox(box), timer(this) {}
+    explicit Alarm(IntMailbox* box) : mailbox(box), timer(this) { }
     ~Alarm() override
     {
         timer.stop();
@@ -171,8 +171,7 @@ void* taskEntry(void* raw)
 
 int startTask(int priority, TaskRecord* record, uint32_t stackSize, const char* originFile, int originLine)
 {
-    const pthread_t thread =
-        threadfunc::ThreadCreate(priority, taskEntry, record, stackSize, originFile, originLine);
+    const pthread_t thread = threadfunc::ThreadCreate(priority, taskEntry, record, stackSize, originFile, originLine);
     if (thread == 0) {
         delete record;
         return 0;
@@ -189,7 +188,7 @@ constexpr uint32_t kBlockHeader = 8;
 constexpr uint32_t kTotalAt = 0, kHeadAt = 4, kLowWaterAt = 8, kSemaphoreAt = 12, kMutexAt = 16;
 
 struct PoolSync {
-    explicit PoolSync(unsigned blocks) : freeBlocks(blocks) {}
+    explicit PoolSync(unsigned blocks) : freeBlocks(blocks) { }
     threadfunc::semaphore freeBlocks;
     threadfunc::mutex lock;
 };
@@ -226,7 +225,7 @@ PoolSync& syncOf(KernelPool* pool)
     return poolTable()[word(pool, kSemaphoreAt)];
 }
 
-} // namespace
+}  // namespace
 
 // ---- Critical section ----
 
@@ -244,12 +243,12 @@ void kernelCriticalSectionLeave()
     pthread_mutex_unlock(&gCriticalSection);
 }
 
-void kernelInit() {}
+void kernelInit()
+{ }
 
 // ---- Tasks ----
 
-int kernelTaskCreate(int priority, KernelTaskFunction task, uint32_t argument, const char* originFile,
-                     int originLine)
+int kernelTaskCreate(int priority, KernelTaskFunction task, uint32_t argument, const char* originFile, int originLine)
 {
     return kernelTaskCreateStack(priority, task, argument, 1024, originFile, originLine);
 }
@@ -259,8 +258,8 @@ int kernelTaskCreateStack(int priority, KernelTaskFunction task, uint32_t argume
 {
     if (task == nullptr)
         return 0;
-    return startTask(priority, new TaskRecord{task, nullptr, argument & 0xFFFFu, nullptr}, stackSize,
-                     originFile, originLine);
+    return startTask(priority, new TaskRecord{task, nullptr, argument & 0xFFFFu, nullptr}, stackSize, originFile,
+                     originLine);
 }
 
 int kernelTaskCreateEx(int priority, uint32_t stackSize, KernelTaskFunctionEx task, void* argument,

@@ -40,8 +40,7 @@ typedef void (*KernelTaskFunctionEx)(void* argument);
 
 // The argument is cut to 16 bits and handed over zero-extended; 1024-byte stack
 // (raised to the thread layer's minimum). 1 when the thread was created, else 0.
-int kernelTaskCreate(int priority, KernelTaskFunction task, uint32_t argument, const char* originFile,
-                     int originLine);
+int kernelTaskCreate(int priority, KernelTaskFunction task, uint32_t argument, const char* originFile, int originLine);
 int kernelTaskCreateStack(int priority, KernelTaskFunction task, uint32_t argument, uint32_t stackSize,
                           const char* originFile, int originLine);
 // The argument is passed whole.

@@ -28,7 +28,7 @@ State& state()
     return s;
 }
 
-} // namespace
+}  // namespace
 
 void loopStatsUpdate()
 {

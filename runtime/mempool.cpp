@@ -25,7 +25,7 @@ struct Layout {
 // Address-ordered block list inside one region. Owner 0 marks a free block.
 class Arena {
 public:
-    explicit Arena(Layout layout) : mLayout(layout) {}
+    explicit Arena(Layout layout) : mLayout(layout) { }
 
     bool init(void* region, uint32_t size, uint32_t boundary)
     {
@@ -153,8 +153,8 @@ public:
         return p >= start && p < start + mSize;
     }
 
-    void stats(uint32_t* worstMs, uint32_t* allocations, uint32_t* blocks, uint32_t* freeBytes,
-               uint32_t* lastFree, uint32_t* minFree, uint32_t* lastLowWater) const
+    void stats(uint32_t* worstMs, uint32_t* allocations, uint32_t* blocks, uint32_t* freeBytes, uint32_t* lastFree,
+               uint32_t* minFree, uint32_t* lastLowWater) const
     {
         const bool lastIsFree = ready() && owner(mLast) == 0;
         *worstMs = mWorstMs;
@@ -442,7 +442,7 @@ void* heapAllocate(uint32_t size, bool zero)
     return b == kNone ? nullptr : pool.arena.base() + b + pool.arena.dataAt();
 }
 
-} // namespace
+}  // namespace
 
 int memInit(void* region, uint32_t size, uint32_t boundary)
 {
@@ -502,8 +502,8 @@ void memGetStats(MemStats* out)
     HandlePool& pool = handlePool();
     std::lock_guard<std::mutex> guard(pool.lock);
     out->highestHandle = pool.highest;
-    pool.arena.stats(&out->worstAllocMs, &out->allocations, &out->blocks, &out->freeBytes,
-                     &out->lastBlockFree, &out->minFreeBytes, &out->lastBlockLowWater);
+    pool.arena.stats(&out->worstAllocMs, &out->allocations, &out->blocks, &out->freeBytes, &out->lastBlockFree,
+                     &out->minFreeBytes, &out->lastBlockLowWater);
 }
 
 bool memCheckIntegrity()
@@ -521,8 +521,7 @@ bool memCheckIntegrity()
             if (value == 0)
                 continue;
             const uint32_t block = value - pool.arena.dataAt();
-            if ((number == 0 && slot == 0) || used.count(block) == 0 ||
-                pool.arena.owner(block) != number * 256 + slot)
+            if ((number == 0 && slot == 0) || used.count(block) == 0 || pool.arena.owner(block) != number * 256 + slot)
                 return false;
             ++named;
         }
@@ -586,8 +585,8 @@ void heapGetStats(HeapStats* out)
         return;
     PointerPool& pool = pointerPool();
     std::lock_guard<std::mutex> guard(pool.lock);
-    pool.arena.stats(&out->worstAllocMs, &out->allocations, &out->blocks, &out->freeBytes,
-                     &out->lastBlockFree, &out->minFreeBytes, &out->lastBlockLowWater);
+    pool.arena.stats(&out->worstAllocMs, &out->allocations, &out->blocks, &out->freeBytes, &out->lastBlockFree,
+                     &out->minFreeBytes, &out->lastBlockLowWater);
 }
 
 bool heapCheckIntegrity()

@@ -16,14 +16,14 @@
 typedef uint16_t MemHandle;
 
 struct MemStats {
-    uint16_t highestHandle;     // highest handle given so far
-    uint32_t worstAllocMs;      // longest time one allocation took
-    uint32_t allocations;       // allocations in use (handle-table pages count too)
-    uint32_t blocks;            // blocks in the region, free or used
-    uint32_t freeBytes;         // sum of the free blocks' data sizes
-    uint32_t lastBlockFree;     // data size of the last block when free, else 0
-    uint32_t minFreeBytes;      // lowest freeBytes seen
-    uint32_t lastBlockLowWater; // low-water of the last block when free, else 0
+    uint16_t highestHandle;      // highest handle given so far
+    uint32_t worstAllocMs;       // longest time one allocation took
+    uint32_t allocations;        // allocations in use (handle-table pages count too)
+    uint32_t blocks;             // blocks in the region, free or used
+    uint32_t freeBytes;          // sum of the free blocks' data sizes
+    uint32_t lastBlockFree;      // data size of the last block when free, else 0
+    uint32_t minFreeBytes;       // lowest freeBytes seen
+    uint32_t lastBlockLowWater;  // low-water of the last block when free, else 0
 };
 
 // Lays one free block over the region. Allocations never cross a multiple of

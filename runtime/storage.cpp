@@ -47,15 +47,42 @@ std::string clBaseDir()
     return sysrootPath(kRootBaseDir);
 }
 
-std::string clBinDir() { return pathJoin(clBaseDir(), "bin"); }
-std::string clSystemDir() { return pathJoin(clBaseDir(), "system"); }
-std::string clShareDir() { return pathJoin(clBaseDir(), "share"); }
-std::string clPlatformDir() { return pathJoin(clBaseDir(), kPlatformName); }
-std::string clPlatformCfgDir() { return pathJoin(clPlatformDir(), "config"); }
-std::string clPlatformDataDir() { return pathJoin(clPlatformDir(), "data"); }
-std::string clPlatformWifiDir() { return pathJoin(clPlatformDir(), "wifi"); }
-std::string clPlatformTransferDir() { return pathJoin(clPlatformDir(), "transfer"); }
-std::string clPlatformHexfileDir() { return pathJoin(clPlatformDir(), "hexfile"); }
+std::string clBinDir()
+{
+    return pathJoin(clBaseDir(), "bin");
+}
+std::string clSystemDir()
+{
+    return pathJoin(clBaseDir(), "system");
+}
+std::string clShareDir()
+{
+    return pathJoin(clBaseDir(), "share");
+}
+std::string clPlatformDir()
+{
+    return pathJoin(clBaseDir(), kPlatformName);
+}
+std::string clPlatformCfgDir()
+{
+    return pathJoin(clPlatformDir(), "config");
+}
+std::string clPlatformDataDir()
+{
+    return pathJoin(clPlatformDir(), "data");
+}
+std::string clPlatformWifiDir()
+{
+    return pathJoin(clPlatformDir(), "wifi");
+}
+std::string clPlatformTransferDir()
+{
+    return pathJoin(clPlatformDir(), "transfer");
+}
+std::string clPlatformHexfileDir()
+{
+    return pathJoin(clPlatformDir(), "hexfile");
+}
 
 std::string clAuxDir()
 {
@@ -64,7 +91,10 @@ std::string clAuxDir()
     return pathJoin(clPlatformDataDir(), "aux");
 }
 
-std::string clStorageDir() { return pathJoin(clBaseDir(), "storage"); }
+std::string clStorageDir()
+{
+    return pathJoin(clBaseDir(), "storage");
+}
 
 std::string clStorageAppDir()
 {
@@ -72,26 +102,68 @@ std::string clStorageAppDir()
     return pathJoin(clStorageDir(), name);
 }
 
-std::string clStorageShareDir() { return pathJoin(clStorageDir(), "share"); }
-std::string clStorageCfgDir() { return pathJoin(clStorageAppDir(), "config"); }
-std::string clStorageDataDir() { return pathJoin(clStorageAppDir(), "data"); }
-std::string clStorageDebugDir() { return pathJoin(clStorageAppDir(), "debug"); }
-std::string clStorageLanguagesDir() { return pathJoin(clStorageAppDir(), "languages"); }
-std::string clTaskDataDir() { return pathJoin(clStorageShareDir(), "TASKDATA"); }
+std::string clStorageShareDir()
+{
+    return pathJoin(clStorageDir(), "share");
+}
+std::string clStorageCfgDir()
+{
+    return pathJoin(clStorageAppDir(), "config");
+}
+std::string clStorageDataDir()
+{
+    return pathJoin(clStorageAppDir(), "data");
+}
+std::string clStorageDebugDir()
+{
+    return pathJoin(clStorageAppDir(), "debug");
+}
+std::string clStorageLanguagesDir()
+{
+    return pathJoin(clStorageAppDir(), "languages");
+}
+std::string clTaskDataDir()
+{
+    return pathJoin(clStorageShareDir(), "TASKDATA");
+}
 
 std::string clNumberedCfgDir(int n)
 {
     return stringPrintf("%s/S%04d", clPlatformCfgDir().c_str(), n);
 }
 
-std::string clGuidelinesFile() { return pathJoin(clStorageDataDir(), "guidelines.gln"); }
-std::string clGuideCirclesFile() { return pathJoin(clPlatformDataDir(), "guidecircles.gln"); }
-std::string clGuidePolygonsFile() { return pathJoin(clPlatformDataDir(), "guidepolygons.gln"); }
-std::string clBoundariesFile() { return pathJoin(clPlatformDataDir(), "boundaries.bnd"); }
-std::string clAppliedFile() { return pathJoin(clPlatformDataDir(), "applied.rcd"); }
-std::string clQuadtreeFile() { return pathJoin(clPlatformDataDir(), "quadtree.dat"); }
-std::string clLastRunFile() { return pathJoin(clPlatformDataDir(), "lastrun.txt"); }
-std::string clSettingsDbFile() { return pathJoin(clStorageShareDir(), "settings.db"); }
+std::string clGuidelinesFile()
+{
+    return pathJoin(clStorageDataDir(), "guidelines.gln");
+}
+std::string clGuideCirclesFile()
+{
+    return pathJoin(clPlatformDataDir(), "guidecircles.gln");
+}
+std::string clGuidePolygonsFile()
+{
+    return pathJoin(clPlatformDataDir(), "guidepolygons.gln");
+}
+std::string clBoundariesFile()
+{
+    return pathJoin(clPlatformDataDir(), "boundaries.bnd");
+}
+std::string clAppliedFile()
+{
+    return pathJoin(clPlatformDataDir(), "applied.rcd");
+}
+std::string clQuadtreeFile()
+{
+    return pathJoin(clPlatformDataDir(), "quadtree.dat");
+}
+std::string clLastRunFile()
+{
+    return pathJoin(clPlatformDataDir(), "lastrun.txt");
+}
+std::string clSettingsDbFile()
+{
+    return pathJoin(clStorageShareDir(), "settings.db");
+}
 
 std::string clGpsInfoDir()
 {
@@ -101,7 +173,19 @@ std::string clGpsInfoDir()
     return pathJoin(clPlatformDataDir(), "rzgps");
 }
 
-std::string clGpsModelFile() { return pathJoin(clGpsInfoDir(), "model.inf"); }
-std::string clGpsTypeFile() { return pathJoin(clGpsInfoDir(), "type.inf"); }
-std::string clGpsFirmwareFile() { return pathJoin(clGpsInfoDir(), "firmware.inf"); }
-std::string clPrebuildManifestFile() { return pathJoin(clBinDir(), "prebuild.manifest"); }
+std::string clGpsModelFile()
+{
+    return pathJoin(clGpsInfoDir(), "model.inf");
+}
+std::string clGpsTypeFile()
+{
+    return pathJoin(clGpsInfoDir(), "type.inf");
+}
+std::string clGpsFirmwareFile()
+{
+    return pathJoin(clGpsInfoDir(), "firmware.inf");
+}
+std::string clPrebuildManifestFile()
+{
+    return pathJoin(clBinDir(), "prebuild.manifest");
+}

@@ -74,8 +74,7 @@ void segvHandler(int, siginfo_t* info, void*)
     const int length = std::snprintf(text, sizeof text,
                                      "Process: %ld, thread: %ld, reports segmentation fault\n"
                                      "Thread: signal address %p\n",
-                                     static_cast<long>(getpid()), kernelThreadId(),
-                                     info ? info->si_addr : nullptr);
+                                     static_cast<long>(getpid()), kernelThreadId(), info ? info->si_addr : nullptr);
     if (length > 0) {
         const ssize_t ignored = write(STDERR_FILENO, text, static_cast<size_t>(length));
         (void)ignored;
@@ -88,8 +87,8 @@ void* threadStart(void* recordPtr)
     StartRecord* record = static_cast<StartRecord*>(recordPtr);
     InitThread(record->schedPriority);
     if (record->originFile) {
-        std::printf("Starting thread. Process: %ld, thread: %ld, priority: %d\n",
-                    static_cast<long>(getpid()), kernelThreadId(), threadPriority());
+        std::printf("Starting thread. Process: %ld, thread: %ld, priority: %d\n", static_cast<long>(getpid()),
+                    kernelThreadId(), threadPriority());
         std::printf("Call origin: %s line %d\n", record->originFile, record->originLine);
         std::fflush(stdout);
     }
@@ -100,8 +99,8 @@ void* threadStart(void* recordPtr)
 }
 }  // namespace
 
-pthread_t ThreadCreate(int priority, ThreadEntry entry, void* arg, uint32_t stackSize,
-                       const char* originFile, int originLine)
+pthread_t ThreadCreate(int priority, ThreadEntry entry, void* arg, uint32_t stackSize, const char* originFile,
+                       int originLine)
 {
     if (stackSize < kMinStack)
         stackSize = kMinStack;
@@ -114,8 +113,7 @@ pthread_t ThreadCreate(int priority, ThreadEntry entry, void* arg, uint32_t stac
     }
     err = pthread_attr_setstacksize(&attr, stackSize);
     if (err != 0) {
-        std::fprintf(stderr,
-                     "threadfunc::ThreadCreate() - pthread_attr_setstacksize() reports error: %s\n",
+        std::fprintf(stderr, "threadfunc::ThreadCreate() - pthread_attr_setstacksize() reports error: %s\n",
                      std::strerror(err));
         pthread_attr_destroy(&attr);
         return 0;
@@ -136,8 +134,7 @@ pthread_t ThreadCreate(int priority, ThreadEntry entry, void* arg, uint32_t stac
     pthread_attr_destroy(&attr);
     if (err != 0) {
         delete record;
-        std::fprintf(stderr, "threadfunc::ThreadCreate() - pthread_create() reports error: %s\n",
-                     std::strerror(err));
+        std::fprintf(stderr, "threadfunc::ThreadCreate() - pthread_create() reports error: %s\n", std::strerror(err));
         return 0;
     }
     return handle;
@@ -167,8 +164,7 @@ void InitThread(int schedPriority)
     const int err = pthread_setschedparam(pthread_self(), policy, &param);
     if (err == 0 || (err == EPERM && quietMode.load() != 0))
         return;
-    std::fprintf(stderr, "threadfunc::InitThread() - sched_setscheduler() reports error: %s%s\n",
-                 std::strerror(err),
+    std::fprintf(stderr, "threadfunc::InitThread() - sched_setscheduler() reports error: %s%s\n", std::strerror(err),
                  err == EPERM ? " # Run as ROOT to allow setting of thread priority" : "");
 }
 
@@ -179,8 +175,7 @@ int threadPriority()
     std::memset(&param, 0, sizeof param);
     const int err = pthread_getschedparam(pthread_self(), &policy, &param);
     if (err != 0) {
-        std::fprintf(stderr, "threadfunc::threadPriority() - sched_getparam() reports error: %s\n",
-                     std::strerror(err));
+        std::fprintf(stderr, "threadfunc::threadPriority() - sched_getparam() reports error: %s\n", std::strerror(err));
         return -1;
     }
     return schedMax() - param.sched_priority;
@@ -191,8 +186,7 @@ void* threadJoin(pthread_t handle)
     void* result = nullptr;
     const int err = pthread_join(handle, &result);
     if (err != 0) {
-        std::fprintf(stderr, "threadfunc::threadJoin() - pthread_join() reports error: %s\n",
-                     std::strerror(err));
+        std::fprintf(stderr, "threadfunc::threadJoin() - pthread_join() reports error: %s\n", std::strerror(err));
         return nullptr;
     }
     return result;
@@ -343,10 +337,8 @@ int semaphore::getValue()
 
 // ---- Thread ----
 
-Thread::Thread(uint32_t priority, uint32_t stackSize)
-    : mHandle(0), mPriority(priority), mStackSize(stackSize)
-{
-}
+Thread::Thread(uint32_t priority, uint32_t stackSize) : mHandle(0), mPriority(priority), mStackSize(stackSize)
+{ }
 
 Thread::~Thread()
 {

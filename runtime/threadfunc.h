@@ -31,8 +31,8 @@ void clearQuietMode();
 // `stackSize` below 16384 (including 0) is raised to 16384. The origin (usually
 // __FILE__ and __LINE__ of the caller) is printed at start when quiet mode is off.
 // Returns the thread's handle, 0 when no thread was started.
-pthread_t ThreadCreate(int priority, ThreadEntry entry, void* arg, uint32_t stackSize,
-                       const char* originFile = nullptr, int originLine = 0);
+pthread_t ThreadCreate(int priority, ThreadEntry entry, void* arg, uint32_t stackSize, const char* originFile = nullptr,
+                       int originLine = 0);
 // First code of every thread made by ThreadCreate: blocks every signal but
 // SIGSEGV, installs the SIGSEGV report and sets the scheduling priority (0 = SCHED_OTHER).
 void InitThread(int schedPriority);
@@ -122,10 +122,7 @@ protected:
 template <class T>
 class queue_template {
 public:
-    explicit queue_template(uint32_t capacity)
-        : mCapacity(capacity), mItems(0), mSpace(capacity)
-    {
-    }
+    explicit queue_template(uint32_t capacity) : mCapacity(capacity), mItems(0), mSpace(capacity) { }
     virtual ~queue_template() = default;
 
     // Waits for a free slot.
@@ -205,8 +202,7 @@ class CmdThread : public Thread, public queue_template<T> {
 public:
     CmdThread(uint32_t priority, uint32_t queueCapacity, uint32_t stackSize = 0)
         : Thread(priority, stackSize), queue_template<T>(queueCapacity)
-    {
-    }
+    { }
     ~CmdThread() override = default;
     void stop() override { Thread::stop(); }
 
@@ -296,8 +292,7 @@ class timer_template : public TTimerBase {
 public:
     timer_template(queue_template<T>* target, const T& value, uint32_t periodMs = 0)
         : TTimerBase(periodMs), mTarget(target), mValue(value)
-    {
-    }
+    { }
     ~timer_template() override { detach(); }
 
     void setTarget(queue_template<T>* target)

@@ -14,7 +14,7 @@ uint8_t gSecondCount = 0;
 KernelHandle gHookLock = nullptr;
 bool gInitialised = false;
 
-} // namespace
+}  // namespace
 
 void tickHookInit()
 {

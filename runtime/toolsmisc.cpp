@@ -51,14 +51,13 @@ std::string pathJoin(const std::string& a, const std::string& b, const std::stri
     return pathJoin(pathJoin(a, b), c);
 }
 
-std::string pathJoin(const std::string& a, const std::string& b, const std::string& c,
-                     const std::string& d)
+std::string pathJoin(const std::string& a, const std::string& b, const std::string& c, const std::string& d)
 {
     return pathJoin(pathJoin(a, b, c), d);
 }
 
-std::string pathJoin(const std::string& a, const std::string& b, const std::string& c,
-                     const std::string& d, const std::string& e)
+std::string pathJoin(const std::string& a, const std::string& b, const std::string& c, const std::string& d,
+                     const std::string& e)
 {
     return pathJoin(pathJoin(a, b, c, d), e);
 }
@@ -246,8 +245,7 @@ std::string integerToText(int32_t value, int base, bool upperCase)
 {
     if (base < 2 || base > 36)
         return std::string();
-    const char* digits = upperCase ? "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                   : "0123456789abcdefghijklmnopqrstuvwxyz";
+    const char* digits = upperCase ? "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ" : "0123456789abcdefghijklmnopqrstuvwxyz";
     int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
     std::string reversed;
     do {
@@ -400,8 +398,7 @@ bool makeTempDir(std::string& path)
 
 uint16_t countDecimalDigits(double value, uint16_t* decimals, uint16_t width, uint16_t mostExtra)
 {
-    static const double powersOfTen[13] = {1e1, 1e2, 1e3, 1e4,  1e5,  1e6, 1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
+    static const double powersOfTen[13] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
     if (!decimals)
         return 0;
     int positions = width;
@@ -437,8 +434,7 @@ uint16_t countDecimalDigits(double value, uint16_t* decimals, uint16_t width, ui
     }
 }
 
-FileBackup::FileBackup(const std::string& path)
-    : mPath(path), mActive(true), mFinished(false)
+FileBackup::FileBackup(const std::string& path) : mPath(path), mActive(true), mFinished(false)
 {
     renamePath(mPath, backupName(mPath));
 }

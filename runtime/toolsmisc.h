@@ -17,10 +17,9 @@ std::string pathSeparator();
 // first part, after one ending in "/", or after a drive designator ("c:").
 std::string pathJoin(const std::string& first, const std::string& second);
 std::string pathJoin(const std::string& a, const std::string& b, const std::string& c);
-std::string pathJoin(const std::string& a, const std::string& b, const std::string& c,
-                     const std::string& d);
-std::string pathJoin(const std::string& a, const std::string& b, const std::string& c,
-                     const std::string& d, const std::string& e);
+std::string pathJoin(const std::string& a, const std::string& b, const std::string& c, const std::string& d);
+std::string pathJoin(const std::string& a, const std::string& b, const std::string& c, const std::string& d,
+                     const std::string& e);
 
 // Text before the last '/'; empty when there is none or it is the first character.
 std::string pathDirName(const std::string& path);

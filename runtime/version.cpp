@@ -114,13 +114,10 @@ std::string fullTextOf(const std::string& path, const std::string& versionText, 
     return "Dev-unknown TAG " + date;
 }
 
-} // namespace
+}  // namespace
 
 SuiteVersions::SuiteVersions(const std::string& urlKeyword, const std::string& buildDateKeyword)
-    : mVersionPath(versionPathOf(urlKeyword)),
-      mTagged(mVersionPath.compare(0, 5, "tags/") == 0),
-      mMajor(0),
-      mMinor(0),
+    : mVersionPath(versionPathOf(urlKeyword)), mTagged(mVersionPath.compare(0, 5, "tags/") == 0), mMajor(0), mMinor(0),
       mPatchLetter(0),
       mBuildDate(buildDateKeyword.size() > kDateStart ? buildDateKeyword.substr(kDateStart, kDateLength)
                                                       : std::string()),
@@ -189,8 +186,7 @@ std::string versionNumbersText(const VersionNumbers& numbers)
 std::string versionNumbersFullText(const VersionNumbers& numbers)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "%u.%02u.%02u", numbers.major % 100u, numbers.minor % 100u,
-                  numbers.build % 100u);
+    std::snprintf(text, sizeof text, "%u.%02u.%02u", numbers.major % 100u, numbers.minor % 100u, numbers.build % 100u);
     return text;
 }
 
@@ -209,7 +205,7 @@ const IdentityRecord& identity()
     return record;
 }
 
-} // namespace
+}  // namespace
 
 void identityInit()
 {

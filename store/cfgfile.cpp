@@ -119,8 +119,7 @@ void clearSubParam()
 
 bool headerComplete()
 {
-    return ctx.versionMatched && ctx.contentsMatched && ctx.applicationAccepted &&
-           ctx.setupVersionAccepted;
+    return ctx.versionMatched && ctx.contentsMatched && ctx.applicationAccepted && ctx.setupVersionAccepted;
 }
 
 float itemLimit(uint32_t bits)
@@ -368,7 +367,7 @@ void applyValues()
 // The export text, built in one buffer of pool 1; stops for good once full.
 class TextBuffer {
 public:
-    TextBuffer() : mHandle(memCalloc(1, WRITE_BUFFER_SIZE)) {}
+    TextBuffer() : mHandle(memCalloc(1, WRITE_BUFFER_SIZE)) { }
     ~TextBuffer()
     {
         if (mHandle)
@@ -449,8 +448,8 @@ Entry* entryAt(uint32_t index)
 
 }  // namespace
 
-uint32_t cfgFileSetHeader(const char* implementName, const char* systemDescription,
-                          uint16_t minSetupVersion, uint16_t entryCount)
+uint32_t cfgFileSetHeader(const char* implementName, const char* systemDescription, uint16_t minSetupVersion,
+                          uint16_t entryCount)
 {
     ctx.table.clear();
     if (!implementName || !systemDescription || std::strlen(implementName) > IMPLEMENT_NAME_MAX ||
@@ -481,8 +480,7 @@ uint32_t cfgFileDefineItemParam(uint32_t index, uint32_t itemId, int32_t default
     return 1;
 }
 
-uint32_t cfgFileDefineCallbackParam(uint32_t index, CfgSetSubParam set, CfgGetSubParam get,
-                                    uint32_t argument)
+uint32_t cfgFileDefineCallbackParam(uint32_t index, CfgSetSubParam set, CfgGetSubParam get, uint32_t argument)
 {
     Entry* entry = entryAt(index);
     if (!entry)

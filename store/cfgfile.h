@@ -11,19 +11,18 @@ typedef uint32_t (*CfgGetSubParam)(uint32_t argument, uint32_t subId, int32_t* v
 
 enum CfgApplyMode : uint32_t {
     CFG_APPLY_NEVER = 0,
-    CFG_APPLY_ALWAYS = 1,      // written to the item after every read
-    CFG_APPLY_FIRST_RUN = 2,   // written only on the datastore's very first run
+    CFG_APPLY_ALWAYS = 1,     // written to the item after every read
+    CFG_APPLY_FIRST_RUN = 2,  // written only on the datastore's very first run
 };
 
 // Longest file the reader takes; larger files are refused unread.
 constexpr uint32_t CFG_MAX_FILE_SIZE = 102400;
 
-uint32_t cfgFileSetHeader(const char* implementName, const char* systemDescription,
-                          uint16_t minSetupVersion, uint16_t entryCount);
+uint32_t cfgFileSetHeader(const char* implementName, const char* systemDescription, uint16_t minSetupVersion,
+                          uint16_t entryCount);
 uint32_t cfgFileDefineItemParam(uint32_t index, uint32_t itemId, int32_t defaultValue, int32_t scale,
                                 uint32_t applyMode);
-uint32_t cfgFileDefineCallbackParam(uint32_t index, CfgSetSubParam set, CfgGetSubParam get,
-                                    uint32_t argument);
+uint32_t cfgFileDefineCallbackParam(uint32_t index, CfgSetSubParam set, CfgGetSubParam get, uint32_t argument);
 
 // 1 when the whole file was accepted; the apply step runs in every case.
 uint32_t cfgFileRead(const char* path);

@@ -196,7 +196,7 @@ T getTyped(uint32_t id, uint32_t type)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 uint32_t datastoreInitWithTable(uint32_t owner, const DsItemDescriptor* table)
 {
@@ -294,25 +294,79 @@ uint32_t datastoreGetData(uint32_t id, void* buffer)
     return DS_ERR_READ_ONLY;
 }
 
-uint32_t datastoreSetBool(uint32_t id, uint32_t value) { return setTyped<uint32_t>(id, DS_TYPE_BOOL, value); }
-uint32_t datastoreSetUchar(uint32_t id, uint8_t value) { return setTyped<uint8_t>(id, DS_TYPE_UCHAR, value); }
-uint32_t datastoreSetSint8(uint32_t id, int8_t value) { return setTyped<int8_t>(id, DS_TYPE_SINT8, value); }
-uint32_t datastoreSetUint8(uint32_t id, uint8_t value) { return setTyped<uint8_t>(id, DS_TYPE_UINT8, value); }
-uint32_t datastoreSetSint16(uint32_t id, int16_t value) { return setTyped<int16_t>(id, DS_TYPE_SINT16, value); }
-uint32_t datastoreSetUint16(uint32_t id, uint16_t value) { return setTyped<uint16_t>(id, DS_TYPE_UINT16, value); }
-uint32_t datastoreSetUint32(uint32_t id, uint32_t value) { return setTyped<uint32_t>(id, DS_TYPE_UINT32, value); }
-uint32_t datastoreSetSint32(uint32_t id, int32_t value) { return setTyped<int32_t>(id, DS_TYPE_SINT32, value); }
-uint32_t datastoreSetFloat32(uint32_t id, float value) { return setTyped<float>(id, DS_TYPE_FLOAT32, value); }
+uint32_t datastoreSetBool(uint32_t id, uint32_t value)
+{
+    return setTyped<uint32_t>(id, DS_TYPE_BOOL, value);
+}
+uint32_t datastoreSetUchar(uint32_t id, uint8_t value)
+{
+    return setTyped<uint8_t>(id, DS_TYPE_UCHAR, value);
+}
+uint32_t datastoreSetSint8(uint32_t id, int8_t value)
+{
+    return setTyped<int8_t>(id, DS_TYPE_SINT8, value);
+}
+uint32_t datastoreSetUint8(uint32_t id, uint8_t value)
+{
+    return setTyped<uint8_t>(id, DS_TYPE_UINT8, value);
+}
+uint32_t datastoreSetSint16(uint32_t id, int16_t value)
+{
+    return setTyped<int16_t>(id, DS_TYPE_SINT16, value);
+}
+uint32_t datastoreSetUint16(uint32_t id, uint16_t value)
+{
+    return setTyped<uint16_t>(id, DS_TYPE_UINT16, value);
+}
+uint32_t datastoreSetUint32(uint32_t id, uint32_t value)
+{
+    return setTyped<uint32_t>(id, DS_TYPE_UINT32, value);
+}
+uint32_t datastoreSetSint32(uint32_t id, int32_t value)
+{
+    return setTyped<int32_t>(id, DS_TYPE_SINT32, value);
+}
+uint32_t datastoreSetFloat32(uint32_t id, float value)
+{
+    return setTyped<float>(id, DS_TYPE_FLOAT32, value);
+}
 
-uint32_t datastoreGetBool(uint32_t id) { return getTyped<uint32_t>(id, DS_TYPE_BOOL); }
-uint8_t datastoreGetUchar(uint32_t id) { return getTyped<uint8_t>(id, DS_TYPE_UCHAR); }
-int8_t datastoreGetSint8(uint32_t id) { return getTyped<int8_t>(id, DS_TYPE_SINT8); }
-uint8_t datastoreGetUint8(uint32_t id) { return getTyped<uint8_t>(id, DS_TYPE_UINT8); }
-int16_t datastoreGetSint16(uint32_t id) { return getTyped<int16_t>(id, DS_TYPE_SINT16); }
-uint16_t datastoreGetUint16(uint32_t id) { return getTyped<uint16_t>(id, DS_TYPE_UINT16); }
-uint32_t datastoreGetUint32(uint32_t id) { return getTyped<uint32_t>(id, DS_TYPE_UINT32); }
-int32_t datastoreGetSint32(uint32_t id) { return getTyped<int32_t>(id, DS_TYPE_SINT32); }
-float datastoreGetFloat32(uint32_t id) { return getTyped<float>(id, DS_TYPE_FLOAT32); }
+uint32_t datastoreGetBool(uint32_t id)
+{
+    return getTyped<uint32_t>(id, DS_TYPE_BOOL);
+}
+uint8_t datastoreGetUchar(uint32_t id)
+{
+    return getTyped<uint8_t>(id, DS_TYPE_UCHAR);
+}
+int8_t datastoreGetSint8(uint32_t id)
+{
+    return getTyped<int8_t>(id, DS_TYPE_SINT8);
+}
+uint8_t datastoreGetUint8(uint32_t id)
+{
+    return getTyped<uint8_t>(id, DS_TYPE_UINT8);
+}
+int16_t datastoreGetSint16(uint32_t id)
+{
+    return getTyped<int16_t>(id, DS_TYPE_SINT16);
+}
+uint16_t datastoreGetUint16(uint32_t id)
+{
+    return getTyped<uint16_t>(id, DS_TYPE_UINT16);
+}
+uint32_t datastoreGetUint32(uint32_t id)
+{
+    return getTyped<uint32_t>(id, DS_TYPE_UINT32);
+}
+int32_t datastoreGetSint32(uint32_t id)
+{
+    return getTyped<int32_t>(id, DS_TYPE_SINT32);
+}
+float datastoreGetFloat32(uint32_t id)
+{
+    return getTyped<float>(id, DS_TYPE_FLOAT32);
+}
 
 namespace {
 
@@ -320,14 +374,36 @@ namespace {
 double scalarOf(uint32_t type, const uint8_t* bytes)
 {
     switch (type) {
-    case DS_TYPE_SINT8: return static_cast<int8_t>(bytes[0]);
-    case DS_TYPE_SINT16: { int16_t v; std::memcpy(&v, bytes, 2); return v; }
-    case DS_TYPE_UINT16: { uint16_t v; std::memcpy(&v, bytes, 2); return v; }
-    case DS_TYPE_SINT32: { int32_t v; std::memcpy(&v, bytes, 4); return v; }
-    case DS_TYPE_FLOAT32: { float v; std::memcpy(&v, bytes, 4); return v; }
+    case DS_TYPE_SINT8:
+        return static_cast<int8_t>(bytes[0]);
+    case DS_TYPE_SINT16: {
+        int16_t v;
+        std::memcpy(&v, bytes, 2);
+        return v;
+    }
+    case DS_TYPE_UINT16: {
+        uint16_t v;
+        std::memcpy(&v, bytes, 2);
+        return v;
+    }
+    case DS_TYPE_SINT32: {
+        int32_t v;
+        std::memcpy(&v, bytes, 4);
+        return v;
+    }
+    case DS_TYPE_FLOAT32: {
+        float v;
+        std::memcpy(&v, bytes, 4);
+        return v;
+    }
     case DS_TYPE_BOOL:
-    case DS_TYPE_UINT32: { uint32_t v; std::memcpy(&v, bytes, 4); return v; }
-    default: return bytes[0];
+    case DS_TYPE_UINT32: {
+        uint32_t v;
+        std::memcpy(&v, bytes, 4);
+        return v;
+    }
+    default:
+        return bytes[0];
     }
 }
 
@@ -340,7 +416,7 @@ T getChecked(uint32_t id, T min, T max, T def, uint32_t force, Get get, Set set)
     return static_cast<T>(set(id, def));
 }
 
-} // namespace
+}  // namespace
 
 uint8_t datastoreGetUcharChecked(uint32_t id, uint8_t min, uint8_t max, uint8_t def, uint32_t force)
 {
@@ -418,16 +494,26 @@ uint32_t datastoreSetFromUint32(uint32_t id, uint32_t value)
     if (!validId(id))
         return 0;
     switch (desc(id).type) {
-    case DS_TYPE_BOOL: return datastoreSetBool(id, value);
-    case DS_TYPE_UCHAR: return datastoreSetUchar(id, static_cast<uint8_t>(value));
-    case DS_TYPE_SINT8: return datastoreSetSint8(id, static_cast<int8_t>(value));
-    case DS_TYPE_UINT8: return datastoreSetUint8(id, static_cast<uint8_t>(value));
-    case DS_TYPE_SINT16: return datastoreSetSint16(id, static_cast<int16_t>(value));
-    case DS_TYPE_UINT16: return datastoreSetUint16(id, static_cast<uint16_t>(value));
-    case DS_TYPE_UINT32: return datastoreSetUint32(id, value);
-    case DS_TYPE_SINT32: return datastoreSetSint32(id, static_cast<int32_t>(value));
-    case DS_TYPE_FLOAT32: return datastoreSetFloat32(id, static_cast<float>(static_cast<int32_t>(value)));
-    default: return 0;
+    case DS_TYPE_BOOL:
+        return datastoreSetBool(id, value);
+    case DS_TYPE_UCHAR:
+        return datastoreSetUchar(id, static_cast<uint8_t>(value));
+    case DS_TYPE_SINT8:
+        return datastoreSetSint8(id, static_cast<int8_t>(value));
+    case DS_TYPE_UINT8:
+        return datastoreSetUint8(id, static_cast<uint8_t>(value));
+    case DS_TYPE_SINT16:
+        return datastoreSetSint16(id, static_cast<int16_t>(value));
+    case DS_TYPE_UINT16:
+        return datastoreSetUint16(id, static_cast<uint16_t>(value));
+    case DS_TYPE_UINT32:
+        return datastoreSetUint32(id, value);
+    case DS_TYPE_SINT32:
+        return datastoreSetSint32(id, static_cast<int32_t>(value));
+    case DS_TYPE_FLOAT32:
+        return datastoreSetFloat32(id, static_cast<float>(static_cast<int32_t>(value)));
+    default:
+        return 0;
     }
 }
 
@@ -446,14 +532,30 @@ void valueOf(uint32_t id, int64_t* asInt, float* asFloat)
 {
     const DsItemDescriptor& d = desc(id);
     switch (d.type) {
-    case DS_TYPE_BOOL: *asInt = datastoreGetBool(id); break;
-    case DS_TYPE_UCHAR: *asInt = datastoreGetUchar(id); break;
-    case DS_TYPE_SINT8: *asInt = datastoreGetSint8(id); break;
-    case DS_TYPE_UINT8: *asInt = datastoreGetUint8(id); break;
-    case DS_TYPE_SINT16: *asInt = datastoreGetSint16(id); break;
-    case DS_TYPE_UINT16: *asInt = datastoreGetUint16(id); break;
-    case DS_TYPE_UINT32: *asInt = datastoreGetUint32(id); break;
-    case DS_TYPE_SINT32: *asInt = datastoreGetSint32(id); break;
+    case DS_TYPE_BOOL:
+        *asInt = datastoreGetBool(id);
+        break;
+    case DS_TYPE_UCHAR:
+        *asInt = datastoreGetUchar(id);
+        break;
+    case DS_TYPE_SINT8:
+        *asInt = datastoreGetSint8(id);
+        break;
+    case DS_TYPE_UINT8:
+        *asInt = datastoreGetUint8(id);
+        break;
+    case DS_TYPE_SINT16:
+        *asInt = datastoreGetSint16(id);
+        break;
+    case DS_TYPE_UINT16:
+        *asInt = datastoreGetUint16(id);
+        break;
+    case DS_TYPE_UINT32:
+        *asInt = datastoreGetUint32(id);
+        break;
+    case DS_TYPE_SINT32:
+        *asInt = datastoreGetSint32(id);
+        break;
     case DS_TYPE_FLOAT32: {
         const float f = datastoreGetFloat32(id);
         *asFloat = f;
@@ -473,7 +575,7 @@ void valueOf(uint32_t id, int64_t* asInt, float* asFloat)
     *asFloat = static_cast<float>(*asInt);
 }
 
-} // namespace
+}  // namespace
 
 int32_t datastoreGetAsInt32(uint32_t id)
 {
@@ -561,8 +663,7 @@ void datastoreRefreshItem(uint32_t id, uint32_t, uint32_t checkTime)
         std::memcpy(checked, fresh, size);
         if (checkRange(d, checked) != DS_OK)
             return;
-        if (d.minChange != 0 &&
-            std::fabs(scalarOf(d.type, fresh) - scalarOf(d.type, current)) < d.minChange)
+        if (d.minChange != 0 && std::fabs(scalarOf(d.type, fresh) - scalarOf(d.type, current)) < d.minChange)
             return;
     }
     {
@@ -594,7 +695,7 @@ void refreshPeriodic(uint32_t checkTime)
     }
 }
 
-} // namespace
+}  // namespace
 
 void datastoreRefreshDue()
 {
@@ -642,12 +743,24 @@ namespace {
 void formatValue(uint32_t id, char* text, size_t capacity)
 {
     switch (desc(id).type) {
-    case DS_TYPE_BOOL: std::snprintf(text, capacity, "BOOL        %d", static_cast<int>(datastoreGetBool(id))); break;
-    case DS_TYPE_UCHAR: std::snprintf(text, capacity, "UCHAR       %u", datastoreGetUchar(id)); break;
-    case DS_TYPE_SINT8: std::snprintf(text, capacity, "SINT8       %d", datastoreGetSint8(id)); break;
-    case DS_TYPE_UINT8: std::snprintf(text, capacity, "UINT8       %u", datastoreGetUint8(id)); break;
-    case DS_TYPE_SINT16: std::snprintf(text, capacity, "SINT16      %d", datastoreGetSint16(id)); break;
-    case DS_TYPE_UINT16: std::snprintf(text, capacity, "UINT16      %u", datastoreGetUint16(id)); break;
+    case DS_TYPE_BOOL:
+        std::snprintf(text, capacity, "BOOL        %d", static_cast<int>(datastoreGetBool(id)));
+        break;
+    case DS_TYPE_UCHAR:
+        std::snprintf(text, capacity, "UCHAR       %u", datastoreGetUchar(id));
+        break;
+    case DS_TYPE_SINT8:
+        std::snprintf(text, capacity, "SINT8       %d", datastoreGetSint8(id));
+        break;
+    case DS_TYPE_UINT8:
+        std::snprintf(text, capacity, "UINT8       %u", datastoreGetUint8(id));
+        break;
+    case DS_TYPE_SINT16:
+        std::snprintf(text, capacity, "SINT16      %d", datastoreGetSint16(id));
+        break;
+    case DS_TYPE_UINT16:
+        std::snprintf(text, capacity, "UINT16      %u", datastoreGetUint16(id));
+        break;
     case DS_TYPE_UINT32:
         std::snprintf(text, capacity, "UINT32      %lu", static_cast<unsigned long>(datastoreGetUint32(id)));
         break;
@@ -657,7 +770,9 @@ void formatValue(uint32_t id, char* text, size_t capacity)
     case DS_TYPE_FLOAT32:
         std::snprintf(text, capacity, "FLOAT32     %f", static_cast<double>(datastoreGetFloat32(id)));
         break;
-    default: std::snprintf(text, capacity, "Other type "); break;
+    default:
+        std::snprintf(text, capacity, "Other type ");
+        break;
     }
 }
 
@@ -684,7 +799,7 @@ std::string formatLine(uint32_t id)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 size_t datastoreFormatItem(uint32_t id, char* text, size_t capacity)
 {

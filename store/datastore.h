@@ -11,12 +11,12 @@
 // Results of the set and get operations.
 enum DsResult : uint32_t {
     DS_OK = 0,
-    DS_ERR_ID = 2,        // id above 328
-    DS_ERR_READ_ONLY = 3, // set: read-only item; get: read-only item without get function
-    DS_ERR_ABOVE_MAX = 4, // not stored
-    DS_ERR_BELOW_MIN = 5, // not stored
-    DS_ERR_TYPE = 7,      // typed setter of another type
-    DS_ERR_TYPE_ID = 11,  // datastoreGetType of a bad id; failed store write
+    DS_ERR_ID = 2,         // id above 328
+    DS_ERR_READ_ONLY = 3,  // set: read-only item; get: read-only item without get function
+    DS_ERR_ABOVE_MAX = 4,  // not stored
+    DS_ERR_BELOW_MIN = 5,  // not stored
+    DS_ERR_TYPE = 7,       // typed setter of another type
+    DS_ERR_TYPE_ID = 11,   // datastoreGetType of a bad id; failed store write
 };
 
 // Largest item the store takes: the refresh, the dump and the persistence copy

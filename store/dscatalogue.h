@@ -8,8 +8,8 @@ enum : uint32_t { DS_ITEM_COUNT = 329, DS_ITEM_LAST = 328 };
 
 // Type codes. BOOL is a 32-bit word.
 enum DsType : uint32_t {
-    DS_TYPE_RECORD = 0, // opaque bytes served by callbacks
-    DS_TYPE_BLOCK = 1,  // opaque bytes
+    DS_TYPE_RECORD = 0,  // opaque bytes served by callbacks
+    DS_TYPE_BLOCK = 1,   // opaque bytes
     DS_TYPE_BOOL = 2,
     DS_TYPE_UCHAR = 3,
     DS_TYPE_SINT8 = 4,
@@ -35,16 +35,16 @@ struct DsItemDescriptor {
     DsSizeFunc sizeFunc;
     uint32_t readOnly;
     uint32_t type;
-    float minimum; // minimum and maximum both 0.0: no range
+    float minimum;  // minimum and maximum both 0.0: no range
     float maximum;
-    uint32_t refreshPeriod; // ms; also the group key of datastoreRefreshItems
+    uint32_t refreshPeriod;  // ms; also the group key of datastoreRefreshItems
     uint32_t minChange;
     DsReadFunc refreshFunc;
     DsReadFunc getFunc;
-    DsLoadFunc loadFunc; // dsLoadThroughHook: call the change hook instead
+    DsLoadFunc loadFunc;  // dsLoadThroughHook: call the change hook instead
     uint32_t callbackArg;
     DsHookFunc changeHook;
-    uint32_t hookMode; // 1: hook also on unchanged refresh; set calls it only without refresh period
+    uint32_t hookMode;  // 1: hook also on unchanged refresh; set calls it only without refresh period
     uint32_t notPersistent;
     uint32_t backend;
     DsValueFunc valueFunc;
@@ -52,7 +52,7 @@ struct DsItemDescriptor {
     uint32_t compareBelow;
     float compareLimit;
     uint32_t compareAbove;
-    uint32_t changeEvent; // 0 = none
+    uint32_t changeEvent;  // 0 = none
 };
 
 // Marker load function: a load of the item calls its change hook.
@@ -63,9 +63,9 @@ extern const DsItemDescriptor dsCatalogue[DS_ITEM_COUNT];
 // The value that the validation of stored parameters writes, where the item has one.
 enum DsDefaultKind : uint8_t {
     DS_DEFAULT_NONE = 0,
-    DS_DEFAULT_PLAIN = 1,     // written on a full initialisation (BOOL items: also when not 0/1)
-    DS_DEFAULT_VALIDATED = 2, // also written when the value lies outside the validation range
-    DS_DEFAULT_AT_START = 3,  // RAM item set at every start
+    DS_DEFAULT_PLAIN = 1,      // written on a full initialisation (BOOL items: also when not 0/1)
+    DS_DEFAULT_VALIDATED = 2,  // also written when the value lies outside the validation range
+    DS_DEFAULT_AT_START = 3,   // RAM item set at every start
 };
 
 struct DsItemDefault {

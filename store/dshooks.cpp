@@ -22,8 +22,7 @@ const DsCounterRecordFuncs* counterRecords(uint32_t number)
 {
     const DsCounterRecordFuncs* funcs = gCounterRecords;
     if (funcs == nullptr && !gCounterRecordsMissingLogged.exchange(true))
-        CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "pulse-counter records not registered, counter %u left out",
-                   number);
+        CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "pulse-counter records not registered, counter %u left out", number);
     return funcs;
 }
 
@@ -46,8 +45,8 @@ uint32_t dsCallChangeHook(DsChangeHook slot, uint32_t id, const void* value, uin
     if (hook != nullptr)
         return hook(id, value, size, type);
     if (!gHookMissingLogged[slot].exchange(true))
-        CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "item %u: change hook %s not registered, change not handed on",
-                   id, kHookNames[slot]);
+        CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "item %u: change hook %s not registered, change not handed on", id,
+                   kHookNames[slot]);
     return 0;
 }
 

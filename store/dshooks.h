@@ -10,12 +10,12 @@
 
 // Change hooks by the process core function they take.
 enum DsChangeHook : uint32_t {
-    DS_HOOK_NEW_FLOW_CAL = 0,      // pulsupdtNewFlowCal: DS_FLOW_CAL_NUMBER
-    DS_HOOK_NEW_FLOW_CAL_CORR,     // pulsupdtNewFlowCalCorr: DS_SPRAYER_MODE_FACTOR
-    DS_HOOK_NEW_FLOW_CAL_NH3_CORR, // pulsupdtNewFlowCalNH3Corr: DS_NH3_DENSITY_FACTOR
-    DS_HOOK_SPEED_SOURCE_CHANGED,  // pulsupdtSpeedSourceChanged: speed calibration and source items
-    DS_HOOK_FILL_FLOW_CAL_CHANGED, // processFillFlowCalChanged: DS_FILL_FLOW_CAL_NUMBER
-    DS_HOOK_PULSE_RATIO_CHANGED,   // processPulseRatioChanged: DS_PULSE_COUNT_266 and 267
+    DS_HOOK_NEW_FLOW_CAL = 0,       // pulsupdtNewFlowCal: DS_FLOW_CAL_NUMBER
+    DS_HOOK_NEW_FLOW_CAL_CORR,      // pulsupdtNewFlowCalCorr: DS_SPRAYER_MODE_FACTOR
+    DS_HOOK_NEW_FLOW_CAL_NH3_CORR,  // pulsupdtNewFlowCalNH3Corr: DS_NH3_DENSITY_FACTOR
+    DS_HOOK_SPEED_SOURCE_CHANGED,   // pulsupdtSpeedSourceChanged: speed calibration and source items
+    DS_HOOK_FILL_FLOW_CAL_CHANGED,  // processFillFlowCalChanged: DS_FILL_FLOW_CAL_NUMBER
+    DS_HOOK_PULSE_RATIO_CHANGED,    // processPulseRatioChanged: DS_PULSE_COUNT_266 and 267
     DS_HOOK_COUNT,
 };
 
@@ -35,8 +35,8 @@ uint32_t dsChangeHook(uint32_t id, const void* value, uint32_t size, uint16_t ty
 
 // Record sizes of the pulse-counter items; part of the store image layout.
 enum : uint32_t {
-    DS_COUNTER_STATE_SIZE = 12,  // trip: remainder, units, running
-    DS_COUNTER_RECORD_SIZE = 48, // counter: c0..c8, 0, units, remainder
+    DS_COUNTER_STATE_SIZE = 12,   // trip: remainder, units, running
+    DS_COUNTER_RECORD_SIZE = 48,  // counter: c0..c8, 0, units, remainder
 };
 
 // Served by the pulse-counter module; the argument is the trip or counter number.

@@ -84,7 +84,7 @@ void pullIntoRange()
     }
 }
 
-} // namespace
+}  // namespace
 
 void datastoreNvAssignOffsets()
 {
@@ -135,7 +135,7 @@ const Backend* backendFor(uint32_t id, uint32_t size)
     return &backends[d->backend];
 }
 
-} // namespace
+}  // namespace
 
 uint32_t datastoreNvRead(uint32_t id, void* buffer, uint32_t size)
 {
@@ -156,7 +156,7 @@ uint32_t datastoreNvWrite(uint32_t id, const void* buffer, uint32_t size)
 uint32_t datastoreNvmemInit()
 {
     if (datastoreDescriptor(0) == nullptr)
-        return DS_NV_INIT_WRITE_FAILED; // datastoreInit has not succeeded
+        return DS_NV_INIT_WRITE_FAILED;  // datastoreInit has not succeeded
     uint32_t initValue = 0;
     datastoreNvRead(DS_NVMEM_INIT_MARKER, &initValue, sizeof initValue);
     CDEBUG_LOG(CDebugLevel::LOG, "cInitFile", "initValue = 0x%X", initValue);

@@ -33,8 +33,7 @@ void setUpCounter(uint32_t counter)
     if (setup != nullptr)
         setup(counter);
     else
-        CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "pulse counter %u not set up: no counter set-up registered",
-                   counter);
+        CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "pulse counter %u not set up: no counter set-up registered", counter);
 }
 
 void setUint16Range(uint32_t first, uint32_t last, uint16_t value)
@@ -52,7 +51,7 @@ uint32_t variantFlag()
     return dsvcapplPartNumberFlag(partNumber);
 }
 
-} // namespace
+}  // namespace
 
 void dsvcapplSetPartNumberReader(DsvcapplPartNumberReader reader)
 {

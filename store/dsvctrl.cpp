@@ -19,7 +19,7 @@ void applicationPathItem(uint8_t (&path)[DSVCTRL_PATH_SIZE])
     std::memcpy(path, dsvctrlApplicationPath, sizeof dsvctrlApplicationPath);
 }
 
-} // namespace
+}  // namespace
 
 uint32_t dsvctrlCheckVersion()
 {

@@ -58,7 +58,7 @@ void closeFd(int fd)
     }
 }
 
-} // namespace
+}  // namespace
 
 filestore::Writer::Writer(filestore& owner) : threadfunc::Thread(writerPriority, writerStack), mOwner(owner)
 {
@@ -90,7 +90,7 @@ filestore::filestore(const std::string& directory) : mDirectory(directory), mWak
         // Settings, calibrations and totals on a medium that cannot be written
         // (read-only, full) are still loaded when the file can be read.
         const int fd = openFile(mPath, FILE_MODE_READ);
-        struct stat info {};
+        struct stat info { };
         if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
             mFd.store(fd);
         else if (fd >= 0)
@@ -136,7 +136,7 @@ int filestore::openWritable(uint32_t* status)
 int filestore::prepareFile(uint32_t* status)
 {
     const uint8_t zeros[FILESTORE_HEADER_SIZE] = {};
-    struct stat info {};
+    struct stat info { };
     const bool exists = stat(mPath.c_str(), &info) == 0;
     if (!exists && errno != ENOENT) {
         *status = FILESTORE_NO_FILE;
@@ -241,16 +241,16 @@ void filestore::drain()
         if (writeAll(mFd.load(), request.data.data(), request.data.size(), FILESTORE_HEADER_SIZE + request.offset)) {
             wrote = true;
             if (mFailureStreak != 0)
-                CDEBUG_LOG(CDebugLevel::WAR, "cInitFile", "writes of %s succeed again after %u failures",
-                           mPath.c_str(), mFailureStreak);
+                CDEBUG_LOG(CDebugLevel::WAR, "cInitFile", "writes of %s succeed again after %u failures", mPath.c_str(),
+                           mFailureStreak);
             mFailureStreak = 0;
         } else {
             ++mFailedWrites;
             // A medium that keeps failing would repeat this every tick: the
             // first failure of a streak and every hundredth are logged.
             if (mFailureStreak++ % 100 == 0)
-                CDEBUG_LOG(CDebugLevel::CRI, "cInitFile", "write of item %u at offset %u failed: %s",
-                           request.id, request.offset, std::strerror(errno));
+                CDEBUG_LOG(CDebugLevel::CRI, "cInitFile", "write of item %u at offset %u failed: %s", request.id,
+                           request.offset, std::strerror(errno));
             datastoreMarkDirty(request.id);
         }
         --mOutstanding;

@@ -11,18 +11,44 @@
 namespace {
 
 enum RequestId : uint16_t {
-    REQ_DISK_SPACE = 0x1500, REQ_DISK_FREE = 0x1502, REQ_DISK_TOTAL = 0x1504,
-    REQ_OPEN_WRITE = 0x1506, REQ_OPEN_READ = 0x1508, REQ_CLOSE = 0x150A, REQ_FLUSH = 0x150C,
-    REQ_RENAME = 0x150E, REQ_CHANGE_SIZE = 0x1510, REQ_SIZE = 0x1512,
-    REQ_READ_START = 0x1514, REQ_READ_BLOCK = 0x1516, REQ_READ_END = 0x1518,
-    REQ_WRITE_START = 0x151A, REQ_WRITE_BLOCK = 0x151C, REQ_WRITE_FINISH = 0x151E,
-    REQ_AT_END = 0x1520, REQ_DELETE = 0x1522, REQ_EXISTS = 0x1524, REQ_SEEK = 0x1526,
-    REQ_SEEK_RELATIVE = 0x1528, REQ_POSITION = 0x1530,
-    REQ_LINE_START = 0x1532, REQ_LINE_BLOCK = 0x1534, REQ_LINE_END = 0x1536,
-    REQ_LINE_WRITE_START = 0x1538, REQ_LINE_WRITE_BLOCK = 0x153A, REQ_LINE_WRITE_FINISH = 0x153C,
-    REQ_WRITE_BYTE = 0x153E, REQ_GET_CHAR = 0x1540, REQ_STEP_BACK = 0x1542,
-    REQ_FIND_FIRST = 0x1544, REQ_FIND_NEXT = 0x1546, REQ_MAKE_PATH = 0x1548, REQ_COPY = 0x1550,
-    REQ_SET_DRIVE = 0x1552, REQ_GET_DRIVE = 0x1554, REQ_CHANGE_DIR = 0x1556,
+    REQ_DISK_SPACE = 0x1500,
+    REQ_DISK_FREE = 0x1502,
+    REQ_DISK_TOTAL = 0x1504,
+    REQ_OPEN_WRITE = 0x1506,
+    REQ_OPEN_READ = 0x1508,
+    REQ_CLOSE = 0x150A,
+    REQ_FLUSH = 0x150C,
+    REQ_RENAME = 0x150E,
+    REQ_CHANGE_SIZE = 0x1510,
+    REQ_SIZE = 0x1512,
+    REQ_READ_START = 0x1514,
+    REQ_READ_BLOCK = 0x1516,
+    REQ_READ_END = 0x1518,
+    REQ_WRITE_START = 0x151A,
+    REQ_WRITE_BLOCK = 0x151C,
+    REQ_WRITE_FINISH = 0x151E,
+    REQ_AT_END = 0x1520,
+    REQ_DELETE = 0x1522,
+    REQ_EXISTS = 0x1524,
+    REQ_SEEK = 0x1526,
+    REQ_SEEK_RELATIVE = 0x1528,
+    REQ_POSITION = 0x1530,
+    REQ_LINE_START = 0x1532,
+    REQ_LINE_BLOCK = 0x1534,
+    REQ_LINE_END = 0x1536,
+    REQ_LINE_WRITE_START = 0x1538,
+    REQ_LINE_WRITE_BLOCK = 0x153A,
+    REQ_LINE_WRITE_FINISH = 0x153C,
+    REQ_WRITE_BYTE = 0x153E,
+    REQ_GET_CHAR = 0x1540,
+    REQ_STEP_BACK = 0x1542,
+    REQ_FIND_FIRST = 0x1544,
+    REQ_FIND_NEXT = 0x1546,
+    REQ_MAKE_PATH = 0x1548,
+    REQ_COPY = 0x1550,
+    REQ_SET_DRIVE = 0x1552,
+    REQ_GET_DRIVE = 0x1554,
+    REQ_CHANGE_DIR = 0x1556,
 };
 
 // Payload length rule of one request and the status it answers on failure.
@@ -34,19 +60,44 @@ struct RequestRule {
 };
 
 const RequestRule rules[] = {
-    {REQ_DISK_SPACE, 1, 1, 1}, {REQ_DISK_FREE, 1, 1, 2}, {REQ_DISK_TOTAL, 1, 1, 3},
-    {REQ_OPEN_WRITE, 2, 81, 4}, {REQ_OPEN_READ, 2, 81, 5}, {REQ_CLOSE, 4, 4, 6},
-    {REQ_FLUSH, 4, 4, 7}, {REQ_RENAME, 4, 82, 8}, {REQ_CHANGE_SIZE, 8, 8, 9}, {REQ_SIZE, 4, 4, 10},
-    {REQ_READ_START, 8, 8, 11}, {REQ_READ_BLOCK, 8, 8, 11}, {REQ_READ_END, 4, 4, 11},
-    {REQ_WRITE_START, 12, 12, 12}, {REQ_WRITE_BLOCK, 10, 100, 12}, {REQ_WRITE_FINISH, 0, 0, 12},
-    {REQ_AT_END, 4, 4, 0}, {REQ_DELETE, 2, 81, 13}, {REQ_EXISTS, 2, 81, 0}, {REQ_SEEK, 8, 8, 15},
-    {REQ_SEEK_RELATIVE, 8, 8, 14}, {REQ_POSITION, 4, 4, 16},
-    {REQ_LINE_START, 5, 5, 11}, {REQ_LINE_BLOCK, 8, 8, 11}, {REQ_LINE_END, 4, 4, 11},
-    {REQ_LINE_WRITE_START, 12, 12, 12}, {REQ_LINE_WRITE_BLOCK, 10, 100, 12},
-    {REQ_LINE_WRITE_FINISH, 0, 0, 12}, {REQ_WRITE_BYTE, 5, 5, 12}, {REQ_GET_CHAR, 4, 4, 11},
-    {REQ_STEP_BACK, 4, 4, 11}, {REQ_FIND_FIRST, 2, 81, 17}, {REQ_FIND_NEXT, 0, 0, 18},
-    {REQ_MAKE_PATH, 2, 81, 19}, {REQ_COPY, 4, 82, 20}, {REQ_SET_DRIVE, 1, 1, 21},
-    {REQ_GET_DRIVE, 0, 0, 22}, {REQ_CHANGE_DIR, 2, 81, 23},
+    {REQ_DISK_SPACE, 1, 1, 1},
+    {REQ_DISK_FREE, 1, 1, 2},
+    {REQ_DISK_TOTAL, 1, 1, 3},
+    {REQ_OPEN_WRITE, 2, 81, 4},
+    {REQ_OPEN_READ, 2, 81, 5},
+    {REQ_CLOSE, 4, 4, 6},
+    {REQ_FLUSH, 4, 4, 7},
+    {REQ_RENAME, 4, 82, 8},
+    {REQ_CHANGE_SIZE, 8, 8, 9},
+    {REQ_SIZE, 4, 4, 10},
+    {REQ_READ_START, 8, 8, 11},
+    {REQ_READ_BLOCK, 8, 8, 11},
+    {REQ_READ_END, 4, 4, 11},
+    {REQ_WRITE_START, 12, 12, 12},
+    {REQ_WRITE_BLOCK, 10, 100, 12},
+    {REQ_WRITE_FINISH, 0, 0, 12},
+    {REQ_AT_END, 4, 4, 0},
+    {REQ_DELETE, 2, 81, 13},
+    {REQ_EXISTS, 2, 81, 0},
+    {REQ_SEEK, 8, 8, 15},
+    {REQ_SEEK_RELATIVE, 8, 8, 14},
+    {REQ_POSITION, 4, 4, 16},
+    {REQ_LINE_START, 5, 5, 11},
+    {REQ_LINE_BLOCK, 8, 8, 11},
+    {REQ_LINE_END, 4, 4, 11},
+    {REQ_LINE_WRITE_START, 12, 12, 12},
+    {REQ_LINE_WRITE_BLOCK, 10, 100, 12},
+    {REQ_LINE_WRITE_FINISH, 0, 0, 12},
+    {REQ_WRITE_BYTE, 5, 5, 12},
+    {REQ_GET_CHAR, 4, 4, 11},
+    {REQ_STEP_BACK, 4, 4, 11},
+    {REQ_FIND_FIRST, 2, 81, 17},
+    {REQ_FIND_NEXT, 0, 0, 18},
+    {REQ_MAKE_PATH, 2, 81, 19},
+    {REQ_COPY, 4, 82, 20},
+    {REQ_SET_DRIVE, 1, 1, 21},
+    {REQ_GET_DRIVE, 0, 0, 22},
+    {REQ_CHANGE_DIR, 2, 81, 23},
 };
 
 const RequestRule* findRule(uint16_t id)
@@ -86,7 +137,7 @@ CDirEntry dirEntry;
 // Reads the payload of one request, refusing any field that is not all there.
 class Payload {
 public:
-    Payload(const uint8_t* data, uint8_t length) : mData(data), mLength(length) {}
+    Payload(const uint8_t* data, uint8_t length) : mData(data), mLength(length) { }
 
     bool u8(uint8_t& value)
     {
@@ -99,8 +150,8 @@ public:
     {
         if (mOffset + 4 > mLength)
             return false;
-        value = uint32_t(mData[mOffset]) | uint32_t(mData[mOffset + 1]) << 8 |
-                uint32_t(mData[mOffset + 2]) << 16 | uint32_t(mData[mOffset + 3]) << 24;
+        value = uint32_t(mData[mOffset]) | uint32_t(mData[mOffset + 1]) << 8 | uint32_t(mData[mOffset + 2]) << 16 |
+                uint32_t(mData[mOffset + 3]) << 24;
         mOffset += 4;
         return true;
     }
@@ -286,11 +337,10 @@ bool writeBlock(WriteTransfer& transfer, Payload& in, Response& out)
     uint32_t block = 0;
     uint8_t length = 0;
     const uint8_t* data = nullptr;
-    if (!in.u32(handle) || !in.u32(block) || !in.u8(length) || length > FILESVC_BLOCK ||
-        !in.bytes(data, length))
+    if (!in.u32(handle) || !in.u32(block) || !in.u8(length) || length > FILESVC_BLOCK || !in.bytes(data, length))
         return false;
-    if (!transfer.active || int32_t(handle) != transfer.handle || transfer.complete ||
-        block != transfer.nextBlock || transfer.filled + length > transfer.blocks * FILESVC_BLOCK)
+    if (!transfer.active || int32_t(handle) != transfer.handle || transfer.complete || block != transfer.nextBlock ||
+        transfer.filled + length > transfer.blocks * FILESVC_BLOCK)
         return false;
     std::memcpy(static_cast<uint8_t*>(memHandleToPtr(transfer.buffer)) + transfer.filled, data, length);
     transfer.filled += length;

@@ -20,7 +20,7 @@ constexpr unsigned FILESVC_MAX_NAME = 80;
 
 struct FileSvcResponse {
     uint8_t message[FILESVC_RESULTS + 8 + FILESVC_BLOCK];  // id low, id high, length, status, results
-    uint16_t size;                                          // whole message: length + 3
+    uint16_t size;                                         // whole message: length + 3
     FileSvcVerdict verdict;
 };
 

@@ -74,7 +74,7 @@ protected:
 
 std::unique_ptr<UpdateTask> task;
 
-} // namespace
+}  // namespace
 
 uint32_t totalTimeParse(const char* text, uint32_t length)
 {

@@ -99,8 +99,8 @@ int onVersion(const char* first, const char* last, const char*)
 int onContents(const char* first, const char* last, const char*)
 {
     const size_t expected = std::strlen(current->expectedContents);
-    current->contentsOk = xmlTextLength(first, last) >= expected &&
-                          std::memcmp(first, current->expectedContents, expected) == 0;
+    current->contentsOk =
+        xmlTextLength(first, last) >= expected && std::memcmp(first, current->expectedContents, expected) == 0;
     return 1;
 }
 
@@ -385,10 +385,10 @@ void vkinfoDump()
     const int cvp = vr.cvpId >= 0 ? vr.cvpId : (vk.cvpId >= 0 ? vk.cvpId : 0);
     debugPrintf(0, "Data read from @vk_info.xml and oem_info.xml\r\n");
     debugPrintf(0, "  Data         : %s\r\n", validText(dataValid));
-    debugPrintf(0, "  Version      : VR: %s, VK: %s, OEM: %s\r\n", validText(vr.versionOk),
-                validText(vk.versionOk), validText(oem.versionOk));
-    debugPrintf(0, "  Contents     : VR: %s, VK: %s, OEM: %s\r\n", validText(vr.contentsOk),
-                validText(vk.contentsOk), validText(oem.contentsOk));
+    debugPrintf(0, "  Version      : VR: %s, VK: %s, OEM: %s\r\n", validText(vr.versionOk), validText(vk.versionOk),
+                validText(oem.versionOk));
+    debugPrintf(0, "  Contents     : VR: %s, VK: %s, OEM: %s\r\n", validText(vr.contentsOk), validText(vk.contentsOk),
+                validText(oem.contentsOk));
     debugPrintf(0, "  Item Number  : %s\r\n", vkinfoGetItemNumberText());
     debugPrintf(0, "  Serial NumStr: %s\r\n", vr.serialText[0] ? vr.serialText : vk.serialText);
     debugPrintf(0, "  Serial Number: %lu%09lu\r\n", serialHigh, serialLow);

@@ -11,7 +11,11 @@ struct Field {
     char text[XML_MAX_FIELD + 1];
     unsigned length;
 
-    void clear() { length = 0; text[0] = '\0'; }
+    void clear()
+    {
+        length = 0;
+        text[0] = '\0';
+    }
     bool assign(const char* from, unsigned count)
     {
         if (count > XML_MAX_FIELD)
@@ -71,8 +75,7 @@ int pathPop()
     const unsigned openLength = reader.path.length - start;
     // "</B>" closes "<B>": the same bytes without the slash.
     const Field& tag = reader.currentTag;
-    if (tag.length != openLength + 1 || tag.text[1] != '/' ||
-        std::memcmp(tag.text + 2, open + 1, openLength - 1) != 0)
+    if (tag.length != openLength + 1 || tag.text[1] != '/' || std::memcmp(tag.text + 2, open + 1, openLength - 1) != 0)
         return XML_END_MISMATCH;
     reader.path.length = start;
     reader.path.text[start] = '\0';
@@ -110,8 +113,8 @@ int readTag()
 {
     if (reader.tagStart >= reader.length)
         return XML_INCOMPLETE;
-    const char* gt = static_cast<const char*>(
-        std::memchr(reader.buffer + reader.tagStart, '>', reader.length - reader.tagStart));
+    const char* gt =
+        static_cast<const char*>(std::memchr(reader.buffer + reader.tagStart, '>', reader.length - reader.tagStart));
     if (!gt)
         return XML_INCOMPLETE;
     const uint32_t end = static_cast<uint32_t>(gt - reader.buffer);
@@ -236,8 +239,8 @@ int step()
         if (reader.position + 1 >= reader.length)
             return XML_INCOMPLETE;
         if (reader.buffer[reader.position + 1] == '?') {
-            const char* gt = static_cast<const char*>(std::memchr(
-                reader.buffer + reader.position, '>', reader.length - reader.position));
+            const char* gt = static_cast<const char*>(
+                std::memchr(reader.buffer + reader.position, '>', reader.length - reader.position));
             if (!gt)
                 return XML_INCOMPLETE;
             reader.position = static_cast<uint32_t>(gt - reader.buffer) + 1;

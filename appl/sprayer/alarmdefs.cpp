@@ -144,7 +144,6 @@ void processInitAlarms()
         if (alarm.id == SPRAY_DENSITY_NOT_1)
             alarmDefine(alarm.id, alarm.priority, alarm.delayMs, 0, alarm.repeatMs, 0, 1 - nh3Mode, nh3Mode);
         else
-            alarmDefine(alarm.id, alarm.priority, alarm.delayMs, 0, alarm.repeatMs, 0, alarm.enabled,
-                        alarm.ackClears);
+            alarmDefine(alarm.id, alarm.priority, alarm.delayMs, 0, alarm.repeatMs, 0, alarm.enabled, alarm.ackClears);
     }
 }

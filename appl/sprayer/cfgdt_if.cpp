@@ -216,8 +216,8 @@ uint32_t ConfigurationSetupInit()
     if (cfgFileDefineCallbackParam(kEntryTips, cfgdtSetSectionTipsParam, cfgdtGetSectionTipsParam, 0) == 0)
         return 0;
     for (uint32_t preset = 0; preset < NOZPRESET_COUNT; ++preset) {
-        if (cfgFileDefineCallbackParam(kEntryFirstPreset + preset, cfgdtSetNozzlePresetParam,
-                                       cfgdtGetNozzlePresetParam, preset) == 0)
+        if (cfgFileDefineCallbackParam(kEntryFirstPreset + preset, cfgdtSetNozzlePresetParam, cfgdtGetNozzlePresetParam,
+                                       preset) == 0)
             return 0;
     }
     return 1;

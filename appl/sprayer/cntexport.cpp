@@ -141,10 +141,9 @@ bool cntExportBuildText(char* buffer, uint32_t capacity)
     counterLine(text, DS_CAMPAIGN_VOLUME, UQ_CAMPAIGN_VOLUME, UQ_CAMPAIGN_MASS, DS_CAMPAIGN_AREA, UQ_CAMPAIGN_AREA,
                 DS_CAMPAIGN_TIME);
 
-    text.printf("\r\n%s;%s;%s;%s\r\n", caption("Total Counter").constData(), c.applied.constData(),
-                c.area.constData(), time.constData());
-    counterLine(text, DS_TOTAL_VOLUME, UQ_TOTAL_VOLUME, UQ_TOTAL_MASS, DS_TOTAL_AREA, UQ_TOTAL_AREA,
-                DS_TOTAL_TIME);
+    text.printf("\r\n%s;%s;%s;%s\r\n", caption("Total Counter").constData(), c.applied.constData(), c.area.constData(),
+                time.constData());
+    counterLine(text, DS_TOTAL_VOLUME, UQ_TOTAL_VOLUME, UQ_TOTAL_MASS, DS_TOTAL_AREA, UQ_TOTAL_AREA, DS_TOTAL_TIME);
 
     if (!text.fits())
         buffer[0] = '\0';
@@ -160,8 +159,8 @@ bool cntExportSave()
     // Without a stick the file would be written into an empty mount directory.
     const bool stick = isDirectory(GreyfellCommon::usbRootPath().toStdString());
     const QString path = GreyfellCommon::uniqueUsbFileName("cntdata", ".csv");
-    const bool ok = cntExportBuildText(buffer, kBufferBytes) && stick && !path.isEmpty() &&
-                    writeFile(path.toStdString(), buffer);
+    const bool ok =
+        cntExportBuildText(buffer, kBufferBytes) && stick && !path.isEmpty() && writeFile(path.toStdString(), buffer);
     if (!ok)
         alarmRaise(FILESYSTEM_SAVE_ERROR);
     memFree(handle);

@@ -104,7 +104,8 @@ void tripCntInit(bool storeWasNew)
     }
     const uint32_t active = activeJob();
     if (active == TRIPCNT_TEMPORARY_JOB)
-        datastoreSetFromUint32(DS_JOB_NUMBER_REQUEST, static_cast<uint32_t>(datastoreGetAsInt32(DS_PREVIOUS_JOB_NUMBER)));
+        datastoreSetFromUint32(DS_JOB_NUMBER_REQUEST,
+                               static_cast<uint32_t>(datastoreGetAsInt32(DS_PREVIOUS_JOB_NUMBER)));
     else if (active > TRIPCNT_TEMPORARY_JOB)
         datastoreSetFromUint32(DS_ACTIVE_JOB_NUMBER, 0);
 }

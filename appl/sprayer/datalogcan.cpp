@@ -183,7 +183,8 @@ uint32_t sectionSwitchFileInit(const char* path)
         datastoreSetUint8(DS_PHYS_SECTION_SWITCHES, static_cast<uint8_t>(count));
         datastoreSetBool(DS_HW_13_SECTIONS, static_cast<uint8_t>(flag));
         char text[32];
-        const int length = std::snprintf(text, sizeof text, "%02d;%01d;", static_cast<int>(count), static_cast<int>(flag));
+        const int length =
+            std::snprintf(text, sizeof text, "%02d;%01d;", static_cast<int>(count), static_cast<int>(flag));
         const int fd = fileOpenWrite(gSwitchFilePath.c_str());
         if (fd >= 0) {
             fileWrite(fd, text, static_cast<size_t>(length));

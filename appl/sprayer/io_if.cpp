@@ -32,9 +32,9 @@ namespace {
 const int kEventOwner = 2;
 
 const uint16_t kSectionOutputs[IO_IF_MAX_SECTIONS] = {0x1004, 0x1006, 0x1008, 0x100A, 0x100C, 0x100E, 0x1010,
-                                                       0x1012, 0x1014, 0x1018, 0x101A, 0x101C, 0x1016};
+                                                      0x1012, 0x1014, 0x1018, 0x101A, 0x101C, 0x1016};
 const uint16_t kSectionFeedback[IO_IF_MAX_SECTIONS] = {0x1043, 0x1044, 0x1045, 0x1046, 0x1047, 0x1048, 0x1049,
-                                                        0x104A, 0x104B, 0x104D, 0x104E, 0x104F, 0x104C};
+                                                       0x104A, 0x104B, 0x104D, 0x104E, 0x104F, 0x104C};
 const uint16_t kSwitches9[] = {0x1020, 0x101F, 0x1022, 0x1021, 0x1024, 0x1023, 0x1026, 0x1025, 0x1028};
 const uint16_t kSwitches5[] = {0x101F, 0x1022, 0x1021, 0x1024, 0x1023};
 const uint16_t kSwitches7[] = {0x1020, 0x101F, 0x1022, 0x1021, 0x1024, 0x1023, 0x1026};
@@ -519,7 +519,7 @@ uint32_t io_ifReadInputs(uint16_t* sectionMap)
     if (n == 0 || s == 0)
         return 1;
     if (s == 9 && n >= 10) {
-        const uint32_t item = n == 10 ? DS_SECTION_SWITCH_MAP_1
+        const uint32_t item = n == 10   ? DS_SECTION_SWITCH_MAP_1
                               : n == 11 ? DS_SECTION_SWITCH_MAP_2
                               : n == 12 ? DS_SECTION_SWITCH_MAP_3
                                         : DS_SECTION_SWITCH_MAP_4;
@@ -688,9 +688,9 @@ void io_ifSetNumberOfSections()
             ++index;
         pins[j] = kSectionOutputs[index];
     }
-    CDEBUG_LOG(CDebugLevel::DEB, "cInit", "%04X %04X %04X %04X %04X %04X %04X %04X %04X %04X %04X %04X %04X",
-               pins[0], pins[1], pins[2], pins[3], pins[4], pins[5], pins[6], pins[7], pins[8], pins[9], pins[10],
-               pins[11], pins[12]);
+    CDEBUG_LOG(CDebugLevel::DEB, "cInit", "%04X %04X %04X %04X %04X %04X %04X %04X %04X %04X %04X %04X %04X", pins[0],
+               pins[1], pins[2], pins[3], pins[4], pins[5], pins[6], pins[7], pins[8], pins[9], pins[10], pins[11],
+               pins[12]);
 }
 
 void io_ifPowerOff()

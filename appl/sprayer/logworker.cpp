@@ -136,9 +136,8 @@ bool LogWorker::buildAndWait(int timeoutMs)
     mWake.notify_all();
     // A build that was already running when asked does not count: it may have
     // read the files before the caller's last line was written.
-    const bool done = mServed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-        return !mBuildRequest && !mBuildRunning && mBuildsDone != before;
-    });
+    const bool done = mServed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                       [&] { return !mBuildRequest && !mBuildRunning && mBuildsDone != before; });
     return done && mLastBuildOk;
 }
 

@@ -27,14 +27,14 @@ struct LogWorkerConfig {
     uint32_t savedEvent;       // posted after every build with the result
     uint32_t exportedEvent;    // posted after every export with the result
     // Console messages, each printf patterns ending in "\n\r".
-    const char* openFailed;     // "%s" = directory
-    const char* backupOpened;   // "%s" = backup path
+    const char* openFailed;    // "%s" = directory
+    const char* backupOpened;  // "%s" = backup path
     const char* backupFailed;
     const char* buildFailed;
     const char* nothingToBuild;
     const char* built;
-    bool logOpen;              // log the opening of the current file
-    void (*resetCounters)();   // run by a clear
+    bool logOpen;             // log the opening of the current file
+    void (*resetCounters)();  // run by a clear
 };
 
 class LogWorker {

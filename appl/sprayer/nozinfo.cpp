@@ -77,7 +77,8 @@ ReferenceEntry builtInEntry(uint32_t t, uint32_t j)
         entry.refPressure = size->refPressure;
         entry.refFlow = size->refFlow;
         entry.minPressure = size->firstPressure;
-        entry.maxPressure = static_cast<uint16_t>(size->firstPressure + size->stepPressure * (steps > 0 ? steps - 1 : 0));
+        entry.maxPressure =
+            static_cast<uint16_t>(size->firstPressure + size->stepPressure * (steps > 0 ? steps - 1 : 0));
     }
     entry.state = kStateBuiltIn;
     return entry;

@@ -58,10 +58,10 @@ void nozpresetInit(uint32_t reset)
         storePresets();
     } else {
         datastoreGetData(DS_TIP_PRESET_TABLE, gPresets);
-        debugPrintf(0, "npT %i %i %i %i %i\n\r", gPresets[0].type, gPresets[1].type, gPresets[2].type,
-                    gPresets[3].type, gPresets[4].type);
-        debugPrintf(0, "npS %i %i %i %i %i\n\r", gPresets[0].size, gPresets[1].size, gPresets[2].size,
-                    gPresets[3].size, gPresets[4].size);
+        debugPrintf(0, "npT %i %i %i %i %i\n\r", gPresets[0].type, gPresets[1].type, gPresets[2].type, gPresets[3].type,
+                    gPresets[4].type);
+        debugPrintf(0, "npS %i %i %i %i %i\n\r", gPresets[0].size, gPresets[1].size, gPresets[2].size, gPresets[3].size,
+                    gPresets[4].size);
     }
     gDensityMode = false;
 }
@@ -161,6 +161,5 @@ uint32_t nozpresetDropletCode(uint32_t i, uint32_t pressure)
 
 uint32_t nozpresetDropletPressureBand(uint32_t i, uint32_t code, uint32_t* out, uint32_t flag)
 {
-    return i < NOZPRESET_COUNT ? nozinfoDropletPressureBand(gPresets[i].type, gPresets[i].size, code, out, flag)
-                               : 0;
+    return i < NOZPRESET_COUNT ? nozinfoDropletPressureBand(gPresets[i].type, gPresets[i].size, code, out, flag) : 0;
 }

@@ -22,12 +22,12 @@ struct NozzleCatalogueRecord {
     const char* designation;  // model designation; names the nozzle's drawing
     const char* shortName;
     uint32_t word;
-    float minPressure;        // bar
-    float maxPressure;        // bar
-    float flowAtMinPressure;  // l/min
-    float flowAtMaxPressure;  // l/min
-    float refPressure;        // bar
-    float refFlow;            // l/min at refPressure
+    float minPressure;                 // bar
+    float maxPressure;                 // bar
+    float flowAtMinPressure;           // l/min
+    float flowAtMaxPressure;           // l/min
+    float refPressure;                 // bar
+    float refFlow;                     // l/min at refPressure
     float bounds[NOZZLE_CLASS_COUNT];  // b1..b8, bar, falling; kNozzleBoundaryUnset when not set
     uint32_t reserved;
 };
@@ -41,7 +41,7 @@ struct NozzleSize {
     uint32_t sizeCode;
     uint16_t refPressure;  // 1/100 bar
     uint16_t word;
-    uint32_t refFlow;      // 1/1000 l/min
+    uint32_t refFlow;        // 1/1000 l/min
     uint16_t firstPressure;  // 1/100 bar, of the first droplet category
     uint16_t stepPressure;   // 1/100 bar between categories
     uint8_t fromCatalogue;   // the size's data come from the catalogue record of its family

@@ -86,8 +86,7 @@ bool pressureLogSavePdf()
     if (!pressureLogBuildAndWait(10000))
         return false;
     VelmarReports::PDFPressureLog report;
-    report.setCompanyInfo(VelmarReports::kReportCompany, VelmarReports::kReportWebAddress,
-                          VelmarReports::kReportLogo);
+    report.setCompanyInfo(VelmarReports::kReportCompany, VelmarReports::kReportWebAddress, VelmarReports::kReportLogo);
     report.setProductName(VelmarReports::reportProductName());
 
     const int fd = fileOpenRead(pressureLogReadablePath());
@@ -109,9 +108,8 @@ bool pressureLogSavePdf()
     if (fd >= 0)
         fileClose(fd);
 
-    const QString fileName = GreyfellCommon::usbRootPath() +
-                             QStringLiteral("/Velmar_Pressure_Log_%1%2.pdf")
-                                 .arg(rtcGetQDate().toString(QStringLiteral("yyMMdd")),
-                                      rtcGetQTime().toString(QStringLiteral("hhmm")));
+    const QString fileName = GreyfellCommon::usbRootPath() + QStringLiteral("/Velmar_Pressure_Log_%1%2.pdf")
+                                                                 .arg(rtcGetQDate().toString(QStringLiteral("yyMMdd")),
+                                                                      rtcGetQTime().toString(QStringLiteral("hhmm")));
     return report.print(fileName);
 }

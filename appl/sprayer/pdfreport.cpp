@@ -86,8 +86,8 @@ QString PDFReport::cellText(int row, int column) const
     if (row == 0 && column == 2) {
         QString value;
         if (hasDistance) {
-            const uint32_t display = static_cast<uint32_t>(
-                unitBaseToDisplay(UQ_CAMPAIGN_DISTANCE, static_cast<int32_t>(distance)));
+            const uint32_t display =
+                static_cast<uint32_t>(unitBaseToDisplay(UQ_CAMPAIGN_DISTANCE, static_cast<int32_t>(distance)));
             const double shown = display / static_cast<double>(unitGetScale(UQ_CAMPAIGN_DISTANCE));
             value = QStringLiteral("%1 %2").arg(shown, 0, 'g').arg(unitLabel(0));
         }
@@ -186,8 +186,7 @@ bool tripCntSavePdf(uint32_t job)
     const JobRecord& record = records[job];
 
     PDFReport report;
-    report.setCompanyInfo(VelmarReports::kReportCompany, VelmarReports::kReportWebAddress,
-                          VelmarReports::kReportLogo);
+    report.setCompanyInfo(VelmarReports::kReportCompany, VelmarReports::kReportWebAddress, VelmarReports::kReportLogo);
     report.setProductName(VelmarReports::reportProductName());
     QDateTime start;
     start.setSecsSinceEpoch(static_cast<qint64>(record.startTimeMs / 1000.0));
@@ -198,8 +197,8 @@ bool tripCntSavePdf(uint32_t job)
     const bool nh3 = datastoreGetAsInt32(DS_NH3_MODE) != 0;
     const uint32_t q = nh3 ? static_cast<uint32_t>(UQ_JOB_MASS) : static_cast<uint32_t>(UQ_JOB_VOLUME);
     const uint32_t scale = unitGetScale(q);
-    const int32_t amount = unitBaseToDisplay(q, static_cast<int32_t>(record.applied)) /
-                           static_cast<int32_t>(scale == 0 ? 1 : scale);
+    const int32_t amount =
+        unitBaseToDisplay(q, static_cast<int32_t>(record.applied)) / static_cast<int32_t>(scale == 0 ? 1 : scale);
     const uint32_t system = unitGetSystem();
     QString unit;
     if (system == 1 || system == 2)
@@ -211,7 +210,8 @@ bool tripCntSavePdf(uint32_t job)
     report.setDistance(record.distance);
     report.setJobName(QObject::tr("Job Counter %1").arg(job + 1));
 
-    const QString fileName = GreyfellCommon::usbRootPath() +
-                             QStringLiteral("/trip%1_%2.pdf").arg(job + 1).arg(start.toString(QStringLiteral("yyMMddhhmm")));
+    const QString fileName =
+        GreyfellCommon::usbRootPath() +
+        QStringLiteral("/trip%1_%2.pdf").arg(job + 1).arg(start.toString(QStringLiteral("yyMMddhhmm")));
     return report.print(fileName, false);
 }

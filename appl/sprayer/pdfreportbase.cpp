@@ -117,22 +117,20 @@ double PDFReportBase::drawReportHeader(const QString& title)
     painter->setFont(largeFont);
     const QRect titleRect = painter->fontMetrics().boundingRect(titleBox, Qt::AlignHCenter, title);
 
-    const QString created = QObject::tr("Report Created: %1 at %2", "%1 is the date, %2 is the time")
-                                .arg(rtcGetQDate().toString(QStringLiteral("d MMM yyyy")),
-                                     rtcGetQTime().toString(QStringLiteral("hh:mm")));
+    const QString created =
+        QObject::tr("Report Created: %1 at %2", "%1 is the date, %2 is the time")
+            .arg(rtcGetQDate().toString(QStringLiteral("d MMM yyyy")), rtcGetQTime().toString(QStringLiteral("hh:mm")));
     const QRect createdBox(QPoint(static_cast<int>(titleBox.left() + pixelsPerMm), titleRect.bottom()),
                            titleBox.bottomRight());
     painter->setFont(smallFont);
     const QRect createdRect = painter->fontMetrics().boundingRect(createdBox, Qt::AlignLeft, created);
 
-    const QRectF header(content.x(), content.y(), content.width(),
-                        createdRect.bottom() + pixelsPerMm - content.y());
+    const QRectF header(content.x(), content.y(), content.width(), createdRect.bottom() + pixelsPerMm - content.y());
 
     painter->setBrush(Qt::NoBrush);
     painter->setPen(headingPen);
     for (int i = 0; i < 3; ++i)
-        painter->drawRect(QRectF(header.x() + header.width() * i / 3, header.y(), header.width() / 3,
-                                 header.height()));
+        painter->drawRect(QRectF(header.x() + header.width() * i / 3, header.y(), header.width() / 3, header.height()));
 
     reportsInitResources();
     QSvgRenderer logo(logoPath);

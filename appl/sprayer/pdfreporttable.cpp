@@ -43,8 +43,7 @@ QList<QString> emptyTexts(int count)
 PDFReportTable::PDFReportTable(int rows, int columns)
     : rowCount(rows), columnCount(columns), columnWidths(ones(columns)), rowHeights(ones(rows)),
       texts(emptyTexts(rows * columns))
-{
-}
+{ }
 
 PDFReportTable::~PDFReportTable() = default;
 

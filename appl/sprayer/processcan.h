@@ -6,8 +6,8 @@
 #include <cstdint>
 
 enum CanRole : uint32_t {
-    CAN_ROLE_SECTRIX = 0,   // boom-section controller link
-    CAN_ROLE_FLOW_LINK = 1, // CAN flow messages
+    CAN_ROLE_SECTRIX = 0,    // boom-section controller link
+    CAN_ROLE_FLOW_LINK = 1,  // CAN flow messages
 };
 
 // One frame: standard (11-bit) frames are dropped; extended ones go to the

@@ -32,7 +32,7 @@ constexpr uint32_t kCanSpeedRawLimit = 27777;
 constexpr uint32_t kCanSpeedSettleMs = 5000;
 constexpr uint32_t kFillRunOnMs = 10000;
 constexpr uint32_t kVolumeCounter = 5;
-constexpr uint32_t kVolumeUnit = 6000000;       // l/min x 100 times ms in one litre
+constexpr uint32_t kVolumeUnit = 6000000;  // l/min x 100 times ms in one litre
 constexpr uint32_t kDistanceUnit = 100000;
 constexpr uint32_t kAreaUnit = 100000000;
 constexpr uint32_t kDistanceCounter = 19;
@@ -450,9 +450,9 @@ void processUpdateFillValve()
         wanted = (status & kInputFillOpen) != 0 ? 1 : 0;
     } else {
         const uint32_t filling = item(DS_FILLING_ACTIVE);
-        if (filling != 0 && static_cast<int32_t>(item(DS_ACTUAL_CONTENT)) >=
-                                static_cast<int32_t>(item(DS_DESIRED_CONTENT)) -
-                                    static_cast<int32_t>(item(DS_AUTO_FILL_OFFSET)))
+        if (filling != 0 &&
+            static_cast<int32_t>(item(DS_ACTUAL_CONTENT)) >=
+                static_cast<int32_t>(item(DS_DESIRED_CONTENT)) - static_cast<int32_t>(item(DS_AUTO_FILL_OFFSET)))
             cycle.fillRunOnEndMs = now + kFillRunOnMs;
         const bool noSensor = item(DS_TANK_SENSOR_PRESENT) == 0 && item(DS_FILL_FLOW_SENSOR_PRESENT) == 0;
         if (noSensor || item(DS_AUTO_FILLING_ENABLED) != 0)
@@ -482,10 +482,9 @@ void processUpdateTankContent()
         // In 64 bits: after a while on another page one pass can hold more
         // flow x time than 32 bits do.
         pulsClearCounter(kVolumeCounter);
-        const uint64_t volume =
-            cycle.volumeAccumulator + static_cast<uint64_t>(item(DS_RUN_COUNT_270)) * elapsed;
-        cycle.volumeAccumulator = volume > kVolumeUnit ? foldUnits(kVolumeCounter, volume, kVolumeUnit)
-                                                       : static_cast<uint32_t>(volume);
+        const uint64_t volume = cycle.volumeAccumulator + static_cast<uint64_t>(item(DS_RUN_COUNT_270)) * elapsed;
+        cycle.volumeAccumulator =
+            volume > kVolumeUnit ? foldUnits(kVolumeCounter, volume, kVolumeUnit) : static_cast<uint32_t>(volume);
     }
 
     int32_t content = 0;
@@ -601,10 +600,10 @@ void processMeasurementStep()
     }
 
     const uint32_t flowAtPressure = regulFlowAtPressure(pressureSensor ? pressure : 0, tipsOn, refTotal);
-    const uint32_t deviation =
-        sprayedFlow == 0 ? 0
-                         : (flowAtPressure > sprayedFlow ? flowAtPressure - sprayedFlow : sprayedFlow - flowAtPressure) *
-                               100 / sprayedFlow;
+    const uint32_t deviation = sprayedFlow == 0 ? 0
+                                                : (flowAtPressure > sprayedFlow ? flowAtPressure - sprayedFlow
+                                                                                : sprayedFlow - flowAtPressure) *
+                                                      100 / sprayedFlow;
     storeIfChanged(DS_RUN_VALUE_253, deviation);
 
     updatePressureBasedFlag(meterFlow);

@@ -42,14 +42,24 @@ uint32_t maskSelector(uint32_t ch)
 {
     const uint16_t current = debugGetMask();
     switch (ch) {
-    case '0': return applyMask(0);
-    case '1': return applyMask(current | 0x0001);
-    case '2': return applyMask(current | 0x0008);
-    case '3': return applyMask(current | 0x0010);
-    case 'x': return applyMask(0x8000);
-    case 'a': gState = KEYS_MASK_ALL; return 0;
-    case 'l': gState = KEYS_MASK_LOOP; return 0;
-    default: return finish();
+    case '0':
+        return applyMask(0);
+    case '1':
+        return applyMask(current | 0x0001);
+    case '2':
+        return applyMask(current | 0x0008);
+    case '3':
+        return applyMask(current | 0x0010);
+    case 'x':
+        return applyMask(0x8000);
+    case 'a':
+        gState = KEYS_MASK_ALL;
+        return 0;
+    case 'l':
+        gState = KEYS_MASK_LOOP;
+        return 0;
+    default:
+        return finish();
     }
 }
 

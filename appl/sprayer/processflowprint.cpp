@@ -47,12 +47,16 @@ void processFlowPrintTick()
         int32_t valve = static_cast<int32_t>(dsValue(DS_LINK_VALVE_PWM));
         if (dsValue(DS_LINK_VALVE_DIRECTION) == 0)
             valve = -valve;
-        comportPrintf(FLOW_PRINT_PORT, 0, "%.3f,%.2f,%.2f,%.2f,%.2f,%i,%d\n", clockGetMs() / 1000.0,
-                      static_cast<double>(display(unitGetItemValue(UQ_ACTUAL_SPEED), UQ_ACTUAL_SPEED)),
-                      static_cast<double>(display(unitBaseToDisplay(UQ_ACTUAL_FLOW, static_cast<int32_t>(dsValue(DS_RUN_COUNT_270))), UQ_ACTUAL_FLOW)),
-                      static_cast<double>(display(unitBaseToDisplay(UQ_ACTUAL_PRESSURE, static_cast<int32_t>(dsValue(DS_LIVE_PRESSURE))), UQ_ACTUAL_PRESSURE)),
-                      static_cast<double>(display(unitGetItemValue(UQ_TANK_ACTUAL_CONTENT), UQ_TANK_ACTUAL_CONTENT)),
-                      valve, static_cast<int>(flowPerNozzle));
+        comportPrintf(
+            FLOW_PRINT_PORT, 0, "%.3f,%.2f,%.2f,%.2f,%.2f,%i,%d\n", clockGetMs() / 1000.0,
+            static_cast<double>(display(unitGetItemValue(UQ_ACTUAL_SPEED), UQ_ACTUAL_SPEED)),
+            static_cast<double>(display(
+                unitBaseToDisplay(UQ_ACTUAL_FLOW, static_cast<int32_t>(dsValue(DS_RUN_COUNT_270))), UQ_ACTUAL_FLOW)),
+            static_cast<double>(
+                display(unitBaseToDisplay(UQ_ACTUAL_PRESSURE, static_cast<int32_t>(dsValue(DS_LIVE_PRESSURE))),
+                        UQ_ACTUAL_PRESSURE)),
+            static_cast<double>(display(unitGetItemValue(UQ_TANK_ACTUAL_CONTENT), UQ_TANK_ACTUAL_CONTENT)), valve,
+            static_cast<int>(flowPerNozzle));
     } else if (dsValue(DS_CAN_FLOW_MESSAGES_ENABLED) != 0) {
         datalogCanSetValue(flowPerNozzle);
     }

@@ -43,7 +43,7 @@ void processSetSprayerMode(uint32_t nh3)
     dsStore(DS_CROP_SPRAYER_MODE, mode == 0 ? 1 : 0);
     dsStore(DS_CORE_FLAG_121, mode == 0 ? 1 : 0);
     nozpresetSetDensityMode(mode);
-    const uint32_t cleared[] = {DS_APPL_RATE_1,        DS_APPL_RATE_2,        DS_APPL_RATE_3,
+    const uint32_t cleared[] = {DS_APPL_RATE_1,       DS_APPL_RATE_2,       DS_APPL_RATE_3,
                                 DS_COMMAND_VALUE_141, DS_COMMAND_VALUE_142, DS_TARGET_RATE};
     for (uint32_t item : cleared)
         dsStore(item, 0);
@@ -80,12 +80,18 @@ void processApplyImportedConfig()
 SpeedSourceCounters processSpeedSourceCounters(uint32_t source)
 {
     switch (source) {
-    case 0: return {13, 14};
-    case 1: return {11, 12};
-    case 2: return {15, 16};
-    case 3: return {17, 18};
-    case 4: return {22, 22};
-    default: return {15, 16};
+    case 0:
+        return {13, 14};
+    case 1:
+        return {11, 12};
+    case 2:
+        return {15, 16};
+    case 3:
+        return {17, 18};
+    case 4:
+        return {22, 22};
+    default:
+        return {15, 16};
     }
 }
 
@@ -110,10 +116,9 @@ void processUpdateCounters()
         uint32_t item;
     };
     static constexpr CounterItem kCounters[] = {
-        {5, DS_TOTAL_VOLUME},     {6, DS_CAMPAIGN_VOLUME},     {7, DS_JOB_VOLUME},
-        {14, DS_TOTAL_DISTANCE},  {15, DS_CAMPAIGN_DISTANCE},  {16, DS_JOB_DISTANCE},
-        {17, DS_TOTAL_AREA},      {18, DS_CAMPAIGN_AREA},      {19, DS_JOB_AREA},
-        {20, DS_TOTAL_TIME},      {21, DS_CAMPAIGN_TIME},      {22, DS_JOB_TIME},
+        {5, DS_TOTAL_VOLUME},       {6, DS_CAMPAIGN_VOLUME}, {7, DS_JOB_VOLUME},     {14, DS_TOTAL_DISTANCE},
+        {15, DS_CAMPAIGN_DISTANCE}, {16, DS_JOB_DISTANCE},   {17, DS_TOTAL_AREA},    {18, DS_CAMPAIGN_AREA},
+        {19, DS_JOB_AREA},          {20, DS_TOTAL_TIME},     {21, DS_CAMPAIGN_TIME}, {22, DS_JOB_TIME},
     };
     // The items hold whole litres, metres, 1/100 ha and seconds: the trips'
     // units, not the remainder below one unit.

@@ -26,20 +26,79 @@ CounterRecord recordOf(uint32_t id)
     CounterRecord r = {{1, 1, 1000, 1, 0, 0, 0, 1, 60000}};
     uint32_t* w = r.w;
     switch (id) {
-    case 1: case 3: case 8: w[1] = 500; break;
-    case 2: w[1] = 50; w[3] = 0; w[7] = 100; w[8] = 600; break;
-    case 4: w[1] = 100; w[3] = 0; w[7] = 100; w[8] = 600; break;
-    case 5: case 6: w[1] = 200; w[3] = 0; w[7] = 1000000; break;
-    case 9: case 10: w[1] = 200; break;
-    case 11: w[1] = 200; w[2] = 500; w[3] = 0; w[7] = 10; w[8] = 360; break;
-    case 12: case 14: case 16: w[1] = 200; w[3] = 0; w[7] = 10; break;
-    case 13: case 15: w[1] = 200; w[2] = 2000; w[3] = 0; w[7] = 10; w[8] = 360; break;
-    case 17: w[1] = 200; w[2] = 2000; w[3] = 100; w[7] = 10; w[8] = 360; break;
-    case 18: w[1] = 200; w[3] = 100; w[7] = 10; break;
-    case 19: w[7] = 1000; break;
-    case 20: w[7] = 100000000; break;
-    case 21: w[1] = 200; w[7] = 1000; break;
-    default: break;
+    case 1:
+    case 3:
+    case 8:
+        w[1] = 500;
+        break;
+    case 2:
+        w[1] = 50;
+        w[3] = 0;
+        w[7] = 100;
+        w[8] = 600;
+        break;
+    case 4:
+        w[1] = 100;
+        w[3] = 0;
+        w[7] = 100;
+        w[8] = 600;
+        break;
+    case 5:
+    case 6:
+        w[1] = 200;
+        w[3] = 0;
+        w[7] = 1000000;
+        break;
+    case 9:
+    case 10:
+        w[1] = 200;
+        break;
+    case 11:
+        w[1] = 200;
+        w[2] = 500;
+        w[3] = 0;
+        w[7] = 10;
+        w[8] = 360;
+        break;
+    case 12:
+    case 14:
+    case 16:
+        w[1] = 200;
+        w[3] = 0;
+        w[7] = 10;
+        break;
+    case 13:
+    case 15:
+        w[1] = 200;
+        w[2] = 2000;
+        w[3] = 0;
+        w[7] = 10;
+        w[8] = 360;
+        break;
+    case 17:
+        w[1] = 200;
+        w[2] = 2000;
+        w[3] = 100;
+        w[7] = 10;
+        w[8] = 360;
+        break;
+    case 18:
+        w[1] = 200;
+        w[3] = 100;
+        w[7] = 10;
+        break;
+    case 19:
+        w[7] = 1000;
+        break;
+    case 20:
+        w[7] = 100000000;
+        break;
+    case 21:
+        w[1] = 200;
+        w[7] = 1000;
+        break;
+    default:
+        break;
     }
     return r;
 }
@@ -47,8 +106,7 @@ CounterRecord recordOf(uint32_t id)
 uint32_t initCounter(uint32_t id)
 {
     const CounterRecord r = recordOf(id);
-    return pulsInitCounter(id, r.w[0] & 0xFF, r.w[1], r.w[2], r.w[3], r.w[4], r.w[5], r.w[6], r.w[7], r.w[8]) &
-           0xFFFF;
+    return pulsInitCounter(id, r.w[0] & 0xFF, r.w[1], r.w[2], r.w[3], r.w[4], r.w[5], r.w[6], r.w[7], r.w[8]) & 0xFFFF;
 }
 
 // Rounded division in 64 bits; 0 for a divisor of 0 (counting stops instead of
@@ -83,10 +141,14 @@ struct SpeedSource {
 SpeedSource speedSourceOf(uint32_t source)
 {
     switch (source) {
-    case 0: return {DS_SPEED_CAL_NUMBER_B, {13, 14}};
-    case 1: return {DS_SPEED_CAL_NUMBER_A, {11, 12}};
-    case kSimulatedSpeedSource: return {0, {17, 18}};
-    default: return {DS_SPEED_CAL_NUMBER, {15, 16}};
+    case 0:
+        return {DS_SPEED_CAL_NUMBER_B, {13, 14}};
+    case 1:
+        return {DS_SPEED_CAL_NUMBER_A, {11, 12}};
+    case kSimulatedSpeedSource:
+        return {0, {17, 18}};
+    default:
+        return {DS_SPEED_CAL_NUMBER, {15, 16}};
     }
 }
 
@@ -147,8 +209,8 @@ uint32_t pulsupdtUpdate()
 uint32_t pulsupdtSpeedSourceChanged(uint32_t, const void*, uint32_t, uint16_t)
 {
     const SpeedSource source = speedSourceOf(datastoreGetUint8(DS_SPEED_SOURCE));
-    const uint32_t factor = source.item == 0 ? kSimulatedSpeedFactor
-                                             : roundedQuotient(1000000, datastoreGetUint32(source.item));
+    const uint32_t factor =
+        source.item == 0 ? kSimulatedSpeedFactor : roundedQuotient(1000000, datastoreGetUint32(source.item));
     for (uint32_t counter : source.counters)
         pulsSetCounterUnit(counter, factor);
     return 0;
@@ -175,8 +237,7 @@ uint32_t pulsupdtNewFlowCalCorr(uint32_t id, const void*, uint32_t, uint16_t)
     const uint32_t factor = roundedQuotient(100000000000ULL, product);
     setFlowFactor(factor);
     debugPrintf(0, "pulsupdtNewFlowCalCorr(%lu) C=%u FC=%llu F=%lu\r\n", static_cast<unsigned long>(id),
-                static_cast<unsigned>(k), static_cast<unsigned long long>(product),
-                static_cast<unsigned long>(factor));
+                static_cast<unsigned>(k), static_cast<unsigned long long>(product), static_cast<unsigned long>(factor));
     return 0;
 }
 

@@ -46,11 +46,11 @@ struct Regulation {
     uint32_t responseFlow;     // the measured flow the response was seen at (0: not seen yet)
     bool drivingOn;            // channel 0 drives on near the target without a limit
     // The moves since the regulation last stood still, until the measured flow shows them:
-    uint32_t moveExpected;     // the measured flow they are to move (0: none)
-    uint32_t moveFlowBefore;   // the measured flow before them
-    int32_t moveSign;          // +1 to raise the flow, -1 to lower it
-    bool moveMixed;            // moves both ways
-    uint32_t moveWidth;        // the working width before them
+    uint32_t moveExpected;    // the measured flow they are to move (0: none)
+    uint32_t moveFlowBefore;  // the measured flow before them
+    int32_t moveSign;         // +1 to raise the flow, -1 to lower it
+    bool moveMixed;           // moves both ways
+    uint32_t moveWidth;       // the working width before them
 };
 
 // What one step may teach of the valve's response, and its bounds (per mille).
@@ -62,9 +62,13 @@ Regulation reg;
 // Air-pressure rows: targets t0..t2, then liquid thresholds p0..p2 (bar x 100);
 // [table][row], row 0 selected by item value 7 down to row 3 by 4.
 const uint16_t kAirTable[2][4][6] = {
-    {{100, 130, 150, 150, 200, 250}, {70, 100, 130, 150, 300, 400}, {50, 70, 80, 130, 250, 350},
+    {{100, 130, 150, 150, 200, 250},
+     {70, 100, 130, 150, 300, 400},
+     {50, 70, 80, 130, 250, 350},
      {30, 50, 70, 110, 200, 400}},
-    {{100, 130, 150, 100, 150, 200}, {80, 130, 150, 100, 250, 350}, {80, 100, 130, 150, 300, 400},
+    {{100, 130, 150, 100, 150, 200},
+     {80, 130, 150, 100, 250, 350},
+     {80, 100, 130, 150, 300, 400},
      {50, 80, 100, 150, 250, 400}},
 };
 
@@ -267,8 +271,8 @@ void regulateChannel0(uint32_t target, uint32_t* shown, bool tick)
                 }
             }
         } else {
-            const bool lowFlowBase = item(DS_REGULATION_MODE) != 0 && item(DS_RUN_FLAG_230) == 0 &&
-                                     item(DS_CORE_FLAG_121) != 0;
+            const bool lowFlowBase =
+                item(DS_REGULATION_MODE) != 0 && item(DS_RUN_FLAG_230) == 0 && item(DS_CORE_FLAG_121) != 0;
             const uint32_t base = lowFlowBase ? item(DS_LOW_FLOW_LIMIT) * 10 : 0;
             const uint32_t rLow = rateFromFlow(base, v, w);
             const uint32_t rMin = regulRateAtPressure(pMin, v, w);
@@ -484,15 +488,15 @@ void superviseAlarms()
     const bool flowSensor = item(DS_FLOW_SENSOR_PRESENT) != 0;
     const bool crop = item(DS_CROP_SPRAYER_MODE) != 0;
 
-    alarmSet(SPRAY_PRESS_FLOW_CROSS_CHECK,
-             pressureSensor && flowSensor && item(DS_REGULATION_MODE) != 0 && item(DS_RUN_FLAG_230) == 0 &&
-                 item(DS_RUN_FLAG_228) == 0 && !alarmIsActive(SPRAY_LIQ_ADC_PRESS_LOW) && crop && cross != 0 &&
-                 cross < item(DS_RUN_VALUE_253));
+    alarmSet(SPRAY_PRESS_FLOW_CROSS_CHECK, pressureSensor && flowSensor && item(DS_REGULATION_MODE) != 0 &&
+                                               item(DS_RUN_FLAG_230) == 0 && item(DS_RUN_FLAG_228) == 0 &&
+                                               !alarmIsActive(SPRAY_LIQ_ADC_PRESS_LOW) && crop && cross != 0 &&
+                                               cross < item(DS_RUN_VALUE_253));
 
     if (item(DS_CORE_FLAG_121) == 0 && ((flowSensor && !pressureSensor) || !crop)) {
         const uint32_t flow = item(DS_RUN_COUNT_268);
         const uint32_t limit = item(DS_LOW_FLOW_LIMIT);
-        alarmHysteresis(SPRAY_LOW_FLOW, flow < limit * 10, flow > limit * 11);
+        alarmHysteresis(SPRAY_LOW_FLOW, flow<limit * 10, flow> limit * 11);
     } else {
         alarmClear(SPRAY_LOW_FLOW);
     }
@@ -501,7 +505,7 @@ void superviseAlarms()
         const uint32_t pMin = nozpresetPressureLimit(preset, 0);
         const uint32_t pMax = nozpresetPressureLimit(preset, 1);
         const uint32_t p = item(DS_LIVE_PRESSURE);
-        alarmHysteresis(SPRAY_PRESS_TOO_LOW, p < pMin, p > pMin * 11 / 10);
+        alarmHysteresis(SPRAY_PRESS_TOO_LOW, p<pMin, p> pMin * 11 / 10);
         if (pMax == 0)
             alarmClear(SPRAY_PRESS_TOO_HIGH);
         else
@@ -662,11 +666,11 @@ void regulAnticipationPulse(uint32_t* dir, uint32_t* width)
     const uint32_t capacity = item(DS_REG_VALVE_CAPACITY);
     // A change far beyond the valve's capacity asks for more than a 16-bit pulse
     // width: it gets the longest pulse, not the wrapped rest.
-    *width = capacity == 0 ? 0
-                           : static_cast<uint32_t>(std::min<uint64_t>(
-                                 uint64_t{diff} * (item(DS_REG_VALVE_TIME) * item(DS_REG_SETTING_43)) /
-                                     (capacity * 100),
-                                 UINT16_MAX));
+    *width =
+        capacity == 0
+            ? 0
+            : static_cast<uint32_t>(std::min<uint64_t>(
+                  uint64_t{diff} * (item(DS_REG_VALVE_TIME) * item(DS_REG_SETTING_43)) / (capacity * 100), UINT16_MAX));
     reg.lastFlow = need;
 }
 

@@ -27,8 +27,7 @@ enum : uint32_t {
 // Where the valve commands go: hbridgeSetDutyCycle(channel, command, time,
 // pattern, duty) unless another function is installed (nullptr restores the
 // driver). Lets the commands be watched without a bridge.
-typedef int (*RegulHbridgeCommand)(uint32_t channel, uint32_t command, uint32_t time, uint32_t pattern,
-                                   uint32_t duty);
+typedef int (*RegulHbridgeCommand)(uint32_t channel, uint32_t command, uint32_t time, uint32_t pattern, uint32_t duty);
 void regulSetHbridgeCommand(RegulHbridgeCommand command);
 
 // ---- Valve outputs ----

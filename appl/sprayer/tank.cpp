@@ -31,8 +31,7 @@ constexpr size_t kTextBuffer = 4140;
 constexpr size_t kLineChars = 45;
 constexpr size_t kKeyChars = 35;
 
-const char kParseFailed[] =
-    "Cuvelo Parsing ShapeCal.ini failed - No file, Bad data or Wrong number of entries\r\n";
+const char kParseFailed[] = "Cuvelo Parsing ShapeCal.ini failed - No file, Bad data or Wrong number of entries\r\n";
 const char kSaveFailed[] = "Cuvelo save ShapeCal.ini failed\r\n";
 
 struct ShapeCal {
@@ -424,15 +423,15 @@ uint32_t tankShapeCalSave()
     loadTable();
     const TankShapeTable& table = gTable;
     const uint32_t steps = dsValue(DS_TANK_CAL_STEPS);
-    int length = std::snprintf(text, kTextBuffer,
-                               "[General]\r\nContentMin=%d\r\nContentMax=%d\r\nCalEmpty=%d\r\nCalMin=%d\r\n"
-                               "CalMax=%d\r\nCalSteps=%d\r\n",
-                               static_cast<int>(dsValue(DS_TANK_MIN_CONTENT)),
-                               static_cast<int>(dsValue(DS_TANK_MAX_CONTENT)),
-                               static_cast<int>(dsValue(DS_TANK_CAL_EMPTY)), static_cast<int>(dsValue(DS_TANK_CAL_MIN)),
-                               static_cast<int>(dsValue(DS_TANK_CAL_MAX)), static_cast<int>(steps));
-    for (uint32_t k = 1; k <= std::min<uint32_t>(steps, TANK_MAX_STEPS) && length > 0 &&
-                         static_cast<size_t>(length) < kTextBuffer;
+    int length =
+        std::snprintf(text, kTextBuffer,
+                      "[General]\r\nContentMin=%d\r\nContentMax=%d\r\nCalEmpty=%d\r\nCalMin=%d\r\n"
+                      "CalMax=%d\r\nCalSteps=%d\r\n",
+                      static_cast<int>(dsValue(DS_TANK_MIN_CONTENT)), static_cast<int>(dsValue(DS_TANK_MAX_CONTENT)),
+                      static_cast<int>(dsValue(DS_TANK_CAL_EMPTY)), static_cast<int>(dsValue(DS_TANK_CAL_MIN)),
+                      static_cast<int>(dsValue(DS_TANK_CAL_MAX)), static_cast<int>(steps));
+    for (uint32_t k = 1;
+         k <= std::min<uint32_t>(steps, TANK_MAX_STEPS) && length > 0 && static_cast<size_t>(length) < kTextBuffer;
          ++k) {
         length += std::snprintf(text + length, kTextBuffer - static_cast<size_t>(length), "Ix%d=%d\r\n",
                                 static_cast<int>(k), static_cast<int>(table.entry[k - 1]));

@@ -14,39 +14,62 @@ struct UnitGroup {
     const double* factors;  // size of each unit in the group's reference unit
 };
 
-constexpr double kMass[] = {0.001,        1,           1000,        6.47989e-05, 0.0283495231, 0.0311034768,
-                            0.45359237,   6.35029318,  907.18474,   1016.0469088, 453.59237};
+constexpr double kMass[] = {0.001,      1,          1000,      6.47989e-05,  0.0283495231, 0.0311034768,
+                            0.45359237, 6.35029318, 907.18474, 1016.0469088, 453.59237};
 constexpr double kLength[] = {0.001, 0.01, 1, 1000, 0.0254, 0.3048, 0.9144, 1609.344};
-constexpr double kArea[] = {1e-06,      0.0001,      1,        10000, 1000000,       0.00064516,
-                            0.09290304, 0.83612736, 4046.8564224, 2589988.110336, 92.90304};
+constexpr double kArea[] = {1e-06,        0.0001,         1,       10000, 1000000, 0.00064516, 0.09290304, 0.83612736,
+                            4046.8564224, 2589988.110336, 92.90304};
 constexpr double kSpeed[] = {0.2777777778, 1, 0.001, 0.3048, 0.44704};
-constexpr double kVolume[] = {0.001,        1,           1,           1000,         0.016387064, 28.316846592,
-                              0.0284130625, 0.56826125,  4.54609,     4.54609,      454.609,     0.0295735296,
-                              0.473176473,  3.785411784, 3.785411784, 378.5411784,  35.2390701669};
-constexpr double kMassPerArea[] = {1,            0.0001,       1e-07,       0.1,         4.8824276364,
-                                   0.0001120851, 0.2471053815, 0.2241702312, 0.251070659, 0.1120851};
-constexpr double kMassFlow[] = {1,            0.0002777778, 0.0166666667, 0.2777777778,  0.0001259979, 0.0075598728,
-                                0.2519957611, 0.2822352524, 16.6666666667, 15.119745666, 16.934115144, 7.5598728333};
+constexpr double kVolume[] = {0.001,        1,           1,           1000,        0.016387064,  28.316846592,
+                              0.0284130625, 0.56826125,  4.54609,     4.54609,     454.609,      0.0295735296,
+                              0.473176473,  3.785411784, 3.785411784, 378.5411784, 35.2390701669};
+constexpr double kMassPerArea[] = {
+    1, 0.0001, 1e-07, 0.1, 4.8824276364, 0.0001120851, 0.2471053815, 0.2241702312, 0.251070659, 0.1120851};
+constexpr double kMassFlow[] = {1,
+                                0.0002777778,
+                                0.0166666667,
+                                0.2777777778,
+                                0.0001259979,
+                                0.0075598728,
+                                0.2519957611,
+                                0.2822352524,
+                                16.6666666667,
+                                15.119745666,
+                                16.934115144,
+                                7.5598728333};
 constexpr double kAreaPerTime[] = {1, 0.0166666667, 0.0002777778, 2.7777777778, 1.124126784, 0.0258064};
 constexpr double kTime[] = {0.001, 1, 60, 3600, 86400};
-constexpr double kVolumePerArea[] = {10,           1,             1000,         11.2336330363, 9.3539562289,
-                                     1123.36330363, 935.39562289, 407.458333333, 489.337055063};
-constexpr double kDensity[] = {1,            0.001,        0.0160184634, 0.7982109813, 0.0997763287,
-                               0.0009977637, 0.9586114185, 0.1198264273, 0.0011982643};
+constexpr double kVolumePerArea[] = {
+    10, 1, 1000, 11.2336330363, 9.3539562289, 1123.36330363, 935.39562289, 407.458333333, 489.337055063};
+constexpr double kDensity[] = {
+    1, 0.001, 0.0160184634, 0.7982109813, 0.0997763287, 0.0009977637, 0.9586114185, 0.1198264273, 0.0011982643};
 constexpr double kPressure[] = {1, 0.0689475909};
-constexpr double kVolumeFlow[] = {0.06,        1,             60,           1000,         4.546090002,
+constexpr double kVolumeFlow[] = {0.06,         1,           60,           1000,          4.546090002,
                                   272.76540012, 454.6090002, 3.7854117848, 227.124707088, 378.54117848};
 constexpr double kPulsesPerVolume[] = {1, 0.2199692483, 0.2641720524};
 constexpr double kPulsesPerLength[] = {1, 0.01, 3.280839895, 0.010936133};
 constexpr double kGroup15[] = {0.001, 1, 4.4742914531, 4.172702226};
 
-#define UNIT_GROUP(first, factors) {first, first + sizeof factors / sizeof factors[0] - 1, factors}
+#define UNIT_GROUP(first, factors)                                                                                     \
+    {                                                                                                                  \
+        first, first + sizeof factors / sizeof factors[0] - 1, factors                                                 \
+    }
 constexpr UnitGroup kGroups[] = {
-    UNIT_GROUP(1, kMass),           UNIT_GROUP(14, kLength),         UNIT_GROUP(24, kArea),
-    UNIT_GROUP(37, kSpeed),         UNIT_GROUP(44, kVolume),         UNIT_GROUP(63, kMassPerArea),
-    UNIT_GROUP(75, kMassFlow),      UNIT_GROUP(89, kAreaPerTime),    UNIT_GROUP(97, kTime),
-    UNIT_GROUP(104, kVolumePerArea), UNIT_GROUP(115, kDensity),      UNIT_GROUP(126, kPressure),
-    UNIT_GROUP(130, kVolumeFlow),   UNIT_GROUP(142, kPulsesPerVolume), UNIT_GROUP(147, kPulsesPerLength),
+    UNIT_GROUP(1, kMass),
+    UNIT_GROUP(14, kLength),
+    UNIT_GROUP(24, kArea),
+    UNIT_GROUP(37, kSpeed),
+    UNIT_GROUP(44, kVolume),
+    UNIT_GROUP(63, kMassPerArea),
+    UNIT_GROUP(75, kMassFlow),
+    UNIT_GROUP(89, kAreaPerTime),
+    UNIT_GROUP(97, kTime),
+    UNIT_GROUP(104, kVolumePerArea),
+    UNIT_GROUP(115, kDensity),
+    UNIT_GROUP(126, kPressure),
+    UNIT_GROUP(130, kVolumeFlow),
+    UNIT_GROUP(142, kPulsesPerVolume),
+    UNIT_GROUP(147, kPulsesPerLength),
     UNIT_GROUP(153, kGroup15),
 };
 #undef UNIT_GROUP
@@ -116,8 +139,8 @@ void unitDefineQuantity(uint32_t q, uint32_t item, uint32_t baseUnit, uint16_t b
         return;
     UnitQuantity& record = gTable[q];
     record = UnitQuantity{0, item, baseUnit, baseScale, {unit0, unit1, unit2}, {scale0, scale1, scale2}};
-    record.valid = (unitSameGroup(baseUnit, unit0) && unitSameGroup(baseUnit, unit1) &&
-                    unitSameGroup(baseUnit, unit2)) ? 1 : 0;
+    record.valid =
+        (unitSameGroup(baseUnit, unit0) && unitSameGroup(baseUnit, unit1) && unitSameGroup(baseUnit, unit2)) ? 1 : 0;
 }
 
 uint32_t unitGetSystem()

@@ -14,9 +14,8 @@
 #include <QVBoxLayout>
 
 CFormWidget::CFormWidget(QWidget* parent)
-    : QWidget(parent), mMainLayout(new QVBoxLayout), mBodyLayout(new QHBoxLayout),
-      mHeaderLayout(new QGridLayout), mButtonLayout(new QGridLayout),
-      mSpacer(new QSpacerItem(10, 10, QSizePolicy::Minimum, QSizePolicy::Minimum))
+    : QWidget(parent), mMainLayout(new QVBoxLayout), mBodyLayout(new QHBoxLayout), mHeaderLayout(new QGridLayout),
+      mButtonLayout(new QGridLayout), mSpacer(new QSpacerItem(10, 10, QSizePolicy::Minimum, QSizePolicy::Minimum))
 {
     const OverlayStyle::FormMetrics metrics = OverlayStyle::formMetrics(this);
     mSpacer->changeSize(metrics.spacerSize, metrics.spacerSize, QSizePolicy::Minimum, QSizePolicy::Minimum);

@@ -14,16 +14,13 @@ COverlayInterface::~COverlayInterface()
 }
 
 void COverlayInterface::attachedToManager(int, COverlayManager*)
-{
-}
+{ }
 
 void COverlayInterface::overlayQueuedBehind()
-{
-}
+{ }
 
 void COverlayInterface::backplaneClicked()
-{
-}
+{ }
 
 bool COverlayInterface::shadeBackplane()
 {

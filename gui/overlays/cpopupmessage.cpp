@@ -7,8 +7,7 @@
 #include "touchdragscroll.h"
 
 CPopupMessage::CPopupMessage(const QString& title, const QString& text, const QPixmap& icon, int kind,
-                             float displaySeconds, float busyDisplaySeconds, float queueSeconds,
-                             bool textLeftAligned)
+                             float displaySeconds, float busyDisplaySeconds, float queueSeconds, bool textLeftAligned)
     : CTimedOverlay(displaySeconds, busyDisplaySeconds, queueSeconds), mKind(kind), mCover(nullptr),
       mForm(new CFormWidget(this))
 {
@@ -29,11 +28,11 @@ CPopupMessage::CPopupMessage(const QString& title, const QString& text, const QP
 }
 
 CPopupMessage* CPopupMessage::create(const QString& title, const QString& text, const QPixmap& icon, int kind,
-                                     float displaySeconds, float busyDisplaySeconds, float queueSeconds,
-                                     int priority, bool textLeftAligned)
+                                     float displaySeconds, float busyDisplaySeconds, float queueSeconds, int priority,
+                                     bool textLeftAligned)
 {
-    CPopupMessage* message = new CPopupMessage(title, text, icon, kind, displaySeconds, busyDisplaySeconds,
-                                               queueSeconds, textLeftAligned);
+    CPopupMessage* message =
+        new CPopupMessage(title, text, icon, kind, displaySeconds, busyDisplaySeconds, queueSeconds, textLeftAligned);
     // Refused without being asked to stay unqueued (no overlay manager yet):
     // nobody would ever show or delete it.
     if (!message->enqueue(priority) && priority != COverlayManager::PriorityNoQueue)
@@ -44,8 +43,8 @@ CPopupMessage* CPopupMessage::create(const QString& title, const QString& text, 
 CPopupMessage* CPopupMessage::information(const QString& title, const QString& text, float displaySeconds,
                                           float busyDisplaySeconds, float queueSeconds, int priority)
 {
-    return create(title, text, OverlayStyle::informationIcon(), KindInformation, displaySeconds,
-                  busyDisplaySeconds, queueSeconds, priority);
+    return create(title, text, OverlayStyle::informationIcon(), KindInformation, displaySeconds, busyDisplaySeconds,
+                  queueSeconds, priority);
 }
 
 CPopupMessage* CPopupMessage::showInformation(const QString& title, const QString& text)
@@ -62,8 +61,8 @@ CPopupMessage* CPopupMessage::showInformationMessage(const QString& text, float 
 CPopupMessage* CPopupMessage::error(const QString& title, const QString& text, float displaySeconds,
                                     float busyDisplaySeconds, float queueSeconds, int priority)
 {
-    return create(title, text, OverlayStyle::errorIcon(), KindError, displaySeconds, busyDisplaySeconds,
-                  queueSeconds, priority);
+    return create(title, text, OverlayStyle::errorIcon(), KindError, displaySeconds, busyDisplaySeconds, queueSeconds,
+                  priority);
 }
 
 CPopupMessage* CPopupMessage::showError(const QString& text, float displaySeconds, float busyDisplaySeconds,
@@ -120,8 +119,7 @@ void CPopupMessage::followTextArea()
 }
 
 void CPopupMessage::detachedFromManager(int)
-{
-}
+{ }
 
 bool CPopupMessage::mayClose(int, int)
 {

@@ -1,8 +1,7 @@
 #pragma once
 // The message pop-up: warning, error or information. A touch anywhere on it
-// closes it and acknowledges it (a finger dragging a long text scrolls it); a touch beside it closes it; its display and
-// queue times close it on their own. The manager deletes it after it closes
-// unless deleteOnClose was switched off.
+// closes it and acknowledges it (a finger dragging a long text scrolls it); a touch beside it closes it; its display
+// and queue times close it on their own. The manager deletes it after it closes unless deleteOnClose was switched off.
 #include "ctimedoverlay.h"
 
 #include <QPixmap>
@@ -18,14 +17,13 @@ class CPopupMessage : public CTimedOverlay {
 public:
     enum Kind { KindNone = 0, KindWarning = 1, KindError = 2, KindInformation = 3 };
 
-    CPopupMessage(const QString& title, const QString& text, const QPixmap& icon, int kind,
-                  float displaySeconds, float busyDisplaySeconds, float queueSeconds,
-                  bool textLeftAligned = false);
+    CPopupMessage(const QString& title, const QString& text, const QPixmap& icon, int kind, float displaySeconds,
+                  float busyDisplaySeconds, float queueSeconds, bool textLeftAligned = false);
 
     // Creators: build, queue on the global overlay manager and return the message.
     static CPopupMessage* create(const QString& title, const QString& text, const QPixmap& icon, int kind,
-                                 float displaySeconds, float busyDisplaySeconds, float queueSeconds,
-                                 int priority, bool textLeftAligned = false);
+                                 float displaySeconds, float busyDisplaySeconds, float queueSeconds, int priority,
+                                 bool textLeftAligned = false);
     static CPopupMessage* information(const QString& title, const QString& text, float displaySeconds = 9,
                                       float busyDisplaySeconds = 3, float queueSeconds = 21, int priority = 0);
     // A help text: stays until touched.
@@ -39,11 +37,11 @@ public:
                                     float queueSeconds = 21, int priority = 0);
     static CPopupMessage* warning(const QString& title, const QString& text, float displaySeconds = 9,
                                   float busyDisplaySeconds = 3, float queueSeconds = 21, int priority = 0);
-    static CPopupMessage* showWarning(const QString& text, float displaySeconds = 9,
-                                      float busyDisplaySeconds = 3, float queueSeconds = 21, int priority = 0);
+    static CPopupMessage* showWarning(const QString& text, float displaySeconds = 9, float busyDisplaySeconds = 3,
+                                      float queueSeconds = 21, int priority = 0);
     static CPopupMessage* alarmWarning(const QString& title, const QString& text, bool textLeftAligned,
-                                       float displaySeconds = 60, float busyDisplaySeconds = 3,
-                                       float queueSeconds = 70, int priority = 0);
+                                       float displaySeconds = 60, float busyDisplaySeconds = 3, float queueSeconds = 70,
+                                       int priority = 0);
 
     bool enqueue(int priority);
     void setTitle(const QString& title);

@@ -57,11 +57,10 @@ CPopupQuery* CPopupQuery::showOk(const QString& text, int okCode, int priority)
 }
 
 CPopupQuery* CPopupQuery::createTwo(const QPixmap& yesIcon, const QPixmap& noIcon, const QString& title,
-                                    const QString& text, const QPixmap& pixmap, int yesCode, int noCode,
-                                    int priority)
+                                    const QString& text, const QPixmap& pixmap, int yesCode, int noCode, int priority)
 {
-    return build(title, text, pixmap,
-                 {Answer{yesIcon, tr("Yes"), yesCode}, Answer{noIcon, tr("No"), noCode}}, priority);
+    return build(title, text, pixmap, {Answer{yesIcon, tr("Yes"), yesCode}, Answer{noIcon, tr("No"), noCode}},
+                 priority);
 }
 
 CPopupQuery* CPopupQuery::askYesNoWithIcon(const QString& title, const QString& text, const QPixmap& pixmap,
@@ -132,12 +131,10 @@ bool CPopupQuery::prepareShow(int, int)
 }
 
 void CPopupQuery::overlaySuspended()
-{
-}
+{ }
 
 void CPopupQuery::detachedFromManager(int)
-{
-}
+{ }
 
 bool CPopupQuery::mayClose(int, int)
 {

@@ -15,12 +15,11 @@ public:
     CPopupQuery(const QString& title, const QString& text, const QPixmap& pixmap);
 
     // Creators: build, queue on the global overlay manager and return the query.
-    static CPopupQuery* createOne(const QPixmap& icon, const QString& title, const QString& text,
-                                  const QPixmap& pixmap, int okCode, int priority);
+    static CPopupQuery* createOne(const QPixmap& icon, const QString& title, const QString& text, const QPixmap& pixmap,
+                                  int okCode, int priority);
     static CPopupQuery* showOk(const QString& text, int okCode = 1, int priority = 0);
     static CPopupQuery* createTwo(const QPixmap& yesIcon, const QPixmap& noIcon, const QString& title,
-                                  const QString& text, const QPixmap& pixmap, int yesCode, int noCode,
-                                  int priority);
+                                  const QString& text, const QPixmap& pixmap, int yesCode, int noCode, int priority);
     static CPopupQuery* askYesNoWithIcon(const QString& title, const QString& text, const QPixmap& pixmap,
                                          int yesCode = 1, int noCode = 0, int priority = 0);
     static CPopupQuery* askYesNo(const QString& text, int yesCode = 1, int noCode = 0, int priority = 0);

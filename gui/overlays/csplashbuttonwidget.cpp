@@ -25,5 +25,4 @@ void CSplashButtonWidget::mouseReleaseEvent(QMouseEvent*)
 }
 
 void CSplashButtonWidget::paintEvent(QPaintEvent*)
-{
-}
+{ }

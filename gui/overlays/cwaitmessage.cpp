@@ -10,9 +10,9 @@ CWaitMessage::CWaitMessage(const QString& title, const QString& text, bool shade
 {
     mForm->setTitle(title);
     mForm->setText(text, false);
-    mForm->setIcon(QtImageTools::loadPixmap(":/images/hourglass.svg", GuiGeometry::iconSize30(), false,
-                                            Qt::KeepAspectRatio),
-                   true, true);
+    mForm->setIcon(
+        QtImageTools::loadPixmap(":/images/hourglass.svg", GuiGeometry::iconSize30(), false, Qt::KeepAspectRatio), true,
+        true);
     mForm->move(0, 0);
     mForm->adjustSize();
     connect(mForm, &CFormWidget::Resized, this, &CWaitMessage::vFormResized);
@@ -31,12 +31,10 @@ bool CWaitMessage::prepareShow(int, int)
 }
 
 void CWaitMessage::overlaySuspended()
-{
-}
+{ }
 
 void CWaitMessage::detachedFromManager(int)
-{
-}
+{ }
 
 bool CWaitMessage::mayClose(int, int)
 {

@@ -125,8 +125,8 @@ void NumericKeypadWidget::fitTitle()
     // The keys come first: the title has the height that four rows of keys
     // at the touch size and the entry's row leave.
     int entryRow = 0;
-    for (QWidget* widget : {static_cast<QWidget*>(mCancel), static_cast<QWidget*>(mEntry),
-                            static_cast<QWidget*>(mAccept)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(mCancel), static_cast<QWidget*>(mEntry), static_cast<QWidget*>(mAccept)}) {
         widget->ensurePolished();
         entryRow = qMax(entryRow,
                         widget->sizeHint().boundedTo(widget->maximumSize()).expandedTo(widget->minimumSize()).height());
@@ -181,8 +181,7 @@ void NumericKeypadWidget::retranslate()
 }
 
 void NumericKeypadWidget::timedUpdate()
-{
-}
+{ }
 
 void NumericKeypadWidget::setTitle(const QString& title)
 {

@@ -84,8 +84,7 @@ const AlarmText alarmTexts[] = {
                                      "widths.\nDO NOT SPRAY - the dose rate might be wrong."),
      FromTitle},
     {45, QT_TRANSLATE_NOOP("definition header", "Sectrix Unit Not Responding"),
-     QT_TRANSLATE_NOOP("definition",
-                       "The Sectrix unit has stopped responding.\nPlease control the section manually."),
+     QT_TRANSLATE_NOOP("definition", "The Sectrix unit has stopped responding.\nPlease control the section manually."),
      FromTitle},
     {46, QT_TRANSLATE_NOOP("definition header", "Sectrix Unit in Manual Mode"),
      QT_TRANSLATE_NOOP("definition",
@@ -104,8 +103,7 @@ const AlarmText alarmTexts[] = {
      QT_TRANSLATE_NOOP("definition", "Master output is not working correctly.\nPlease check cables and valves."),
      FromTitle},
     {51, QT_TRANSLATE_NOOP("definition header", "Fill Valve Output Failure"),
-     QT_TRANSLATE_NOOP("definition",
-                       "Fill Valve output is not working correctly.\nPlease check cables and valves."),
+     QT_TRANSLATE_NOOP("definition", "Fill Valve output is not working correctly.\nPlease check cables and valves."),
      FromTitle},
     {52, QT_TRANSLATE_NOOP("definition header", "Low Supply Voltage"),
      QT_TRANSLATE_NOOP("definition", "The supply voltage is too low.\nThe operation of the product cannot be "
@@ -138,8 +136,7 @@ QString canSpeedLostText()
     const float speed = float(unitGetItemValue(UQ_SIMULATED_SPEED)) / float(unitGetScale(UQ_SIMULATED_SPEED));
     const QString unit = unitGetSystem() != 0 ? translate("definition", "mph", "abbr. for miles per hour")
                                               : translate("definition", "km/h", "abbr. for kilo meters per hour");
-    return translate("definition",
-                     "The CAN speed source is not valid.\nShifting to simulated speed, %L1 %2.",
+    return translate("definition", "The CAN speed source is not valid.\nShifting to simulated speed, %L1 %2.",
                      "Definition. %L1 is the current simulated speed value, and %2 is the speed unit.")
         .arg(double(speed), 0, 'f', int(unitGetDecimals(UQ_SIMULATED_SPEED)))
         .arg(unit);

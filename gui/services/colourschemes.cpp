@@ -24,9 +24,8 @@ namespace {
 
 // Scheme n's style sheet; the file names do not say which mode uses a sheet.
 const char* const kSchemeSheets[] = {
-    ":/stylesheets/velmar_night.qss",       ":/stylesheets/velmar_day.qss",
-    ":/stylesheets/velmar_lightpurple.qss", ":/stylesheets/velmar_jdgreen.qss",
-    ":/stylesheets/velmar_casered.qss",     ":/stylesheets/velmar_highviz.qss",
+    ":/stylesheets/velmar_night.qss",   ":/stylesheets/velmar_day.qss",     ":/stylesheets/velmar_lightpurple.qss",
+    ":/stylesheets/velmar_jdgreen.qss", ":/stylesheets/velmar_casered.qss", ":/stylesheets/velmar_highviz.qss",
 };
 // The board's font, which the sheets name, and what stands in for it where it is missing.
 const char* const kSheetFont = "Tahoma";

@@ -49,20 +49,34 @@ QString NozzleImage::familyPrefix(int type)
 QString NozzleImage::sizeColourName(int code)
 {
     switch (code) {
-    case 2: return QStringLiteral("orange");
-    case 3: return QStringLiteral("green");
-    case 4: return QStringLiteral("yellow");
-    case 5: return QStringLiteral("purple");
-    case 6: return QStringLiteral("blue");
-    case 8: return QStringLiteral("red");
-    case 9: return QStringLiteral("brown");
-    case 10: return QStringLiteral("grey");
-    case 11: return QStringLiteral("white");
-    case 12: return QStringLiteral("lightblue");
-    case 13: return QStringLiteral("lightgreen");
-    case 14: return QStringLiteral("black");
-    case 15: return QStringLiteral("beige");
-    default: return QString();
+    case 2:
+        return QStringLiteral("orange");
+    case 3:
+        return QStringLiteral("green");
+    case 4:
+        return QStringLiteral("yellow");
+    case 5:
+        return QStringLiteral("purple");
+    case 6:
+        return QStringLiteral("blue");
+    case 8:
+        return QStringLiteral("red");
+    case 9:
+        return QStringLiteral("brown");
+    case 10:
+        return QStringLiteral("grey");
+    case 11:
+        return QStringLiteral("white");
+    case 12:
+        return QStringLiteral("lightblue");
+    case 13:
+        return QStringLiteral("lightgreen");
+    case 14:
+        return QStringLiteral("black");
+    case 15:
+        return QStringLiteral("beige");
+    default:
+        return QString();
     }
 }
 
@@ -72,17 +86,19 @@ QString NozzleImage::imagePath(int type, int sizeIndex)
     const uint32_t family = type >= 0 ? nozzleTypeFamily(static_cast<uint32_t>(type)) : 0;
     if (family == 0) {
         const QString prefix = familyPrefix(type);
-        const uint32_t code =
-            type >= 0 && sizeIndex >= 0 ? nozinfoSizeCode(static_cast<uint32_t>(type), static_cast<uint32_t>(sizeIndex)) : 0;
+        const uint32_t code = type >= 0 && sizeIndex >= 0
+                                  ? nozinfoSizeCode(static_cast<uint32_t>(type), static_cast<uint32_t>(sizeIndex))
+                                  : 0;
         // A prefix ending in "_" names a family of coloured pictures; the orifice
         // plate has one picture for all its sizes.
         if (prefix.endsWith(QLatin1Char('_')))
-            path = QStringLiteral(":/images/") + prefix + sizeColourName(static_cast<int>(code)) + QStringLiteral(".svg");
+            path =
+                QStringLiteral(":/images/") + prefix + sizeColourName(static_cast<int>(code)) + QStringLiteral(".svg");
         else if (!prefix.isEmpty())
             path = QStringLiteral(":/images/") + prefix + QStringLiteral(".svg");
     } else {
-        const NozzleCatalogueRecord* record =
-            nozzleCatalogueRecord(nozzleFamilyFirstRecord(family) + static_cast<uint32_t>(sizeIndex < 0 ? 0 : sizeIndex));
+        const NozzleCatalogueRecord* record = nozzleCatalogueRecord(
+            nozzleFamilyFirstRecord(family) + static_cast<uint32_t>(sizeIndex < 0 ? 0 : sizeIndex));
         CDEBUG_LOG(CDebugLevel::DEB, "cTip", "%s", record->designation);
         path = QStringLiteral(":/imagelibrary/%1.svg").arg(QString::fromLatin1(record->designation));
     }

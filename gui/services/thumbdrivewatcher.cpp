@@ -79,8 +79,8 @@ void CThumbDriveWatcher::handleWatchedChange()
 
 bool CThumbDriveWatcher::isPresent() const
 {
-    struct stat self {};
-    struct stat parent {};
+    struct stat self { };
+    struct stat parent { };
     if (stat(mountPath.c_str(), &self) == 0 && S_ISDIR(self.st_mode)) {
         if (isStandinPath(mountPath))
             return true;

@@ -4,8 +4,7 @@
 #include <QStyleOption>
 
 BackgroundWidget::BackgroundWidget(QWidget* parent) : WidgetTimedFocusUpdateQt(parent, Qt::WindowFlags())
-{
-}
+{ }
 
 void BackgroundWidget::paintEvent(QPaintEvent*)
 {

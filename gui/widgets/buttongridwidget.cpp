@@ -51,8 +51,7 @@ void ButtonGridWidget::buildFrame()
 }
 
 void ButtonGridWidget::timedUpdate()
-{
-}
+{ }
 
 void ButtonGridWidget::addPage()
 {
@@ -229,8 +228,8 @@ bool ButtonGridWidget::layoutPage()
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         // Laying out twice must not connect a button twice.
         disconnect(button, &KestromPushButton::takeAction, this, &ButtonGridWidget::buttonClicked);
-        connected = connect(button, &KestromPushButton::takeAction, this, &ButtonGridWidget::buttonClicked) &&
-                    connected;
+        connected =
+            connect(button, &KestromPushButton::takeAction, this, &ButtonGridWidget::buttonClicked) && connected;
     }
     mLaidOut = true;
     if (isVisible())

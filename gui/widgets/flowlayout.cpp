@@ -108,12 +108,10 @@ int FlowLayout::placeItems(const QRect& rect, bool testOnly) const
         const QWidget* widget = item->widget();
         int spaceX = effectiveHSpacing();
         if (spaceX == -1 && widget != nullptr)
-            spaceX = widget->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton,
-                                                    Qt::Horizontal);
+            spaceX = widget->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Horizontal);
         int spaceY = effectiveVSpacing();
         if (spaceY == -1 && widget != nullptr)
-            spaceY = widget->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton,
-                                                    Qt::Vertical);
+            spaceY = widget->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Vertical);
         const QSize hint = item->sizeHint();
         int nextX = x + hint.width() + spaceX;
         if (nextX - spaceX > area.right() && lineHeight > 0) {

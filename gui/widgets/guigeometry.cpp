@@ -19,8 +19,7 @@ struct Display {
 };
 
 const Display kTypes[] = {
-    {0, 320, 240, 1}, {1, 400, 300, 1}, {2, 640, 480, 1},
-    {3, 480, 272, 4}, {4, 800, 480, 4}, {5, 800, 600, 1},
+    {0, 320, 240, 1}, {1, 400, 300, 1}, {2, 640, 480, 1}, {3, 480, 272, 4}, {4, 800, 480, 4}, {5, 800, 600, 1},
 };
 const int kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);
 
@@ -202,37 +201,127 @@ QPoint centeredPosition(int w, int h)
     return QPoint((displayWidth() - w) / 2, (displayHeight() - h) / 2);
 }
 
-QMargins standardMargins() { return margins(scale(2)); }
-QMargins keypadMargins() { return margins(scale(4)); }
-int length50() { return scale(50); }
-int screenshotButtonMargin() { return scale(3); }
-int homeViewMargin() { return scale(40); }
-int buttonGridMargin() { return scale(40); }
-int keypadSpacing() { return scale(2); }
-int spacing1() { return scale(1); }
-int spacing2() { return scale(2); }
-int buttonGridPageSize() { return scale(8); }
-QSize designScreenSize() { return scaledSize(480, 272); }
-QSize popupOffset() { return QSize(displayWidth() - scale(20), displayHeight() - scale(30)); }
-QSize pageContentSize() { return QSize(displayWidth() - scale(100), displayHeight() - scale(2)); }
-QSize fullPageSize() { return QSize(displayWidth() - scale(10), displayHeight() - scale(10)); }
-QSize iconSize30() { return scaledSize(30, 30); }
-QSize touchSize() { return scaledSize(37, 37); }
-QSize keypadButtonSize() { return scaledSize(50, 50); }
-QSize menuButtonSize() { return scaledSize(130, 50); }
-QSize settingButtonSize() { return scaledSize(190, 50); }
-QSize homeViewButtonSize() { return scaledSize(90, 90); }
-QSize homeViewIconSize() { return scaledSize(70, 70); }
-QSize popupButtonSize() { return scaledSize(100, 50); }
-QSize buttonBarIconSize() { return scaledSize(60, 60); }
-QSize iconSize40() { return scaledSize(40, 40); }
-QSize iconSize50() { return scaledSize(50, 50); }
-QSize iconSize55() { return scaledSize(55, 55); }
-QSize iconSize70() { return scaledSize(70, 70); }
-QSize iconSize90() { return scaledSize(90, 90); }
-QSize consoleCultureIconSize() { return scaledSize(50, 50); }
+QMargins standardMargins()
+{
+    return margins(scale(2));
+}
+QMargins keypadMargins()
+{
+    return margins(scale(4));
+}
+int length50()
+{
+    return scale(50);
+}
+int screenshotButtonMargin()
+{
+    return scale(3);
+}
+int homeViewMargin()
+{
+    return scale(40);
+}
+int buttonGridMargin()
+{
+    return scale(40);
+}
+int keypadSpacing()
+{
+    return scale(2);
+}
+int spacing1()
+{
+    return scale(1);
+}
+int spacing2()
+{
+    return scale(2);
+}
+int buttonGridPageSize()
+{
+    return scale(8);
+}
+QSize designScreenSize()
+{
+    return scaledSize(480, 272);
+}
+QSize popupOffset()
+{
+    return QSize(displayWidth() - scale(20), displayHeight() - scale(30));
+}
+QSize pageContentSize()
+{
+    return QSize(displayWidth() - scale(100), displayHeight() - scale(2));
+}
+QSize fullPageSize()
+{
+    return QSize(displayWidth() - scale(10), displayHeight() - scale(10));
+}
+QSize iconSize30()
+{
+    return scaledSize(30, 30);
+}
+QSize touchSize()
+{
+    return scaledSize(37, 37);
+}
+QSize keypadButtonSize()
+{
+    return scaledSize(50, 50);
+}
+QSize menuButtonSize()
+{
+    return scaledSize(130, 50);
+}
+QSize settingButtonSize()
+{
+    return scaledSize(190, 50);
+}
+QSize homeViewButtonSize()
+{
+    return scaledSize(90, 90);
+}
+QSize homeViewIconSize()
+{
+    return scaledSize(70, 70);
+}
+QSize popupButtonSize()
+{
+    return scaledSize(100, 50);
+}
+QSize buttonBarIconSize()
+{
+    return scaledSize(60, 60);
+}
+QSize iconSize40()
+{
+    return scaledSize(40, 40);
+}
+QSize iconSize50()
+{
+    return scaledSize(50, 50);
+}
+QSize iconSize55()
+{
+    return scaledSize(55, 55);
+}
+QSize iconSize70()
+{
+    return scaledSize(70, 70);
+}
+QSize iconSize90()
+{
+    return scaledSize(90, 90);
+}
+QSize consoleCultureIconSize()
+{
+    return scaledSize(50, 50);
+}
 
-QSize boomViewSize() { return QSize(displayWidth(), displayHeight() / 7); }
+QSize boomViewSize()
+{
+    return QSize(displayWidth(), displayHeight() / 7);
+}
 
 QPoint boomViewPos()
 {
@@ -240,10 +329,22 @@ QPoint boomViewPos()
     return QPoint((displayWidth() - boom.width()) / 2, displayHeight() - boom.height());
 }
 
-QSize boomViewStripSize() { return QSize(displayWidth(), scale(7)); }
-QSize boomSectionSize() { return scaledSize(53, 30); }
-QSize topInfoBarSize() { return QSize(displayWidth(), 2 * displayHeight() / 7); }
-QPoint topInfoBarPos() { return QPoint((displayWidth() - boomViewSize().width()) / 2, 0); }
+QSize boomViewStripSize()
+{
+    return QSize(displayWidth(), scale(7));
+}
+QSize boomSectionSize()
+{
+    return scaledSize(53, 30);
+}
+QSize topInfoBarSize()
+{
+    return QSize(displayWidth(), 2 * displayHeight() / 7);
+}
+QPoint topInfoBarPos()
+{
+    return QPoint((displayWidth() - boomViewSize().width()) / 2, 0);
+}
 
 QSize topInfoBarFieldSize()
 {
@@ -251,23 +352,27 @@ QSize topInfoBarFieldSize()
     return QSize(5 * bar.width() / 16, bar.height());
 }
 
-QSize dropletWidgetSize() { return QSize(displayWidth(), 2 * displayHeight() / 9); }
+QSize dropletWidgetSize()
+{
+    return QSize(displayWidth(), 2 * displayHeight() / 9);
+}
 
 QPoint dropletWidgetPos()
 {
     const QSize droplet = dropletWidgetSize();
-    return QPoint((displayWidth() - droplet.width()) / 2,
-                  boomViewPos().y() - (scale(5) + droplet.height()));
+    return QPoint((displayWidth() - droplet.width()) / 2, boomViewPos().y() - (scale(5) + droplet.height()));
 }
 
 // Height left for the middle row of the working screen.
 static int middleHeight()
 {
-    return displayHeight() -
-           (topInfoBarSize().height() + dropletWidgetSize().height() + boomViewSize().height());
+    return displayHeight() - (topInfoBarSize().height() + dropletWidgetSize().height() + boomViewSize().height());
 }
 
-QSize sprayTankSize() { return QSize(displayWidth() / 3, middleHeight()); }
+QSize sprayTankSize()
+{
+    return QSize(displayWidth() / 3, middleHeight());
+}
 
 QPoint sprayTankPos()
 {
@@ -276,15 +381,24 @@ QPoint sprayTankPos()
                   boomViewPos().y() - (dropletWidgetSize().height() + tank.height()));
 }
 
-QSize nozzleInfoSize() { return QSize(4 * sprayTankPos().x() / 5, middleHeight()); }
+QSize nozzleInfoSize()
+{
+    return QSize(4 * sprayTankPos().x() / 5, middleHeight());
+}
 
 QPoint nozzleInfoPos()
 {
     return QPoint(0, boomViewPos().y() - (dropletWidgetSize().height() + sprayTankSize().height()));
 }
 
-QSize nozzleImageSize() { return scaledSize(65, 65); }
-QSize workLabelSize() { return QSize(2 * sprayTankPos().x() / 5, sprayTankSize().height() / 3); }
+QSize nozzleImageSize()
+{
+    return scaledSize(65, 65);
+}
+QSize workLabelSize()
+{
+    return QSize(2 * sprayTankPos().x() / 5, sprayTankSize().height() / 3);
+}
 
 QPoint workLabelPos()
 {
@@ -294,18 +408,22 @@ QPoint workLabelPos()
 
 QSize warningButtonSize()
 {
-    return QSize((displayWidth() - (sprayTankPos().x() + sprayTankSize().width())) / 2,
-                 sprayTankSize().height() / 2);
+    return QSize((displayWidth() - (sprayTankPos().x() + sprayTankSize().width())) / 2, sprayTankSize().height() / 2);
 }
 
 QPoint warningButtonPos()
 {
-    return QPoint(sprayTankPos().x() + sprayTankSize().width(),
-                  (displayHeight() - warningButtonSize().height()) / 2);
+    return QPoint(sprayTankPos().x() + sprayTankSize().width(), (displayHeight() - warningButtonSize().height()) / 2);
 }
 
-QSize warningIconSize() { return scaledSize(50, 50); }
-QSize workToolBarSize() { return QSize(2 * displayWidth() / 3, 2 * displayHeight() / 3); }
+QSize warningIconSize()
+{
+    return scaledSize(50, 50);
+}
+QSize workToolBarSize()
+{
+    return QSize(2 * displayWidth() / 3, 2 * displayHeight() / 3);
+}
 
 QPoint workToolBarPos()
 {
@@ -313,8 +431,14 @@ QPoint workToolBarPos()
     return QPoint(displayWidth() - bar.width() + scale(1), (displayHeight() - bar.height()) / 2);
 }
 
-QSize workToolButtonSize() { return scaledSize(80, 80); }
-QSize workToolIconSize() { return scaledSize(70, 70); }
+QSize workToolButtonSize()
+{
+    return scaledSize(80, 80);
+}
+QSize workToolIconSize()
+{
+    return scaledSize(70, 70);
+}
 
 QSize workToolSmallIconSize()
 {
@@ -322,7 +446,10 @@ QSize workToolSmallIconSize()
     return QSize(icon.width() / 2, icon.height() / 2);
 }
 
-QSize showToolBarButtonSize() { return scaledSize(70, 60); }
+QSize showToolBarButtonSize()
+{
+    return scaledSize(70, 60);
+}
 
 QPoint showToolBarButtonPos()
 {
@@ -330,6 +457,9 @@ QPoint showToolBarButtonPos()
     return QPoint(displayWidth() - button.width() + scale(3), (displayHeight() - button.height()) / 2);
 }
 
-QSize showToolBarIconSize() { return scaledSize(50, 50); }
+QSize showToolBarIconSize()
+{
+    return scaledSize(50, 50);
+}
 
 }  // namespace GuiGeometry

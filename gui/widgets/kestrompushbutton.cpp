@@ -46,8 +46,7 @@ void KestromPushButton::playPressedSound()
 }
 
 void KestromPushButton::playReleasedSound()
-{
-}
+{ }
 
 void KestromPushButton::changeEvent(QEvent* event)
 {

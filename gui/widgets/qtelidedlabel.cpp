@@ -3,8 +3,7 @@
 #include <QFontMetrics>
 
 QtElidedLabel::QtElidedLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(parent), mMode(mode)
-{
-}
+{ }
 
 void QtElidedLabel::setElidedText(const QString& text)
 {

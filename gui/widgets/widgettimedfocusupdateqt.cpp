@@ -2,10 +2,8 @@
 
 #include "eventsignals.h"
 
-WidgetTimedFocusUpdateQt::WidgetTimedFocusUpdateQt(QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags)
-{
-}
+WidgetTimedFocusUpdateQt::WidgetTimedFocusUpdateQt(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{ }
 
 void WidgetTimedFocusUpdateQt::showEvent(QShowEvent*)
 {

@@ -74,7 +74,9 @@ int main(int argc, char** argv)
             return 1;
         std::string answer;
         while (answer.size() < kAnswerSize) {
-            struct pollfd p{serial.master(0), POLLIN, 0};
+            struct pollfd p {
+                serial.master(0), POLLIN, 0
+            };
             if (poll(&p, 1, 2000) <= 0) {
                 std::fprintf(stderr, "trip %ld timed out\n", i);
                 running = false;

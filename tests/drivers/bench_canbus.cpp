@@ -29,8 +29,8 @@ void receiveLoop()
             sleepMilliseconds(1);  // port closed: do not spin until told to stop
             continue;
         }
-        const uint32_t sequence = frame.data[0] | (frame.data[1] << 8) | (frame.data[2] << 16) |
-                                  (static_cast<uint32_t>(frame.data[3]) << 24);
+        const uint32_t sequence =
+            frame.data[0] | (frame.data[1] << 8) | (frame.data[2] << 16) | (static_cast<uint32_t>(frame.data[3]) << 24);
         if (sequence < expected)
             ++framesOutOfOrder;
         else if (sequence > expected && firstGapAt == 0xFFFFFFFF)
@@ -81,11 +81,10 @@ int main(int argc, char** argv)
     clock_gettime(CLOCK_MONOTONIC, &next);
     const long long startMs = monotonicMs();
     for (long long sequence = 0; sequence < total; ++sequence) {
-        struct can_frame frame = rawFrame(
-            0x18EFFFC0 | CAN_EFF_FLAG,
-            {static_cast<int>(sequence & 0xFF), static_cast<int>((sequence >> 8) & 0xFF),
-             static_cast<int>((sequence >> 16) & 0xFF), static_cast<int>((sequence >> 24) & 0xFF),
-             0xA5, 0x5A, 0xFF, 0x00});
+        struct can_frame frame = rawFrame(0x18EFFFC0 | CAN_EFF_FLAG,
+                                          {static_cast<int>(sequence & 0xFF), static_cast<int>((sequence >> 8) & 0xFF),
+                                           static_cast<int>((sequence >> 16) & 0xFF),
+                                           static_cast<int>((sequence >> 24) & 0xFF), 0xA5, 0x5A, 0xFF, 0x00});
         peer.send(frame);
         next.tv_nsec += intervalNs;
         while (next.tv_nsec >= 1000000000L) {
@@ -103,16 +102,15 @@ int main(int argc, char** argv)
     receiver.join();
 
     const uint32_t received = framesReceived.load();
-    std::printf("frames sent:        %lld in %.2f s (%ld per second, extended, 8 bytes)\n", total,
-                sendMs / 1000.0, rate);
+    std::printf("frames sent:        %lld in %.2f s (%ld per second, extended, 8 bytes)\n", total, sendMs / 1000.0,
+                rate);
     std::printf("frames received:    %u\n", received);
     std::printf("frames lost:        %lld (%.3f %%)\n", total - received,
                 100.0 * static_cast<double>(total - received) / static_cast<double>(total));
     std::printf("frames out of order: %u\n", framesOutOfOrder.load());
     if (firstGapAt != 0xFFFFFFFF)
         std::printf("first frame lost:   number %u\n", firstGapAt.load());
-    std::printf("receiver CPU time:  %.3f s (%.2f %% of one core), %s\n", cpu,
-                100.0 * cpu / (sendMs / 1000.0),
+    std::printf("receiver CPU time:  %.3f s (%.2f %% of one core), %s\n", cpu, 100.0 * cpu / (sendMs / 1000.0),
                 realTime ? "SCHED_RR 79 as in the console" : "ordinary scheduling");
     return 0;
 }

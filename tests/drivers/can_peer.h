@@ -34,9 +34,8 @@ inline long long monotonicMs()
 inline std::string frameText(const struct can_frame& frame)
 {
     char text[48];
-    int length = (frame.can_id & CAN_EFF_FLAG)
-                     ? std::snprintf(text, sizeof text, "%08X#", frame.can_id & CAN_EFF_MASK)
-                     : std::snprintf(text, sizeof text, "%03X#", frame.can_id & CAN_SFF_MASK);
+    int length = (frame.can_id & CAN_EFF_FLAG) ? std::snprintf(text, sizeof text, "%08X#", frame.can_id & CAN_EFF_MASK)
+                                               : std::snprintf(text, sizeof text, "%03X#", frame.can_id & CAN_SFF_MASK);
     for (int i = 0; i < frame.can_dlc && i < 8; ++i)
         length += std::snprintf(text + length, sizeof text - length, "%02X", frame.data[i]);
     return std::string(text, static_cast<size_t>(length));
@@ -57,7 +56,7 @@ inline struct can_frame rawFrame(canid_t canId, std::initializer_list<int> bytes
 // Another node on the stand-in bus of one interface.
 class CanPeer {
 public:
-    explicit CanPeer(const std::string& interfaceName) : mFd(canstandinOpen(interfaceName)) {}
+    explicit CanPeer(const std::string& interfaceName) : mFd(canstandinOpen(interfaceName)) { }
     ~CanPeer()
     {
         if (mFd >= 0)
@@ -101,7 +100,7 @@ private:
 // Keep assertions outside its lifetime: their reports go to standard output too.
 class OutputCapture : public StdoutCapture {
 public:
-    explicit OutputCapture(const TestRoot& root) : StdoutCapture(root.dir() + "/tmp/stdout.capture") {}
+    explicit OutputCapture(const TestRoot& root) : StdoutCapture(root.dir() + "/tmp/stdout.capture") { }
 
     // True once text appears in the output, within timeoutMs.
     bool waitFor(const std::string& wanted, long timeoutMs) const

@@ -99,8 +99,7 @@ public:
               mFound = hwRevisionDetect(&mRevision, nullptr);
               mDone = true;
           })
-    {
-    }
+    { }
     bool done() const { return mDone.load(); }
     void finish()
     {
@@ -240,9 +239,8 @@ TEST_CASE("the revision table")
         uint32_t revision;
     };
     const Case cases[] = {
-        {0, 1, 0},     {6, 1, 0},     {7, 1, 1},     {226, 1, 12},  {227, 1, 13},
-        {511, 1, 23},  {512, 1, 24},  {968, 1, 42},  {1016, 1, 46}, {1017, 1, 47},
-        {1023, 1, 47}, {1024, 0, 77}, {65535, 0, 77},
+        {0, 1, 0},    {6, 1, 0},     {7, 1, 1},     {226, 1, 12},  {227, 1, 13},  {511, 1, 23},   {512, 1, 24},
+        {968, 1, 42}, {1016, 1, 46}, {1017, 1, 47}, {1023, 1, 47}, {1024, 0, 77}, {65535, 0, 77},
     };
     for (const Case& c : cases) {
         CAPTURE(c.raw);

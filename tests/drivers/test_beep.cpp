@@ -119,7 +119,6 @@ struct Buzzer {
     uint32_t start;
 };
 
-
 }  // namespace
 
 TEST_CASE("the triple beep: three 300 ms tones, 50 ms gaps, idle after 1050 ms")
@@ -176,8 +175,7 @@ TEST_CASE("the customised pattern's trace lines end in a line feed and a carriag
     StdoutCapture capture(root.dir() + "/stdout.txt");
     REQUIRE(beepStart(0, 1) == 1);
     REQUIRE(beepStartCustomized(2, 10, 10, 1, 1) == 1);
-    CHECK(capture.text() ==
-          "beepStartCustomized() BeepOff \n\rbeepStartCustomized() BeepSignalType 6\n\r");
+    CHECK(capture.text() == "beepStartCustomized() BeepOff \n\rbeepStartCustomized() BeepSignalType 6\n\r");
 }
 
 TEST_CASE("requests while a pattern plays")

@@ -71,7 +71,9 @@ int foreignHandler(BenchRequest request, BenchReply*)
 std::string readAvailable(int fd, int waitMs)
 {
     std::string out;
-    struct pollfd p{fd, POLLIN, 0};
+    struct pollfd p {
+        fd, POLLIN, 0
+    };
     while (poll(&p, 1, waitMs) > 0 && (p.revents & POLLIN)) {
         char buffer[256];
         const ssize_t got = read(fd, buffer, sizeof buffer);

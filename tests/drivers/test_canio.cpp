@@ -74,8 +74,7 @@ uint32_t fakeEntry(CanDriverCommand* command, uint32_t handle)
     case CAN_CMD_OPEN:
         return fake.openResult;
     case CAN_CMD_READ_FUNCTION:
-        *static_cast<CanReadFunction*>(command->argument.pointer) =
-            fake.readNeverEnds ? fakeReadNeverEnds : fakeRead;
+        *static_cast<CanReadFunction*>(command->argument.pointer) = fake.readNeverEnds ? fakeReadNeverEnds : fakeRead;
         return fake.readFunctionResult;
     case CAN_CMD_QUEUE_DEPTH:
         command->argument.value = fake.queueDepth;
@@ -418,16 +417,15 @@ TEST_CASE("record searches find the first matching record")
         int payload;  // -1: no record
     };
     const Case cases[] = {
-        {20, 0, 0},    {20, 190, 19}, {20, 100, 10}, {20, 60, 6},  {20, 5, -1},
-        {20, 200, -1}, {20, -10, -1}, {8, 60, 6},    {8, 70, -1},  {5, 40, 4},
-        {1, 0, 0},     {0, 0, -1},    {9, 80, 8},    {9, 50, 5},
+        {20, 0, 0}, {20, 190, 19}, {20, 100, 10}, {20, 60, 6}, {20, 5, -1}, {20, 200, -1}, {20, -10, -1},
+        {8, 60, 6}, {8, 70, -1},   {5, 40, 4},    {1, 0, 0},   {0, 0, -1},  {9, 80, 8},    {9, 50, 5},
     };
     for (const Case& c : cases) {
         CAPTURE(c.count);
         CAPTURE(c.key);
         for (auto find : {canioFindLinear, canioFindSorted}) {
-            const auto* found = static_cast<const Record*>(
-                find(records.data(), c.count, sizeof(Record), compareRecord, &c.key));
+            const auto* found =
+                static_cast<const Record*>(find(records.data(), c.count, sizeof(Record), compareRecord, &c.key));
             if (c.payload < 0) {
                 CHECK(found == nullptr);
             } else {

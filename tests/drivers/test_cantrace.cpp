@@ -47,18 +47,17 @@ std::string withSum(std::string record)
 
 std::string msBytes(uint32_t ms)
 {
-    return bytes({static_cast<int>(ms & 0xFF), static_cast<int>((ms >> 8) & 0xFF),
-                  static_cast<int>((ms >> 16) & 0xFF), static_cast<int>(ms >> 24)});
+    return bytes({static_cast<int>(ms & 0xFF), static_cast<int>((ms >> 8) & 0xFF), static_cast<int>((ms >> 16) & 0xFF),
+                  static_cast<int>(ms >> 24)});
 }
 
 std::string textLine(uint32_t ms, const char* direction, uint32_t id, const std::string& data)
 {
     char line[128];
-    int length = std::snprintf(line, sizeof line, "%8lu %s %8lX", static_cast<unsigned long>(ms),
-                               direction, static_cast<unsigned long>(id));
+    int length = std::snprintf(line, sizeof line, "%8lu %s %8lX", static_cast<unsigned long>(ms), direction,
+                               static_cast<unsigned long>(id));
     for (char c : data)
-        length += std::snprintf(line + length, sizeof line - length, " %02X",
-                                static_cast<uint8_t>(c));
+        length += std::snprintf(line + length, sizeof line - length, " %02X", static_cast<uint8_t>(c));
     return std::string(line) + "\n";
 }
 
@@ -74,16 +73,20 @@ TEST_CASE_FIXTURE(TraceFixture, "binary trace records")
     };
     const std::vector<Case> cases = {
         {"extended, eight bytes, received",
-         {0x18EFFFC0, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8}}, 0,
+         {0x18EFFFC0, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8}},
+         0,
          bytes({2, 3, 17}) + msBytes(now) + bytes({0x18, 0xC0, 0xFF, 0xEF, 0x18, 1, 2, 3, 4, 5, 6, 7, 8})},
         {"standard, no data, received",
-         {0x123, 0, 0, {}}, 0,
+         {0x123, 0, 0, {}},
+         0,
          bytes({2, 3, 7}) + msBytes(now) + bytes({0x00, 0x23, 0x01})},
         {"standard, two bytes, sent",
-         {0x7FF, 0, 2, {0xAA, 0x55}}, 1,
+         {0x7FF, 0, 2, {0xAA, 0x55}},
+         1,
          bytes({2, 3, 9}) + msBytes(now) + bytes({0x22, 0xFF, 0x07, 0xAA, 0x55})},
         {"a length above 8 is cut to 8",
-         {0x1, 1, 15, {9, 9, 9, 9, 9, 9, 9, 9}}, 1,
+         {0x1, 1, 15, {9, 9, 9, 9, 9, 9, 9, 9}},
+         1,
          bytes({2, 3, 17}) + msBytes(now) + bytes({0x38, 1, 0, 0, 0, 9, 9, 9, 9, 9, 9, 9, 9})},
     };
     for (const Case& c : cases) {
@@ -143,7 +146,6 @@ TEST_CASE_FIXTURE(TraceFixture, "the text trace skips frames and then reports th
     memcomSetRefuse(kPort, false, 0);
     debugCanTraceText(&frame, 1, 4);
     char skip[64];
-    std::snprintf(skip, sizeof skip, "%8lu Frames skipped: Rx: 1, Tx: 2\n",
-                  static_cast<unsigned long>(now));
+    std::snprintf(skip, sizeof skip, "%8lu Frames skipped: Rx: 1, Tx: 2\n", static_cast<unsigned long>(now));
     CHECK(output() == std::string(skip) + textLine(now, "Tx", 0x100, bytes({0x42})));
 }

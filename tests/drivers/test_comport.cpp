@@ -44,7 +44,9 @@ std::string readMaster(int fd, size_t count)
     std::string bytes;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (bytes.size() < count && std::chrono::steady_clock::now() < limit) {
-        struct pollfd p{fd, POLLIN, 0};
+        struct pollfd p {
+            fd, POLLIN, 0
+        };
         if (poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
             char buffer[256];
             ssize_t got = read(fd, buffer, sizeof buffer);
@@ -77,8 +79,7 @@ void writeMaster(int fd, const std::string& bytes)
 
 uint32_t writeText(uint32_t port, const std::string& text)
 {
-    return comportWrite(port, reinterpret_cast<const uint8_t*>(text.data()),
-                        static_cast<uint16_t>(text.size()));
+    return comportWrite(port, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint16_t>(text.size()));
 }
 
 }  // namespace
@@ -100,10 +101,13 @@ TEST_CASE("the Linux driver configures through stty and moves bytes both ways")
         CHECK(comportOpen(2, 7, 3, 2, 0) == 1);
         CHECK(comportOpen(2, 0, 0, 0, 1) == 1);
         const std::string device = root.path("/dev/ttyO2");
-        CHECK(readTextFile(cmdLogPath()) ==
-              "/bin/stty -F " + device + " 9600 cs8 -cstopb -parenb  raw -echo -echoe -echok\n"
-              "/bin/stty -F " + device + " 115200 cs8 -cstopb -parenb  raw -echo -echoe -echok\n"
-              "/bin/stty -F " + device + " 1200 cs5 cstopb parenb -parodd raw -echo -echoe -echok\n");
+        CHECK(readTextFile(cmdLogPath()) == "/bin/stty -F " + device +
+                                                " 9600 cs8 -cstopb -parenb  raw -echo -echoe -echok\n"
+                                                "/bin/stty -F " +
+                                                device +
+                                                " 115200 cs8 -cstopb -parenb  raw -echo -echoe -echok\n"
+                                                "/bin/stty -F " +
+                                                device + " 1200 cs5 cstopb parenb -parodd raw -echo -echoe -echok\n");
     }
 
     SUBCASE("bytes from the far end arrive, written bytes leave")

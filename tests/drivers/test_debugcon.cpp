@@ -94,14 +94,9 @@ TEST_CASE_FIXTURE(ConsoleFixture, "the letter console answers ping and nothing e
         const char* answer;
     };
     const Case cases[] = {
-        {"ping", "PING\r\n"},
-        {"pping", ""},
-        {"pinx", ""},
-        {"pinng", ""},
-        {"xyping", "PING\r\n"},
-        {"pingping", "PING\r\nPING\r\n"},
-        {"PING", ""},
-        {"pin\ng", ""},
+        {"ping", "PING\r\n"}, {"pping", ""},          {"pinx", ""},
+        {"pinng", ""},        {"xyping", "PING\r\n"}, {"pingping", "PING\r\nPING\r\n"},
+        {"PING", ""},         {"pin\ng", ""},
     };
     for (const Case& c : cases) {
         CAPTURE(c.letters);
@@ -267,12 +262,9 @@ TEST_CASE_FIXTURE(ConsoleFixture, "debug output is filtered by mask, level and m
         bool printed;
     };
     const Case cases[] = {
-        {"category 1 with the initial mask", 1, 0, 0, 1, true},
-        {"category 2 with the initial mask", 1, 0, 0, 2, false},
-        {"category 2 with mask 6", 6, 0, 0, 2, true},
-        {"suppressed by level 1", 0xFFFF, 1, 0, 1, false},
-        {"suppressed by level 2", 0xFFFF, 2, 0, 1, false},
-        {"silenced by mode 2", 0xFFFF, 0, 2, 1, false},
+        {"category 1 with the initial mask", 1, 0, 0, 1, true}, {"category 2 with the initial mask", 1, 0, 0, 2, false},
+        {"category 2 with mask 6", 6, 0, 0, 2, true},           {"suppressed by level 1", 0xFFFF, 1, 0, 1, false},
+        {"suppressed by level 2", 0xFFFF, 2, 0, 1, false},      {"silenced by mode 2", 0xFFFF, 0, 2, 1, false},
         {"silenced by mode 1", 0xFFFF, 0, 1, 1, false},
     };
     for (const Case& c : cases) {

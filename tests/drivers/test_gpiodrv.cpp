@@ -212,8 +212,8 @@ TEST_CASE("inputs read the value file's number")
     };
     const Case cases[] = {
         {gpioDrvReadPowerButtonSense, 153, "1\n", 1}, {gpioDrvReadPowerButtonSense, 153, "", 0},
-        {gpioDrvReadIgnitionSense, 152, "0\n", 0},     {gpioDrvReadGPIO105, 105, "1", 1},
-        {gpioDrvReadUSB2_status, 137, "1\n", 1},       {gpioDrvReadImplementStatus, 65, "1\n", 1},
+        {gpioDrvReadIgnitionSense, 152, "0\n", 0},    {gpioDrvReadGPIO105, 105, "1", 1},
+        {gpioDrvReadUSB2_status, 137, "1\n", 1},      {gpioDrvReadImplementStatus, 65, "1\n", 1},
     };
     for (const Case& c : cases) {
         CAPTURE(c.line);
@@ -229,13 +229,15 @@ TEST_CASE("the watch thread hands changes of a watched line to its handler")
     const std::string dir = board().dir();
     REQUIRE(standinSetGpio(dir, 153, "0\n"));
     REQUIRE(standinSetGpio(dir, 152, "0\n"));
-    registerWatch(gpioDrvSetPowerButtonCallback, [](uint8_t value) { powerButton.add(value); }, 153);
+    registerWatch(
+        gpioDrvSetPowerButtonCallback, [](uint8_t value) { powerButton.add(value); }, 153);
     REQUIRE(standinSetGpio(dir, 153, "1\n"));
     CHECK(powerButton.waitFor(1));
     REQUIRE(standinSetGpio(dir, 153, "0\n"));
     CHECK(powerButton.waitFor(0));
 
-    registerWatch(gpioDrvSetIgnitionCallback, [](uint8_t value) { ignition.add(value); }, 152);
+    registerWatch(
+        gpioDrvSetIgnitionCallback, [](uint8_t value) { ignition.add(value); }, 152);
     REQUIRE(standinSetGpio(dir, 152, "1\n"));
     CHECK(ignition.waitFor(1));
     const std::vector<uint8_t> presses = powerButton.values();
@@ -246,7 +248,8 @@ TEST_CASE("a short tap right after an unchanged watch event reports both edges")
 {
     const std::string dir = board().dir();
     REQUIRE(standinSetGpio(dir, 153, "0\n"));
-    registerWatch(gpioDrvSetPowerButtonCallback, [](uint8_t value) { tap.add(value); }, 153);
+    registerWatch(
+        gpioDrvSetPowerButtonCallback, [](uint8_t value) { tap.add(value); }, 153);
     // Off the device the watch reads the line's file when it is woken, so a tap
     // whose press and release both pass while the machine is too busy to run the
     // watch thread goes unseen: most taps, not every one, must come through.

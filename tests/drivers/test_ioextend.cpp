@@ -54,7 +54,12 @@ TEST_CASE("use before ioextend_Init ends the program with the operation's text")
     for (const Case& c : cases) {
         CAPTURE(c.text);
         std::string err;
-        CHECK(runInChild([&] { c.call(); return 0; }, &err, ChildOutput::StderrOnly) == 1);
+        CHECK(runInChild(
+                  [&] {
+                      c.call();
+                      return 0;
+                  },
+                  &err, ChildOutput::StderrOnly) == 1);
         CHECK(err.find(c.text) == 0);
     }
 }
@@ -76,7 +81,12 @@ TEST_CASE("a missing device ends ioextend_Init")
     TestRoot root;
     REQUIRE(unlink((root.dir() + "/dev/uio0").c_str()) == 0);
     std::string err;
-    CHECK(runInChild([] { ioextend_Init(); return 0; }, &err, ChildOutput::StderrOnly) == 1);
+    CHECK(runInChild(
+              [] {
+                  ioextend_Init();
+                  return 0;
+              },
+              &err, ChildOutput::StderrOnly) == 1);
     CHECK(err.find("/dev/uio0: open") == 0);
 }
 
@@ -89,9 +99,8 @@ TEST_CASE("PWM periods and duty cycles against the register file")
         uint32_t id, frequency, offset, period;
     };
     const PeriodCase periods[] = {
-        {44, 1500, 0x10, 10000}, {48, 500, 0x50, 30000}, {48, 15000, 0x50, 1000},
-        {44, 24, 0x10, 0},       {44, 1501, 0x10, 0},     {45, 25, 0x20, 600000},
-        {47, 1000, 0x40, 15000}, {46, 333, 0x30, 45045},
+        {44, 1500, 0x10, 10000}, {48, 500, 0x50, 30000}, {48, 15000, 0x50, 1000}, {44, 24, 0x10, 0},
+        {44, 1501, 0x10, 0},     {45, 25, 0x20, 600000}, {47, 1000, 0x40, 15000}, {46, 333, 0x30, 45045},
     };
     for (const PeriodCase& c : periods) {
         CAPTURE(c.id);
@@ -175,8 +184,8 @@ TEST_CASE("pins, outputs, bridge and tristate bits")
         int result;
     };
     const BitCase bits[] = {
-        {ioextend_ioBridegeControl, 44, 1, 8, 1},  {ioextend_ioBridegeControl, 45, 1, 8, 1},
-        {ioextend_ioBridegeControl, 47, 1, 9, 1},  {ioextend_ioBridegeControl, 48, 1, 0, 0},
+        {ioextend_ioBridegeControl, 44, 1, 8, 1},   {ioextend_ioBridegeControl, 45, 1, 8, 1},
+        {ioextend_ioBridegeControl, 47, 1, 9, 1},   {ioextend_ioBridegeControl, 48, 1, 0, 0},
         {ioextend_ioTristateControl, 59, 0, 12, 1}, {ioextend_ioTristateControl, 64, 0, 13, 1},
         {ioextend_ioTristateControl, 65, 0, 14, 1}, {ioextend_ioTristateControl, 60, 0, 0, 0},
     };
@@ -341,7 +350,7 @@ struct PostDuringClear {
     static inline uint32_t postBits = 0;
     static inline int posts = 0;
 
-    struct sigaction previous {};
+    struct sigaction previous { };
 
     static void onFault(int, siginfo_t* info, void*)
     {
@@ -374,7 +383,7 @@ struct PostDuringClear {
         file = device.c_str();
         postBits = bits;
         posts = 0;
-        struct sigaction action {};
+        struct sigaction action { };
         action.sa_sigaction = onFault;
         action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);

@@ -45,7 +45,12 @@ TEST_CASE("raw access before ioextend_Init ends the program with its text")
     for (const Case& c : cases) {
         CAPTURE(c.text);
         std::string err;
-        CHECK(runInChild([&] { c.call(); return 0; }, &err, ChildOutput::StderrOnly) == 1);
+        CHECK(runInChild(
+                  [&] {
+                      c.call();
+                      return 0;
+                  },
+                  &err, ChildOutput::StderrOnly) == 1);
         CHECK(err.find(c.text) == 0);
     }
 }
@@ -57,8 +62,13 @@ TEST_CASE("a register file of the wrong size is refused as a failed mapping")
         CAPTURE(size);
         REQUIRE(truncate(root.path("/dev/uio0").c_str(), size) == 0);
         std::string err;
-        CHECK(runInChild([] { ioextend_Init(); ioextend_ioEnableFrequencyInputIrq(1); return 0; }, &err,
-                         ChildOutput::StderrOnly) == 1);
+        CHECK(runInChild(
+                  [] {
+                      ioextend_Init();
+                      ioextend_ioEnableFrequencyInputIrq(1);
+                      return 0;
+                  },
+                  &err, ChildOutput::StderrOnly) == 1);
         CHECK(err.find("/dev/uio0: map") == 0);
     }
     REQUIRE(truncate(root.path("/dev/uio0").c_str(), IOEXTEND_MAP_SIZE) == 0);

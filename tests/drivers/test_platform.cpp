@@ -168,9 +168,8 @@ PlatformSteps stepsWith(unsigned faults)
     if (faults & COM_TABLE)
         steps.comportInit = []() -> uint32_t { return 0; };
     gFailingPorts = ((faults & COM_PORT0) ? 1u << 0 : 0) | ((faults & COM_PORT2) ? 1u << 2 : 0);
-    steps.comportRegister = [](uint32_t port, ComDriver driver, uint16_t rx, uint16_t tx,
-                               ComPortHandler* rxHandler, ComPortHandler* txHandler,
-                               uint32_t argument) {
+    steps.comportRegister = [](uint32_t port, ComDriver driver, uint16_t rx, uint16_t tx, ComPortHandler* rxHandler,
+                               ComPortHandler* txHandler, uint32_t argument) {
         if (gFailingPorts & (1u << port))
             driver = nullptr;
         return comportRegister(port, driver, rx, tx, rxHandler, txHandler, argument);
@@ -198,7 +197,8 @@ PlatformSteps stepsWith(unsigned faults)
     return steps;
 }
 
-void otherHandler(uint32_t, uint32_t) {}
+void otherHandler(uint32_t, uint32_t)
+{ }
 
 bool bufferingHandlerInstalled()
 {
@@ -274,8 +274,7 @@ TEST_CASE("a fresh stand-in board starts without error and lays down the store f
 
     const std::string commands = commandsLog().substr(commandsBefore.size());
     CHECK(commands.find("ifconfig can0 up\n") != std::string::npos);
-    CHECK(commands.find("/bin/stty -F " + b.path("/dev/ttyO2") + " 9600 cs8 -cstopb -parenb") !=
-          std::string::npos);
+    CHECK(commands.find("/bin/stty -F " + b.path("/dev/ttyO2") + " 9600 cs8 -cstopb -parenb") != std::string::npos);
 
     CHECK(channelZeroUp());
     CHECK(bufferingHandlerInstalled());
@@ -337,8 +336,8 @@ TEST_CASE("forced step failures report the last failing step and every unguarded
         // The tick's update runs on whatever the start-up left.
         platformUpdate();
         platformUpdate();
-        const bool usable = datastoreSetUint16(DS_REG_SETTING_42, 77) == DS_OK &&
-                            datastoreGetUint16(DS_REG_SETTING_42) == 77;
+        const bool usable =
+            datastoreSetUint16(DS_REG_SETTING_42, 77) == DS_OK && datastoreGetUint16(DS_REG_SETTING_42) == 77;
         CHECK(usable == c.datastoreUsable);
     }
 }

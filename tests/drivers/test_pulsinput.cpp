@@ -71,9 +71,9 @@ TEST_CASE("after a reset a total counter consumes pulses whatever the handed-in 
     ManualClock clock;
     struct Case {
         std::string name;
-        uint32_t nowAt;      // the program's clock is moved on to this reading first (0: as it is)
-        int32_t reference;   // handed-in time at the reset, relative to the program's clock
-        bool consumedAtOnce; // else only once the minimum interval (100 ms) has passed
+        uint32_t nowAt;       // the program's clock is moved on to this reading first (0: as it is)
+        int32_t reference;    // handed-in time at the reset, relative to the program's clock
+        bool consumedAtOnce;  // else only once the minimum interval (100 ms) has passed
     };
     const Case cases[] = {
         {"reference 1 ms ahead", 0, 1, true},

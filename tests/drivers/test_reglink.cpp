@@ -45,7 +45,9 @@ std::string readMaster(int fd, size_t count, int waitMs)
     std::string got;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (got.size() < count && std::chrono::steady_clock::now() < limit) {
-        struct pollfd p{fd, POLLIN, 0};
+        struct pollfd p {
+            fd, POLLIN, 0
+        };
         if (poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
             char buffer[64];
             ssize_t n = read(fd, buffer, sizeof buffer);
@@ -73,8 +75,7 @@ struct LinkFixture {
     std::string exchange(const std::string& requestBytes, size_t answerLength)
     {
         const int master = serial.master(2);
-        REQUIRE(write(master, requestBytes.data(), requestBytes.size()) ==
-                static_cast<ssize_t>(requestBytes.size()));
+        REQUIRE(write(master, requestBytes.data(), requestBytes.size()) == static_cast<ssize_t>(requestBytes.size()));
         waitFor([&] { return comportRxCount(2) >= requestBytes.size(); }, 10000);
         REQUIRE(comportRxCount(2) == requestBytes.size());
         regLinkPoll(2);
@@ -98,26 +99,24 @@ TEST_CASE_FIXTURE(LinkFixture, "register link requests and answers over the seri
     };
     const uint32_t version = versionGetNumber();
     const std::vector<Case> cases = {
-        {"read 290: 3725 s is 1 h 2 min", [] { datastoreSetUint32(9, 3725); },
-         request({0x22, 0x01, 0x00}), bytes({0x00, 0x01, 0x22, 0x02, 0x01, 0x02, 0x28}), nullptr},
+        {"read 290: 3725 s is 1 h 2 min", [] { datastoreSetUint32(9, 3725); }, request({0x22, 0x01, 0x00}),
+         bytes({0x00, 0x01, 0x22, 0x02, 0x01, 0x02, 0x28}), nullptr},
         {"read 290: 256 h or more is 255 h 59 min", [] { datastoreSetUint32(9, 256 * 3600 + 61); },
          request({0x22, 0x01, 0x00}), bytes({0x00, 0x01, 0x22, 0x02, 0xFF, 0x3B, 0x5F}), nullptr},
-        {"read 286: 70000 is limited to 65535", [] { datastoreSetUint32(6, 70000); },
-         request({0x1E, 0x01, 0x00}), bytes({0x00, 0x01, 0x1E, 0x02, 0xFF, 0xFF, 0x1F}), nullptr},
-        {"read 288: item 10 as two bytes", [] { datastoreSetUint32(10, 0x1234); },
-         request({0x20, 0x01, 0x00}), bytes({0x00, 0x01, 0x20, 0x02, 0x12, 0x34, 0x69}), nullptr},
-        {"read 287: item 7 as four bytes", [] { datastoreSetUint32(7, 0x01020304); },
-         request({0x1F, 0x01, 0x00}),
+        {"read 286: 70000 is limited to 65535", [] { datastoreSetUint32(6, 70000); }, request({0x1E, 0x01, 0x00}),
+         bytes({0x00, 0x01, 0x1E, 0x02, 0xFF, 0xFF, 0x1F}), nullptr},
+        {"read 288: item 10 as two bytes", [] { datastoreSetUint32(10, 0x1234); }, request({0x20, 0x01, 0x00}),
+         bytes({0x00, 0x01, 0x20, 0x02, 0x12, 0x34, 0x69}), nullptr},
+        {"read 287: item 7 as four bytes", [] { datastoreSetUint32(7, 0x01020304); }, request({0x1F, 0x01, 0x00}),
          bytes({0x00, 0x01, 0x1F, 0x04, 0x01, 0x02, 0x03, 0x04, 0x2E}), nullptr},
-        {"read 289: the flag as one byte", [] { datastoreSetBool(8, 1); },
-         request({0x21, 0x01, 0x00}), bytes({0x00, 0x01, 0x21, 0x01, 0x01, 0x24}), nullptr},
+        {"read 289: the flag as one byte", [] { datastoreSetBool(8, 1); }, request({0x21, 0x01, 0x00}),
+         bytes({0x00, 0x01, 0x21, 0x01, 0x01, 0x24}), nullptr},
         {"read 92: the version number", nullptr, request({0x5C, 0x00, 0x00}),
          bytes({0x00, 0x00, 0x5C, 0x02, static_cast<int>(version >> 8), static_cast<int>(version & 0xFF),
                 static_cast<int>((0x5E + (version >> 8) + (version & 0xFF)) & 0xFF)}),
          nullptr},
         {"write 210 = 12 sets item 5 to 1200", [] { datastoreSetUint32(5, 0); },
-         request({0xD2, 0x00, 0x02, 0x0C, 0x00}), bytes({0x00}),
-         [] { CHECK(datastoreGetUint32(5) == 1200); }},
+         request({0xD2, 0x00, 0x02, 0x0C, 0x00}), bytes({0x00}), [] { CHECK(datastoreGetUint32(5) == 1200); }},
         {"write 210 with four bytes stores them as they are", [] { datastoreSetUint32(5, 0); },
          request({0xD2, 0x00, 0x04, 0x78, 0x56, 0x34, 0x12}), bytes({0x00}),
          [] { CHECK(datastoreGetUint32(5) == 0x12345678); }},
@@ -126,8 +125,8 @@ TEST_CASE_FIXTURE(LinkFixture, "register link requests and answers over the seri
         {"read of an unknown id", nullptr, request({0x64, 0x00, 0x00}), bytes({0x80}), nullptr},
         {"write to 211", nullptr, request({0xD3, 0x00, 0x02, 0x01, 0x00}), bytes({0x80}), nullptr},
         {"bad checksum", nullptr, bytes({0x22, 0x01, 0x00, 0x24}), bytes({0x20}), nullptr},
-        {"length byte 5: no reply, the rest discarded", nullptr,
-         bytes({0x22, 0x01, 0x05, 0x22, 0x01, 0x00, 0x23}), "", nullptr},
+        {"length byte 5: no reply, the rest discarded", nullptr, bytes({0x22, 0x01, 0x05, 0x22, 0x01, 0x00, 0x23}), "",
+         nullptr},
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
@@ -138,8 +137,7 @@ TEST_CASE_FIXTURE(LinkFixture, "register link requests and answers over the seri
             c.after();
         // The link is aligned for the next request.
         datastoreSetUint32(9, 3725);
-        CHECK(exchange(request({0x22, 0x01, 0x00}), 7) ==
-              bytes({0x00, 0x01, 0x22, 0x02, 0x01, 0x02, 0x28}));
+        CHECK(exchange(request({0x22, 0x01, 0x00}), 7) == bytes({0x00, 0x01, 0x22, 0x02, 0x01, 0x02, 0x28}));
     }
 }
 

@@ -36,38 +36,40 @@ void modeFunction(uint32_t port)
 // first state. The child's result names the first step that failed.
 TEST_CASE("without a configured mode the reader decides; mode 2 runs the registered function")
 {
-    const int failed = runInChild([] {
-        if (comportInit() != 1)
-            return 10;
-        memcomReset();
-        if (comportRegister(kPort, memcomDriver, 100, 100, nullptr, nullptr, kPort) != 1)
-            return 11;
-        clockUseManual();
-        serialLinkClearHandlers();
-        servicePortSetReader(reader);
-        servicePortSetModeFunction(modeFunction);
-        servicePortInit(kPort, benchTestIdentify);
-        const uint8_t text[] = "hi";
-        if (servicePortWrite(text, 2) != 1 || memcomTakeOutput(kPort) != "hi")
-            return 12;  // the plain console may write
-        servicePortUpdate();
-        clockAdvanceMs(SERVICEPORT_PING_WINDOW_MS + 1);
-        servicePortUpdate();  // window closes: the configured mode 0
-        servicePortUpdate();  // the reader runs, told that no mode is configured
-        if (gReaderCalls != std::vector<uint32_t>{0, 0} || servicePortMode() != 0)
-            return 13;
-        gReaderAnswer = 2;
-        servicePortUpdate();
-        if (servicePortMode() != 2 || !gModeCalls.empty())
-            return 14;
-        servicePortUpdate();
-        servicePortUpdate();
-        if (gModeCalls != std::vector<uint32_t>{kPort, kPort} || gReaderCalls.size() != 3)
-            return 15;
-        if (servicePortWrite(text, 2) != 0)
-            return 16;
-        return 0;
-    }, nullptr);
+    const int failed = runInChild(
+        [] {
+            if (comportInit() != 1)
+                return 10;
+            memcomReset();
+            if (comportRegister(kPort, memcomDriver, 100, 100, nullptr, nullptr, kPort) != 1)
+                return 11;
+            clockUseManual();
+            serialLinkClearHandlers();
+            servicePortSetReader(reader);
+            servicePortSetModeFunction(modeFunction);
+            servicePortInit(kPort, benchTestIdentify);
+            const uint8_t text[] = "hi";
+            if (servicePortWrite(text, 2) != 1 || memcomTakeOutput(kPort) != "hi")
+                return 12;  // the plain console may write
+            servicePortUpdate();
+            clockAdvanceMs(SERVICEPORT_PING_WINDOW_MS + 1);
+            servicePortUpdate();  // window closes: the configured mode 0
+            servicePortUpdate();  // the reader runs, told that no mode is configured
+            if (gReaderCalls != std::vector<uint32_t>{0, 0} || servicePortMode() != 0)
+                return 13;
+            gReaderAnswer = 2;
+            servicePortUpdate();
+            if (servicePortMode() != 2 || !gModeCalls.empty())
+                return 14;
+            servicePortUpdate();
+            servicePortUpdate();
+            if (gModeCalls != std::vector<uint32_t>{kPort, kPort} || gReaderCalls.size() != 3)
+                return 15;
+            if (servicePortWrite(text, 2) != 0)
+                return 16;
+            return 0;
+        },
+        nullptr);
     CHECK(failed == 0);
 }
 

@@ -63,8 +63,7 @@ public:
                   }
               }
           })
-    {
-    }
+    { }
     ~Receiver()
     {
         mStop = true;
@@ -362,12 +361,8 @@ TEST_CASE("the first virtual port moves only within 0..15")
         const char* interfaceName;  // of the port with the split in force
     };
     const Case cases[] = {
-        {16, false, 12, "vcan0"},
-        {-1, false, 11, "can11"},
-        {10, true, 10, "vcan0"},
-        {10, true, 9, "can9"},
-        {0, true, 3, "vcan3"},
-        {12, true, 12, "vcan0"},
+        {16, false, 12, "vcan0"}, {-1, false, 11, "can11"}, {10, true, 10, "vcan0"},
+        {10, true, 9, "can9"},    {0, true, 3, "vcan3"},    {12, true, 12, "vcan0"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.first);
@@ -378,11 +373,11 @@ TEST_CASE("the first virtual port moves only within 0..15")
             OutputCapture capture(programRoot());
             socketcandriverSetFirstVirtualCAN(c.first);
             CHECK(command(CAN_CMD_OPEN, c.port) == 1);
-            named = capture.waitFor(std::string("CAN id: ") + std::to_string(c.port) +
-                                        ", interface: " + c.interfaceName + "\n",
-                                    2000);
-            const std::string invalid = "socketcandriverSetFirstVirtualCAN() - Invalid CAN id: " +
-                                        std::to_string(c.first) + ", valid range [0..15]\n";
+            named = capture.waitFor(
+                std::string("CAN id: ") + std::to_string(c.port) + ", interface: " + c.interfaceName + "\n", 2000);
+            const std::string invalid =
+                "socketcandriverSetFirstVirtualCAN() - Invalid CAN id: " + std::to_string(c.first) +
+                ", valid range [0..15]\n";
             refusal = capture.peek().find(invalid) != std::string::npos;
             CHECK(command(CAN_CMD_CLOSE, c.port) == 1);
         }
@@ -400,7 +395,7 @@ TEST_CASE("close wakes a receiver blocked on channel 0")
         CanFrame frame{};
         result = static_cast<int>(canioReceiveFrame(0, &frame));
     });
-    sleepMilliseconds(100);  // something that must not happen: the receiver returning
+    sleepMilliseconds(100);      // something that must not happen: the receiver returning
     CHECK(result.load() == -1);  // still waiting: nothing was sent
     const long long start = monotonicMs();
     CHECK(canioClose(0) == 1);
@@ -422,8 +417,7 @@ int findDriverSocket(const std::string& interfaceName, int peerFd)
             continue;
         sockaddr_un address;
         socklen_t length = sizeof address;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-            address.sun_family != AF_UNIX)
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sun_family != AF_UNIX)
             continue;
         if (std::string(address.sun_path).rfind(dir + "/", 0) == 0)
             return fd;

@@ -109,8 +109,8 @@ void fuzzRequester(const uint8_t* data, size_t size, uint8_t control)
     }
     require(ended && benchIsIdle() == 1);
     require(context == copy);
-    require(replyData == nullptr || (status == BENCH_STATUS_OK && replyData[2] >= minLength &&
-                                     replyData[2] <= maxLength));
+    require(replyData == nullptr ||
+            (status == BENCH_STATUS_OK && replyData[2] >= minLength && replyData[2] <= maxLength));
 
     // The console link's face of the same receiver.
     CommandFrame linkRequest;

@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t length = size;
     if (size >= 4 && data[0] == 0xFF)
         length = (size_t{data[1]} << 16) | (size_t{data[2]} << 8) | data[3];
-    if (ftruncate(file, 0) != 0 || pwrite(file, data, size, 0) != ssize_t(size) ||
-        ftruncate(file, off_t(length)) != 0)
+    if (ftruncate(file, 0) != 0 || pwrite(file, data, size, 0) != ssize_t(size) || ftruncate(file, off_t(length)) != 0)
         return 0;
 
     // The parse of the text as it lies in memory never reads past its length.

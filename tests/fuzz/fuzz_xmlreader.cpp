@@ -9,7 +9,10 @@
 #include <vector>
 
 namespace {
-int keepGoing() { return 1; }
+int keepGoing()
+{
+    return 1;
+}
 int touchText(const char* first, const char* last, const char* buffer)
 {
     // Reads every delivered byte so that the sanitizer sees any range outside the input.

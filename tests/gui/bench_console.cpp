@@ -45,7 +45,7 @@ constexpr double kBand = 0.05;
 struct Response {
     double settlingS = -1.0;  // -1: never settled in the window
     double overshootPercent = 0.0;
-    double finalRate = 0.0;   // the last 1 s average, l/ha
+    double finalRate = 0.0;  // the last 1 s average, l/ha
 };
 
 template <typename Wait>

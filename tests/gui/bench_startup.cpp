@@ -75,10 +75,11 @@ bool startOnce(ConsoleField& field, bool emptyWindow, Start* start)
 
 void printRange(const char* name, const std::vector<double>& values, const char* unit, const char* target)
 {
-    printFigure(name,
-                formatted("%.0f (%.0f-%.0f) ", percentile(values, 0.5), percentile(values, 0.0),
-                          percentile(values, 1.0)) + unit,
-                target);
+    printFigure(
+        name,
+        formatted("%.0f (%.0f-%.0f) ", percentile(values, 0.5), percentile(values, 0.0), percentile(values, 1.0)) +
+            unit,
+        target);
 }
 
 }  // namespace
@@ -130,9 +131,9 @@ int main(int argc, char** argv)
                     formatted("+%.0f ms = %.2f x", screens - core, core > 0.0 ? (screens - core) / core : 0.0),
                     "<= 0.5 x");
     }
-    printFigure("resident memory",
-                formatted("+%.1f MB", (percentile(figures[false].rssKb, 0.5) - percentile(figures[true].rssKb, 0.5)) /
-                                          1024.0),
-                "-");
+    printFigure(
+        "resident memory",
+        formatted("+%.1f MB", (percentile(figures[false].rssKb, 0.5) - percentile(figures[true].rssKb, 0.5)) / 1024.0),
+        "-");
     return 0;
 }

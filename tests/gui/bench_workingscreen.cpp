@@ -164,10 +164,10 @@ int main(int argc, char** argv)
     printFigure("GUI-thread CPU per repaint, median", formatted("%.3f ms", percentile(cpuTimes, 0.5)), "-");
     printFigure("GUI-thread CPU per repaint, p99", formatted("%.3f ms", percentile(cpuTimes, 0.99)), "<= 4 ms");
     printFigure("GUI-thread CPU per repaint, max", formatted("%.3f ms", percentile(cpuTimes, 1.0)), "-");
-    printFigure("wall time per repaint, median / p99 / max",
-                formatted("%.3f / %.3f / %.3f ms", percentile(times, 0.5), percentile(times, 0.99),
-                          percentile(times, 1.0)),
-                "-");
+    printFigure(
+        "wall time per repaint, median / p99 / max",
+        formatted("%.3f / %.3f / %.3f ms", percentile(times, 0.5), percentile(times, 0.99), percentile(times, 1.0)),
+        "-");
     printFigure("widgets painted per repaint, median / max",
                 formatted("%.0f / %.0f", percentile(widgets, 0.5), percentile(widgets, 1.0)),
                 "the widget that changed");

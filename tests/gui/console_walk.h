@@ -269,9 +269,9 @@ struct ConsoleWalk : WithGuiApplication {
         const QPoint pos = widget->mapTo(top, widget->rect().center());
         QWidget* under = top->childAt(pos);
         INFO("touching " << widget->objectName().toStdString() << "; on top there: "
-                          << (under == nullptr ? std::string("nothing")
-                                               : under->objectName().toStdString() + " (" +
-                                                     under->metaObject()->className() + ")"));
+                         << (under == nullptr
+                                 ? std::string("nothing")
+                                 : under->objectName().toStdString() + " (" + under->metaObject()->className() + ")"));
         REQUIRE((under == widget || widget->isAncestorOf(under) || (under == nullptr && widget == top)));
         if (top == mWindow.get()) {
             const QPoint global = top->mapToGlobal(pos);
@@ -344,8 +344,7 @@ struct ConsoleWalk : WithGuiApplication {
         NumericKeypadWidget* keypad = shownKeypad();
         REQUIRE(keypad != nullptr);
         for (QChar c : digits) {
-            QAbstractButton* key =
-                keypadKey(keypad, QStringLiteral("0x") + QString::number(c.unicode(), 16).toUpper());
+            QAbstractButton* key = keypadKey(keypad, QStringLiteral("0x") + QString::number(c.unicode(), 16).toUpper());
             REQUIRE(key != nullptr);
             touch(key, "keypad");
         }
@@ -449,8 +448,7 @@ struct ConsoleWalk : WithGuiApplication {
     void checkHelps(const WalkPage& page)
     {
         for (KestromPushButton* label : shownHelpLabels()) {
-            INFO("help of " << std::string(page.name) << " row " << label->id() << ": "
-                            << label->text().toStdString());
+            INFO("help of " << std::string(page.name) << " row " << label->id() << ": " << label->text().toStdString());
             touch(label, page.name);
             auto* help = qobject_cast<CPopupMessage*>(currentPopup());
             REQUIRE(help != nullptr);
@@ -586,8 +584,8 @@ private:
     // implement page), set through the core as the installer page sets them.
     static void prepareStore()
     {
-        for (uint32_t id : {DS_FLOW_SENSOR_PRESENT, DS_FILL_FLOW_SENSOR_PRESENT, DS_PRESSURE_SENSOR_PRESENT,
-                            DS_TANK_SENSOR_PRESENT})
+        for (uint32_t id :
+             {DS_FLOW_SENSOR_PRESENT, DS_FILL_FLOW_SENSOR_PRESENT, DS_PRESSURE_SENSOR_PRESENT, DS_TANK_SENSOR_PRESENT})
             REQUIRE(datastoreSetBool(id, 1) == 0);
         REQUIRE(datastoreSetBool(DS_MASTER_SWITCH, 0) == 0);
         processEvent(EV_SET_NUMBER_OF_SECTIONS, kSections);

@@ -20,8 +20,7 @@ using KSMPopupListener::PopupListener;
 namespace {
 
 void noBuzzer(uint32_t, uint32_t)
-{
-}
+{ }
 
 // The console's screen with its overlay layer and a page on it, for the whole
 // program: the listener and its pop-up live as long as the process.

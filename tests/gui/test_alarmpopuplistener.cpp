@@ -246,11 +246,19 @@ TEST_CASE("short titles of the working screen's alarm list")
         const char* title;
     };
     const Case cases[] = {
-        {1, "No Flow Pulses"},        {9, "Tank almost empty."}, {10, "Target rate impossible to reach."},
-        {11, "Actual Rate Too High"}, {12, "Minimum regulation pressure."},
-        {36, "CAN Speed Missing"},    {52, "Low Supply Voltage"}, {53, "???"},
-        {0, "???"},                   {3, "???"},                 {30, "???"},
-        {54, "???"},                  {-1, "???"},
+        {1, "No Flow Pulses"},
+        {9, "Tank almost empty."},
+        {10, "Target rate impossible to reach."},
+        {11, "Actual Rate Too High"},
+        {12, "Minimum regulation pressure."},
+        {36, "CAN Speed Missing"},
+        {52, "Low Supply Voltage"},
+        {53, "???"},
+        {0, "???"},
+        {3, "???"},
+        {30, "???"},
+        {54, "???"},
+        {-1, "???"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.id);

@@ -21,11 +21,10 @@ const uint32_t kTripStates[] = {DS_COUNTER_5_STATE,  DS_COUNTER_6_STATE,  DS_COU
                                 DS_COUNTER_20_STATE, DS_COUNTER_21_STATE, DS_COUNTER_22_STATE};
 // The records of the counters that total pulses (the rate counters follow the
 // inputs, counter 21 the running time): units at byte 40, remainder at 44.
-const uint32_t kTotalRecords[] = {DS_COUNTER_1_RECORD,  DS_COUNTER_3_RECORD,  DS_COUNTER_5_RECORD,
-                                  DS_COUNTER_6_RECORD,  DS_COUNTER_7_RECORD,  DS_COUNTER_8_RECORD,
-                                  DS_COUNTER_9_RECORD,  DS_COUNTER_10_RECORD, DS_COUNTER_12_RECORD,
-                                  DS_COUNTER_14_RECORD, DS_COUNTER_16_RECORD, DS_COUNTER_18_RECORD,
-                                  DS_COUNTER_19_RECORD, DS_COUNTER_20_RECORD};
+const uint32_t kTotalRecords[] = {
+    DS_COUNTER_1_RECORD,  DS_COUNTER_3_RECORD,  DS_COUNTER_5_RECORD,  DS_COUNTER_6_RECORD,  DS_COUNTER_7_RECORD,
+    DS_COUNTER_8_RECORD,  DS_COUNTER_9_RECORD,  DS_COUNTER_10_RECORD, DS_COUNTER_12_RECORD, DS_COUNTER_14_RECORD,
+    DS_COUNTER_16_RECORD, DS_COUNTER_18_RECORD, DS_COUNTER_19_RECORD, DS_COUNTER_20_RECORD};
 // The lifetime, campaign and job volume (litres and millionths).
 const uint32_t kVolumeStates[] = {DS_COUNTER_5_STATE, DS_COUNTER_6_STATE, DS_COUNTER_7_STATE};
 
@@ -38,8 +37,8 @@ void stopSpraying(ConsoleField& field)
 {
     field.sprayer->command("master off");
     field.sprayer->command("stop");
-    REQUIRE(field.waitFor(
-        [&] { return !field.sprayer->drive().master && field.sprayer->model().flowLpm() == 0.0; }, 30000));
+    REQUIRE(field.waitFor([&] { return !field.sprayer->drive().master && field.sprayer->model().flowLpm() == 0.0; },
+                          30000));
 }
 
 bool spraying(ConsoleField& field)
@@ -95,8 +94,8 @@ TEST_CASE("restarts by SIGTERM and SIGKILL while spraying keep the volume within
 {
     WithGuiApplication app;
     ConsoleField field;
-    double counted = 0.0;   // litres sprayed while the console was up
-    double settled = 0.0;   // of those, while it was up and done starting
+    double counted = 0.0;  // litres sprayed while the console was up
+    double settled = 0.0;  // of those, while it was up and done starting
     double maxFlowLpm = 0.0;
     int kills = 0;
     const int pausesMs[] = {4000, 11000, 6000, 13000, 3000, 8000, 12000, 5000};

@@ -101,9 +101,7 @@ TEST_CASE("as it ships: the console sprays at 8 km/h in the tips' band without a
     CHECK(field.waitFor([&] { return !field.sprayer->drive().master; }, 15000));
     CHECK(field.waitFor([&] { return field.sprayer->model().sprayedFlowLpm() == 0.0; }, 15000));
     CHECK(field.waitFor(
-        [&] {
-            return StoreFile(field.storePath()).u16(kBelowMinSpeedCount) > installed.u16(kBelowMinSpeedCount);
-        },
+        [&] { return StoreFile(field.storePath()).u16(kBelowMinSpeedCount) > installed.u16(kBelowMinSpeedCount); },
         15000));
 
     REQUIRE(field.end(SIGTERM));

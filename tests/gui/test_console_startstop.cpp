@@ -32,8 +32,7 @@ const QByteArray kInitDone = "Init. Done - fieldconsole\n";
 
 bool sanitizerReport(const QByteArray& output)
 {
-    return output.contains("AddressSanitizer") || output.contains("runtime error:") ||
-           output.contains("LeakSanitizer");
+    return output.contains("AddressSanitizer") || output.contains("runtime error:") || output.contains("LeakSanitizer");
 }
 
 std::string procPath(const QProcess& process, const std::string& name)
@@ -106,7 +105,7 @@ struct Lane {
 // The lanes go in the reverse order of their making: each board restores the
 // system root that was set before it.
 struct Lanes : std::vector<Lane> {
-    Lanes() : std::vector<Lane>(kLanes) {}
+    Lanes() : std::vector<Lane>(kLanes) { }
     ~Lanes()
     {
         while (!empty())

@@ -41,8 +41,7 @@ bool writeTranslation(const QString& dir, const QString& fileName, const QString
                    .arg(languageName)
                    .toUtf8());
     file.close();
-    return QProcess::execute("lrelease", {"-silent", ts, "-qm", dir + "/" + fileName}) == 0 &&
-           QFile::remove(ts);
+    return QProcess::execute("lrelease", {"-silent", ts, "-qm", dir + "/" + fileName}) == 0 && QFile::remove(ts);
 }
 
 // Runs this test program again in dir (a copy of it there), for the one case.
@@ -219,8 +218,10 @@ TEST_CASE("language scans on the stand-in directory")
         std::vector<std::pair<const char*, const char*>> files;
     };
     const Case cases[] = {
-        {"british", 0x0809,
-         {{"ksnsprayer_de-DE.qm", "Deutsch"}, {"ksnsprayer_en-GB.qm", "English - GB"},
+        {"british",
+         0x0809,
+         {{"ksnsprayer_de-DE.qm", "Deutsch"},
+          {"ksnsprayer_en-GB.qm", "English - GB"},
           {"ksnsprayer_en-US.qm", "English - US"}}},
         {"broken", 0x0409, {{"ksnsprayer_en-US.qm", "English - US"}, {"ksnsprayer_fr-CA.qm", "Francais - CA"}}},
         // English without a sublanguage looks for ksnsprayer_en.qm first.

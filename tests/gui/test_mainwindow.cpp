@@ -124,7 +124,8 @@ TEST_CASE("the main window covers the 480 x 272 screen and starts on the working
     CHECK(f.window->arbitrator()->currentIndex() == GuiArbitrator::WorkingView);
     auto* working = qobject_cast<WorkingViewCtrl*>(f.window->arbitrator()->view(GuiArbitrator::WorkingView));
     REQUIRE(working != nullptr);
-    for (const char* part : {"m_topInfoView", "m_sprayTankView", "m_nozzleInfoView", "m_dropletSizeView", "m_boomView"}) {
+    for (const char* part :
+         {"m_topInfoView", "m_sprayTankView", "m_nozzleInfoView", "m_dropletSizeView", "m_boomView"}) {
         CAPTURE(part);
         QWidget* child = working->findChild<QWidget*>(QString::fromLatin1(part));
         REQUIRE(child != nullptr);
@@ -154,10 +155,12 @@ TEST_CASE("the camera button follows the setting and the stick")
     CHECK(camera->isVisible());
 
     REQUIRE(QDir(f.stickDir).removeRecursively());
-    CHECK(waitFor([&] {
-        pumpEvents(1);
-        return !camera->isEnabled();
-    }, 5000));
+    CHECK(waitFor(
+        [&] {
+            pumpEvents(1);
+            return !camera->isEnabled();
+        },
+        5000));
 }
 
 TEST_CASE("power button without touch operation: one query; Yes powers down, No does nothing")

@@ -31,10 +31,10 @@ TEST_CASE("the size colour words and the family prefixes")
     const struct {
         int code;
         const char* word;
-    } colours[] = {{0, ""},        {1, ""},         {2, "orange"},     {3, "green"},  {4, "yellow"},
-                   {5, "purple"},  {6, "blue"},     {7, ""},           {8, "red"},    {9, "brown"},
-                   {10, "grey"},   {11, "white"},   {12, "lightblue"}, {13, "lightgreen"},
-                   {14, "black"},  {15, "beige"},   {16, ""},          {25, ""},      {-1, ""}};
+    } colours[] = {
+        {0, ""},       {1, ""},       {2, "orange"}, {3, "green"}, {4, "yellow"}, {5, "purple"},     {6, "blue"},
+        {7, ""},       {8, "red"},    {9, "brown"},  {10, "grey"}, {11, "white"}, {12, "lightblue"}, {13, "lightgreen"},
+        {14, "black"}, {15, "beige"}, {16, ""},      {25, ""},     {-1, ""}};
     for (const auto& c : colours) {
         CAPTURE(c.code);
         CHECK(NozImage::NozzleImage::sizeColourName(c.code) == c.word);
@@ -66,8 +66,8 @@ TEST_CASE("types without a drawing family: the unknown tip, the orifice plate, c
         for (uint32_t size = 0; size < nozinfoSizeCount(static_cast<uint32_t>(type)); ++size) {
             CAPTURE(type);
             CAPTURE(size);
-            const QString colour =
-                NozImage::NozzleImage::sizeColourName(static_cast<int>(nozinfoSizeCode(static_cast<uint32_t>(type), size)));
+            const QString colour = NozImage::NozzleImage::sizeColourName(
+                static_cast<int>(nozinfoSizeCode(static_cast<uint32_t>(type), size)));
             const auto r = n.resolve(type, static_cast<int>(size));
             if (!colour.isEmpty())
                 CHECK(r.first == QString(":/images/") + NozImage::NozzleImage::familyPrefix(type) + colour + ".svg");
@@ -138,8 +138,10 @@ TEST_CASE("stream nozzles are drawn in the colour of their capacity")
         int type;
         const char* size;
         const char* path;
-    } cases[] = {{15, "01", ":/images/tip_3H_orange.svg"}, {15, "02", ":/images/tip_3H_yellow.svg"},
-                 {15, "04", ":/images/tip_3H_red.svg"},    {16, "015", ":/images/tip_5H_green.svg"},
+    } cases[] = {{15, "01", ":/images/tip_3H_orange.svg"},
+                 {15, "02", ":/images/tip_3H_yellow.svg"},
+                 {15, "04", ":/images/tip_3H_red.svg"},
+                 {16, "015", ":/images/tip_5H_green.svg"},
                  {16, "025", ":/images/tip_5H_purple.svg"}};
     for (const auto& c : cases) {
         CAPTURE(c.type);

@@ -15,8 +15,8 @@ TEST_CASE("no placeholder page is left in gui/")
     REQUIRE(QFileInfo(top + QStringLiteral("/guiarbitrator.cpp")).exists());
     const QRegularExpression placeholder(QStringLiteral("placeholder"), QRegularExpression::CaseInsensitiveOption);
     int sources = 0;
-    QDirIterator it(top, {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.txt"),
-                          QStringLiteral("*.qrc")},
+    QDirIterator it(top,
+                    {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.txt"), QStringLiteral("*.qrc")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();

@@ -152,12 +152,9 @@ TEST_CASE("screenshot check: a window may run past the screen with its margin ba
         bool reported;
     };
     const Case cases[] = {
-        {{161, 45}, QRect(10, 10, 100, 60), false},
-        {{160, 45}, QRect(10, 10, 100, 60), false},
-        {{161, 45}, QRect(250, 10, 100, 60), true},
-        {{162, 45}, QRect(10, 10, 100, 60), true},
-        {{161, 100}, QRect(10, 10, 100, 60), true},
-        {{200, 150}, QRect(10, 10, 100, 60), true},
+        {{161, 45}, QRect(10, 10, 100, 60), false}, {{160, 45}, QRect(10, 10, 100, 60), false},
+        {{161, 45}, QRect(250, 10, 100, 60), true}, {{162, 45}, QRect(10, 10, 100, 60), true},
+        {{161, 100}, QRect(10, 10, 100, 60), true}, {{200, 150}, QRect(10, 10, 100, 60), true},
     };
     for (const Case& c : cases) {
         CAPTURE(c.at.x());
@@ -204,7 +201,8 @@ TEST_CASE("screenshot check: a line whose box is taller than the room fits only 
         const std::string name = "tallLabel" + std::to_string(n++);
         QLabel* label = addLabel(f.page(), name.c_str(), QString::fromLatin1(c.text), QRect(10, 10, 200, c.height));
         label->setFont(font);
-        label->setStyleSheet(QStringLiteral("font-size: 40px; font-family: \"DejaVu Sans\"; border: none; padding: 0px;"));
+        label->setStyleSheet(
+            QStringLiteral("font-size: 40px; font-family: \"DejaVu Sans\"; border: none; padding: 0px;"));
         label->setAlignment(Qt::AlignCenter);
         const auto problems = screenProblems(f.screen(), "tall_line");
         CHECK(anyLineHas(problems, name, "needs") == !c.fits);

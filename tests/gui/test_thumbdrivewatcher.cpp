@@ -14,7 +14,7 @@
 namespace {
 
 struct Watcher : WithGuiApplication {
-    Watcher() : mount(GreyfellCommon::usbRootPath()), watcher(mount.toStdString()) {}
+    Watcher() : mount(GreyfellCommon::usbRootPath()), watcher(mount.toStdString()) { }
     TestRoot root;
     QString mount;
     CThumbDriveWatcher watcher;
@@ -123,10 +123,10 @@ TEST_CASE("presence: a mount point, the root, or on the stand-in board a directo
         bool present;
     };
     const Case cases[] = {
-        {"/", true},                         // the root counts, whatever the devices
-        {"/proc", true},                     // a mount point: another device than its parent
-        {inside, true},                      // stand-in: the directory is the stick
-        {root.path("/media/sdb1"), false},   // nothing there
+        {"/", true},                        // the root counts, whatever the devices
+        {"/proc", true},                    // a mount point: another device than its parent
+        {inside, true},                     // stand-in: the directory is the stick
+        {root.path("/media/sdb1"), false},  // nothing there
         {"relative", false},
     };
     for (const Case& c : cases) {

@@ -20,15 +20,15 @@
 
 namespace {
 
-
 QString describe(const QWidget* window, const QAbstractButton* button)
 {
     QString owner = window->objectName();
     for (const QWidget* up = window->parentWidget(); owner.isEmpty() && up != nullptr; up = up->parentWidget())
         owner = up->objectName();
     if (owner.isEmpty())
-        owner = QString::fromLatin1(window->parentWidget() != nullptr ? window->parentWidget()->metaObject()->className()
-                                                                      : window->metaObject()->className());
+        owner =
+            QString::fromLatin1(window->parentWidget() != nullptr ? window->parentWidget()->metaObject()->className()
+                                                                  : window->metaObject()->className());
     return QStringLiteral("%1 of %2: key \"%3\" (%4) is %5x%6")
         .arg(QString::fromLatin1(window->metaObject()->className()), owner,
              button->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
@@ -112,16 +112,14 @@ TEST_CASE("every key of every keypad, calculator and button grid is at least the
         for (QWidget* widget : QApplication::allWidgets()) {
             if (auto* keypad = qobject_cast<NumericKeypadWidget*>(widget)) {
                 ++keypads;
-                openAndMeasure(walk.window(), name("keypad"), keypad, problems, [&] {
-                    measureKeys(keypad, keypad->findChildren<KestromPushButton*>(), problems);
-                });
+                openAndMeasure(walk.window(), name("keypad"), keypad, problems,
+                               [&] { measureKeys(keypad, keypad->findChildren<KestromPushButton*>(), problems); });
             } else if (widget->inherits("CalculatorWidget")) {
                 ++calculators;
                 // The tools menu gives it its size when it opens it.
                 widget->resize(GuiGeometry::popupOffset());
-                openAndMeasure(walk.window(), name("calculator"), widget, problems, [&] {
-                    measureKeys(widget, widget->findChildren<KestromPushButton*>(), problems);
-                });
+                openAndMeasure(walk.window(), name("calculator"), widget, problems,
+                               [&] { measureKeys(widget, widget->findChildren<KestromPushButton*>(), problems); });
             } else if (auto* grid = qobject_cast<ButtonGridWidget*>(widget)) {
                 if (grid->pageButtons(1).isEmpty())
                     continue;  // filled by its page when it opens

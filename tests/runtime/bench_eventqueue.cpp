@@ -66,7 +66,7 @@ void report(const char* what, std::vector<double> samples)
                 samples.back());
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -24,7 +24,7 @@ long long monotonicUs()
 
 class Periodic : public threadfunc::TTimerBase {
 public:
-    explicit Periodic(int firings) : mFirings(firings) {}
+    explicit Periodic(int firings) : mFirings(firings) { }
     ~Periodic() override { detach(); }
 
     bool done() const { return mDone.load(); }

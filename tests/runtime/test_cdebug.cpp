@@ -106,8 +106,7 @@ std::string block(const std::string& category, const char* switches)
     static const char* const names[] = {"debug", "warning", "critical", "logging", "info", "fatal"};
     std::string text = "\n";
     for (int level = 0; level < 6; ++level)
-        text += category + "." + names[level] + "=" + (switches[level] == '1' ? "true" : "false") +
-                "\n";
+        text += category + "." + names[level] + "=" + (switches[level] == '1' ? "true" : "false") + "\n";
     return text;
 }
 
@@ -121,7 +120,7 @@ TEST_CASE("levels: names, letters and colours, and the way back from a name")
         const char* letter;
         const char* colour;
     } const cases[] = {
-        {CDebugLevel::DEB, "debug", "D", "\x1b[1;32m"},   {CDebugLevel::WAR, "warning", "W", "\x1b[1;31m"},
+        {CDebugLevel::DEB, "debug", "D", "\x1b[1;32m"},    {CDebugLevel::WAR, "warning", "W", "\x1b[1;31m"},
         {CDebugLevel::CRI, "critical", "C", "\x1b[1;31m"}, {CDebugLevel::LOG, "logging", "L", "\x1b[1;36m"},
         {CDebugLevel::INF, "info", "I", "\x1b[1;33m"},     {CDebugLevel::FAT, "fatal", "F", "\x1b[1;31m"},
     };
@@ -214,8 +213,8 @@ TEST_CASE("a fresh configuration directory gets the rules header and the fourtee
         setup.logger->passes(CDebugLevel::DEB, "Zulu");
         CHECK(setup.rules() == "[rules]\n");
         setup.logger->checkLoggingFiles();
-        CHECK(setup.rules() == "[rules]\n" + block("Zulu", "011001") + block("cAlpha", "011001") +
-                                   block("cZeta", "011001"));
+        CHECK(setup.rules() ==
+              "[rules]\n" + block("Zulu", "011001") + block("cAlpha", "011001") + block("cZeta", "011001"));
         CHECK(setup.logger->categoryNames() == "Zulu\ncAlpha\ncZeta\n");
     }
     SUBCASE("an unknown category is reported and not created")
@@ -237,10 +236,9 @@ TEST_CASE("a fresh configuration directory gets the rules header and the fourtee
                  "QueueSize=abc\nPathDepth=3x\nMyKey=-7\n=5\nmConfigTimeFormat= %H \ndebug=1\n");
         setup.logger = std::make_unique<CDebug>(setup.dir);
         CHECK(setup.rules() == "[rules]\n" + block("cInit", "111001") + block("cNew", "001001"));
-        CHECK(setup.options() ==
-              "Colorizer=0\nConsole=1\nDataLogger=0\nErrorLogger=1\nExitOnAssert=0\nMyKey=-7\n"
-              "PathDepth=3\nPathDepthSevere=0\nQueueSize=0\ncritical=1\ndebug=1\nfatal=1\ninfo=0\n"
-              "logging=0\nwarning=1\nmConfigTimeFormat= %H \n");
+        CHECK(setup.options() == "Colorizer=0\nConsole=1\nDataLogger=0\nErrorLogger=1\nExitOnAssert=0\nMyKey=-7\n"
+                                 "PathDepth=3\nPathDepthSevere=0\nQueueSize=0\ncritical=1\ndebug=1\nfatal=1\ninfo=0\n"
+                                 "logging=0\nwarning=1\nmConfigTimeFormat= %H \n");
         CHECK(setup.logger->timeFormat() == " %H ");
     }
 }
@@ -338,26 +336,89 @@ TEST_CASE("output lines follow the fixed layout")
         const char* text;
         const char* expected;  // T stands for the time text
     } const cases[] = {
-        {"debug line", {}, CDebugLevel::DEB, "cDefault", 72, "../src/main.cpp", "main",
-         "splash screen loaded", "[T D][   72][cDefault] main.cpp - main() - splash screen loaded\n"},
-        {"severe path depth 0 keeps the whole path", {}, CDebugLevel::WAR, "cCan", 7,
-         "../drivers/canio.cpp", "canioInit", "w", "[T W][    7][cCan] ../drivers/canio.cpp - canioInit() - w\n"},
-        {"six-digit line numbers widen the field", {}, CDebugLevel::CRI, "cCan", 123456, "a.cpp", "f",
-         "c", "[T C][123456][cCan] a.cpp - f() - c\n"},
-        {"fatal text is framed", {}, CDebugLevel::FAT, "cDefault", 1, "x/y.cpp", "g", "boom",
+        {"debug line",
+         {},
+         CDebugLevel::DEB,
+         "cDefault",
+         72,
+         "../src/main.cpp",
+         "main",
+         "splash screen loaded",
+         "[T D][   72][cDefault] main.cpp - main() - splash screen loaded\n"},
+        {"severe path depth 0 keeps the whole path",
+         {},
+         CDebugLevel::WAR,
+         "cCan",
+         7,
+         "../drivers/canio.cpp",
+         "canioInit",
+         "w",
+         "[T W][    7][cCan] ../drivers/canio.cpp - canioInit() - w\n"},
+        {"six-digit line numbers widen the field",
+         {},
+         CDebugLevel::CRI,
+         "cCan",
+         123456,
+         "a.cpp",
+         "f",
+         "c",
+         "[T C][123456][cCan] a.cpp - f() - c\n"},
+        {"fatal text is framed",
+         {},
+         CDebugLevel::FAT,
+         "cDefault",
+         1,
+         "x/y.cpp",
+         "g",
+         "boom",
          "[T F][    1][cDefault] x/y.cpp - g() - >>> FATAL( boom ) <<<\n"},
-        {"colour around the letter", {{"Colorizer", "1"}}, CDebugLevel::INF, "cTip", 99999, "t.cpp",
-         "h", "i", "[T \x1b[1;33mI\x1b[1;37m][99999][cTip] t.cpp - h() - i\n"},
-        {"path depth 2", {{"PathDepth", "2"}}, CDebugLevel::LOG, "cUpdate", 10, "/a/b/c.cpp", "k",
-         "l", "[T L][   10][cUpdate] b/c.cpp - k() - l\n"},
+        {"colour around the letter",
+         {{"Colorizer", "1"}},
+         CDebugLevel::INF,
+         "cTip",
+         99999,
+         "t.cpp",
+         "h",
+         "i",
+         "[T \x1b[1;33mI\x1b[1;37m][99999][cTip] t.cpp - h() - i\n"},
+        {"path depth 2",
+         {{"PathDepth", "2"}},
+         CDebugLevel::LOG,
+         "cUpdate",
+         10,
+         "/a/b/c.cpp",
+         "k",
+         "l",
+         "[T L][   10][cUpdate] b/c.cpp - k() - l\n"},
         {"unknown level without colour", {}, 6, "cX", 3, "p/q.cpp", "f", "t", "[T U][    3][cX]  - f() - t\n"},
-        {"unknown level with colour", {{"Colorizer", "1"}}, 9, "cX", 3, "p/q.cpp", "f", "t",
+        {"unknown level with colour",
+         {{"Colorizer", "1"}},
+         9,
+         "cX",
+         3,
+         "p/q.cpp",
+         "f",
+         "t",
          "[T ][    3][cX]  - f() - t\n"},
         {"production command is raw", {}, CDebugLevel::FAT, "cProdCmd", 3, "p.cpp", "f", "CMD 1", "CMD 1"},
-        {"production response ends a line at logging", {}, CDebugLevel::LOG, "cProdRes", 3, "p.cpp",
-         "f", "RES 1", "RES 1\n"},
-        {"production response without line end otherwise", {}, CDebugLevel::INF, "cProdRes", 3,
-         "p.cpp", "f", "RES 2", "RES 2"},
+        {"production response ends a line at logging",
+         {},
+         CDebugLevel::LOG,
+         "cProdRes",
+         3,
+         "p.cpp",
+         "f",
+         "RES 1",
+         "RES 1\n"},
+        {"production response without line end otherwise",
+         {},
+         CDebugLevel::INF,
+         "cProdRes",
+         3,
+         "p.cpp",
+         "f",
+         "RES 2",
+         "RES 2"},
     };
 
     clockUseManual();
@@ -516,7 +577,8 @@ TEST_CASE("eight threads log while the rules change and categories appear: each 
     constexpr int threads = 8;
     constexpr int perThread = 12500;
     std::atomic<bool> done{false};
-    SUBCASE("queued to the writer thread") {}
+    SUBCASE("queued to the writer thread")
+    { }
     SUBCASE("written by each calling thread")
     {
         setup.setOptions({{"QueueSize", "0"}});
@@ -526,9 +588,8 @@ TEST_CASE("eight threads log while the rules change and categories appear: each 
     std::thread editor([&] {
         int round = 0;
         while (!done.load()) {
-            replaceFile(logger.rulesFilePath(),
-                     "[rules]\ncStress0.debug=" + std::string(round % 2 ? "true" : "false") +
-                         "\ncEdited" + std::to_string(round) + ".info=true\n");
+            replaceFile(logger.rulesFilePath(), "[rules]\ncStress0.debug=" + std::string(round % 2 ? "true" : "false") +
+                                                    "\ncEdited" + std::to_string(round) + ".info=true\n");
             logger.checkLoggingFiles();
             ++round;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

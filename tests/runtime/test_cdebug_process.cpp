@@ -107,8 +107,7 @@ TEST_CASE("within about 5 s a new category appears in the rules file and a rules
     CDebug& logger = CDebug::getInstance();
     logger.passes(CDebugLevel::DEB, "cBrandNew");
     const auto start = std::chrono::steady_clock::now();
-    CHECK(waitFor([&] { return readTextFile(rules).find("cBrandNew.fatal=true\n") != std::string::npos; },
-                  6500));
+    CHECK(waitFor([&] { return readTextFile(rules).find("cBrandNew.fatal=true\n") != std::string::npos; }, 6500));
     CHECK(std::chrono::steady_clock::now() - start < std::chrono::milliseconds(6500));
 
     CHECK_FALSE(logger.passes(CDebugLevel::DEB, "cInit"));
@@ -117,11 +116,13 @@ TEST_CASE("within about 5 s a new category appears in the rules file and a rules
     CHECK(waitFor([&] { return logger.passes(CDebugLevel::DEB, "cInit"); }, 6500));
     // The file is rewritten in place: wait for the whole rewritten text, never a
     // snapshot taken while the logger is writing it.
-    CHECK(waitFor([&] {
-        const std::string rewritten = readTextFile(rules);
-        return rewritten.find("\r") == std::string::npos &&
-               rewritten.find("\ncInit.debug=true\ncInit.warning=true\n") != std::string::npos;
-    }, 6500));
+    CHECK(waitFor(
+        [&] {
+            const std::string rewritten = readTextFile(rules);
+            return rewritten.find("\r") == std::string::npos &&
+                   rewritten.find("\ncInit.debug=true\ncInit.warning=true\n") != std::string::npos;
+        },
+        6500));
     // The root is removed at exit: the logger must leave it alone from now on.
     logger.clearCheckLoggingFile();
 }

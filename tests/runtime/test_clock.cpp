@@ -190,11 +190,8 @@ TEST_CASE("time and date as text by pattern")
         const char* expected;
     };
     const TimeCase times[] = {
-        {{7, 5, 9}, "h:m:s", "07:05:09"},
-        {{7, 5, 9}, "h.m", "07.05"},
-        {{7, 5, 9}, nullptr, "07:05:09"},
-        {{23, 0, 59}, "[s-m-h]", "[59-00-23]"},
-        {{1, 2, 3}, "", ""},
+        {{7, 5, 9}, "h:m:s", "07:05:09"},       {{7, 5, 9}, "h.m", "07.05"}, {{7, 5, 9}, nullptr, "07:05:09"},
+        {{23, 0, 59}, "[s-m-h]", "[59-00-23]"}, {{1, 2, 3}, "", ""},
     };
     for (const TimeCase& c : times) {
         CAPTURE(c.expected);
@@ -301,9 +298,8 @@ TEST_CASE("setting date and time from the settings stores the hardware clock; th
     CHECK(kept.minute() == 20);
 
     CHECK(rtcSetQTime(QTime(13, 5, 9)) == 1);
-    CHECK(readTextFile(cmdLogPath()) ==
-          "/sbin/hwclock --systohc\n/etc/init.d/save-rtc.sh\n"
-          "/sbin/hwclock --systohc\n/etc/init.d/save-rtc.sh\n");
+    CHECK(readTextFile(cmdLogPath()) == "/sbin/hwclock --systohc\n/etc/init.d/save-rtc.sh\n"
+                                        "/sbin/hwclock --systohc\n/etc/init.d/save-rtc.sh\n");
     CHECK(rtcGetQDate() == QDate(2024, 2, 29));
     const uint32_t packed = rtcGetTime();
     CHECK((packed & 0xFFFF) == 0x050Du);
@@ -333,7 +329,10 @@ TEST_CASE("invalid dates and times are refused and no command runs")
         RtcDate date;
     };
     const DateCase dates[] = {{{29, 2, 25, 0}},  // 2023 is no leap year
-                              {{31, 4, 26, 0}}, {{0, 1, 26, 0}}, {{1, 13, 26, 0}}, {{1, 0, 26, 0}}};
+                              {{31, 4, 26, 0}},
+                              {{0, 1, 26, 0}},
+                              {{1, 13, 26, 0}},
+                              {{1, 0, 26, 0}}};
     for (const DateCase& c : dates) {
         CAPTURE(static_cast<int>(c.date.day));
         CAPTURE(static_cast<int>(c.date.month));

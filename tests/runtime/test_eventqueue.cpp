@@ -108,7 +108,7 @@ LoopStats stats()
     return s;
 }
 
-} // namespace
+}  // namespace
 
 // Must stay the first case: it needs the clock below 10 s.
 TEST_CASE("loop statistics: nothing is measured before 10 s, then minimum, maximum and the 10 s mean")
@@ -163,8 +163,7 @@ TEST_CASE("events delivered before the handler is installed are replayed first, 
     CHECK(pairsOf(gDelivered) == std::vector<std::pair<uint32_t, uint32_t>>{{2, 22}, {3, 33}});
     eventPost(2, 5, 55);
     REQUIRE(runUntil([] { return gDelivered.size() >= 4; }, 2000));
-    CHECK(pairsOf(gDelivered) ==
-          std::vector<std::pair<uint32_t, uint32_t>>{{2, 22}, {3, 33}, {4, 44}, {5, 55}});
+    CHECK(pairsOf(gDelivered) == std::vector<std::pair<uint32_t, uint32_t>>{{2, 22}, {3, 33}, {4, 44}, {5, 55}});
     // The buffer was emptied: installing again replays nothing.
     gDelivered.clear();
     eventSetCallback(recordingHandler);
@@ -233,9 +232,9 @@ TEST_CASE("an event posted inside the handler is delivered after the current one
     eventPost(2, 50, 0);
     REQUIRE(runUntil([] { return trace.size() >= 12; }, 2000));
     runFor(20);
-    const std::vector<std::pair<char, uint32_t>> expected = {
-        {'>', 1}, {'<', 1}, {'>', 50}, {'<', 50}, {'>', 2}, {'<', 2}, {'>', 101}, {'<', 101},
-        {'>', 3}, {'<', 3}, {'>', 102}, {'<', 102}};
+    const std::vector<std::pair<char, uint32_t>> expected = {{'>', 1}, {'<', 1}, {'>', 50},  {'<', 50},
+                                                             {'>', 2}, {'<', 2}, {'>', 101}, {'<', 101},
+                                                             {'>', 3}, {'<', 3}, {'>', 102}, {'<', 102}};
     CHECK(trace == expected);
 }
 
@@ -419,7 +418,7 @@ void hookThatRegisters()
     gHookCalls.push_back(-1);
     tickHookRegister(1, hook<100>);
 }
-} // namespace
+}  // namespace
 
 TEST_CASE("tick hooks: registration hands out 9 down to 0 and they run only on the 1 s tick")
 {
@@ -429,8 +428,7 @@ TEST_CASE("tick hooks: registration hands out 9 down to 0 and they run only on t
     CHECK(tickHookRegister(0, hook<0>) == 0);
     CHECK(tickHookRegister(2, hook<0>) == 0);
     CHECK(tickHookRegister(1, nullptr) == 0);
-    const TickHook hooks[] = {hook<0>, hook<1>, hook<2>, hook<3>, hook<4>,
-                              hook<5>, hook<6>, hook<7>, hook<8>, hook<9>};
+    const TickHook hooks[] = {hook<0>, hook<1>, hook<2>, hook<3>, hook<4>, hook<5>, hook<6>, hook<7>, hook<8>, hook<9>};
     int expected = 9;
     for (TickHook h : hooks)
         CHECK(tickHookRegister(1, h) == expected--);

@@ -50,7 +50,7 @@ private:
 
 class UmaskZero {
 public:
-    UmaskZero() : mOld(umask(0)) {}
+    UmaskZero() : mOld(umask(0)) { }
     ~UmaskZero() { umask(mOld); }
 
 private:
@@ -69,10 +69,10 @@ TEST_CASE("open modes: creation, truncation, access and permissions")
         const char* afterWritingAb;
     };
     const Case cases[] = {
-        {0, true, false, false, "0123456789"},   {1, true, true, true, "ab23456789"},
-        {2, false, true, true, "ab23456789"},    {3, true, true, true, "0123456789ab"},
-        {4, false, true, true, "0123456789ab"},  {5, false, true, true, "ab"},
-        {6, true, false, false, "0123456789"},   {-1, true, false, false, "0123456789"},
+        {0, true, false, false, "0123456789"},  {1, true, true, true, "ab23456789"},
+        {2, false, true, true, "ab23456789"},   {3, true, true, true, "0123456789ab"},
+        {4, false, true, true, "0123456789ab"}, {5, false, true, true, "ab"},
+        {6, true, false, false, "0123456789"},  {-1, true, false, false, "0123456789"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.mode);
@@ -130,7 +130,7 @@ TEST_CASE("paths expand '~' to the home directory and backslashes to '/'")
         std::string path, expanded;
     };
     const Case cases[] = {
-        {"~/x", home + "/x"},     {"~", home},          {"dir\\name", "dir/name"},
+        {"~/x", home + "/x"},       {"~", home},        {"dir\\name", "dir/name"},
         {"~\\a\\b", home + "/a/b"}, {"a/~/b", "a/~/b"}, {"", ""},
     };
     for (const Case& c : cases) {
@@ -168,10 +168,14 @@ TEST_CASE("directory paths are made without moving the working directory")
         const char* thenDirectory;
     };
     const Case cases[] = {
-        {"a//b", false, nullptr},          {"a/b/", true, "a/b"},
-        {"", true, nullptr},               {"/", true, nullptr},
-        {base + "/x/y/z", true, "x/y/z"},  {"afile/sub", false, nullptr},
-        {"rel/one/two", true, "rel/one/two"}, {base + "/x/y/z", true, "x/y/z"},
+        {"a//b", false, nullptr},
+        {"a/b/", true, "a/b"},
+        {"", true, nullptr},
+        {"/", true, nullptr},
+        {base + "/x/y/z", true, "x/y/z"},
+        {"afile/sub", false, nullptr},
+        {"rel/one/two", true, "rel/one/two"},
+        {base + "/x/y/z", true, "x/y/z"},
         {"c\\d", true, "c/d"},
     };
     for (const Case& c : cases) {
@@ -322,7 +326,10 @@ TEST_CASE("directory iteration gives DOS-like entries")
         uint32_t size;
     };
     const Expected expected[] = {
-        {"locked.dat", 0x01, 2}, {"pipe.dat", 0x04, 0}, {"plain.dat", 0x00, 7}, {"sub", 0x10, 0},
+        {"locked.dat", 0x01, 2},
+        {"pipe.dat", 0x04, 0},
+        {"plain.dat", 0x00, 7},
+        {"sub", 0x10, 0},
     };
     for (size_t i = 0; i < 4; ++i) {
         CAPTURE(expected[i].name);

@@ -66,10 +66,17 @@ TEST_CASE("rotator sibling names pad the index to the digits of count - 1")
         int32_t index;
         std::string sibling;
     } const cases[] = {
-        {"a.log", 0, 0, "a0.log"},      {"a.log", 1, 1, "a1.log"},       {"a.log", 3, 2, "a2.log"},
-        {"run.log", 10, 9, "run9.log"}, {"run.log", 10, 10, "run10.log"}, {"run.log", 11, 3, "run03.log"},
-        {"run.log", 100, 7, "run07.log"}, {"run.log", 101, 7, "run007.log"}, {"log", 3, 1, "log1"},
-        {"/x.d/log", 3, 1, "/x.d/log1"}, {"/x.d/a.b.txt", 2, 0, "/x.d/a.b0.txt"},
+        {"a.log", 0, 0, "a0.log"},
+        {"a.log", 1, 1, "a1.log"},
+        {"a.log", 3, 2, "a2.log"},
+        {"run.log", 10, 9, "run9.log"},
+        {"run.log", 10, 10, "run10.log"},
+        {"run.log", 11, 3, "run03.log"},
+        {"run.log", 100, 7, "run07.log"},
+        {"run.log", 101, 7, "run007.log"},
+        {"log", 3, 1, "log1"},
+        {"/x.d/log", 3, 1, "/x.d/log1"},
+        {"/x.d/a.b.txt", 2, 0, "/x.d/a.b0.txt"},
     };
     for (const NameCase& c : cases) {
         CAPTURE(c.file);
@@ -212,7 +219,6 @@ TEST_CASE("file logger waits for a missing directory and survives its removal")
     CHECK_FALSE(exists(logName(setup.dir, 1)));
     capture.text();
 }
-
 
 TEST_CASE("the writer sleeps while recording is off, and switching recording wakes it")
 {

@@ -112,7 +112,8 @@ TEST_CASE("failed system calls are logged under cfilefunc with the action, the h
          "failed to resize file handle 99 with errno Bad file descriptor"},
         {"write", [](const std::string&) { return fileWrite(99, "x", 1); },
          "failed to write file handle 99 with errno Bad file descriptor"},
-        {"read", [](const std::string&) {
+        {"read",
+         [](const std::string&) {
              char buffer[4];
              return fileRead(99, buffer, sizeof buffer);
          },
@@ -137,8 +138,8 @@ TEST_CASE("failed system calls are logged under cfilefunc with the action, the h
     CHECK_FALSE(fileClose(99));
     CHECK(waitForLineEnding(capture, "fileClose() - failed to close file handle 99 with errno Bad file descriptor",
                             6000));
-    CHECK(waitForLineEnding(capture,
-        "() - failed to retrieve file path for file descriptor 99. No such file or directory", 6000));
+    CHECK(waitForLineEnding(
+        capture, "() - failed to retrieve file path for file descriptor 99. No such file or directory", 6000));
 }
 
 TEST_CASE("short reads and short writes are no failures of a system call")

@@ -77,7 +77,7 @@ void echoPointer(void* argument)
     ptrMailboxPut(&gEcho, argument);
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("an int mailbox hands back the low 8 bits of each value, in order")
 {
@@ -410,10 +410,10 @@ TEST_CASE("fixed-block pools: size rules, hand-out order, counts and low-water")
         int blocks;  // -1: refused
     };
     const Case cases[] = {
-        {100, 12, 4}, {100, 71, 1}, {100, 72, -1}, {200, 0, 22},
-        {131072, 65527, 1},   // stride 65535, the largest
-        {131072, 65528, -1},  // stride would wrap to 0
-        {199999, 65534, -1},  // stride would wrap to 6: blocks would overlap
+        {100, 12, 4},        {100, 71, 1},       {100, 72, -1},
+        {200, 0, 22},        {131072, 65527, 1},  // stride 65535, the largest
+        {131072, 65528, -1},                      // stride would wrap to 0
+        {199999, 65534, -1},                      // stride would wrap to 6: blocks would overlap
     };
     for (const Case& c : cases) {
         CAPTURE(c.regionSize);
@@ -471,8 +471,9 @@ TEST_CASE("a block goes back to its own pool, and a waiting get takes a released
     static KernelHandle got = nullptr;
     waitingPool = a;
     REQUIRE(ptrMailboxCreate(&got, 1) == 1);
-    REQUIRE(kernelTaskCreate(kOrdinary, [](uint32_t) { ptrMailboxPut(&got, kernelPoolGet(waitingPool)); }, 0,
-                             __FILE__, __LINE__) == 1);
+    REQUIRE(kernelTaskCreate(
+                kOrdinary, [](uint32_t) { ptrMailboxPut(&got, kernelPoolGet(waitingPool)); }, 0, __FILE__, __LINE__) ==
+            1);
     // Something that must not happen: a moment for the waiter to take a block.
     threadfunc::sleep(30);
     void* early = nullptr;

@@ -39,7 +39,7 @@ void freshPool(uint32_t boundary = 0)
     REQUIRE(memInit(gRegion, kRegionSize, boundary) == 1);
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("an allocation costs its size rounded up to 4 plus 18 bytes of the region")
 {
@@ -99,10 +99,10 @@ TEST_CASE("with a 16 KiB boundary no allocation crosses a window")
         uint32_t blocks;
     };
     const Case cases[] = {
-        {kWindow, 48, 16334, 3},           // fits below the edge
-        {kWindow, 100, kWindow + 18, 4},   // moved past the edge, a free gap stays before it
-        {kWindow, 52, kWindow + 18, 4},    // rounding alone makes it cross
-        {0, 100, 16334, 3},                // no boundary: placed where it fits
+        {kWindow, 48, 16334, 3},          // fits below the edge
+        {kWindow, 100, kWindow + 18, 4},  // moved past the edge, a free gap stays before it
+        {kWindow, 52, kWindow + 18, 4},   // rounding alone makes it cross
+        {0, 100, 16334, 3},               // no boundary: placed where it fits
     };
     for (const Case& c : cases) {
         CAPTURE(c.request);
@@ -297,7 +297,7 @@ TEST_CASE("a long random run of handle allocations never overlaps or loses a byt
         if (step % 500 == 0)
             REQUIRE(memCheckIntegrity());
     }
-    CHECK(failures > 0);  // the run reached a full pool
+    CHECK(failures > 0);       // the run reached a full pool
     CHECK(live.size() > 254);  // and more than one handle page
     const MemStats s = memStats();
     uint64_t requested = 0;
@@ -372,8 +372,8 @@ TEST_CASE("a random run of the pointer pool keeps every block intact")
         } else {
             const size_t i = rng() % live.size();
             const uint8_t fill = static_cast<uint8_t>(live[i].second & 0xFF);
-            REQUIRE(std::all_of(live[i].first, live[i].first + live[i].second,
-                                [fill](uint8_t v) { return v == fill; }));
+            REQUIRE(
+                std::all_of(live[i].first, live[i].first + live[i].second, [fill](uint8_t v) { return v == fill; }));
             heapFree(live[i].first);
             live.erase(live.begin() + i);
         }

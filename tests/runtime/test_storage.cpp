@@ -96,9 +96,9 @@ std::string shareAndStorageConfig()
 std::vector<std::string> entriesOf(const std::string& dir)
 {
     std::vector<std::string> names;
-    for (const QString& name : QDir(QString::fromStdString(dir))
-                                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                              QDir::Name))
+    for (const QString& name :
+         QDir(QString::fromStdString(dir))
+             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
         names.push_back(name.toStdString());
     return names;
 }

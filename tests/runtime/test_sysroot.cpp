@@ -59,11 +59,11 @@ TEST_CASE("the stand-in clock refuses what the kernel refuses, keeps its time an
         bool taken;
     };
     const Case cases[] = {
-        {10413792000LL, 0, false},         // 2300-01-01: 64-bit nanoseconds would wrap past 2262
-        {8277292035LL, 999999999, true},   // the last second the kernel takes (April 2232)
+        {10413792000LL, 0, false},        // 2300-01-01: 64-bit nanoseconds would wrap past 2262
+        {8277292035LL, 999999999, true},  // the last second the kernel takes (April 2232)
         {8277292036LL, 0, false},
-        {-1, 0, false},                    // before 1970
-        {1709424000LL, 1000000000L, false}, // a nanosecond field beyond one second
+        {-1, 0, false},                      // before 1970
+        {1709424000LL, 1000000000L, false},  // a nanosecond field beyond one second
         {0, 0, true},
     };
     for (const Case& c : cases) {

@@ -90,9 +90,8 @@ TEST_CASE("API priority maps to SCHED_RR 99 - p, ordinary threads from 99 on")
         int reported;
     };
     const Case cases[] = {
-        {0, SCHED_RR, 99, 0},     {17, SCHED_RR, 82, 17},     {20, SCHED_RR, 79, 20},
-        {90, SCHED_RR, 9, 90},    {98, SCHED_RR, 1, 98},      {99, SCHED_OTHER, 0, 99},
-        {150, SCHED_OTHER, 0, 99},
+        {0, SCHED_RR, 99, 0},  {17, SCHED_RR, 82, 17},   {20, SCHED_RR, 79, 20},    {90, SCHED_RR, 9, 90},
+        {98, SCHED_RR, 1, 98}, {99, SCHED_OTHER, 0, 99}, {150, SCHED_OTHER, 0, 99},
     };
     for (const Case& c : cases) {
         CAPTURE(c.api);
@@ -195,11 +194,14 @@ TEST_CASE("mutex and semaphore")
         std::atomic<int> result{-1};
     } probe;
     probe.lock = &lock;
-    const pthread_t other = ThreadCreate(99, [](void* arg) -> void* {
-        Probe* p = static_cast<Probe*>(arg);
-        p->result.store(p->lock->tryLock());
-        return nullptr;
-    }, &probe, 0);
+    const pthread_t other = ThreadCreate(
+        99,
+        [](void* arg) -> void* {
+            Probe* p = static_cast<Probe*>(arg);
+            p->result.store(p->lock->tryLock());
+            return nullptr;
+        },
+        &probe, 0);
     REQUIRE(other != 0);
     threadJoin(other);
     CHECK(probe.result.load() == 0);
@@ -242,12 +244,15 @@ TEST_CASE("bounded queue: order, capacity, blocking and clear")
         queue_template<int>* queue;
         std::atomic<int>* stored;
     } args{&queue, &stored};
-    const pthread_t producer = ThreadCreate(99, [](void* arg) -> void* {
-        Args* a = static_cast<Args*>(arg);
-        a->queue->put(13);
-        a->stored->store(1);
-        return nullptr;
-    }, &args, 0);
+    const pthread_t producer = ThreadCreate(
+        99,
+        [](void* arg) -> void* {
+            Args* a = static_cast<Args*>(arg);
+            a->queue->put(13);
+            a->stored->store(1);
+            return nullptr;
+        },
+        &args, 0);
     REQUIRE(producer != 0);
     // Something that must not happen: a moment for the producer to get past the full queue.
     threadfunc::sleep(50);
@@ -315,7 +320,7 @@ TEST_CASE("queue under producers and consumers keeps every value exactly once")
 namespace {
 class CountingThread : public Thread {
 public:
-    CountingThread() : Thread(99, 0) {}
+    CountingThread() : Thread(99, 0) { }
     ~CountingThread() override { stop(); }
     std::atomic<int> runs{0};
 
@@ -329,7 +334,7 @@ protected:
 
 class Collector : public CmdThread<int> {
 public:
-    Collector() : CmdThread<int>(99, 16) {}
+    Collector() : CmdThread<int>(99, 16) { }
     ~Collector() override { stop(); }
     std::vector<int> seen;
 
@@ -401,7 +406,7 @@ void* nameItself(void* arg)
 }
 
 struct NamedThread : Thread {
-    NamedThread() : Thread(99) {}
+    NamedThread() : Thread(99) { }
     ~NamedThread() override { stop(); }
     ThreadNames names;
 
@@ -420,9 +425,9 @@ TEST_CASE("a thread's name is cut to the 15 bytes the system keeps")
         const char* given;
         const char* kept;
     };
-    for (const Case c : {Case{"io-update", "io-update"}, Case{"fifteen-bytes-x", "fifteen-bytes-x"},
-                         Case{"sixteen-bytes-xy", "sixteen-bytes-x"},
-                         Case{"a-much-longer-thread-name", "a-much-longer-t"}}) {
+    for (const Case c :
+         {Case{"io-update", "io-update"}, Case{"fifteen-bytes-x", "fifteen-bytes-x"},
+          Case{"sixteen-bytes-xy", "sixteen-bytes-x"}, Case{"a-much-longer-thread-name", "a-much-longer-t"}}) {
         CAPTURE(c.given);
         ThreadNames names;
         names.given = c.given;
@@ -446,11 +451,14 @@ TEST_CASE("a segmentation fault in a thread is reported and ends the process wit
     std::string output;
     const int status = runInChild(
         []() -> int {
-            const pthread_t handle = ThreadCreate(99, [](void*) -> void* {
-                static volatile uintptr_t address = 0x10;
-                *reinterpret_cast<volatile int*>(address) = 1;
-                return nullptr;
-            }, nullptr, 0);
+            const pthread_t handle = ThreadCreate(
+                99,
+                [](void*) -> void* {
+                    static volatile uintptr_t address = 0x10;
+                    *reinterpret_cast<volatile int*>(address) = 1;
+                    return nullptr;
+                },
+                nullptr, 0);
             if (handle != 0)
                 threadJoin(handle);
             return 7;  // not reached when the fault ends the process

@@ -55,7 +55,7 @@ void advanceAndSettle(uint32_t ms)
 
 class Probe : public TTimerBase {
 public:
-    explicit Probe(std::function<void(Probe&)> action = {}) : mAction(std::move(action)) {}
+    explicit Probe(std::function<void(Probe&)> action = {}) : mAction(std::move(action)) { }
     ~Probe() override { detach(); }
     std::atomic<int> fired{0};
     std::vector<uint32_t> times;
@@ -188,7 +188,7 @@ TEST_CASE("a periodic timer is armed again from the moment its expire returned")
     Probe timer([](Probe&) { clockAdvanceMs(30); });
     timer.startPeriodic(100);
     advanceAndSettle(100);  // fires; expire moves time to 130; next expiry 230
-    advanceAndSettle(99);  // 229
+    advanceAndSettle(99);   // 229
     CHECK(timer.fired.load() == 1);
     advanceAndSettle(1);  // 230
     CHECK(timer.fired.load() == 2);
@@ -371,7 +371,7 @@ TEST_CASE("real time: a periodic timer stopped from another thread stays stopped
 namespace {
 class Ticker : public TimerThread {
 public:
-    Ticker(uint32_t period, bool autoStart) : TimerThread(99, period, autoStart) {}
+    Ticker(uint32_t period, bool autoStart) : TimerThread(99, period, autoStart) { }
     ~Ticker() override { finish(); }
     std::atomic<int> ticks{0};
     threadfunc::semaphore ticked{0};

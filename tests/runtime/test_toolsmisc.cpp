@@ -16,10 +16,10 @@ TEST_CASE("paths are joined with exactly one separator")
         std::string first, second, joined;
     };
     const Case cases[] = {
-        {"a/b", "c", "a/b/c"},   {"a/b/", "c", "a/b/c"}, {"a", "/c", "/c"},
-        {"a", "", "a"},          {"", "c", "c"},         {"ab", "c", "ab/c"},
-        {"/a", "b", "/a/b"},     {"/", "b", "/b"},       {"c:", "x", "c:x"},
-        {"C:", "x", "C:x"},      {"1:", "x", "1:/x"},    {"/usr/local/velmar", "share", "/usr/local/velmar/share"},
+        {"a/b", "c", "a/b/c"}, {"a/b/", "c", "a/b/c"}, {"a", "/c", "/c"},
+        {"a", "", "a"},        {"", "c", "c"},         {"ab", "c", "ab/c"},
+        {"/a", "b", "/a/b"},   {"/", "b", "/b"},       {"c:", "x", "c:x"},
+        {"C:", "x", "C:x"},    {"1:", "x", "1:/x"},    {"/usr/local/velmar", "share", "/usr/local/velmar/share"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.first);
@@ -126,10 +126,16 @@ TEST_CASE("numbers are written as text")
         std::string text;
     };
     const Case cases[] = {
-        {-255, 16, false, "-ff"}, {-255, 16, true, "-FF"},   {0, 10, false, "0"},
-        {0, 16, true, "0"},       {255, 2, false, "11111111"}, {35, 36, true, "Z"},
-        {INT32_MIN, 10, false, "-2147483648"}, {INT32_MAX, 16, false, "7fffffff"},
-        {10, 1, false, ""},       {10, 37, false, ""},
+        {-255, 16, false, "-ff"},
+        {-255, 16, true, "-FF"},
+        {0, 10, false, "0"},
+        {0, 16, true, "0"},
+        {255, 2, false, "11111111"},
+        {35, 36, true, "Z"},
+        {INT32_MIN, 10, false, "-2147483648"},
+        {INT32_MAX, 16, false, "7fffffff"},
+        {10, 1, false, ""},
+        {10, 37, false, ""},
     };
     for (const Case& c : cases) {
         CAPTURE(c.value);
@@ -147,7 +153,7 @@ TEST_CASE("numbers are written as text")
     };
     const SignificantCase significant[] = {
         {1234.5678, 10, 3, -1, "1235"},  {0.012345, 10, 3, 4, "0.0123"}, {12.345, 10, 3, -1, "12.3"},
-        {123456789.0, 5, 3, 2, "1e+08"}, {0.5, 3, 2, 4, "0.5"},         {99.96, 10, 3, 1, "100.0"},
+        {123456789.0, 5, 3, 2, "1e+08"}, {0.5, 3, 2, 4, "0.5"},          {99.96, 10, 3, 1, "100.0"},
     };
     for (const SignificantCase& s : significant) {
         CAPTURE(s.value);
@@ -190,8 +196,7 @@ TEST_CASE("a number is fitted into its digit positions by giving up decimals")
         {1e20, 0, 1, 100, 13, 0},   // runs to the end of the table, never past it
         {-1e20, 3, 1, 100, 0, 3},   // the sign takes the only position
         {5.0, 2, 0, 3, 0, 2},       // no positions at all
-        {9.99, 2, 3, 0, 0, 2},
-        {10.0, 2, 3, 1, 0, 1},
+        {9.99, 2, 3, 0, 0, 2},     {10.0, 2, 3, 1, 0, 1},
     };
     for (const Case& c : cases) {
         CAPTURE(c.value);
@@ -334,7 +339,9 @@ TEST_CASE("a file backup brings the old file back unless the new one is kept")
     SUBCASE("leaving the scope without a new file never loses the old one")
     {
         REQUIRE(writeTextFile(file, "old"));
-        { FileBackup guard(file); }
+        {
+            FileBackup guard(file);
+        }
         CHECK(readTextFile(file) == "old");
         CHECK(access(backup.c_str(), F_OK) != 0);
     }

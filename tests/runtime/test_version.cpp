@@ -17,7 +17,7 @@ std::string urlKeyword(const std::string& repositoryPath)
            "/fieldconsole/runtime/version.cpp $";
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("the repository path of the URL keyword decides version, flags and texts")
 {

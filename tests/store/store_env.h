@@ -114,7 +114,7 @@ inline bool storeDrain()
 // file while the object lives.
 class OutputCapture {
 public:
-    OutputCapture() : mCapture(storeTestWorkDir() + "/output." + std::to_string(counter()++)) {}
+    OutputCapture() : mCapture(storeTestWorkDir() + "/output." + std::to_string(counter()++)) { }
     std::string text() const { return mCapture.peek(); }
     // Waits (up to timeoutMs) for the text to appear; the logger writes from its own thread.
     bool waitFor(const std::string& part, int timeoutMs = 3000) const

@@ -64,20 +64,25 @@ uint32_t setNozzle(uint32_t preset, uint32_t sub, int32_t value)
     return 1;
 }
 
-struct ItemEntry { uint32_t index; uint32_t item; int32_t defaultValue; int32_t scale; };
+struct ItemEntry {
+    uint32_t index;
+    uint32_t item;
+    int32_t defaultValue;
+    int32_t scale;
+};
 
 // The console's table: 51 item entries and six callback entries (44 to 49).
 const ItemEntry consoleItems[] = {
-    {0, 61, 0, 1},     {1, 34, 5000, 0},  {2, 35, 0, 0},     {3, 36, 0, 0},     {4, 14, 1, 0},
-    {5, 15, 0, 0},     {6, 16, 0, 0},     {7, 17, 0, 0},     {8, 19, 1, 0},     {9, 20, 0, 0},
-    {10, 21, 0, 0},    {11, 22, 0, 0},    {12, 27, 0, 0},    {13, 32, 9, 0},    {14, 37, 60, 0},
-    {15, 38, 2500, 0}, {16, 39, 60, 0},   {17, 40, 35, 0},   {18, 41, 15, 0},   {19, 44, 0, 0},
-    {20, 45, 121, 0},  {21, 46, 3, 0},    {22, 49, 100, 0},  {23, 50, 100, 0},  {24, 51, 2000, 0},
-    {25, 52, 2000, 0}, {26, 212, 650000, 0}, {27, 54, 0, 0}, {28, 55, 2500, 0}, {29, 56, 0, 0},
-    {30, 57, 40, 0},   {31, 58, 1023, 0}, {32, 62, 14, 0},   {33, 63, 6, 0},    {34, 69, 500, 0},
-    {35, 70, 600, 0},  {36, 71, 258, 0},  {37, 116, 0, 0},   {38, 134, 650000, 0}, {39, 146, 9, 0},
-    {40, 147, 1, 0},   {41, 148, 6048, 0}, {42, 149, 2753, 0}, {43, 113, 0, 0},  {50, 4, 2057, 0},
-    {51, 152, 0, 0},   {52, 206, 0, 0},   {53, 205, 0, 0},   {54, 211, 0, 0},   {55, 48, 10, 0},
+    {0, 61, 0, 1},     {1, 34, 5000, 0},     {2, 35, 0, 0},      {3, 36, 0, 0},        {4, 14, 1, 0},
+    {5, 15, 0, 0},     {6, 16, 0, 0},        {7, 17, 0, 0},      {8, 19, 1, 0},        {9, 20, 0, 0},
+    {10, 21, 0, 0},    {11, 22, 0, 0},       {12, 27, 0, 0},     {13, 32, 9, 0},       {14, 37, 60, 0},
+    {15, 38, 2500, 0}, {16, 39, 60, 0},      {17, 40, 35, 0},    {18, 41, 15, 0},      {19, 44, 0, 0},
+    {20, 45, 121, 0},  {21, 46, 3, 0},       {22, 49, 100, 0},   {23, 50, 100, 0},     {24, 51, 2000, 0},
+    {25, 52, 2000, 0}, {26, 212, 650000, 0}, {27, 54, 0, 0},     {28, 55, 2500, 0},    {29, 56, 0, 0},
+    {30, 57, 40, 0},   {31, 58, 1023, 0},    {32, 62, 14, 0},    {33, 63, 6, 0},       {34, 69, 500, 0},
+    {35, 70, 600, 0},  {36, 71, 258, 0},     {37, 116, 0, 0},    {38, 134, 650000, 0}, {39, 146, 9, 0},
+    {40, 147, 1, 0},   {41, 148, 6048, 0},   {42, 149, 2753, 0}, {43, 113, 0, 0},      {50, 4, 2057, 0},
+    {51, 152, 0, 0},   {52, 206, 0, 0},      {53, 205, 0, 0},    {54, 211, 0, 0},      {55, 48, 10, 0},
     {56, 207, 5, 0},
 };
 
@@ -141,17 +146,16 @@ std::string document(const std::string& header, const std::string& applications,
     return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<FILE>\n" + header + applications + setup + "</FILE>\n";
 }
 
-const std::string goodHeader =
-    "<HEADER><VERSION>1.0.0</VERSION><CONTENTS>VELMAR STANDARD CONFIGURATION DATA</CONTENTS>"
-    "<DESCRIPTION_AT_MMI>from the stick</DESCRIPTION_AT_MMI></HEADER>\n";
+const std::string goodHeader = "<HEADER><VERSION>1.0.0</VERSION><CONTENTS>VELMAR STANDARD CONFIGURATION DATA</CONTENTS>"
+                               "<DESCRIPTION_AT_MMI>from the stick</DESCRIPTION_AT_MMI></HEADER>\n";
 const std::string goodApplications =
     "<SUPPORTED_APPLICATIONS><APPLICATION><IMPLEMENT_NAME>KESTROM_SPRAYER</IMPLEMENT_NAME>"
     "<SYSTEM_DESCRIPTION>KESTROM</SYSTEM_DESCRIPTION></APPLICATION></SUPPORTED_APPLICATIONS>\n";
 
 std::string setup(const std::string& params, const std::string& version = "1.0.0")
 {
-    return "<SETUP><INFO><SETUP_VERSION>" + version + "</SETUP_VERSION><CHANGE_ID>7.1</CHANGE_ID></INFO>\n" +
-           params + "</SETUP>\n";
+    return "<SETUP><INFO><SETUP_VERSION>" + version + "</SETUP_VERSION><CHANGE_ID>7.1</CHANGE_ID></INFO>\n" + params +
+           "</SETUP>\n";
 }
 
 std::string param(const std::string& id, const std::string& data)
@@ -222,7 +226,10 @@ TEST_CASE("refused files apply no value of their own")
     TestRoot root;
     Store store;
     const std::string params = param("1", "5") + param("2", "800");
-    struct Case { const char* name; std::string text; };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
     const Case cases[] = {
         {"contents", document("<HEADER><VERSION>1.0.0</VERSION><CONTENTS>VELMAR STANDARD</CONTENTS></HEADER>",
                               goodApplications, setup(params))},
@@ -276,11 +283,11 @@ TEST_CASE("parameters that do not fit are ignored while the read goes on")
         "<SYSTEM_DESCRIPTION>KESTROM</SYSTEM_DESCRIPTION></APPLICATION><APPLICATION>"
         "<IMPLEMENT_NAME>KESTROM_SPRAYER_X</IMPLEMENT_NAME><SYSTEM_DESCRIPTION>KESTROM</SYSTEM_DESCRIPTION>"
         "</APPLICATION></SUPPORTED_APPLICATIONS>";
-    const std::string params = param("3", "1") +          // beyond the table
-                               param("65537", "12") +     // would wrap onto entry 1
-                               param("2", "123456789012") + // DATA too long
-                               param("1", "100000") +     // outside the item's limits
-                               param("0", "") +           // empty counts as 0
+    const std::string params = param("3", "1") +             // beyond the table
+                               param("65537", "12") +        // would wrap onto entry 1
+                               param("2", "123456789012") +  // DATA too long
+                               param("1", "100000") +        // outside the item's limits
+                               param("0", "") +              // empty counts as 0
                                param("2", "640");
     const std::string path = root.path("/partial.xml");
     REQUIRE(writeTextFile(path, document(goodHeader, secondApplication, setup(params, "v1+0-0")) + "<trailing"));
@@ -306,9 +313,13 @@ TEST_CASE("sub-parameters reach their set function only after the parameter's id
     REQUIRE(cfgFileDefineCallbackParam(1, setTips, getTips, 0) == 1);
     const std::string sub = "<SUB_PARAM><ID>2</ID><DATA>11</DATA></SUB_PARAM>"
                             "<SUB_PARAM><ID>3</ID><DATA>12</DATA></SUB_PARAM>";
-    const std::string params = "<PARAM>" + sub + "<ID>1</ID></PARAM>\n"  // no id before the sub-parameters
-                               "<PARAM><ID>1</ID>" + sub + "</PARAM>\n"
-                               "<PARAM><ID>0</ID>" + sub + "<DATA>900</DATA></PARAM>\n";
+    const std::string params = "<PARAM>" + sub +
+                               "<ID>1</ID></PARAM>\n"  // no id before the sub-parameters
+                               "<PARAM><ID>1</ID>" +
+                               sub +
+                               "</PARAM>\n"
+                               "<PARAM><ID>0</ID>" +
+                               sub + "<DATA>900</DATA></PARAM>\n";
     const std::string path = root.path("/subs.xml");
     REQUIRE(writeTextFile(path, document(goodHeader, goodApplications, setup(params))));
     tipCounts[2] = tipCounts[3] = 0;
@@ -330,8 +341,8 @@ TEST_CASE("an export that fills the stick leaves the previous file whole")
     const std::string path = root.path("/media/sda1/cfgfile.xml");
     const std::string previous = expectedExport().substr(0, 300) + "</SETUP>\n\r</FILE>\n\r";
     REQUIRE(writeTextFile(path, previous));
-    const int status = runInChild([&path] { return limitFileSize(512) && cfgFileWrite(path.c_str()) == 0 ? 0 : 1; },
-                                  nullptr);
+    const int status =
+        runInChild([&path] { return limitFileSize(512) && cfgFileWrite(path.c_str()) == 0 ? 0 : 1; }, nullptr);
     CHECK(status == 0);
     CHECK(readTextFile(path) == previous);
     CHECK(cfgFileWrite(path.c_str()) == 1);
@@ -349,10 +360,13 @@ TEST_CASE("the export reports failure when the text is not written")
 
     // A table whose text outgrows the buffer writes nothing.
     REQUIRE(cfgFileSetHeader("KESTROM_SPRAYER", "KESTROM", 100, 1) == 1);
-    REQUIRE(cfgFileDefineCallbackParam(0, setTips, [](uint32_t, uint32_t sub, int32_t* value) -> uint32_t {
-        *value = int32_t(sub);
-        return sub < 100000;
-    }, 0) == 1);
+    REQUIRE(cfgFileDefineCallbackParam(
+                0, setTips,
+                [](uint32_t, uint32_t sub, int32_t* value) -> uint32_t {
+                    *value = int32_t(sub);
+                    return sub < 100000;
+                },
+                0) == 1);
     const std::string path = root.path("/huge.xml");
     CHECK(cfgFileWrite(path.c_str()) == 0);
     CHECK(access(path.c_str(), F_OK) != 0);

@@ -19,10 +19,10 @@ const std::string& workDir = storeTestWorkDir();
 
 // The catalogue with a few rows changed to reach cases no catalogue row has.
 enum : uint32_t {
-    FLOAT_ITEM = 276,     // FLOAT32, -10..10
-    SINT16_ITEM = 287,    // SINT16, -100..100
-    LOWER_ONLY_ITEM = 40, // UINT16, minimum 10 above maximum 0
-    REFRESHED_ITEM = 41,  // UINT16 10..600, refreshed every 500 ms, event 999, hook
+    FLOAT_ITEM = 276,      // FLOAT32, -10..10
+    SINT16_ITEM = 287,     // SINT16, -100..100
+    LOWER_ONLY_ITEM = 40,  // UINT16, minimum 10 above maximum 0
+    REFRESHED_ITEM = 41,   // UINT16 10..600, refreshed every 500 ms, event 999, hook
 };
 
 uint16_t refreshSource = 0;
@@ -73,7 +73,7 @@ void freshVariantStore()
     hookCalls = 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("set results: range, type, id and read-only")
 {
@@ -154,10 +154,10 @@ TEST_CASE("every set that passes id, read-only and type posts the change event")
     CHECK(events[0].second == 32);
 
     uint16_t written = 0;
-    CHECK(datastoreTakeDirtyValue(32, &written)); // as the write-behind does
+    CHECK(datastoreTakeDirtyValue(32, &written));  // as the write-behind does
     CHECK(written == 12);
     CHECK(datastoreSetUint16(32, 12) == DS_OK);
-    CHECK_FALSE(datastoreIsDirty(32)); // equal value: nothing stored
+    CHECK_FALSE(datastoreIsDirty(32));  // equal value: nothing stored
     CHECK(takePostedEvents().size() == 1);
 
     CHECK(datastoreSetUint16(32, 0) == DS_ERR_BELOW_MIN);
@@ -165,10 +165,10 @@ TEST_CASE("every set that passes id, read-only and type posts the change event")
     CHECK(datastoreGetUint16(32) == 12);
 
     CHECK(datastoreSetUint32(32, 12) == DS_ERR_TYPE);
-    CHECK(datastoreSetUint16(34, 100) == DS_OK); // no event on this item
+    CHECK(datastoreSetUint16(34, 100) == DS_OK);  // no event on this item
     CHECK(takePostedEvents().empty());
 
-    CHECK(datastoreSetBool(231, 1) == DS_OK); // a RAM item
+    CHECK(datastoreSetBool(231, 1) == DS_OK);  // a RAM item
     CHECK_FALSE(datastoreIsDirty(231));
     events = takePostedEvents();
     REQUIRE(events.size() == 1);
@@ -183,10 +183,9 @@ TEST_CASE("change hooks get id, value, size and type on every set")
         const char* hook;
     };
     const Case cases[] = {
-        {134, "pulsupdtNewFlowCal"},         {74, "pulsupdtNewFlowCalCorr"},
-        {135, "pulsupdtNewFlowCalNH3Corr"},   {116, "pulsupdtSpeedSourceChanged"},
-        {274, "pulsupdtSpeedSourceChanged"},  {212, "processFillFlowCalChanged"},
-        {266, "processPulseRatioChanged"},    {267, "processPulseRatioChanged"},
+        {134, "pulsupdtNewFlowCal"},         {74, "pulsupdtNewFlowCalCorr"},      {135, "pulsupdtNewFlowCalNH3Corr"},
+        {116, "pulsupdtSpeedSourceChanged"}, {274, "pulsupdtSpeedSourceChanged"}, {212, "processFillFlowCalChanged"},
+        {266, "processPulseRatioChanged"},   {267, "processPulseRatioChanged"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.id);
@@ -247,7 +246,7 @@ TEST_CASE("gets: clipped copies, failures logged")
     CHECK(datastoreGetData(329, record) == DS_ERR_ID);
     CHECK(output.waitFor(" Error = 2"));
 
-    CHECK(datastoreGetUint32(32) == 0); // wrong type
+    CHECK(datastoreGetUint32(32) == 0);  // wrong type
     CHECK(datastoreGetUint16(0xFFFFFFFFu) == 0);
     CHECK(datastoreGetType(329) == 11);
     CHECK(datastoreGetType(0x80000000u) == 11);
@@ -264,10 +263,10 @@ TEST_CASE("checked getters keep values in range and write the default otherwise"
     REQUIRE(datastoreSetUint16(32, 12) == DS_OK);
     CHECK(datastoreGetUint16Checked(32, 1, 50, 9, 0) == 12);
     CHECK(datastoreGetUint16(32) == 12);
-    CHECK(datastoreGetUint16Checked(32, 1, 10, 9, 0) == 0); // the setter's result
+    CHECK(datastoreGetUint16Checked(32, 1, 10, 9, 0) == 0);  // the setter's result
     CHECK(datastoreGetUint16(32) == 9);
     REQUIRE(datastoreSetUint16(32, 12) == DS_OK);
-    CHECK(datastoreGetUint16Checked(32, 1, 50, 7, 1) == 0); // forced
+    CHECK(datastoreGetUint16Checked(32, 1, 50, 7, 1) == 0);  // forced
     CHECK(datastoreGetUint16(32) == 7);
 
     REQUIRE(datastoreSetSint16(SINT16_ITEM, -5) == DS_OK);
@@ -302,9 +301,9 @@ TEST_CASE("conversions")
         CHECK(datastoreGetAsInt32(FLOAT_ITEM) == r.expected);
         CHECK(datastoreGetAsFloat(FLOAT_ITEM) == r.stored);
     }
-    CHECK(datastoreSetFromUint32(FLOAT_ITEM, 0xFFFFFFFFu) == DS_OK); // -1 as signed
+    CHECK(datastoreSetFromUint32(FLOAT_ITEM, 0xFFFFFFFFu) == DS_OK);  // -1 as signed
     CHECK(datastoreGetFloat32(FLOAT_ITEM) == -1.0f);
-    CHECK(datastoreSetFromUint32(124, 300) == DS_OK); // narrowed to 44
+    CHECK(datastoreSetFromUint32(124, 300) == DS_OK);  // narrowed to 44
     CHECK(datastoreGetUint8(124) == 44);
     CHECK(datastoreSetFromFloat(32, 12.9f) == DS_OK);
     CHECK(datastoreGetUint16(32) == 12);
@@ -365,7 +364,7 @@ TEST_CASE("refresh of callback-served items")
         CHECK(words[1] == 22);
         CHECK(words[2] == 1);
         CHECK(datastoreIsDirty(78));
-        CHECK_FALSE(datastoreIsDirty(79)); // its counter did not change
+        CHECK_FALSE(datastoreIsDirty(79));  // its counter did not change
     }
     SUBCASE("an out-of-range refreshed value is dropped")
     {
@@ -387,16 +386,16 @@ TEST_CASE("refresh of callback-served items")
         CHECK(events[0] == std::make_pair(999u, static_cast<uint32_t>(REFRESHED_ITEM)));
         CHECK(hookCalls == 1);
 
-        datastoreRefreshItem(REFRESHED_ITEM, 2, 0); // unchanged
+        datastoreRefreshItem(REFRESHED_ITEM, 2, 0);  // unchanged
         CHECK(takePostedEvents().empty());
         CHECK(hookCalls == 1);
     }
     SUBCASE("the periodic refresh waits for each item's period, also at the first tick of a loaded image")
     {
         clockUseManual();
-        clockAdvanceMs(500); // a full period after the store's start
+        clockAdvanceMs(500);  // a full period after the store's start
         refreshSource = 100;
-        datastoreRefreshItem(REFRESHED_ITEM, 2, 1); // stamps the refresh time
+        datastoreRefreshItem(REFRESHED_ITEM, 2, 1);  // stamps the refresh time
         REQUIRE(datastoreGetUint16(REFRESHED_ITEM) == 100);
         refreshSource = 200;
         datastoreRefreshDue();
@@ -447,7 +446,7 @@ void observe(uint32_t id, uint32_t a, uint32_t b)
 {
     observed.push_back({id, a, b});
 }
-} // namespace
+}  // namespace
 
 TEST_CASE("observer sees every item once and then every set")
 {
@@ -458,7 +457,7 @@ TEST_CASE("observer sees every item once and then every set")
     CHECK(observed[0] == std::vector<uint32_t>{0, 5, 6});
     CHECK(observed[328][0] == 328);
     observed.clear();
-    datastoreSetUint16(32, 0); // refused, still reported
+    datastoreSetUint16(32, 0);  // refused, still reported
     datastoreSetUint16(33, 3);
     datastoreSetUint16(329, 3);
     REQUIRE(observed.size() == 2);

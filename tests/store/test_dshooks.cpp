@@ -49,7 +49,7 @@ struct Registered {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_CASE_FIXTURE(Registered, "an item whose hook is not registered stores its value without a hook, logged once")
 {

@@ -88,7 +88,7 @@ void resetBackend()
     pulsInit();
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("a store without marker is initialised and every persistent item written")
 {
@@ -106,7 +106,7 @@ TEST_CASE("a store without marker is initialised and every persistent item writt
         if (w.id == 78) {
             uint32_t words[3];
             std::memcpy(words, w.bytes.data(), sizeof words);
-            CHECK(words[0] == 5); // the refreshed record, not zeros
+            CHECK(words[0] == 5);  // the refreshed record, not zeros
             CHECK(words[1] == 6);
         }
     }
@@ -137,7 +137,7 @@ TEST_CASE("a marked image is loaded, records handed back, values pulled into ran
     putImageValue<uint32_t>(0, DS_NV_INIT_MARKER);
     putImageValue<uint16_t>(34, 4321);
     putImageValue<uint32_t>(134, 700000);
-    putImageValue<uint16_t>(32, 150); // outside 1..99
+    putImageValue<uint16_t>(32, 150);  // outside 1..99
     // Records as the pulse-input module reports them, then a fresh module.
     pulsSetCounterMode(14, 8, 0);
     pulsSetCounterUnits(1, 55);
@@ -190,9 +190,9 @@ TEST_CASE("an image with extreme counter and trip values loads and counts on wit
     putImageValue<uint32_t>(0, DS_NV_INIT_MARKER);
     const int32_t high[3] = {INT32_MAX, INT32_MAX, 1};
     const int32_t low[3] = {INT32_MIN, INT32_MIN, 1};
-    putImage(84, high); // trip 5, adding, on counter 5
-    putImage(87, low);  // trip 8, subtracting, on counter 5
-    putImage(85, low);  // trip 6, adding, on counter 5
+    putImage(84, high);  // trip 5, adding, on counter 5
+    putImage(87, low);   // trip 8, subtracting, on counter 5
+    putImage(85, low);   // trip 6, adding, on counter 5
     // Counter 5 counts 0xFFFFFFFF per pulse in units of 1000, its remainder at the end of its range.
     const uint32_t counter[12] = {0, 100, 8000, 0xFFFFFFFFu, 0, 0, 0, 1000, 1000, 0, 1000, 0xFFFFFFFFu};
     putImage(96, counter);
@@ -265,8 +265,8 @@ TEST_CASE("write-behind")
     resetBackend();
     putImageValue<uint32_t>(0, DS_NV_INIT_MARKER);
     REQUIRE(restart() == DS_NV_LOADED);
-    datastoreRefreshDue(); // first tick of a loaded image: nothing changes
-    datastoreNvWriteDirty(0); // the items the range pass pulled up
+    datastoreRefreshDue();     // first tick of a loaded image: nothing changes
+    datastoreNvWriteDirty(0);  // the items the range pass pulled up
     backend.writes.clear();
 
     SUBCASE("each changed persistent item is written once with its last value")
@@ -274,7 +274,7 @@ TEST_CASE("write-behind")
         datastoreSetUint16(34, 100);
         datastoreSetUint16(34, 200);
         datastoreSetUint32(134, 800000);
-        datastoreSetUint16(250, 5); // RAM item
+        datastoreSetUint16(250, 5);  // RAM item
         CHECK(datastoreNvWriteDirty(1) == 0);
         REQUIRE(backend.writes.size() == 2);
         CHECK(backend.writes[0].id == 34);
@@ -312,7 +312,7 @@ TEST_CASE("write-behind")
         CHECK(writtenIds() == std::set<uint32_t>{34});
         backend.failingWrites.clear();
         backend.writes.clear();
-        datastoreSetUint16(300, 1); // a later change elsewhere
+        datastoreSetUint16(300, 1);  // a later change elsewhere
         CHECK(datastoreNvWriteDirty(1) == 0);
         CHECK(writtenIds() == std::set<uint32_t>{33, 35});
     }
@@ -362,7 +362,7 @@ TEST_CASE("backend calls are refused for bad ids, sizes and registrations")
     resetBackend();
     REQUIRE(datastoreInit(2) == 0);
     uint8_t buffer[8] = {};
-    CHECK(datastoreNvWrite(34, buffer, 2) == 0); // nothing registered
+    CHECK(datastoreNvWrite(34, buffer, 2) == 0);  // nothing registered
     CHECK(datastoreRegisterNvBackend(2, memoryRead, memoryWrite, 0) == 0);
     REQUIRE(datastoreRegisterNvBackend(1, memoryRead, memoryWrite, 0) == 1);
     CHECK(datastoreNvWrite(34, buffer, 2) == 1);

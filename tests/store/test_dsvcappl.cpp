@@ -63,7 +63,7 @@ bool alarmCountsCleared()
     return datastoreGetUint8(202) == 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("each previous version runs its own step and every later one")
 {
@@ -90,8 +90,8 @@ TEST_CASE("each previous version runs its own step and every later one")
         CHECK(takeCounterSetups() == (ran(12) ? std::vector<uint32_t>{4, 6} : std::vector<uint32_t>{}));
         CHECK(mapsWritten() == ran(13));
         CHECK(datastoreGetUint16(222) == (ran(13) ? 0 : 5));
-        const std::string line = "PrevVer: " + std::to_string(prev) + ", CurVer: 14, InitAll: " +
-                                 (prev <= 4 ? "Yes" : "No");
+        const std::string line =
+            "PrevVer: " + std::to_string(prev) + ", CurVer: 14, InitAll: " + (prev <= 4 ? "Yes" : "No");
         CHECK(output.waitFor(line));
     }
 }
@@ -133,8 +133,8 @@ TEST_CASE("by default the part number comes from the device-information files")
         const std::string file =
             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<FILE>\n<HEADER>\n<VERSION>1.0.0</VERSION>\n"
             "<CONTENTS>VELMAR GENERAL DEVICE INFORMATION</CONTENTS>\n</HEADER>\n<ECU_INFO>\n"
-            "<ECU_INFO_OWNER><ITEM_NUMBER>" + std::string(c.number) +
-            "</ITEM_NUMBER></ECU_INFO_OWNER>\n</ECU_INFO>\n</FILE>\n";
+            "<ECU_INFO_OWNER><ITEM_NUMBER>" +
+            std::string(c.number) + "</ITEM_NUMBER></ECU_INFO_OWNER>\n</ECU_INFO>\n</FILE>\n";
         REQUIRE(writeTextFile(dir + "/@vk_info.xml", file));
         vkinfoInit();
         markItems();
@@ -148,7 +148,7 @@ TEST_CASE("validators keep values in range and otherwise write the default")
 {
     REQUIRE(datastoreInit(2) == 0);
     REQUIRE(datastoreSetUint16(34, 0) == DS_OK);
-    CHECK(dsvcapplValidateUint16(34, 1, 10, 5, 0) == 0); // the setter's result
+    CHECK(dsvcapplValidateUint16(34, 1, 10, 5, 0) == 0);  // the setter's result
     CHECK(datastoreGetUint16(34) == 5);
     CHECK(dsvcapplValidateUint16(34, 1, 10, 7, 0) == 5);
     CHECK(dsvcapplValidateUint16(34, 1, 10, 7, 1) == 0);

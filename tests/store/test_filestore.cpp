@@ -19,7 +19,7 @@ std::string header()
     return std::string(FILESTORE_HEADER_SIZE, '\0');
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("a missing file is created with its zero header")
 {
@@ -36,7 +36,7 @@ TEST_CASE("positioned writes land at header plus offset, reads come back")
     REQUIRE(store.isOpen());
     CHECK(store.write(34, 100, 3, "abc") == 1);
     CHECK(store.write(35, 0, 2, "xy") == 1);
-    CHECK(store.write(34, 101, 1, "Z") == 1); // later request wins
+    CHECK(store.write(34, 101, 1, "Z") == 1);  // later request wins
     store.flush();
     REQUIRE(store.waitIdle(5000));
     const std::string file = readTextFile("rw/fdatasto.dat");
@@ -47,7 +47,7 @@ TEST_CASE("positioned writes land at header plus offset, reads come back")
     char buffer[3] = {};
     CHECK(store.read(100, 3, buffer) == 1);
     CHECK(std::string(buffer, 3) == "aZc");
-    CHECK(store.read(102, 2, buffer) == 0); // beyond the end
+    CHECK(store.read(102, 2, buffer) == 0);  // beyond the end
     CHECK(store.acceptedWrites() == 3);
     CHECK(store.failedWrites() == 0);
 }
@@ -101,7 +101,7 @@ TEST_CASE("a failed write is logged and reported, and the rest of the drain is w
     REQUIRE(store.isOpen());
     // Writes beyond the file size limit fail with EFBIG instead of raising SIGXFSZ.
     std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit saved {};
+    struct rlimit saved { };
     getrlimit(RLIMIT_FSIZE, &saved);
     struct rlimit limit = saved;
     limit.rlim_cur = 16384;
@@ -123,8 +123,8 @@ TEST_CASE("a failed write is logged and reported, and the rest of the drain is w
     CHECK(file.substr(220, 2) == "cc");
     CHECK(output.waitFor("write of item 34 at offset 20000 failed"));
     CHECK(output.waitFor("succeed again after 2 failures"));
-    CHECK(output.text().find("offset 30000") == std::string::npos); // one line per streak
-    CHECK(datastoreIsDirty(34)); // offered again by the next write-behind pass
+    CHECK(output.text().find("offset 30000") == std::string::npos);  // one line per streak
+    CHECK(datastoreIsDirty(34));                                     // offered again by the next write-behind pass
     CHECK(datastoreIsDirty(36));
     CHECK_FALSE(datastoreIsDirty(33));
 }

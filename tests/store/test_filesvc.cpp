@@ -19,7 +19,11 @@ alignas(8) unsigned char Pool::region[65536];
 
 class Message {
 public:
-    Message& u8(uint8_t v) { mBytes.push_back(v); return *this; }
+    Message& u8(uint8_t v)
+    {
+        mBytes.push_back(v);
+        return *this;
+    }
     Message& u32(uint32_t v)
     {
         for (int i = 0; i < 4; ++i)
@@ -49,8 +53,8 @@ struct Answer {
     std::vector<uint8_t> results;
     uint32_t u32(size_t at) const
     {
-        return uint32_t(results.at(at)) | uint32_t(results.at(at + 1)) << 8 |
-               uint32_t(results.at(at + 2)) << 16 | uint32_t(results.at(at + 3)) << 24;
+        return uint32_t(results.at(at)) | uint32_t(results.at(at + 1)) << 8 | uint32_t(results.at(at + 2)) << 16 |
+               uint32_t(results.at(at + 3)) << 24;
     }
 };
 
@@ -61,21 +65,25 @@ Answer run(uint16_t id, const Message& message)
     const uint16_t answerId = uint16_t(response.message[0] | response.message[1] << 8);
     CHECK(answerId == id + 1);
     CHECK(response.size == response.message[2] + 3);
-    return {response.message[3], std::vector<uint8_t>(response.message + FILESVC_RESULTS,
-                                                      response.message + response.size)};
+    return {response.message[3],
+            std::vector<uint8_t>(response.message + FILESVC_RESULTS, response.message + response.size)};
 }
 
 }  // namespace
 
 TEST_CASE("the basic set and the payload length rules")
 {
-    struct Case { uint16_t id; uint8_t length; uint32_t basic; uint32_t valid; };
+    struct Case {
+        uint16_t id;
+        uint8_t length;
+        uint32_t basic;
+        uint32_t valid;
+    };
     const Case cases[] = {
-        {0x1500, 1, 1, 1}, {0x1500, 2, 1, 0}, {0x1506, 1, 1, 0}, {0x1506, 81, 1, 1},
-        {0x1506, 82, 1, 0}, {0x150E, 82, 1, 1}, {0x151C, 9, 1, 0}, {0x151C, 100, 1, 1},
-        {0x151E, 0, 1, 1}, {0x1522, 2, 1, 1}, {0x1524, 2, 0, 1}, {0x1544, 2, 0, 1},
-        {0x1554, 1, 0, 0}, {0x1556, 5, 1, 1}, {0x1501, 1, 0, 0}, {0x152A, 4, 0, 0},
-        {0x1558, 0, 0, 0},
+        {0x1500, 1, 1, 1},  {0x1500, 2, 1, 0}, {0x1506, 1, 1, 0},   {0x1506, 81, 1, 1}, {0x1506, 82, 1, 0},
+        {0x150E, 82, 1, 1}, {0x151C, 9, 1, 0}, {0x151C, 100, 1, 1}, {0x151E, 0, 1, 1},  {0x1522, 2, 1, 1},
+        {0x1524, 2, 0, 1},  {0x1544, 2, 0, 1}, {0x1554, 1, 0, 0},   {0x1556, 5, 1, 1},  {0x1501, 1, 0, 0},
+        {0x152A, 4, 0, 0},  {0x1558, 0, 0, 0},
     };
     for (const Case& c : cases) {
         CAPTURE(c.id);
@@ -94,7 +102,11 @@ TEST_CASE("failing operations answer their row's status with zeroed results")
     TestRoot root;
     Pool pool;
     const std::string missing = root.path("/nothing/here.txt");
-    struct Case { uint16_t id; Message message; uint8_t status; };
+    struct Case {
+        uint16_t id;
+        Message message;
+        uint8_t status;
+    };
     const Case cases[] = {
         {0x1508, Message().name(missing), 5},
         {0x150A, Message().u32(999), 6},

@@ -49,7 +49,7 @@ void settle()
     REQUIRE(storeDrain());
 }
 
-} // namespace
+}  // namespace
 
 TEST_CASE("a new store file holds header, marker, path and version after two updates")
 {
@@ -113,7 +113,8 @@ TEST_CASE("after a restart every persistent value is back")
             value.assign(4, 0);
             value[0] = id & 1;
         } else if (d.type != DS_TYPE_BLOCK) {
-            uint32_t candidate = d.minimum == 0.0f && d.maximum == 0.0f ? id * 3 + 1 : static_cast<uint32_t>(d.minimum) + id % 3;
+            uint32_t candidate =
+                d.minimum == 0.0f && d.maximum == 0.0f ? id * 3 + 1 : static_cast<uint32_t>(d.minimum) + id % 3;
             std::memcpy(value.data(), &candidate, value.size());
         }
         REQUIRE(datastoreSetData(id, value.data()) == DS_OK);
@@ -126,7 +127,7 @@ TEST_CASE("after a restart every persistent value is back")
     storeUpdate();
     REQUIRE(storeDrain());
 
-    pulsInit(); // a new process
+    pulsInit();  // a new process
     const StoreStart start = storeStart();
     CHECK(start.nvResult == DS_NV_LOADED);
     CHECK(start.versionResult == 0);
@@ -236,7 +237,7 @@ TEST_CASE("a wrong marker initialises every persistent item")
         datastoreCopyValue(id, value.data());
         std::vector<uint8_t> expected(value.size(), 0);
         uint8_t lowest[4] = {};
-        datastoreCheckRange(id, lowest); // zero, or pulled up to the minimum
+        datastoreCheckRange(id, lowest);  // zero, or pulled up to the minimum
         std::memcpy(expected.data(), lowest, std::min<size_t>(4, expected.size()));
         if (dsCatalogue[id].type > DS_TYPE_BLOCK)
             CHECK(value == expected);
@@ -271,7 +272,7 @@ TEST_CASE("the stored version, revision and path decide the previous version")
         uint16_t version;
         uint16_t revision;
         bool samePath;
-        const char* migration; // the defaults' line, or nullptr when nothing is migrated
+        const char* migration;  // the defaults' line, or nullptr when nothing is migrated
     };
     const Case cases[] = {
         {"current layout", 14, 5, true, nullptr},

@@ -22,10 +22,10 @@ namespace {
 // The child tells on this descriptor that its first update has run.
 constexpr int readyFd = 3;
 
-constexpr uint32_t counterItem = 134; // UINT32 10000..4900000: 10000 + k
-constexpr uint32_t wordItem = 34;     // UINT16 0..65000: k % 65000
-constexpr uint32_t wordBlock = 127;   // 264 bytes: 66 words of k
-constexpr uint32_t byteBlock = 120;   // 402 bytes: all k & 0xFF
+constexpr uint32_t counterItem = 134;  // UINT32 10000..4900000: 10000 + k
+constexpr uint32_t wordItem = 34;      // UINT16 0..65000: k % 65000
+constexpr uint32_t wordBlock = 127;    // 264 bytes: 66 words of k
+constexpr uint32_t byteBlock = 120;    // 402 bytes: all k & 0xFF
 constexpr uint32_t calBase = 10000;
 
 void setGeneration(uint32_t k)
@@ -59,7 +59,6 @@ void setGeneration(uint32_t k)
     }
 }
 
-
 pid_t spawnChild(const std::string& dir, int readyPipe)
 {
     std::vector<std::string> env;
@@ -84,7 +83,7 @@ pid_t spawnChild(const std::string& dir, int readyPipe)
     return result == 0 ? pid : -1;
 }
 
-} // namespace
+}  // namespace
 
 // Run only as the child of the test below (selected by name, with skipping off).
 TEST_CASE("store writer child" * doctest::skip())

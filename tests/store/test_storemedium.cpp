@@ -27,8 +27,8 @@ namespace {
 
 const std::string& workDir = storeTestWorkDir();
 
-constexpr uint32_t settingItem = 34;      // UINT16 0..65000, changed while the store cannot be written
-constexpr uint32_t calibrationItem = 134; // UINT32 10000..4900000, only in a store written before
+constexpr uint32_t settingItem = 34;       // UINT16 0..65000, changed while the store cannot be written
+constexpr uint32_t calibrationItem = 134;  // UINT32 10000..4900000, only in a store written before
 constexpr uint16_t oldSetting = 1111;
 constexpr uint16_t newSetting = 4321;
 constexpr uint32_t storedCalibration = 123456;
@@ -38,23 +38,20 @@ enum class Medium { ReadOnly, NoWrites, DirectoryAtPath };
 struct Case {
     const char* name;
     Medium medium;
-    bool goodStore; // a store written by an earlier start
+    bool goodStore;  // a store written by an earlier start
     uint32_t nvResult;
     uint32_t status;
     const char* reason;
 };
 
 const Case cases[] = {
-    {"read-only medium, good store", Medium::ReadOnly, true, DS_NV_LOADED, FILESTORE_NO_FILE,
-     "Read-only file system"},
+    {"read-only medium, good store", Medium::ReadOnly, true, DS_NV_LOADED, FILESTORE_NO_FILE, "Read-only file system"},
     {"read-only medium, no store", Medium::ReadOnly, false, DS_NV_INIT_WRITE_FAILED, FILESTORE_NO_FILE,
      "Read-only file system"},
-    {"writes refused, good store", Medium::NoWrites, true, DS_NV_LOADED, FILESTORE_WRITE_FAILED,
-     "File too large"},
-    {"full at the first start", Medium::NoWrites, false, DS_NV_INIT_WRITE_FAILED, FILESTORE_NO_FILE,
-     "File too large"},
-    {"a directory at the store's path", Medium::DirectoryAtPath, false, DS_NV_INIT_WRITE_FAILED,
-     FILESTORE_NO_FILE, "Is a directory"},
+    {"writes refused, good store", Medium::NoWrites, true, DS_NV_LOADED, FILESTORE_WRITE_FAILED, "File too large"},
+    {"full at the first start", Medium::NoWrites, false, DS_NV_INIT_WRITE_FAILED, FILESTORE_NO_FILE, "File too large"},
+    {"a directory at the store's path", Medium::DirectoryAtPath, false, DS_NV_INIT_WRITE_FAILED, FILESTORE_NO_FILE,
+     "Is a directory"},
 };
 
 const char storeDir[] = "fdatasto";
@@ -149,10 +146,7 @@ size_t occurrences(const std::string& text, const std::string& part)
 
 class InDirectory {
 public:
-    explicit InDirectory(const std::string& dir)
-    {
-        REQUIRE(chdir(dir.c_str()) == 0);
-    }
+    explicit InDirectory(const std::string& dir) { REQUIRE(chdir(dir.c_str()) == 0); }
     ~InDirectory()
     {
         if (chdir(workDir.c_str()) != 0)
@@ -160,7 +154,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_CASE("store medium child" * doctest::skip())
 {
@@ -183,9 +177,9 @@ TEST_CASE("store medium child" * doctest::skip())
         CHECK(datastoreGetUint32(calibrationItem) == storedCalibration);
     }
     if (c.medium == Medium::NoWrites && !c.goodStore) {
-        struct stat info {};
+        struct stat info { };
         CHECK(stat(storeFilePath.c_str(), &info) == 0);
-        CHECK(info.st_size == 0); // created, but not even its header fits
+        CHECK(info.st_size == 0);  // created, but not even its header fits
     }
     REQUIRE(datastoreSetUint16(settingItem, newSetting) == DS_OK);
     // Every update's refused write has the medium tried again.
@@ -207,7 +201,7 @@ TEST_CASE("store medium child" * doctest::skip())
     }
     CHECK(written);
     CHECK(filestoreInstance()->isWritable());
-    CHECK(filestoreInstance()->status() == c.status); // what the start-up found
+    CHECK(filestoreInstance()->status() == c.status);  // what the start-up found
     filestoreDestroy();
     CDebug::getInstance().shutdown();
 }
@@ -247,7 +241,7 @@ TEST_CASE("a store that cannot be written is loaded when it can be read, reporte
         CHECK(start.versionResult == 0);
         CHECK(datastoreGetUint16(settingItem) == newSetting);
         if (c.goodStore)
-            CHECK(datastoreGetUint32(calibrationItem) == storedCalibration); // never replaced by defaults
+            CHECK(datastoreGetUint32(calibrationItem) == storedCalibration);  // never replaced by defaults
         filestoreDestroy();
     }
 }

@@ -35,7 +35,7 @@ bool staysAt(const std::string& path, const std::string& expected)
     return readTextFile(path) == expected;
 }
 
-} // namespace
+}  // namespace
 
 // A fresh store on the manual clock; the task stops and the clock runs again at the end.
 struct TotalTimeRun {
@@ -62,7 +62,7 @@ TEST_CASE("the file total continues from its text and never goes down")
     REQUIRE(datastoreSetUint32(totalTimeItem, 250) == DS_OK);
     CHECK(tickUntil(path, "1050"));
 
-    REQUIRE(datastoreSetUint32(totalTimeItem, 0) == DS_OK); // reset of the item
+    REQUIRE(datastoreSetUint32(totalTimeItem, 0) == DS_OK);  // reset of the item
     CHECK(staysAt(path, "1050"));
     REQUIRE(datastoreSetUint32(totalTimeItem, 10) == DS_OK);
     CHECK(tickUntil(path, "1060"));
@@ -89,12 +89,11 @@ TEST_CASE("the start takes the larger of file and item, and the next second adds
         std::string after;
     };
     const Case cases[] = {
-        {"a long file is read whole and written back as the number alone", "long.dat",
-         "7000" + std::string(100, ' '), 100, "7001"},
+        {"a long file is read whole and written back as the number alone", "long.dat", "7000" + std::string(100, ' '),
+         100, "7001"},
         {"a file below the item starts from the item", "low.dat", "30", 400, "401"},
         {"a number past the first 64 bytes", "zeros.dat", std::string(70, '0') + "123456", 100, "123457"},
-        {"an edited text with leading zeros leaves no digits behind", "edited.dat", "000005000", 100,
-         "5001"},
+        {"an edited text with leading zeros leaves no digits behind", "edited.dat", "000005000", 100, "5001"},
         {"a file of absurd size is no total", "absurd.dat", std::string(70000, '9'), 400, "401"},
     };
     for (const Case& c : cases) {
@@ -116,8 +115,9 @@ TEST_CASE("the text is parsed within the bytes read")
         uint32_t total;
     };
     const Case cases[] = {
-        {"1000", 4, 1000}, {"1000", 2, 10},        {"12ab", 4, 12},   {"abc", 3, 0},
-        {"", 0, 0},        {"99999999999", 11, 0xFFFFFFFFu}, {"0042", 4, 42},
+        {"1000", 4, 1000}, {"1000", 2, 10}, {"12ab", 4, 12},
+        {"abc", 3, 0},     {"", 0, 0},      {"99999999999", 11, 0xFFFFFFFFu},
+        {"0042", 4, 42},
     };
     for (const Case& c : cases) {
         CAPTURE(c.text);

@@ -34,8 +34,7 @@ std::string owner(const std::string& item, const std::string& serial = "")
 
 std::string iso(const std::string& name, const std::string& code, const std::string& ecu = "")
 {
-    std::string text = "<ISO11783><OEM_NAME>" + name + "</OEM_NAME><MANUFACTURER_CODE>" + code +
-                       "</MANUFACTURER_CODE>";
+    std::string text = "<ISO11783><OEM_NAME>" + name + "</OEM_NAME><MANUFACTURER_CODE>" + code + "</MANUFACTURER_CODE>";
     if (!ecu.empty())
         text += "<ECU_ID>" + ecu + "</ECU_ID>";
     return text + "</ISO11783>\n";
@@ -84,7 +83,11 @@ TEST_CASE("the first item number is kept unless it is the placeholder")
 
 TEST_CASE("the version must be three numbers at or above 1.0.0 and the contents must match")
 {
-    struct Case { const char* version; const char* contents; uint32_t valid; };
+    struct Case {
+        const char* version;
+        const char* contents;
+        uint32_t valid;
+    };
     const Case cases[] = {
         {"1.0.0", DEVICE, 1},
         {"2.10.3", DEVICE, 1},

@@ -8,18 +8,34 @@
 namespace {
 std::vector<std::string> events;
 
-int onStartA() { events.push_back("start A"); return 1; }
-int onEndA() { events.push_back("end A"); return 1; }
-int onStartB() { events.push_back("start B"); return 1; }
-int refuse() { events.push_back("refused"); return 0; }
+int onStartA()
+{
+    events.push_back("start A");
+    return 1;
+}
+int onEndA()
+{
+    events.push_back("end A");
+    return 1;
+}
+int onStartB()
+{
+    events.push_back("start B");
+    return 1;
+}
+int refuse()
+{
+    events.push_back("refused");
+    return 0;
+}
 int onText(const char* first, const char* last, const char*)
 {
     events.push_back("text " + std::string(first, static_cast<size_t>(last - first + 1)));
     return 1;
 }
 
-int parse(const std::string& doc, const XmlElementHandler* elements, uint16_t elementCount,
-          const XmlTextHandler* texts, uint16_t textCount)
+int parse(const std::string& doc, const XmlElementHandler* elements, uint16_t elementCount, const XmlTextHandler* texts,
+          uint16_t textCount)
 {
     events.clear();
     xmlReaderRestart();
@@ -31,7 +47,11 @@ int parse(const std::string& doc, const XmlElementHandler* elements, uint16_t el
 
 TEST_CASE("path matching compares tails")
 {
-    struct Case { const char* handler; const char* element; bool match; };
+    struct Case {
+        const char* handler;
+        const char* element;
+        bool match;
+    };
     const Case cases[] = {
         {"<FILE><HEADER>", "<FILE><HEADER>", true},
         {"<FILE><HEADER>", "<ROOT><FILE><HEADER>", true},
@@ -52,7 +72,12 @@ TEST_CASE("documents give their result codes")
 {
     const XmlTextHandler textB[] = {{"<A><B>", onText}};
     const XmlTextHandler tailB[] = {{"<B>", onText}};
-    struct Case { const char* doc; const XmlTextHandler* texts; int result; std::vector<std::string> seen; };
+    struct Case {
+        const char* doc;
+        const XmlTextHandler* texts;
+        int result;
+        std::vector<std::string> seen;
+    };
     const Case cases[] = {
         {"<?xml version=\"1.0\"?>\n<A><B>x</B></A>", textB, XML_COMPLETE, {"text x"}},
         {"<A><B>x</B></A>", tailB, XML_COMPLETE, {"text x"}},

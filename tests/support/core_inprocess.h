@@ -32,8 +32,8 @@ inline void recordAndHandleEvent(uint32_t id, uint32_t value)
 
 inline void stopCoreTimers()
 {
-    for (uint32_t id : {EV_TICK_100MS_AUX, EV_TICK_10S, EV_TICK_1S, EV_TICK_500MS, EV_TICK_250MS, EV_TICK_100MS,
-                        EV_TICK_50MS})
+    for (uint32_t id :
+         {EV_TICK_100MS_AUX, EV_TICK_10S, EV_TICK_1S, EV_TICK_500MS, EV_TICK_250MS, EV_TICK_100MS, EV_TICK_50MS})
         timerStop(EV_OWNER_PERIODIC, id);
     timerStop(EV_OWNER_PROCEDURE, EV_PROCESS_TICK);
     timerStop(EV_OWNER_PROCEDURE, EV_CAL_TICK);

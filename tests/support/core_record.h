@@ -108,8 +108,7 @@ inline uint32_t recordDebugText(const uint8_t* data, uint16_t length)
 }
 
 inline void recordDebugDrain()
-{
-}
+{ }
 
 // The debug text since the last call.
 inline std::string takeDebugText()

@@ -23,5 +23,5 @@ struct CoreStarted {
 };
 
 struct CoreScreenFixture : CoreStarted, ScreenFixture {
-    explicit CoreScreenFixture(uint32_t unitSystem = UNIT_SYSTEM_METRIC) : ScreenFixture(unitSystem) {}
+    explicit CoreScreenFixture(uint32_t unitSystem = UNIT_SYSTEM_METRIC) : ScreenFixture(unitSystem) { }
 };

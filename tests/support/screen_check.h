@@ -117,8 +117,8 @@ inline bool isTwoLine(const QWidget* widget)
 inline QSize labelTextSize(const QLabel* label, const QRect& space)
 {
     const QString text = label->text();
-    const bool rich = label->textFormat() == Qt::RichText ||
-                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    const bool rich =
+        label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
     if (rich) {
         QTextDocument document;
         document.setDocumentMargin(0);
@@ -129,8 +129,8 @@ inline QSize labelTextSize(const QLabel* label, const QRect& space)
         return QSize(qCeil(document.idealWidth()), qCeil(document.size().height()));
     }
     const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-    const QRect bounds = label->fontMetrics().boundingRect(label->wordWrap() ? space : QRect(0, 0, 100000, 100000),
-                                                           flags, text);
+    const QRect bounds =
+        label->fontMetrics().boundingRect(label->wordWrap() ? space : QRect(0, 0, 100000, 100000), flags, text);
     return bounds.size();
 }
 
@@ -162,7 +162,7 @@ inline QRect inkRect(const QFontMetrics& metrics, const QString& line, const QRe
 
 class Checker {
 public:
-    explicit Checker(QWidget* root) : mRoot(root), mOrigin(root->mapToGlobal(QPoint(0, 0))) {}
+    explicit Checker(QWidget* root) : mRoot(root), mOrigin(root->mapToGlobal(QPoint(0, 0))) { }
 
     void inspect(QWidget* top)
     {
@@ -233,8 +233,7 @@ private:
         mTexts.append({widget, layerOf(widget), text, toScreen(widget, drawn & visible)});
     }
 
-    void fitText(QWidget* widget, const QString& text, const QSize& needed, const QRect& space,
-                 Qt::Alignment alignment)
+    void fitText(QWidget* widget, const QString& text, const QSize& needed, const QRect& space, Qt::Alignment alignment)
     {
         // One plain line whose box is a little taller than the room fits when its glyphs do.
         const QRect box = QStyle::alignedRect(widget->layoutDirection(), alignment, needed, space);
@@ -253,7 +252,8 @@ private:
                         .arg(needed.height())
                         .arg(space.width())
                         .arg(space.height()));
-        addText(widget, text, QStyle::alignedRect(widget->layoutDirection(), alignment, needed.boundedTo(space.size()), space));
+        addText(widget, text,
+                QStyle::alignedRect(widget->layoutDirection(), alignment, needed.boundedTo(space.size()), space));
     }
 
     void inspectLabel(QLabel* label)
@@ -291,7 +291,8 @@ private:
             const int lineHeight = boxesPublished ? published[i].toRect().height() : metrics[i].height();
             if (!lines[i].isEmpty()) {
                 const QSize needed(metrics[i].horizontalAdvance(lines[i]), lineHeight);
-                const QRect box = boxesPublished ? published[i].toRect() : QRect(space.left(), top, space.width(), lineHeight);
+                const QRect box =
+                    boxesPublished ? published[i].toRect() : QRect(space.left(), top, space.width(), lineHeight);
                 const QRect ink = inkRect(metrics[i], lines[i], box);
                 const bool inkInside = space.top() <= ink.top() && ink.bottom() <= space.bottom();
                 const bool tallFits = (!boxesPublished && height <= space.height()) || inkInside;
@@ -334,9 +335,9 @@ private:
     void inspectButton(QAbstractButton* button)
     {
         const bool twoLine = isTwoLine(button);
-        const bool hasText = !button->text().isEmpty() ||
-                             (twoLine && !(button->property("firstText").toString().isEmpty() &&
-                                           button->property("secondText").toString().isEmpty()));
+        const bool hasText =
+            !button->text().isEmpty() || (twoLine && !(button->property("firstText").toString().isEmpty() &&
+                                                       button->property("secondText").toString().isEmpty()));
         const bool hasIcon = !button->icon().isNull();
         // A button may show labels of its own instead; they are checked as labels.
         bool hasLabels = false;
@@ -374,7 +375,8 @@ private:
                         .arg(needed.height())
                         .arg(space.width())
                         .arg(space.height()));
-        const QRect block = QStyle::alignedRect(button->layoutDirection(), Qt::AlignCenter, needed.boundedTo(space.size()), space);
+        const QRect block =
+            QStyle::alignedRect(button->layoutDirection(), Qt::AlignCenter, needed.boundedTo(space.size()), space);
         const QRect drawn(block.right() + 1 - std::min(text.width(), block.width()), block.top(),
                           std::min(text.width(), block.width()), block.height());
         addText(button, button->text(), drawn);
@@ -477,8 +479,8 @@ inline std::string joinProblems(const std::vector<std::string>& problems)
     return text;
 }
 
-#define CHECK_SCREEN(root, name)                                                         \
-    do {                                                                                 \
-        const std::vector<std::string> screenProblems_ = screenProblems((root), (name)); \
-        CHECK_MESSAGE(screenProblems_.empty(), joinProblems(screenProblems_));           \
+#define CHECK_SCREEN(root, name)                                                                                       \
+    do {                                                                                                               \
+        const std::vector<std::string> screenProblems_ = screenProblems((root), (name));                               \
+        CHECK_MESSAGE(screenProblems_.empty(), joinProblems(screenProblems_));                                         \
     } while (0)

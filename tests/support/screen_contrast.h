@@ -60,8 +60,8 @@ inline double contrastRatio(double la, double lb)
 struct ContrastItem {
     QWidget* widget;
     bool picture;
-    QString what;  // for the report
-    QRect rect;    // on the screen
+    QString what;                   // for the report
+    QRect rect;                     // on the screen
     std::function<void(int)> mark;  // 0: white, 1: black, 2: not drawn
     std::function<void()> restore;
 };
@@ -73,8 +73,7 @@ inline QPixmap markerPixmap(const QPixmap& original, const QColor& colour)
     for (int y = 0; y < image.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            line[x] = qRgba(colour.red(), colour.green(), colour.blue(),
-                            colour.alpha() == 0 ? 0 : qAlpha(line[x]));
+            line[x] = qRgba(colour.red(), colour.green(), colour.blue(), colour.alpha() == 0 ? 0 : qAlpha(line[x]));
     }
     QPixmap marker = QPixmap::fromImage(image);
     marker.setDevicePixelRatio(original.devicePixelRatio());
@@ -160,11 +159,11 @@ public:
                     const ContrastItem& item = mItems[index];
                     double ratio = 0;
                     if (item.picture == pictures && measure(item, mShown, round.grabs, &ratio) && ratio < 3.0)
-                        lines.push_back(QStringLiteral("%1 %2 stands out %3:1 from what is behind it, not 3:1")
-                                            .arg(item.picture ? QStringLiteral("picture of") : QStringLiteral("text of"),
-                                                 item.what)
-                                            .arg(ratio, 0, 'f', 2)
-                                            .toStdString());
+                        lines.push_back(
+                            QStringLiteral("%1 %2 stands out %3:1 from what is behind it, not 3:1")
+                                .arg(item.picture ? QStringLiteral("picture of") : QStringLiteral("text of"), item.what)
+                                .arg(ratio, 0, 'f', 2)
+                                .toStdString());
                 }
             }
         }
@@ -229,9 +228,10 @@ private:
                     const QPixmap drawn =
                         icon.pixmap(button->iconSize(), button->isEnabled() ? QIcon::Normal : QIcon::Disabled,
                                     button->isChecked() ? QIcon::On : QIcon::Off);
-                    mItems.push_back({button, true, describe(button), around(onScreen(button)),
-                                      [button, drawn](int which) { button->setIcon(markerIcon(drawn, markerColour(which))); },
-                                      [button, icon]() { button->setIcon(icon); }});
+                    mItems.push_back(
+                        {button, true, describe(button), around(onScreen(button)),
+                         [button, drawn](int which) { button->setIcon(markerIcon(drawn, markerColour(which))); },
+                         [button, icon]() { button->setIcon(icon); }});
                 }
                 const bool twoLine = isTwoLine(button);
                 const QString text = twoLine ? button->property("firstText").toString() + QLatin1Char(' ') +
@@ -247,7 +247,9 @@ private:
                 if (pixmap != nullptr && !pixmap->isNull()) {
                     const QPixmap original = *pixmap;
                     mItems.push_back({label, true, describe(label), around(onScreen(label)),
-                                      [label, original](int which) { label->setPixmap(markerPixmap(original, markerColour(which))); },
+                                      [label, original](int which) {
+                                          label->setPixmap(markerPixmap(original, markerColour(which)));
+                                      },
                                       [label, original]() { label->setPixmap(original); }});
                 }
                 if (!label->text().trimmed().isEmpty())
@@ -325,7 +327,8 @@ private:
                 for (int x = 0; x < w; ++x) {
                     const double own = ownLuminance[size_t(y) * size_t(w) + size_t(x)];
                     if (own >= 0)
-                        ratios.push_back(contrastRatio(own, pixelLuminance(grabs[2].pixel(rect.left() + x, rect.top() + y))));
+                        ratios.push_back(
+                            contrastRatio(own, pixelLuminance(grabs[2].pixel(rect.left() + x, rect.top() + y))));
                 }
         } else {
             // Along a picture's edge: each background pixel next to it (one
@@ -400,8 +403,8 @@ inline std::vector<std::string> contrastProblems(QWidget* root, const QString& n
     return problems;
 }
 
-#define CHECK_CONTRAST(root, name)                                                           \
-    do {                                                                                     \
-        const std::vector<std::string> contrastProblems_ = contrastProblems((root), (name)); \
-        CHECK_MESSAGE(contrastProblems_.empty(), joinProblems(contrastProblems_));           \
+#define CHECK_CONTRAST(root, name)                                                                                     \
+    do {                                                                                                               \
+        const std::vector<std::string> contrastProblems_ = contrastProblems((root), (name));                           \
+        CHECK_MESSAGE(contrastProblems_.empty(), joinProblems(contrastProblems_));                                     \
     } while (0)

@@ -139,10 +139,7 @@ struct ScreenFixture : WithGuiApplication {
     void placePage(QWidget* widget) { place(widget, QPoint(0, 0), QSize(480, 272)); }
 
     // The stored colour scheme's sheet (DS_DAY_STYLE, DS_NIGHT_STYLE, DS_NIGHT_MODE).
-    static bool applyStoredStyleSheet()
-    {
-        return applyStyleSheetResource(ColourSchemes::storedSheetPath());
-    }
+    static bool applyStoredStyleSheet() { return applyStyleSheetResource(ColourSchemes::storedSheetPath()); }
 
     // A value the store refuses fails the test: the case would not be what it says.
     static void setItem(uint32_t id, uint32_t value) { REQUIRE(datastoreSetFromUint32(id, value) == 0); }

@@ -80,7 +80,9 @@ inline bool showsIcon(const QAbstractButton* button, const char* path)
 {
     const QSize size = button->iconSize();
     const QImage shown = button->icon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage expected = QtImageTools::loadPixmap(path, size, false, Qt::KeepAspectRatio).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage expected = QtImageTools::loadPixmap(path, size, false, Qt::KeepAspectRatio)
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
     return !expected.isNull() && shown == expected;
 }
 

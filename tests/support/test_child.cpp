@@ -14,8 +14,8 @@ void runChildInDirectory(const QString& dir, const char* variable, int timeoutMs
 {
     const QString self = QCoreApplication::applicationFilePath();
     const QString program = dir + "/" + QFileInfo(self).fileName();
-    REQUIRE((::link(self.toLocal8Bit().constData(), program.toLocal8Bit().constData()) == 0 ||
-             QFile::copy(self, program)));
+    REQUIRE(
+        (::link(self.toLocal8Bit().constData(), program.toLocal8Bit().constData()) == 0 || QFile::copy(self, program)));
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(variable, "1");

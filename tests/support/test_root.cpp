@@ -63,9 +63,7 @@ bool writeTextFile(const std::string& path, const std::string& text)
 
 bool removeTree(const std::string& path)
 {
-    auto removeEntry = [](const char* entry, const struct stat*, int, struct FTW*) -> int {
-        return ::remove(entry);
-    };
+    auto removeEntry = [](const char* entry, const struct stat*, int, struct FTW*) -> int { return ::remove(entry); };
     nftw(path.c_str(), removeEntry, 32, FTW_DEPTH | FTW_PHYS);
     return access(path.c_str(), F_OK) != 0;
 }

@@ -18,10 +18,9 @@ class TableTranslator : public QTranslator {
 public:
     // texts: source text -> translation, of the one context.
     TableTranslator(const char* context, QMap<QByteArray, QString> texts) : mContext(context), mTexts(std::move(texts))
-    {
-    }
+    { }
     // texts: "context/source text" -> translation.
-    explicit TableTranslator(QMap<QByteArray, QString> texts) : mTexts(std::move(texts)) {}
+    explicit TableTranslator(QMap<QByteArray, QString> texts) : mTexts(std::move(texts)) { }
 
     QString translate(const char* context, const char* source, const char*, int) const override
     {
@@ -46,7 +45,7 @@ inline QString guillemets(const QString& text)
 // whether the page set it again.
 class MarkingTranslator : public QTranslator {
 public:
-    explicit MarkingTranslator(const char* context) : mContext(context) {}
+    explicit MarkingTranslator(const char* context) : mContext(context) { }
 
     QString translate(const char* context, const char* source, const char*, int) const override
     {

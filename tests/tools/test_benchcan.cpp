@@ -77,7 +77,8 @@ TEST_CASE_FIXTURE(CanBench, "channels the platform lacks are never used")
     CHECK(other.receiveText(200).empty());
 }
 
-TEST_CASE_FIXTURE(CanAndClockBench, "the eighth data byte is the one an earlier, longer request left in the receive buffer")
+TEST_CASE_FIXTURE(CanAndClockBench,
+                  "the eighth data byte is the one an earlier, longer request left in the receive buffer")
 {
     CanPeer peer("can0");
     REQUIRE(peer.isOpen());

@@ -71,10 +71,10 @@ TEST_CASE_FIXTURE(IoBench, "named outputs drive their line and, up to 200, the l
 {
     makeLine(8, "0\n");
     CHECK(exchange(0x0702, bytes({8, 1})) == okStatus());
-    CHECK(gpio(140) == "1");    // the buzzer-low operation
-    CHECK(gpio(8) == "1\n");    // and line 8 itself
+    CHECK(gpio(140) == "1");  // the buzzer-low operation
+    CHECK(gpio(8) == "1\n");  // and line 8 itself
     CHECK(exchange(0x0702, bytes({16, 1})) == okStatus());
-    CHECK(gpio(100) == "0");    // the power relay is inverted
+    CHECK(gpio(100) == "0");  // the power relay is inverted
 
     CHECK(exchange(0x0702, bytes({18, 1})) == okStatus());
     CHECK(commands().empty());
@@ -114,8 +114,11 @@ TEST_CASE_FIXTURE(IoBench, "lines, named inputs and ADC channels are read back")
     REQUIRE(standinSetAdc(root.dir(), 3, 0x234));
     SetMinMax(0, 0x3FF);
     adc128sConfig(3, 10, nullptr, 0);
-    CHECK(waitFor([&] { return exchange(0x0600, bytes({3})) == okStatus() + frame(0x0601, bytes({3, 0x34, 0x02})); },
-                  2000));
+    CHECK(waitFor(
+        [&] {
+            return exchange(0x0600, bytes({3})) == okStatus() + frame(0x0601, bytes({3, 0x34, 0x02}));
+        },
+        2000));
 }
 
 TEST_CASE_FIXTURE(IoBench, "PWM commands exist on platforms 3 and 4 only")

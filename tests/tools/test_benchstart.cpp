@@ -75,7 +75,9 @@ public:
 private:
     static void readFrom(int fd, std::string* text, int waitMs)
     {
-        struct pollfd p{fd, POLLIN, 0};
+        struct pollfd p {
+            fd, POLLIN, 0
+        };
         if (poll(&p, 1, waitMs) > 0 && (p.revents & POLLIN)) {
             char buffer[512];
             const ssize_t got = read(fd, buffer, sizeof buffer);
@@ -110,8 +112,9 @@ TEST_CASE("without a product file benchtest starts as platform 0 and answers the
 {
     RunningBench bench("");
     const std::string out = bench.outputUntil("Benchtest version:1.0x\n");
-    CHECK(std::regex_search(out, std::regex("^Starting benchtest\n[A-Z][a-z]{2} [ 0-9]\\d \\d{4}, \\d\\d:\\d\\d:\\d\\d\n"
-                                            "Benchtest version:1\\.0x\n")));
+    CHECK(
+        std::regex_search(out, std::regex("^Starting benchtest\n[A-Z][a-z]{2} [ 0-9]\\d \\d{4}, \\d\\d:\\d\\d:\\d\\d\n"
+                                          "Benchtest version:1\\.0x\n")));
     CHECK(bench.exchange(kIdentify, kIdentity.size()) == kIdentity);
 
     const std::string commands = bench.commands();

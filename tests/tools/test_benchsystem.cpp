@@ -54,7 +54,8 @@ TEST_CASE_FIXTURE(SystemBench, "the console is taken and released through record
     {
         writeTextFile(root.path("/var/log/commands.log"), "");
         CHECK(exchange(0x2901, "") == okStatus());
-        CHECK(commands() == std::string(kReleaseConsole) + "sync\nsync\nsync\nkill `pidof appl.benchtest` > /dev/null\n");
+        CHECK(commands() ==
+              std::string(kReleaseConsole) + "sync\nsync\nsync\nkill `pidof appl.benchtest` > /dev/null\n");
     }
     SUBCASE("benchtest not found: only the release commands")
     {

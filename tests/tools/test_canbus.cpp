@@ -48,8 +48,8 @@ TEST_CASE("frames sent with the tool are dumped in the same notation")
     TestRoot root;
     REQUIRE(access(toolPath().c_str(), X_OK) == 0);
     const char* frames[] = {
-        "18EFFFC0#0005000000", "123#", "123#R", "7FF#R2", "20000040#0000000000000000",
-        "321#1122334455667788_C", "18EFC0B4#000500000080FF",
+        "18EFFFC0#0005000000",     "123#", "123#R", "7FF#R2", "20000040#0000000000000000", "321#1122334455667788_C",
+        "18EFC0B4#000500000080FF",
     };
     FILE* dump = popen((toolPath() + " dump can0 -n 7 -t 60000").c_str(), "r");
     REQUIRE(dump != nullptr);
@@ -82,7 +82,7 @@ TEST_CASE("malformed frames and missing arguments are refused")
 {
     TestRoot root;
     const char* bad[] = {
-        "1234#00", "123#0", "123#001122334455667788", "800#", "G23#", "123#R9", "123",
+        "1234#00",   "123#0",    "123#001122334455667788", "800#",   "G23#", "123#R9", "123",
         "E0000000#", "123#00_C", "123#0011223344556677_5", "123#R#",
     };
     for (const char* frame : bad) {

@@ -20,13 +20,12 @@
 
 namespace {
 
-const char* const kUsage =
-    "Usage: fpgaprobe [-d -t -v]\n"
-    "-d Build date for the fpga bitstream\n"
-    "-t Build time for the fpga bitstream\n"
-    "-v Version of the fpga bitstream\n"
-    "-c Make pulse count at frequency input 13, 14, 15\n"
-    "This application software version 1.0a\n";
+const char* const kUsage = "Usage: fpgaprobe [-d -t -v]\n"
+                           "-d Build date for the fpga bitstream\n"
+                           "-t Build time for the fpga bitstream\n"
+                           "-v Version of the fpga bitstream\n"
+                           "-c Make pulse count at frequency input 13, 14, 15\n"
+                           "This application software version 1.0a\n";
 
 struct Probe {
     TestRoot root;
@@ -111,11 +110,13 @@ TEST_CASE_FIXTURE(Probe, "options print the bitstream's identity; none prints th
 TEST_CASE_FIXTURE(Probe, "a record of an unknown id is reported and counts nowhere")
 {
     std::string out;
-    REQUIRE(runInChild([] {
-        ioextend_Init();
-        fpgaprobeFrequencyCallback(0x00000005, 82);
-        return 0;
-    }, &out) == 0);
+    REQUIRE(runInChild(
+                [] {
+                    ioextend_Init();
+                    fpgaprobeFrequencyCallback(0x00000005, 82);
+                    return 0;
+                },
+                &out) == 0);
     CHECK(out.find("Do not know to handle: 82\n") == 0);
     CHECK(out.find("1,") == std::string::npos);
 }
@@ -136,7 +137,9 @@ TEST_CASE_FIXTURE(Probe, "the pulse count prints its totals once a second")
     close(outPipe[1]);
     std::string out;
     auto readSome = [&](int waitMs) {
-        struct pollfd p{outPipe[0], POLLIN, 0};
+        struct pollfd p {
+            outPipe[0], POLLIN, 0
+        };
         if (poll(&p, 1, waitMs) > 0 && (p.revents & POLLIN)) {
             char buffer[512];
             const ssize_t got = read(outPipe[0], buffer, sizeof buffer);
@@ -196,22 +199,24 @@ TEST_CASE_FIXTURE(Probe, "the pulse count prints its totals once a second")
 TEST_CASE_FIXTURE(Probe, "the first report comes with the first record more than 1000 ms after start-up")
 {
     std::string out;
-    REQUIRE(runInChild([] {
-        clockUseManual();
-        std::printf("start %u\n", clockGetMs());
-        char name[] = "fpgaprobe", version[] = "-v";
-        char* argv[] = {name, version, nullptr};
-        fpgaprobeMain(2, argv);
-        clockAdvanceMs(1000);
-        fpgaprobeFrequencyCallback(3, 79);
-        std::printf("after 1000 ms\n");
-        clockAdvanceMs(1);
-        fpgaprobeFrequencyCallback(0x80000000u | 4, 80);
-        clockAdvanceMs(500);
-        fpgaprobeFrequencyCallback(5, 81);
-        std::fflush(stdout);
-        return 0;
-    }, &out) == 0);
+    REQUIRE(runInChild(
+                [] {
+                    clockUseManual();
+                    std::printf("start %u\n", clockGetMs());
+                    char name[] = "fpgaprobe", version[] = "-v";
+                    char* argv[] = {name, version, nullptr};
+                    fpgaprobeMain(2, argv);
+                    clockAdvanceMs(1000);
+                    fpgaprobeFrequencyCallback(3, 79);
+                    std::printf("after 1000 ms\n");
+                    clockAdvanceMs(1);
+                    fpgaprobeFrequencyCallback(0x80000000u | 4, 80);
+                    clockAdvanceMs(500);
+                    fpgaprobeFrequencyCallback(5, 81);
+                    std::fflush(stdout);
+                    return 0;
+                },
+                &out) == 0);
     unsigned long start = 0;
     REQUIRE(std::sscanf(out.c_str(), "start %lu\n", &start) == 1);
     CHECK(out == "start " + std::to_string(start) + "\n1.02.03\nafter 1000 ms\n1," + std::to_string(start + 1001) +

@@ -115,12 +115,14 @@ TEST_CASE_FIXTURE(Devices, "the poll thread hands each record to its input's cal
     // An input added while the thread runs is watched as well.
     REQUIRE(standinQueueFrqRecord(root.dir(), 70, 0, 0, 0));
     REQUIRE(frqdriverConfigInput(70, 50, recordMeasurement));
-    REQUIRE(waitFor([&] {
-        static bool queued = false;
-        if (!queued)
-            queued = standinQueueFrqRecord(root.dir(), 70, 7, 8, 0x7);
-        return measured() >= 4;
-    }, 3000));
+    REQUIRE(waitFor(
+        [&] {
+            static bool queued = false;
+            if (!queued)
+                queued = standinQueueFrqRecord(root.dir(), 70, 7, 8, 0x7);
+            return measured() >= 4;
+        },
+        3000));
     usleep(50000);  // something that must not happen: a fifth measurement
     std::lock_guard<std::mutex> guard(gLock);
     REQUIRE(gMeasurements.size() == 4);

@@ -33,8 +33,8 @@ TEST_CASE("input levels land in the registers the driver reads")
         bool setMeansHigh;
     };
     const Case cases[] = {
-        {5, kGpInLo, 1u << 4, true},    {30, kGpInLo, 1u << 29, true}, {31, kGpInHi, 1u << 0, true},
-        {42, kGpInHi, 1u << 11, true},  {50, kPwmInOut, 1u << 1, true}, {67, kFrqPinVal, 1u << 1, false},
+        {5, kGpInLo, 1u << 4, true},       {30, kGpInLo, 1u << 29, true},  {31, kGpInHi, 1u << 0, true},
+        {42, kGpInHi, 1u << 11, true},     {50, kPwmInOut, 1u << 1, true}, {67, kFrqPinVal, 1u << 1, false},
         {83, kFrqPinVal, 1u << 17, false},
     };
     for (const Case& c : cases) {

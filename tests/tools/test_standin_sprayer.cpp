@@ -98,7 +98,7 @@ TEST_CASE("the regulating valve moves at the drive's duty beyond its dead zone, 
     // Full drive: a quarter of the travel a second. Below the dead zone nothing
     // moves; above it the speed grows from none to full.
     const Case cases[] = {
-        {1000, true, 1000, 0.25}, {200, true, 5000, 0.25}, {150, false, 5000, 0.25}, {600, true, 2000, 0.5},
+        {1000, true, 1000, 0.25},  {200, true, 5000, 0.25},   {150, false, 5000, 0.25}, {600, true, 2000, 0.5},
         {1000, false, 1000, 0.25}, {1000, false, 60000, 0.0}, {1000, true, 60000, 1.0},
     };
     for (const Case& c : cases) {
@@ -304,7 +304,7 @@ TEST_CASE("played on a board: valves and H-bridge read back, pulses and sensors 
     CHECK((pending & (1u << 14)) != 0);
     CHECK((pending & (1u << 15)) != 0);
     const uint32_t wheel = standinReadFpgaRegister(root.dir(), kFrqData0 + 0x10 * 14);
-    CHECK((wheel & 0x1FF) == 22);  // 2.22 m at 1000 pulses per 100 m
+    CHECK((wheel & 0x1FF) == 22);                // 2.22 m at 1000 pulses per 100 m
     CHECK(((wheel >> 9) & 0x1FFFFF) == 990000);  // the 22 pulses' own time at 22.2 Hz
     // The sprayed flow reached the pressure channel (4) and the tank channel (5).
     CHECK(adcFile(root.dir(), 4) == sprayer.model().pressureReading());
@@ -375,10 +375,10 @@ TEST_CASE("the control lines")
     CHECK(status.find(" + nozzles ") != std::string::npos);
     CHECK(status.find(" + section returns ") != std::string::npos);
 
-    for (const char* bad : {"speed", "speed x", "speed -1", "speed 61", "speed 5km", "master", "master up",
-                            "section", "section 0 on", "section 10 on", "section 1", "section x on", "nozzles",
-                            "nozzles 0", "nozzles 0.04", "nozzles 10.5", "nozzles -1", "nozzles x", "nozzles 1l",
-                            "fly"}) {
+    for (const char* bad :
+         {"speed",        "speed x",      "speed -1",      "speed 61",  "speed 5km",    "master",  "master up",
+          "section",      "section 0 on", "section 10 on", "section 1", "section x on", "nozzles", "nozzles 0",
+          "nozzles 0.04", "nozzles 10.5", "nozzles -1",    "nozzles x", "nozzles 1l",   "fly"}) {
         CAPTURE(bad);
         CHECK(sprayer.command(bad).rfind("?", 0) == 0);
     }

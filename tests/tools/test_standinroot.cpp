@@ -116,14 +116,16 @@ TEST_CASE("serving, control lines reach the sprayer and the Sectrix unit on can0
     CHECK(write(control[1], lines.data(), lines.size()) == static_cast<ssize_t>(lines.size()));
     std::string output;
     const std::string last = "sectrix off, automatic, status word 01FF";
-    CHECK(waitFor([&] {
-        struct pollfd watch = {answers[0], POLLIN, 0};
-        char buffer[512];
-        ssize_t n = 0;
-        if (poll(&watch, 1, 0) > 0 && (n = read(answers[0], buffer, sizeof buffer)) > 0)
-            output.append(buffer, static_cast<size_t>(n));
-        return output.find(last) != std::string::npos;
-    }, 5000));
+    CHECK(waitFor(
+        [&] {
+            struct pollfd watch = {answers[0], POLLIN, 0};
+            char buffer[512];
+            ssize_t n = 0;
+            if (poll(&watch, 1, 0) > 0 && (n = read(answers[0], buffer, sizeof buffer)) > 0)
+                output.append(buffer, static_cast<size_t>(n));
+            return output.find(last) != std::string::npos;
+        },
+        5000));
     CHECK(output.find("sectrix status word 01FF\nsectrix automatic\nsectrix off\n? sectrix allow") !=
           std::string::npos);
     CHECK(output.find("speed 5 km/h\n") != std::string::npos);
@@ -175,14 +177,16 @@ TEST_CASE("serving with other tips fitted; a configuration of another sprayer is
     const std::string lines = "status\nnozzles 0.98\nstatus\n";
     CHECK(write(control[1], lines.data(), lines.size()) == static_cast<ssize_t>(lines.size()));
     std::string output;
-    CHECK(waitFor([&] {
-        struct pollfd watch = {answers[0], POLLIN, 0};
-        char buffer[1024];
-        ssize_t n = 0;
-        if (poll(&watch, 1, 0) > 0 && (n = read(answers[0], buffer, sizeof buffer)) > 0)
-            output.append(buffer, static_cast<size_t>(n));
-        return output.find("tips 0.980 l/min") != std::string::npos;
-    }, 5000));
+    CHECK(waitFor(
+        [&] {
+            struct pollfd watch = {answers[0], POLLIN, 0};
+            char buffer[1024];
+            ssize_t n = 0;
+            if (poll(&watch, 1, 0) > 0 && (n = read(answers[0], buffer, sizeof buffer)) > 0)
+                output.append(buffer, static_cast<size_t>(n));
+            return output.find("tips 0.980 l/min") != std::string::npos;
+        },
+        5000));
     CHECK(output.find("tips 0.490 l/min at 2.0 bar") < output.find("nozzles 0.98 l/min at 2 bar\n"));
     close(control[1]);
     REQUIRE(kill(child, SIGTERM) == 0);

@@ -1,7 +1,6 @@
 #include "benchcommand.h"
 
-BenchClaim benchClaim(const BenchRequest& request, BenchReply* reply, const BenchCommandLength* table,
-                      size_t count)
+BenchClaim benchClaim(const BenchRequest& request, BenchReply* reply, const BenchCommandLength* table, size_t count)
 {
     const BenchCommandLength* entry = nullptr;
     for (size_t i = 0; i < count && !entry; ++i) {

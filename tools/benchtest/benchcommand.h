@@ -18,8 +18,7 @@ enum BenchClaim {
     BENCH_EXECUTE = 2,   // phase 2: the handler acts and returns 1
 };
 
-BenchClaim benchClaim(const BenchRequest& request, BenchReply* reply, const BenchCommandLength* table,
-                      size_t count);
+BenchClaim benchClaim(const BenchRequest& request, BenchReply* reply, const BenchCommandLength* table, size_t count);
 
 // Little-endian payload fields of a request in phase 2 (the length was checked).
 uint8_t benchPayload8(const BenchRequest& request, size_t at);

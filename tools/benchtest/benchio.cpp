@@ -30,37 +30,65 @@ int pwmIndex(uint8_t id)
 void setNamedOutput(uint8_t id, uint8_t level)
 {
     switch (id) {
-    case 8: gpioDrvBuzzerLow(level); break;
-    case 9: gpioDrvBuzzerHigh(level); break;
-    case 12: gpioDrvUSB1_EN(level); break;
-    case 16: gpioDrvPowerRelay(level); break;
-    case 18: gpioDrvPowerOff(level); break;
-    case 20: gpioDrvBridgeEnable(level); break;
-    case 21: gpioDrvBacklightOn(level); break;
-    case 26: gpioDrvSetGPIO106(level); break;
-    case 27: gpioDrvSetGPIO102(level); break;
-    default: break;
+    case 8:
+        gpioDrvBuzzerLow(level);
+        break;
+    case 9:
+        gpioDrvBuzzerHigh(level);
+        break;
+    case 12:
+        gpioDrvUSB1_EN(level);
+        break;
+    case 16:
+        gpioDrvPowerRelay(level);
+        break;
+    case 18:
+        gpioDrvPowerOff(level);
+        break;
+    case 20:
+        gpioDrvBridgeEnable(level);
+        break;
+    case 21:
+        gpioDrvBacklightOn(level);
+        break;
+    case 26:
+        gpioDrvSetGPIO106(level);
+        break;
+    case 27:
+        gpioDrvSetGPIO102(level);
+        break;
+    default:
+        break;
     }
 }
 
 int readNamedInput(uint8_t id)
 {
     switch (id) {
-    case 10: return gpioDrvReadUSB1_5VFB();
-    case 11: return gpioDrvReadUSB1_status();
-    case 13: return gpioDrvReadUSB2_5VFB();
-    case 14: return gpioDrvReadUSB2_status();
-    case 15: return gpioDrvReadAuto_update();
-    case 17: return gpioDrvReadPowerButtonSense();
-    case 19: return gpioDrvReadIgnitionSense();
+    case 10:
+        return gpioDrvReadUSB1_5VFB();
+    case 11:
+        return gpioDrvReadUSB1_status();
+    case 13:
+        return gpioDrvReadUSB2_5VFB();
+    case 14:
+        return gpioDrvReadUSB2_status();
+    case 15:
+        return gpioDrvReadAuto_update();
+    case 17:
+        return gpioDrvReadPowerButtonSense();
+    case 19:
+        return gpioDrvReadIgnitionSense();
     case 24:
         if (readPlatform() == 4) {
             uint8_t value = 0;
             return frqdriverReadInput(65, &value) ? value : 0;
         }
         return gpioDrvReadImplementStatus();
-    case 25: return gpioDrvReadGPIO55();
-    default: return 0;
+    case 25:
+        return gpioDrvReadGPIO55();
+    default:
+        return 0;
     }
 }
 
@@ -69,7 +97,7 @@ int readNamedInput(uint8_t id)
 int benchHandleIo(BenchRequest request, BenchReply* reply)
 {
     static const BenchCommandLength commands[] = {{0x0600, 1}, {0x0702, 2}, {0x0703, 2}, {0x0704, 1},
-                                                   {0x0800, 1}, {0x0700, 4}, {0x0701, 1}};
+                                                  {0x0800, 1}, {0x0700, 4}, {0x0701, 1}};
     const size_t count = pwmPlatform() ? 7 : 5;
     const BenchClaim claim = benchClaim(request, reply, commands, count);
     if (claim != BENCH_EXECUTE)

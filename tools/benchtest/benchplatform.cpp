@@ -10,7 +10,7 @@ namespace {
 const char* const kProductFile = "/usr/local/velmar/system/product";
 
 // Searched in this order as substrings of the line: no name contains an earlier one.
-const char* const kNames[] = {"kestrom", "lumaro", "tessin",  "varnholt", "quillon",
+const char* const kNames[] = {"kestrom", "lumaro",   "tessin", "varnholt", "quillon",
                               "ostrand", "dravenna", "hestra", "morwick"};
 constexpr int kCount = sizeof kNames / sizeof kNames[0];
 

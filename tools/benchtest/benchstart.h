@@ -6,11 +6,11 @@
 
 // Settings of a platform number (all numbers without an entry take the default).
 struct BenchPlatformSettings {
-    uint32_t gpioMask;           // lines opened by the GPIO driver
-    uint32_t canChannels;        // channels initialised
-    uint8_t canInterface[6];     // channel -> N of "can<N>"
-    bool comPort2;               // serial port 2 opened
-    bool fpgaCommands;           // the FPGA register commands offered
+    uint32_t gpioMask;        // lines opened by the GPIO driver
+    uint32_t canChannels;     // channels initialised
+    uint8_t canInterface[6];  // channel -> N of "can<N>"
+    bool comPort2;            // serial port 2 opened
+    bool fpgaCommands;        // the FPGA register commands offered
 };
 
 BenchPlatformSettings benchPlatformSettings(int platform);

@@ -14,7 +14,7 @@ constexpr unsigned long DEVOPS_FRQ_READ_RECORD = 0x800cd002;    // argument: Frq
 constexpr unsigned long DEVOPS_FRQ_READ_VALUE = 0x8008d003;     // argument: FrqValue*
 
 struct FrqConfig {
-    uint32_t enable;     // 1
+    uint32_t enable;  // 1
     uint32_t parameter;
 };
 
@@ -26,7 +26,7 @@ struct FrqRecord {
 
 struct FrqValue {
     uint32_t unused;
-    uint32_t value;      // its low byte is the input's value
+    uint32_t value;  // its low byte is the input's value
 };
 
 // Opens a fixed device path ("/dev/pwm8"). -> descriptor, or -1 with errno set.

@@ -50,8 +50,7 @@ bool recordWaiting(int fd)
 {
     struct stat info;
     const off_t position = lseek(fd, 0, SEEK_CUR);
-    return fstat(fd, &info) == 0 && position >= 0 &&
-           info.st_size - position >= static_cast<off_t>(sizeof(FrqRecord));
+    return fstat(fd, &info) == 0 && position >= 0 && info.st_size - position >= static_cast<off_t>(sizeof(FrqRecord));
 }
 
 int readRecord(int fd, FrqRecord* out)

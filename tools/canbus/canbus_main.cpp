@@ -28,17 +28,16 @@ void onSignal(int)
 
 int usage(FILE* out, int status)
 {
-    std::fprintf(out,
-                 "usage: canbus [-r ROOT] send <interface> FRAME... [-g MS]\n"
-                 "       canbus [-r ROOT] dump <interface> [-n COUNT] [-t MS]\n"
-                 "The bus lies in ROOT/run/can/<interface>/ (ROOT defaults to CONSOLE_SYSROOT).\n"
-                 "FRAME: 123#0102 (standard), 18EFFFC0#0005000000 (extended), 123# (no data),\n"
-                 "       123#R or 123#R2 (remote request), 20000040#0000000000000000 (error\n"
-                 "       frame: error flag in an 8-digit identifier), 123#0102030405060708_C\n"
-                 "       (raw length code C above 8).\n"
-                 "send: -g MS waits MS milliseconds between frames.\n"
-                 "dump: prints \"(seconds) <interface> FRAME\" per frame; stops after COUNT\n"
-                 "      frames or MS milliseconds when given, else on a signal.\n");
+    std::fprintf(out, "usage: canbus [-r ROOT] send <interface> FRAME... [-g MS]\n"
+                      "       canbus [-r ROOT] dump <interface> [-n COUNT] [-t MS]\n"
+                      "The bus lies in ROOT/run/can/<interface>/ (ROOT defaults to CONSOLE_SYSROOT).\n"
+                      "FRAME: 123#0102 (standard), 18EFFFC0#0005000000 (extended), 123# (no data),\n"
+                      "       123#R or 123#R2 (remote request), 20000040#0000000000000000 (error\n"
+                      "       frame: error flag in an 8-digit identifier), 123#0102030405060708_C\n"
+                      "       (raw length code C above 8).\n"
+                      "send: -g MS waits MS milliseconds between frames.\n"
+                      "dump: prints \"(seconds) <interface> FRAME\" per frame; stops after COUNT\n"
+                      "      frames or MS milliseconds when given, else on a signal.\n");
     return status;
 }
 

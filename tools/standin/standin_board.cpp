@@ -12,8 +12,7 @@ const char* const kHwmonDir = "/sys/class/hwmon/hwmon1/device";
 const off_t kFpgaSize = 0x20000;
 
 // Every line the GPIO driver opens.
-const int kGpioLines[] = {95, 140, 141, 24, 150, 149, 26, 137, 170, 100,
-                          153, 10, 152, 65, 55, 106, 102, 64, 136, 105};
+const int kGpioLines[] = {95, 140, 141, 24, 150, 149, 26, 137, 170, 100, 153, 10, 152, 65, 55, 106, 102, 64, 136, 105};
 
 bool writeWhole(const std::string& path, const std::string& text)
 {

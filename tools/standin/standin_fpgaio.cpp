@@ -44,11 +44,26 @@ const Loop kLoops[] = {
 };
 const size_t kLoopCount = sizeof kLoops / sizeof kLoops[0];
 
-bool isGeneral(uint32_t pin) { return pin >= 1 && pin <= 43; }
-bool isPwmChannel(uint32_t pin) { return pin >= 44 && pin <= 48; }
-bool isPlainInput(uint32_t pin) { return pin >= 49 && pin <= 54; }
-bool isPlainOutput(uint32_t pin) { return pin >= 55 && pin <= 64; }
-bool isFrequency(uint32_t pin) { return pin >= kFirstFrq && pin < kFirstFrq + kFrqCount; }
+bool isGeneral(uint32_t pin)
+{
+    return pin >= 1 && pin <= 43;
+}
+bool isPwmChannel(uint32_t pin)
+{
+    return pin >= 44 && pin <= 48;
+}
+bool isPlainInput(uint32_t pin)
+{
+    return pin >= 49 && pin <= 54;
+}
+bool isPlainOutput(uint32_t pin)
+{
+    return pin >= 55 && pin <= 64;
+}
+bool isFrequency(uint32_t pin)
+{
+    return pin >= kFirstFrq && pin < kFirstFrq + kFrqCount;
+}
 
 // Register and bit of a general pin in the block whose low register is lo.
 uint32_t generalBit(uint32_t pin, uint32_t lo, uint32_t hi, uint32_t* offset)

@@ -19,11 +19,11 @@ public:
     enum class PinMode { Unknown, Input, Output, Pwm, Frequency };
 
     struct PwmState {
-        bool enabled;          // the channel runs as PWM
-        uint32_t periodTicks;  // 15 MHz ticks, 0 when not configured
-        uint32_t frequencyHz;  // from the period, 0 without one
-        uint32_t dutyPerMille; // on-time share of the period, rounded
-        bool inverted;         // the direction (polarity) flag
+        bool enabled;           // the channel runs as PWM
+        uint32_t periodTicks;   // 15 MHz ticks, 0 when not configured
+        uint32_t frequencyHz;   // from the period, 0 without one
+        uint32_t dutyPerMille;  // on-time share of the period, rounded
+        bool inverted;          // the direction (polarity) flag
     };
 
     // Maps the register file of the root and starts the loops (see startLoops).

@@ -8,8 +8,8 @@
 bool standinCreateRoot(const std::string& dir)
 {
     static const char* const directories[] = {
-        "/usr/local/velmar", "/media", "/dev", "/sys/class/gpio",
-        "/sys/class/hwmon/hwmon1/device", "/run/can", "/var/log", "/etc", "/tmp",
+        "/usr/local/velmar", "/media", "/dev", "/sys/class/gpio", "/sys/class/hwmon/hwmon1/device", "/run/can",
+        "/var/log",          "/etc",   "/tmp",
     };
     bool ok = makeDirs(dir);
     for (const char* sub : directories)

@@ -49,8 +49,7 @@ bool parseStatusWord(std::string text, uint16_t& word)
 }  // namespace
 
 StandinSectrix::StandinSectrix(const std::string& root) : mBusDir(standinCanDir(root, kInterface))
-{
-}
+{ }
 
 StandinSectrix::~StandinSectrix()
 {
@@ -242,8 +241,7 @@ std::string StandinSectrix::statusLine() const
 {
     std::lock_guard<std::mutex> guard(mLock);
     char text[120];
-    std::snprintf(text, sizeof text,
-                  "sectrix %s, %s, status word %04X, console sections %06X, %u frames received",
+    std::snprintf(text, sizeof text, "sectrix %s, %s, status word %04X, console sections %06X, %u frames received",
                   mState.on ? "on" : "off", mState.automatic ? "automatic" : "manual", mState.statusWord,
                   mState.sectionStates, mState.framesReceived);
     return text;

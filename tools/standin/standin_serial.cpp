@@ -13,8 +13,7 @@ bool openPort(int* master, int* slave, std::string* slavePath)
     if (*master < 0)
         return false;
     char name[128];
-    if (::grantpt(*master) != 0 || ::unlockpt(*master) != 0 ||
-        ::ptsname_r(*master, name, sizeof name) != 0)
+    if (::grantpt(*master) != 0 || ::unlockpt(*master) != 0 || ::ptsname_r(*master, name, sizeof name) != 0)
         return false;
     *slavePath = name;
     *slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);

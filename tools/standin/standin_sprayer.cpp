@@ -66,8 +66,7 @@ std::string formatted(double value)
 SprayerModel::SprayerModel(const SprayerSetup& setup)
     : mSetup(setup), mValve(std::clamp(setup.valveStartPosition, 0.0, 1.0)), mTankLitres(setup.tankCapacityLitres),
       mRandom(setup.seed * 0x9E3779B97F4A7C15ull + 1)
-{
-}
+{ }
 
 void SprayerModel::setSpeedKmh(double kmh)
 {
@@ -247,7 +246,8 @@ void StandinSprayer::postReport(uint32_t pin, uint32_t pulses, uint32_t ms, doub
     const uint32_t count = std::min(heldPulses, kMaxReportPulses);
     uint32_t reportUs = std::min(heldMs, kMaxReportMs) * 1000;
     if (count > 0 && pulsesPerSecond > 0.0)
-        reportUs = static_cast<uint32_t>(std::min(std::lround(count * 1e6 / pulsesPerSecond), long(kMaxReportMs) * 1000));
+        reportUs =
+            static_cast<uint32_t>(std::min(std::lround(count * 1e6 / pulsesPerSecond), long(kMaxReportMs) * 1000));
     mBoard.report(pin, StandinFpga::reportWord(count, count > 0 ? reportUs : 0, false));
     heldPulses -= count;
     heldMs -= std::min(heldMs, reportUs / 1000);
@@ -334,16 +334,15 @@ std::string StandinSprayer::command(const std::string& line)
         // What the console sees, then where the pump's flow goes at the pressure that balances it.
         const SprayerBalance& b = mModel.balance();
         char text[512];
-        std::snprintf(text, sizeof text,
-                      "speed %.1f km/h, master %s, switches %03X, sections %03X, valve %.0f %% (drive %+.1f %%), "
-                      "flow %.1f l/min, pressure %.2f bar, tank %.0f l, tips %.3f l/min at %.1f bar; "
-                      "pump %.1f l/min at %.2f bar = valve return %.1f + nozzles %.1f + section returns %.1f",
-                      mModel.speedKmh(), mDrive.master ? "open" : "closed", mSectionSwitches, mDrive.openSections,
-                      mModel.valvePosition() * 100.0,
-                      (mDrive.valveOpening ? 1.0 : -1.0) * mDrive.valveDutyPerMille / 10.0, mModel.flowLpm(),
-                      mModel.pressureBar(), mModel.tankLitres(), mModel.setup().nozzleRefFlowLpm,
-                      mModel.setup().nozzleRefBar, b.pumpLpm, b.pressureBar, b.valveReturnLpm,
-                      b.nozzleLpm, b.sectionReturnLpm);
+        std::snprintf(
+            text, sizeof text,
+            "speed %.1f km/h, master %s, switches %03X, sections %03X, valve %.0f %% (drive %+.1f %%), "
+            "flow %.1f l/min, pressure %.2f bar, tank %.0f l, tips %.3f l/min at %.1f bar; "
+            "pump %.1f l/min at %.2f bar = valve return %.1f + nozzles %.1f + section returns %.1f",
+            mModel.speedKmh(), mDrive.master ? "open" : "closed", mSectionSwitches, mDrive.openSections,
+            mModel.valvePosition() * 100.0, (mDrive.valveOpening ? 1.0 : -1.0) * mDrive.valveDutyPerMille / 10.0,
+            mModel.flowLpm(), mModel.pressureBar(), mModel.tankLitres(), mModel.setup().nozzleRefFlowLpm,
+            mModel.setup().nozzleRefBar, b.pumpLpm, b.pressureBar, b.valveReturnLpm, b.nozzleLpm, b.sectionReturnLpm);
         out << text;
     } else {
         return "? commands: speed <km/h>, stop, go, master on|off, section <n> on|off, nozzles <l/min>, refill, "

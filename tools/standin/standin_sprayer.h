@@ -39,12 +39,12 @@ struct SprayerSetup {
     bool valveInReturn = true;
     double valveFullKv = 800.0;
     double valveLineReturnKv = 60.0;
-    uint32_t valveTravelMs = 5000;     // closed to open at full drive
-    double valveDeadZone = 0.2;        // share of full drive the motor needs before it moves
+    uint32_t valveTravelMs = 5000;  // closed to open at full drive
+    double valveDeadZone = 0.2;     // share of full drive the motor needs before it moves
     // The least drive the installer gives the regulation for this valve, 0.1 V
     // of the 12 V supply: 5.0 V runs the motor at a quarter of its speed.
     uint32_t valveMinDriveDecivolts = 50;
-    double valveStartPosition = 0.5;   // 0 closed .. 1 open
+    double valveStartPosition = 0.5;  // 0 closed .. 1 open
     // The nozzles are orifices: each passes nozzleRefFlowLpm at nozzleRefBar.
     // The board takes other tips' flow (sprayerNozzleFlowValid) to play another preset.
     double nozzleRefFlowLpm = 0.327;
@@ -53,8 +53,8 @@ struct SprayerSetup {
     // calibrated return (3-way section valves, the pressure stays), or not
     // (2-way: the pressure and the other nozzles' flow rise).
     bool calibratedReturns = false;
-    double flowMeterJitter = 0.01;     // the turbine's pulse rate wanders by this share
-    uint32_t seed = 1;                 // of the jitter
+    double flowMeterJitter = 0.01;  // the turbine's pulse rate wanders by this share
+    uint32_t seed = 1;              // of the jitter
     double tankCapacityLitres = 3000.0;
     double pressureFullScaleBar = 25.0;  // the sensor's reading at ADC count 1023
 };
@@ -83,7 +83,7 @@ struct SprayerDrive {
 
 // Where the pump's flow goes at the pressure that balances it (l/min, bar).
 struct SprayerBalance {
-    double pressureBar = 0.0;       // at the pump; the boom's sensor reads boomBar
+    double pressureBar = 0.0;  // at the pump; the boom's sensor reads boomBar
     double boomBar = 0.0;
     double pumpLpm = 0.0;
     double valveReturnLpm = 0.0;    // back to the tank through the regulating valve or the line's return
@@ -188,7 +188,7 @@ private:
     mutable std::mutex mLock;
     SprayerModel mModel;
     SprayerDrive mDrive;
-    double mSetSpeedKmh = 0.0;  // the speed that "go" drives on with
+    double mSetSpeedKmh = 0.0;      // the speed that "go" drives on with
     uint32_t mSectionSwitches = 0;  // bit i: switch i+1 on
     uint32_t mHeldWheelPulses = 0, mHeldWheelMs = 0;
     uint32_t mHeldFlowPulses = 0, mHeldFlowMs = 0;

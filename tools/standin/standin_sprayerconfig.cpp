@@ -14,8 +14,8 @@ namespace {
 // Entry numbers of the console's configuration data file.
 enum Entry : int {
     kPressureSensorPresent = 6,
-    kRegValveType = 8,        // 1 in the return (bypass), 0 in the line (throttle)
-    kSectionValveType = 9,    // 1 three-way valves with calibrated returns, 0 two-way
+    kRegValveType = 8,      // 1 in the return (bypass), 0 in the line (throttle)
+    kSectionValveType = 9,  // 1 three-way valves with calibrated returns, 0 two-way
     kNumberOfSections = 13,
     kRegValveTime = 16,       // the valve's full travel, 0.1 s
     kMinRegVoltage = 17,      // the least drive of the valve's motor, 0.1 V
@@ -24,7 +24,7 @@ enum Entry : int {
     kSpeedCal = 37,           // pulses per 100 m
     kFlowCal = 38,            // pulses per 1000 l
     kSectionSwitches = 39,
-    kSectionTips = 44,        // sub-parameter i: nozzles of section i
+    kSectionTips = 44,  // sub-parameter i: nozzles of section i
 };
 
 void param(std::ostringstream& out, int id, long value)

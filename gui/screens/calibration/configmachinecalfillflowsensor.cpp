@@ -65,8 +65,7 @@ ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent)
     mVolumeLabel = mKit->addLabelButton(VolumeRow, this, &ConfigMachineCalFillFlowSensor::showHelp);
     mVolumeLabel->setId(VolumeHelp);
     mVolumeValue = mKit->addValueButton(VolumeRow, "m_collectedVolumeValue");
-    connect(mVolumeValue, &KestromPushButton::takeAction, this,
-            &ConfigMachineCalFillFlowSensor::editCalibVolumeValue);
+    connect(mVolumeValue, &KestromPushButton::takeAction, this, &ConfigMachineCalFillFlowSensor::editCalibVolumeValue);
 
     mAutoLabel = mKit->addLabelButton(AutomaticRow, this, &ConfigMachineCalFillFlowSensor::showHelp);
     mCalibrateButton = new KestromPushButton(ArmedHelp, this);
@@ -299,7 +298,8 @@ void ConfigMachineCalFillFlowSensor::showHelp(int id)
     case ArmedHelp:
         SettingPageKit::showHelp(
             tr("Automatic Calibration", "definition header"),
-            tr("Prepare to collect the 'medium' via the Fill Flow Sensor (minimum %1). Press the Start Spraying icon to "
+            tr("Prepare to collect the 'medium' via the Fill Flow Sensor (minimum %1). Press the Start Spraying icon "
+               "to "
                "begin calibration.",
                "Automatic Calibration sequence step 1: Start Calibration. %1 is the minimum volume with unit string.")
                 .arg(minimumVolumeText()));

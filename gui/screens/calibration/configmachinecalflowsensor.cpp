@@ -115,8 +115,8 @@ void ConfigMachineCalFlowSensor::retranslate()
 void ConfigMachineCalFlowSensor::refreshValues()
 {
     const QString format = tr("%L1 %2", "%L1 is the value. %2 is the units.");
-    mNumberValue->setText(SettingPageKit::valueText(format, numberValue(), numberDecimals(),
-                                                    tr("p/l", "abbr. for pulses/liter")));
+    mNumberValue->setText(
+        SettingPageKit::valueText(format, numberValue(), numberDecimals(), tr("p/l", "abbr. for pulses/liter")));
     mLowValue->setText(SettingPageKit::quantityText(format, UQ_LOW_FLOW_LIMIT, flowUnit(false)));
     mHighValue->setText(SettingPageKit::quantityText(format, UQ_HIGH_FLOW_LIMIT, flowUnit(false)));
 }
@@ -134,8 +134,8 @@ void ConfigMachineCalFlowSensor::editCalibValue()
     setting.maximum = numberMaximum();
     setting.decimals = numberDecimals();
     setting.units = tr("p/l", "Abbr. for pulses/liter");
-    setting.title = tr("Calibration Number (%1)", "keyboard header. %1 is the units.")
-                        .arg(tr("p/l", "abbr. for pulses/liter"));
+    setting.title =
+        tr("Calibration Number (%1)", "keyboard header. %1 is the units.").arg(tr("p/l", "abbr. for pulses/liter"));
     mKit->openKeypad(mNumberKeypad, setting, this, &ConfigMachineCalFlowSensor::commitCalibValue);
 }
 
@@ -200,12 +200,12 @@ void ConfigMachineCalFlowSensor::showHelp(int id)
                 .arg(numberMaximum(), 0, 'f', numberDecimals()));
         break;
     case LowHelp:
-        SettingPageKit::showRangeHelp(
-            tr("Low Flow Limit", "definition header"),
-            tr("Enter the flow sensors low limit value. Range is %L1 through %L2 %3.",
-               "Low Flow Limit definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_LOW_FLOW_LIMIT), PageValues::itemDisplayMaximum(UQ_LOW_FLOW_LIMIT),
-            PageValues::decimals(UQ_LOW_FLOW_LIMIT), flowUnit(true));
+        SettingPageKit::showRangeHelp(tr("Low Flow Limit", "definition header"),
+                                      tr("Enter the flow sensors low limit value. Range is %L1 through %L2 %3.",
+                                         "Low Flow Limit definition. %L1 & %L2 are the range values. %3 is the units."),
+                                      PageValues::itemDisplayMinimum(UQ_LOW_FLOW_LIMIT),
+                                      PageValues::itemDisplayMaximum(UQ_LOW_FLOW_LIMIT),
+                                      PageValues::decimals(UQ_LOW_FLOW_LIMIT), flowUnit(true));
         break;
     case HighHelp:
         SettingPageKit::showRangeHelp(

@@ -104,8 +104,8 @@ void ConfigMachineCalFlowSensor2::retranslate()
 
 void ConfigMachineCalFlowSensor2::refreshPulseCount()
 {
-    mPulseValue->setText(
-        tr("%L1 p", "abbr for pulse, %L1 is the value").arg(static_cast<qulonglong>(datastoreGetUint32(DS_CAL_PULSE_COUNT))));
+    mPulseValue->setText(tr("%L1 p", "abbr for pulse, %L1 is the value")
+                             .arg(static_cast<qulonglong>(datastoreGetUint32(DS_CAL_PULSE_COUNT))));
 }
 
 void ConfigMachineCalFlowSensor2::refreshVolume()

@@ -40,7 +40,8 @@ uint32_t lowestNumber()
 // validation's limit would be gone after the next start.
 uint32_t highestNumber()
 {
-    return std::min(static_cast<uint32_t>(PageValues::itemMaximum(DS_SPEED_CAL_NUMBER)), uint32_t{SPEED_CAL_NUMBER_VALID_MAX});
+    return std::min(static_cast<uint32_t>(PageValues::itemMaximum(DS_SPEED_CAL_NUMBER)),
+                    uint32_t{SPEED_CAL_NUMBER_VALID_MAX});
 }
 
 // The pulses counted since the calibration started, over the distance driven.
@@ -68,8 +69,8 @@ ConfigMachineCalImplSpeedSensor::ConfigMachineCalImplSpeedSensor(QWidget* parent
     mKit->setPlace(Place::ImplementSpeedSensor);
     mKit->retranslateWith(this, &ConfigMachineCalImplSpeedSensor::retranslate);
 
-    mNumberLabel = mKit->addLabelButton(NumberRow, this, &ConfigMachineCalImplSpeedSensor::showHelp,
-                                        ":/images/speed_wheel.svg");
+    mNumberLabel =
+        mKit->addLabelButton(NumberRow, this, &ConfigMachineCalImplSpeedSensor::showHelp, ":/images/speed_wheel.svg");
     mNumberLabel->setId(NumberHelp);
     mNumberValue = mKit->addValueButton(NumberRow, "m_calibNumberValue");
     connect(mNumberValue, &KestromPushButton::takeAction, this, &ConfigMachineCalImplSpeedSensor::editCalibValue);
@@ -80,8 +81,7 @@ ConfigMachineCalImplSpeedSensor::ConfigMachineCalImplSpeedSensor(QWidget* parent
     mCalibrateButton->setObjectName(QStringLiteral("m_calibrateButton"));
     mCalibrateButton->setMinimumSize(GuiGeometry::settingButtonSize());
     mKit->addRowWidget(AutomaticRow, mCalibrateButton);
-    connect(mCalibrateButton, &KestromPushButton::takeAction, this,
-            &ConfigMachineCalImplSpeedSensor::startCalibration);
+    connect(mCalibrateButton, &KestromPushButton::takeAction, this, &ConfigMachineCalImplSpeedSensor::startCalibration);
 
     mDoneButton = new KestromPushButton(this);
     mDoneButton->setObjectName(QStringLiteral("m_doneButton"));
@@ -90,8 +90,7 @@ ConfigMachineCalImplSpeedSensor::ConfigMachineCalImplSpeedSensor(QWidget* parent
     mCancelButton = new KestromPushButton(this);
     mCancelButton->setObjectName(QStringLiteral("m_cancelButton"));
     mCancelButton->setMinimumSize(GuiGeometry::menuButtonSize());
-    connect(mCancelButton, &KestromPushButton::takeAction, this,
-            &ConfigMachineCalImplSpeedSensor::calibrationCancel);
+    connect(mCancelButton, &KestromPushButton::takeAction, this, &ConfigMachineCalImplSpeedSensor::calibrationCancel);
     QHBoxLayout* runRow = new QHBoxLayout;
     runRow->addWidget(mDoneButton);
     runRow->addWidget(mCancelButton);

@@ -123,8 +123,7 @@ void ConfigMachineCalPressSensorMaxPressure::editRefPressureValue()
 
 void ConfigMachineCalPressSensorMaxPressure::commitRefPressureValue(double value)
 {
-    processEvent(kSetReferencePressure,
-                 static_cast<uint32_t>(PageValues::baseFromTyped(UQ_REFERENCE_PRESSURE, value)));
+    processEvent(kSetReferencePressure, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_REFERENCE_PRESSURE, value)));
     refreshValues();
 }
 

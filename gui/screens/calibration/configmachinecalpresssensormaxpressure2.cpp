@@ -57,7 +57,8 @@ ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2
     mDoneButton->setObjectName(QStringLiteral("m_doneButton"));
     mDoneButton->setMinimumSize(GuiGeometry::settingButtonSize());
     mKit->addRowWidget(0, mDoneButton);
-    connect(mDoneButton, &KestromPushButton::takeAction, this, &ConfigMachineCalPressSensorMaxPressure2::calibrationDone);
+    connect(mDoneButton, &KestromPushButton::takeAction, this,
+            &ConfigMachineCalPressSensorMaxPressure2::calibrationDone);
 
     mMasterButton = new KestromPushButton(this);
     mMasterButton->setObjectName(QStringLiteral("m_masterValveButton"));
@@ -144,7 +145,8 @@ void ConfigMachineCalPressSensorMaxPressure2::masterValveActivate()
 
 void ConfigMachineCalPressSensorMaxPressure2::setPressureBits(uint16_t bits)
 {
-    datastoreSetUint16(DS_MANUAL_PRESSURE_BITS, static_cast<uint16_t>(datastoreGetUint16(DS_MANUAL_PRESSURE_BITS) | bits));
+    datastoreSetUint16(DS_MANUAL_PRESSURE_BITS,
+                       static_cast<uint16_t>(datastoreGetUint16(DS_MANUAL_PRESSURE_BITS) | bits));
 }
 
 void ConfigMachineCalPressSensorMaxPressure2::clearPressureBits(uint16_t bits)

@@ -65,8 +65,8 @@ void ConfigMachineCalPressSensorNoPressure::calibrationDone()
     if (takeCalibrationPoint(EV_SET_PRESSURE_CAL_EMPTY, DS_PRESSURE_SENSOR_ZERO, DS_LIVE_PRESSURE_RAW))
         SettingPageKit::showResult(QString(), tr("Calibration complete.", "Calibration Complete definition"));
     else
-        SettingPageKit::showResult(QString(), tr("Calibration failed. The sensor value is out of range.",
-                                                 "Calibration Failed definition"));
+        SettingPageKit::showResult(
+            QString(), tr("Calibration failed. The sensor value is out of range.", "Calibration Failed definition"));
     emit goBack();
 }
 

@@ -27,7 +27,7 @@ constexpr qint64 kLargestFile = 1 << 20;
 
 bool pathExists(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::lstat(path.c_str(), &status) == 0;
 }
 
@@ -55,12 +55,10 @@ bool writeWholeFile(const std::string& path, const std::string& content)
     return fileReplace(path, content) && isRegularFile(path);
 }
 
-
 }  // namespace
 
 ConfigMachineCalTankLevel::ConfigMachineCalTankLevel(QWidget* parent)
-    : QWidget(parent),
-      mUsbFile((GreyfellCommon::usbRootPath() + QStringLiteral("/ShapeCal.ini")).toStdString()),
+    : QWidget(parent), mUsbFile((GreyfellCommon::usbRootPath() + QStringLiteral("/ShapeCal.ini")).toStdString()),
       mConfigFile(tankShapeCalPath())
 {
     calibrationScreensInitResources();

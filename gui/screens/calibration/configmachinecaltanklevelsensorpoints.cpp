@@ -23,12 +23,24 @@ namespace {
 
 enum HelpId { AutoHelp = 0, ContentHelp = 1 };
 
-const TankPoint kEmptyPoint = {"ConfigMachineCalTankLevelSensorEmpty", ":/images/tank_empty.svg", nullptr, 0,
-                               EV_SET_TANK_CAL_EMPTY, DS_TANK_CAL_EMPTY};
-const TankPoint kMinPoint = {"ConfigMachineCalTankLevelSensorMin", ":/images/msg_information.svg",
-                             ":/images/tank_empty.svg", UQ_TANK_MIN_CONTENT, EV_SET_TANK_CAL_MIN, DS_TANK_CAL_MIN};
-const TankPoint kMaxPoint = {"ConfigMachineCalTankLevelSensorMax", ":/images/msg_information.svg",
-                             ":/images/tank_full.svg", UQ_TANK_MAX_CONTENT, EV_SET_TANK_CAL_MAX, DS_TANK_CAL_MAX};
+const TankPoint kEmptyPoint = {"ConfigMachineCalTankLevelSensorEmpty",
+                               ":/images/tank_empty.svg",
+                               nullptr,
+                               0,
+                               EV_SET_TANK_CAL_EMPTY,
+                               DS_TANK_CAL_EMPTY};
+const TankPoint kMinPoint = {"ConfigMachineCalTankLevelSensorMin",
+                             ":/images/msg_information.svg",
+                             ":/images/tank_empty.svg",
+                             UQ_TANK_MIN_CONTENT,
+                             EV_SET_TANK_CAL_MIN,
+                             DS_TANK_CAL_MIN};
+const TankPoint kMaxPoint = {"ConfigMachineCalTankLevelSensorMax",
+                             ":/images/msg_information.svg",
+                             ":/images/tank_full.svg",
+                             UQ_TANK_MAX_CONTENT,
+                             EV_SET_TANK_CAL_MAX,
+                             DS_TANK_CAL_MAX};
 
 }  // namespace
 
@@ -44,8 +56,8 @@ ConfigMachineCalTankLevelSensorPoint::ConfigMachineCalTankLevelSensorPoint(const
 
     int row = 0;
     if (point.contentIcon != nullptr) {
-        mContentButton = mKit->addLabelButton(row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp,
-                                              point.contentIcon);
+        mContentButton =
+            mKit->addLabelButton(row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp, point.contentIcon);
         mContentButton->setId(ContentHelp);
         mContentButton->setObjectName(QStringLiteral("m_contentHelpButton"));
         mContentLabel = new QLabel(this);
@@ -106,8 +118,8 @@ void ConfigMachineCalTankLevelSensorPoint::calibrationDone()
     if (takeCalibrationPoint(mPoint.command, mPoint.pointItem, DS_LIVE_TANK_SENSOR))
         SettingPageKit::showResult(QString(), texts().completion);
     else
-        SettingPageKit::showResult(QString(), tr("Calibration failed. The sensor value is out of range.",
-                                                 "Calibration Failed definition"));
+        SettingPageKit::showResult(
+            QString(), tr("Calibration failed. The sensor value is out of range.", "Calibration Failed definition"));
     emit goBack();
 }
 

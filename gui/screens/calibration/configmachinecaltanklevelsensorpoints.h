@@ -21,16 +21,16 @@ class SettingPageKit;
 // What distinguishes one point page from the others.
 struct TankPoint {
     const char* objectName;
-    const char* autoIcon;       // of the "Automatic Calibration" button
-    const char* contentIcon;    // of the content's help button; null: no content row
-    uint32_t contentQuantity;   // shown on the content label
-    uint32_t command;           // the dispatcher command that takes the point
-    uint32_t pointItem;         // the item the core sets from the live reading
+    const char* autoIcon;      // of the "Automatic Calibration" button
+    const char* contentIcon;   // of the content's help button; null: no content row
+    uint32_t contentQuantity;  // shown on the content label
+    uint32_t command;          // the dispatcher command that takes the point
+    uint32_t pointItem;        // the item the core sets from the live reading
 };
 
 // The page's own texts, in its own translation context.
 struct TankPointTexts {
-    QString contentName;        // the content's help button
+    QString contentName;  // the content's help button
     QString completion;
     QString autoHelp;
     QString contentHelp;

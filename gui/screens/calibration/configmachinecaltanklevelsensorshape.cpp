@@ -199,8 +199,7 @@ void ConfigMachineCalTankLevelSensorShape::calibrationOpenValve()
 }
 
 void ConfigMachineCalTankLevelSensorShape::calibrationAbort()
-{
-}
+{ }
 
 void ConfigMachineCalTankLevelSensorShape::calibrationDone()
 {
@@ -221,9 +220,9 @@ void ConfigMachineCalTankLevelSensorShape::showHelp(int id)
                "Calibration Process Overview definition"));
         break;
     case ContentHelp:
-        SettingPageKit::showHelp(tr("Maximum Tank Level", "definition header"),
-                                 tr("Shows the tank content for the maximum level calibration.",
-                                    "Maximum Tank Level definition"));
+        SettingPageKit::showHelp(
+            tr("Maximum Tank Level", "definition header"),
+            tr("Shows the tank content for the maximum level calibration.", "Maximum Tank Level definition"));
         break;
     case StartHelp:
         SettingPageKit::showHelp(

@@ -48,8 +48,8 @@ ToolsViewConsole::ToolsViewConsole(QWidget* parent) : QWidget(parent)
     mCultureButton = makeButton(cultureIndex, "m_btnCultural");
     mSoundButton = makeButton(soundIndex, "m_btnSound");
     mAboutButton = makeButton(aboutIndex, "m_btnAbout");
-    const bool displayConnected = bool(
-        connect(mDisplayButton, &KestromPushButton::takeAction, mMenu->stack(), &QStackedWidget::setCurrentIndex));
+    const bool displayConnected =
+        bool(connect(mDisplayButton, &KestromPushButton::takeAction, mMenu->stack(), &QStackedWidget::setCurrentIndex));
     if (displayConnected)
         CDEBUG_LOG(CDebugLevel::INF, "cDefault", "connecting m_btnDisplay to setCurrentIndex");
     else

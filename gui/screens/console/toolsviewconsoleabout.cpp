@@ -25,10 +25,8 @@ const char* const kLineEnd = "\r\n";
 
 }  // namespace
 
-VersionEntry::VersionEntry(const QByteArray& name, const QByteArray& secondName)
-    : mName(name), mSecondName(secondName)
-{
-}
+VersionEntry::VersionEntry(const QByteArray& name, const QByteArray& secondName) : mName(name), mSecondName(secondName)
+{ }
 
 void VersionEntry::setNames(const QByteArray& name, const QByteArray& secondName)
 {
@@ -82,10 +80,9 @@ ToolsViewConsoleAbout::ToolsViewConsoleAbout(QWidget* parent) : QWidget(parent)
 QString ToolsViewConsoleAbout::versionText()
 {
     const SuiteVersions& build = SuiteVersions::build();
-    const QString software =
-        build.isTaggedBuild()
-            ? tr("Software version: ", " ") + QString::fromStdString(build.versionText())
-            : tr("Software development version:");
+    const QString software = build.isTaggedBuild()
+                                 ? tr("Software version: ", " ") + QString::fromStdString(build.versionText())
+                                 : tr("Software development version:");
     uint32_t revision = 0;
     const QString hardware = hwRevisionDetect(&revision, nullptr)
                                  ? tr("Hardware ID: %1", "%1 is the ID number").arg(revision)

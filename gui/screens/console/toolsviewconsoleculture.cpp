@@ -181,9 +181,9 @@ void ToolsViewConsoleCulture::updateDateOrder()
     const int yFirst = fmt.indexOf('y');
     const int yLast = fmt.lastIndexOf('y');
 
-    for (QWidget* field : {static_cast<QWidget*>(mDay), static_cast<QWidget*>(mDateSeparator1),
-                           static_cast<QWidget*>(mMonth), static_cast<QWidget*>(mDateSeparator2),
-                           static_cast<QWidget*>(mYear)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(mDay), static_cast<QWidget*>(mDateSeparator1), static_cast<QWidget*>(mMonth),
+          static_cast<QWidget*>(mDateSeparator2), static_cast<QWidget*>(mYear)})
         mDateRow->removeWidget(field);
 
     KestromPushButton* fields[3];
@@ -434,9 +434,9 @@ void ToolsViewConsoleCulture::showHelp(int which)
                 .arg(mDateFormatText));
         break;
     case TimeRow:
-        SettingPageKit::showHelp(tr("Time", "definition header"),
-                                 tr("Defines the current time.\nThe time format is\n[24 hour]:[minutes]:[seconds].",
-                                    "Time definition"));
+        SettingPageKit::showHelp(
+            tr("Time", "definition header"),
+            tr("Defines the current time.\nThe time format is\n[24 hour]:[minutes]:[seconds].", "Time definition"));
         break;
     default:
         break;

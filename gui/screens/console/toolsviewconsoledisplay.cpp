@@ -56,8 +56,7 @@ ToolsViewConsoleDisplay::ToolsViewConsoleDisplay(QWidget* parent) : QWidget(pare
     mKit->layOutOptions(mSchemeGrid);
     connect(mSchemeGrid, &ButtonGridWidget::commitSelection, this, &ToolsViewConsoleDisplay::commitColorScheme);
 
-    mBrightnessLabel =
-        mKit->addLabelButton(BrightnessRow, this, &ToolsViewConsoleDisplay::showHelp, kBrightnessIcon);
+    mBrightnessLabel = mKit->addLabelButton(BrightnessRow, this, &ToolsViewConsoleDisplay::showHelp, kBrightnessIcon);
     mBrightnessValue = mKit->addValueButton(BrightnessRow, "m_btnBrightness");
     connect(mBrightnessValue, &KestromPushButton::takeAction, this, &ToolsViewConsoleDisplay::editBrightness);
     mKeypad = mKit->addKeypad();
@@ -225,9 +224,10 @@ void ToolsViewConsoleDisplay::commitNightMode(int selection)
 
 void ToolsViewConsoleDisplay::startCalibrationButtonPressed()
 {
-    const QString text = QStringLiteral("%1\n\n%2").arg(
-        tr("Begin touch screen calibration?"),
-        tr("During calibration, carefully touch each crosshair icon as it appears on the screen."));
+    const QString text =
+        QStringLiteral("%1\n\n%2")
+            .arg(tr("Begin touch screen calibration?"),
+                 tr("During calibration, carefully touch each crosshair icon as it appears on the screen."));
     CPopupQuery* query = CPopupQuery::askYesNo(text, YesAnswer, NoAnswer);
     connect(query, &CPopupQuery::ResponseReceived, this, &ToolsViewConsoleDisplay::handleYesNoQueryResponse);
 }
@@ -270,18 +270,18 @@ void ToolsViewConsoleDisplay::showHelp(int which)
                                     "Night Mode definition"));
         break;
     case SchemeRow:
-        SettingPageKit::showHelp(tr("User Interface Color Scheme", "definition header"),
-                                 tr("Choose the color scheme that is easiest to read.",
-                                    "User Interface Color Scheme definition"));
+        SettingPageKit::showHelp(
+            tr("User Interface Color Scheme", "definition header"),
+            tr("Choose the color scheme that is easiest to read.", "User Interface Color Scheme definition"));
         break;
     case BrightnessRow:
         SettingPageKit::showHelp(tr("LCD Brightness", "definition header"),
                                  tr("The brightness of the console display."));
         break;
     case CalibrationRow:
-        SettingPageKit::showHelp(tr("Touch Screen Calibration", "definition header"),
-                                 tr("This allows the touch screen to be properly calibrated.",
-                                    "Touch Screen Calibration definition"));
+        SettingPageKit::showHelp(
+            tr("Touch Screen Calibration", "definition header"),
+            tr("This allows the touch screen to be properly calibrated.", "Touch Screen Calibration definition"));
         break;
     default:
         break;

@@ -56,8 +56,7 @@ void ToolsViewConsoleDisplay2::retranslate()
 void ToolsViewConsoleDisplay2::updateScreenShotSelection()
 {
     mScreenShotEnabled = datastoreGetBool(DS_SCREENSHOT_ENABLED) != 0;
-    const QString text =
-        mScreenShotEnabled ? tr("Enabled", "Screenshot button") : tr("Disabled", "Screenshot button");
+    const QString text = mScreenShotEnabled ? tr("Enabled", "Screenshot button") : tr("Disabled", "Screenshot button");
     mValue->setText(text);
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "%s", qPrintable(text));
 }

@@ -96,9 +96,11 @@ QString jobStartText(const unsigned char* block, uint32_t size, uint32_t job)
     // 0.0 is a job not started; anything that is not a time since 1970 in
     // whole seconds of 32 bits is a damaged record, shown as not started.
     const double seconds = startMs / 1000.0;
-    if (startMs == 0.0 || !std::isfinite(seconds) || seconds < 0.0 || seconds > static_cast<double>(std::numeric_limits<uint32_t>::max()))
+    if (startMs == 0.0 || !std::isfinite(seconds) || seconds < 0.0 ||
+        seconds > static_cast<double>(std::numeric_limits<uint32_t>::max()))
         return QString();
-    const QDateTime start = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(static_cast<uint32_t>(seconds)), Qt::LocalTime);
+    const QDateTime start =
+        QDateTime::fromSecsSinceEpoch(static_cast<qint64>(static_cast<uint32_t>(seconds)), Qt::LocalTime);
     return QLocale().toString(start, QStringLiteral("d MMM yy hh:mm"));
 }
 

@@ -46,10 +46,15 @@ DataCampaign::DataCampaign(QWidget* parent) : WidgetTimedFocusUpdateQt(parent), 
 
 CounterUnitWords DataCampaign::unitWords() const
 {
-    return {tr("ha", "abbr. for hectare"), tr("1000 sq ft", "abbr. for 1000 square feet"), tr("ac", "abbr. for acre"),
-            tr("l", "abbr for liter"),     tr("gal", "abbr for gallon"),
-            tr("kg", "abbr for kilogram"), tr("lb", "abbr for pound"),
-            QString(),                     QString()};
+    return {tr("ha", "abbr. for hectare"),
+            tr("1000 sq ft", "abbr. for 1000 square feet"),
+            tr("ac", "abbr. for acre"),
+            tr("l", "abbr for liter"),
+            tr("gal", "abbr for gallon"),
+            tr("kg", "abbr for kilogram"),
+            tr("lb", "abbr for pound"),
+            QString(),
+            QString()};
 }
 
 void DataCampaign::refreshValues()
@@ -58,14 +63,14 @@ void DataCampaign::refreshValues()
     const uint32_t system = unitGetSystem();
     const bool turf = datastoreGetBool(DS_TURF_UNITS) != 0;
     const bool nh3 = datastoreGetBool(DS_NH3_MODE) != 0;
-    mAreaValue->setText(CounterTexts::valueText(
-        tr("%L1 %2", "Area, %1 is the value and %2 is the unit"),
-        CounterTexts::areaValue(datastoreGetUint32(DS_CAMPAIGN_AREA), UQ_CAMPAIGN_AREA, turf), 2,
-        CounterTexts::areaUnit(words, system, turf)));
+    mAreaValue->setText(
+        CounterTexts::valueText(tr("%L1 %2", "Area, %1 is the value and %2 is the unit"),
+                                CounterTexts::areaValue(datastoreGetUint32(DS_CAMPAIGN_AREA), UQ_CAMPAIGN_AREA, turf),
+                                2, CounterTexts::areaUnit(words, system, turf)));
     mVolumeValue->setText(CounterTexts::valueText(
         tr("%L1 %2", "Volume, %1 is the value and %2 is the unit"),
-        CounterTexts::amountValue(datastoreGetUint32(DS_CAMPAIGN_VOLUME), UQ_CAMPAIGN_VOLUME, UQ_CAMPAIGN_MASS, nh3),
-        0, CounterTexts::amountUnit(words, system, nh3)));
+        CounterTexts::amountValue(datastoreGetUint32(DS_CAMPAIGN_VOLUME), UQ_CAMPAIGN_VOLUME, UQ_CAMPAIGN_MASS, nh3), 0,
+        CounterTexts::amountUnit(words, system, nh3)));
     mTimeValue->setText(CounterTexts::timeText(tr("%1h %2m", "Time, %1 is hours and %2 is minutes"),
                                                datastoreGetUint32(DS_CAMPAIGN_TIME)));
 }
@@ -102,9 +107,9 @@ void DataCampaign::showHelp(int id)
                                  tr("Displays total time traveled for all jobs.", "Time Counter definition"));
         break;
     case 3:
-        SettingPageKit::showHelp(tr("Clear All Campaign Counters", "definition header"),
-                                 tr("Press \"Clear\" to clear all campaign counters.",
-                                    "Clear All Campaign Counters definition"));
+        SettingPageKit::showHelp(
+            tr("Clear All Campaign Counters", "definition header"),
+            tr("Press \"Clear\" to clear all campaign counters.", "Clear All Campaign Counters definition"));
         break;
     default:
         SettingPageKit::showHelp(QString(), QString());

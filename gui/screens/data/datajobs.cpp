@@ -84,10 +84,11 @@ DataJobs::DataJobs(QWidget* parent) : WidgetTimedFocusUpdateQt(parent), mKit(new
 
 CounterUnitWords DataJobs::unitWords() const
 {
-    return {tr("ha", "abbr. for hectare"), tr("1000 sq ft", "abbr. for 1000 square feet"), tr("ac", "abbr. for acre"),
-            tr("l", "abbr for liter"),     tr("gal", "abbr for gallon"),
-            tr("kg", "abbr for kilogram"), tr("lb", "abbr for pound"),
-            tr("m", "abbr. for meter"),    tr("ft", "abbr. for feet")};
+    return {tr("ha", "abbr. for hectare"), tr("1000 sq ft", "abbr. for 1000 square feet"),
+            tr("ac", "abbr. for acre"),    tr("l", "abbr for liter"),
+            tr("gal", "abbr for gallon"),  tr("kg", "abbr for kilogram"),
+            tr("lb", "abbr for pound"),    tr("m", "abbr. for meter"),
+            tr("ft", "abbr. for feet")};
 }
 
 void DataJobs::refreshJobButton()
@@ -103,18 +104,18 @@ void DataJobs::refreshValues()
     const bool turf = datastoreGetBool(DS_TURF_UNITS) != 0;
     const bool nh3 = datastoreGetBool(DS_NH3_MODE) != 0;
     mStartValue->setText(CounterTexts::storedJobStartText(datastoreGetUint16(DS_ACTIVE_JOB_NUMBER)));
-    mAreaValue->setText(CounterTexts::valueText(
-        tr("%L1 %2", "Area, %1 is the value and %2 is the unit"),
-        CounterTexts::areaValue(datastoreGetUint32(DS_JOB_AREA), UQ_JOB_AREA, turf), 2,
-        CounterTexts::areaUnit(words, system, turf)));
+    mAreaValue->setText(
+        CounterTexts::valueText(tr("%L1 %2", "Area, %1 is the value and %2 is the unit"),
+                                CounterTexts::areaValue(datastoreGetUint32(DS_JOB_AREA), UQ_JOB_AREA, turf), 2,
+                                CounterTexts::areaUnit(words, system, turf)));
     mAmountValue->setText(CounterTexts::valueText(
         tr("%L1 %2", "Volume, %1 is the value and %2 is the unit"),
         CounterTexts::amountValue(datastoreGetUint32(DS_JOB_VOLUME), UQ_JOB_VOLUME, UQ_JOB_MASS, nh3), 0,
         CounterTexts::amountUnit(words, system, nh3)));
-    mDistanceValue->setText(CounterTexts::valueText(
-        tr("%L1 %2", "Distance, %1 is the value and %2 is the unit"),
-        CounterTexts::quantityValue(datastoreGetUint32(DS_JOB_DISTANCE), UQ_JOB_DISTANCE), 0,
-        CounterTexts::distanceUnit(words, system)));
+    mDistanceValue->setText(
+        CounterTexts::valueText(tr("%L1 %2", "Distance, %1 is the value and %2 is the unit"),
+                                CounterTexts::quantityValue(datastoreGetUint32(DS_JOB_DISTANCE), UQ_JOB_DISTANCE), 0,
+                                CounterTexts::distanceUnit(words, system)));
     mTimeValue->setText(CounterTexts::timeText(tr("%1h %2m", "Working Time, %1 is hours and %2 is the minutes"),
                                                datastoreGetUint32(DS_JOB_TIME)));
 }
@@ -172,9 +173,9 @@ void DataJobs::showHelp(int id)
                                  tr("Select the active job number. Stored counter values are shown below. Press "
                                     "\"Clear\" to clear all counter values."));
     else if (id == 1)
-        SettingPageKit::showHelp(tr("Clear Job Data", "definition header"),
-                                 tr("Clear the accumulated counter data for the active job.",
-                                    "Clear Job Data definition"));
+        SettingPageKit::showHelp(
+            tr("Clear Job Data", "definition header"),
+            tr("Clear the accumulated counter data for the active job.", "Clear Job Data definition"));
     else
         SettingPageKit::showHelp(QString(), QString());
 }

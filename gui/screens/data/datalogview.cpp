@@ -88,7 +88,8 @@ void DataLogView::replaceModel(QStandardItemModel* model)
     // selection models each of them made for a model: only those in use stay.
     for (QAbstractItemView* view :
          std::initializer_list<QAbstractItemView*>{mTable, mTable->horizontalHeader(), mTable->verticalHeader()}) {
-        for (QItemSelectionModel* selection : view->findChildren<QItemSelectionModel*>(QString(), Qt::FindDirectChildrenOnly))
+        for (QItemSelectionModel* selection :
+             view->findChildren<QItemSelectionModel*>(QString(), Qt::FindDirectChildrenOnly))
             if (selection != view->selectionModel())
                 delete selection;
     }

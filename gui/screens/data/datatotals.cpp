@@ -36,10 +36,15 @@ DataTotals::DataTotals(QWidget* parent) : WidgetTimedFocusUpdateQt(parent), mKit
 
 CounterUnitWords DataTotals::unitWords() const
 {
-    return {tr("ha", "abbr. for hectare"), tr("1000 sq ft", "abbr. for 1000 square feet"), tr("ac", "abbr. for acre"),
-            tr("l", "abbr for liter"),     tr("gal", "abbr for gallon"),
-            tr("kg", "abbr for kilogram"), tr("lb", "abbr for pound"),
-            QString(),                     QString()};
+    return {tr("ha", "abbr. for hectare"),
+            tr("1000 sq ft", "abbr. for 1000 square feet"),
+            tr("ac", "abbr. for acre"),
+            tr("l", "abbr for liter"),
+            tr("gal", "abbr for gallon"),
+            tr("kg", "abbr for kilogram"),
+            tr("lb", "abbr for pound"),
+            QString(),
+            QString()};
 }
 
 void DataTotals::refreshValues()
@@ -48,10 +53,10 @@ void DataTotals::refreshValues()
     const uint32_t system = unitGetSystem();
     const bool turf = datastoreGetBool(DS_TURF_UNITS) != 0;
     const bool nh3 = datastoreGetBool(DS_NH3_MODE) != 0;
-    mAreaValue->setText(CounterTexts::valueText(tr("%L1 %2", "Area, %L1 is the value and %2 is the unit"),
-                                                CounterTexts::areaValue(datastoreGetUint32(DS_TOTAL_AREA),
-                                                                        UQ_TOTAL_AREA, turf),
-                                                2, CounterTexts::areaUnit(words, system, turf)));
+    mAreaValue->setText(
+        CounterTexts::valueText(tr("%L1 %2", "Area, %L1 is the value and %2 is the unit"),
+                                CounterTexts::areaValue(datastoreGetUint32(DS_TOTAL_AREA), UQ_TOTAL_AREA, turf), 2,
+                                CounterTexts::areaUnit(words, system, turf)));
     mVolumeValue->setText(CounterTexts::valueText(
         tr("%L1 %2", "Volume, %1 is the value and %2 is the unit"),
         CounterTexts::amountValue(datastoreGetUint32(DS_TOTAL_VOLUME), UQ_TOTAL_VOLUME, UQ_TOTAL_MASS, nh3), 0,

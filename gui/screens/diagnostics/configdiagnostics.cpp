@@ -171,13 +171,13 @@ void ConfigDiagnostics::pressLogDataSaved(bool ok)
     if (!mPressureLogSavePending)
         return;
     if (ok)
-        SettingPageKit::showResult(tr("Pressure Log Data Saved", "definition header"),
-                                   tr("The pressure log data has been saved on the USB drive.",
-                                      "Log data Saved definition"));
+        SettingPageKit::showResult(
+            tr("Pressure Log Data Saved", "definition header"),
+            tr("The pressure log data has been saved on the USB drive.", "Log data Saved definition"));
     else
-        SettingPageKit::showResult(tr("Pressure Log Data Not Saved", "definition header"),
-                                   tr("An error occurred while saving the pressure log data.",
-                                      "Log Data Not Saved definition"));
+        SettingPageKit::showResult(
+            tr("Pressure Log Data Not Saved", "definition header"),
+            tr("An error occurred while saving the pressure log data.", "Log Data Not Saved definition"));
     mPressureLogSavePending = false;
 }
 

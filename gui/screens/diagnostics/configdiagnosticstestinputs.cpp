@@ -31,8 +31,7 @@ ConfigDiagnosticsTestInputs::ConfigDiagnosticsTestInputs(QWidget* parent) : Widg
         mLabels[row] = mKit->addLabelButton(row, this, &ConfigDiagnosticsTestInputs::showHelp, nullptr);
         mValues[row] = DiagnosticsRows::addValueButton(mKit, row, kValueNames[row]);
         if (row != SupplyRow)
-            connect(mValues[row], &KestromPushButton::takeAction, this,
-                    &ConfigDiagnosticsTestInputs::clearImpCount);
+            connect(mValues[row], &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestInputs::clearImpCount);
     }
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);

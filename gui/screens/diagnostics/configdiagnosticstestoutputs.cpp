@@ -33,8 +33,7 @@ ConfigDiagnosticsTestOutputs::ConfigDiagnosticsTestOutputs(QWidget* parent) : Wi
     mKit->setPlace(Place::TestOutputs1);
     mKit->retranslateWith(this, &ConfigDiagnosticsTestOutputs::retranslate);
 
-    static const char* const kValueNames[RowCount] = {"m_liqValvePwmValue", "m_masterValveValue",
-                                                      "m_fillValveValue"};
+    static const char* const kValueNames[RowCount] = {"m_liqValvePwmValue", "m_masterValveValue", "m_fillValveValue"};
     for (int row = 0; row < RowCount; ++row) {
         mLabels[row] = mKit->addLabelButton(row, this, &ConfigDiagnosticsTestOutputs::showHelp, nullptr);
         mValues[row] = DiagnosticsRows::addValueButton(mKit, row, kValueNames[row]);

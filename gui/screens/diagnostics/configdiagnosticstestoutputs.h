@@ -20,7 +20,7 @@ public:
     ~ConfigDiagnosticsTestOutputs() override;
 
     // The values change only through the page's own actions and on show.
-    void timedUpdate() override {}
+    void timedUpdate() override { }
 
 signals:
     void goBack();

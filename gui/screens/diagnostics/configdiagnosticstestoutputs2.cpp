@@ -179,9 +179,9 @@ void ConfigDiagnosticsTestOutputs2::showHelp(int row)
                                     "Section Number definition"));
         break;
     case StateRow:
-        SettingPageKit::showHelp(tr("Section Valve State", "definition header"),
-                                 tr("Sets if the selected section valve is on or off.",
-                                    "Section Valve State definition"));
+        SettingPageKit::showHelp(
+            tr("Section Valve State", "definition header"),
+            tr("Sets if the selected section valve is on or off.", "Section Valve State definition"));
         break;
     case AllOffRow:
         SettingPageKit::showHelp(tr("All Sections Off", "definition header"),

@@ -23,7 +23,7 @@ public:
     ~ConfigDiagnosticsTestOutputs2() override;
 
     // The values change only through the page's own actions and on show.
-    void timedUpdate() override {}
+    void timedUpdate() override { }
 
     // Sections this page can drive: the physical section outputs, at most the slots.
     static int sectionOutputCount();

@@ -48,7 +48,7 @@ const int kButtonPages[] = {ConfigOem::SensorPresencePage, ConfigOem::ImplParamP
 // Anything at path, a dangling link included.
 bool pathExists(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     return lstat(path.c_str(), &status) == 0;
 }
 

@@ -59,8 +59,9 @@ QString massOrVolumeUnitText(bool mass)
 QString areaText()
 {
     const uint32_t q = turf() ? UQ_AREA_TURF : UQ_TOTAL_AREA;
-    const float area = static_cast<float>(unitBaseToDisplay(q, static_cast<int32_t>(datastoreGetUint32(DS_TOTAL_AREA)))) /
-                       static_cast<float>(unitGetScale(UQ_TOTAL_AREA));
+    const float area =
+        static_cast<float>(unitBaseToDisplay(q, static_cast<int32_t>(datastoreGetUint32(DS_TOTAL_AREA)))) /
+        static_cast<float>(unitGetScale(UQ_TOTAL_AREA));
     return QStringLiteral("%1 %2").arg(area, 0, 'f', 2).arg(areaUnitText());
 }
 
@@ -155,18 +156,18 @@ void ConfigOemDeleteTotals::showHelp(int id)
                                  tr("Displays total applied area for all jobs.", "Area Counter definition"));
         break;
     case VolumeRow:
-        SettingPageKit::showHelp(tr("Volume Counter", "definition header"),
-                                 tr("Displays total volume of material applied during all jobs.",
-                                    "Volume Counter definition"));
+        SettingPageKit::showHelp(
+            tr("Volume Counter", "definition header"),
+            tr("Displays total volume of material applied during all jobs.", "Volume Counter definition"));
         break;
     case TimeRow:
         SettingPageKit::showHelp(tr("Time Counter", "definition header"),
                                  tr("Displays total time traveled for all jobs.", "Time Counter definition"));
         break;
     case ClearRow:
-        SettingPageKit::showHelp(tr("Clear All Total Counters", "definition header"),
-                                 tr("Press \"Clear\" to clear all accumulated total counters.",
-                                    "Clear All Total Counters definition"));
+        SettingPageKit::showHelp(
+            tr("Clear All Total Counters", "definition header"),
+            tr("Press \"Clear\" to clear all accumulated total counters.", "Clear All Total Counters definition"));
         break;
     default:
         SettingPageKit::showHelp(QString(), QString());

@@ -37,7 +37,8 @@ ConfigOemImplParam::ConfigOemImplParam(QWidget* parent) : QWidget(parent)
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::OemImplementParameters1);
     mKit->retranslateWith(this, &ConfigOemImplParam::retranslate);
-    mSectionsLabel = mKit->addLabelButton(SectionsRow, this, &ConfigOemImplParam::showHelp, ":/images/num_sections.svg");
+    mSectionsLabel =
+        mKit->addLabelButton(SectionsRow, this, &ConfigOemImplParam::showHelp, ":/images/num_sections.svg");
     mSectionsValue = mKit->addValueButton(SectionsRow, "m_btnNoOfSectionsValue");
     mCirculationLabel = mKit->addLabelButton(CirculationRow, this, &ConfigOemImplParam::showHelp);
     mCirculationValue = mKit->addValueButton(CirculationRow, "m_btnCirculationValue");

@@ -224,14 +224,38 @@ void ConfigOemImplParam2::editPair(int row)
     mKit->openGrid(mPairGrid, mPairChoice[row], this, &ConfigOemImplParam2::commitSectionPairSelection);
 }
 
-void ConfigOemImplParam2::editPhysSecSwitchSelection1() { editSwitch(0); }
-void ConfigOemImplParam2::editPhysSecSwitchSelection2() { editSwitch(1); }
-void ConfigOemImplParam2::editPhysSecSwitchSelection3() { editSwitch(2); }
-void ConfigOemImplParam2::editPhysSecSwitchSelection4() { editSwitch(3); }
-void ConfigOemImplParam2::editSectionPairSelection1() { editPair(0); }
-void ConfigOemImplParam2::editSectionPairSelection2() { editPair(1); }
-void ConfigOemImplParam2::editSectionPairSelection3() { editPair(2); }
-void ConfigOemImplParam2::editSectionPairSelection4() { editPair(3); }
+void ConfigOemImplParam2::editPhysSecSwitchSelection1()
+{
+    editSwitch(0);
+}
+void ConfigOemImplParam2::editPhysSecSwitchSelection2()
+{
+    editSwitch(1);
+}
+void ConfigOemImplParam2::editPhysSecSwitchSelection3()
+{
+    editSwitch(2);
+}
+void ConfigOemImplParam2::editPhysSecSwitchSelection4()
+{
+    editSwitch(3);
+}
+void ConfigOemImplParam2::editSectionPairSelection1()
+{
+    editPair(0);
+}
+void ConfigOemImplParam2::editSectionPairSelection2()
+{
+    editPair(1);
+}
+void ConfigOemImplParam2::editSectionPairSelection3()
+{
+    editPair(2);
+}
+void ConfigOemImplParam2::editSectionPairSelection4()
+{
+    editPair(3);
+}
 
 void ConfigOemImplParam2::commitPhysSecSwitchSelection(int id)
 {

@@ -68,14 +68,14 @@ void ConfigOemRegulationDetails::retranslate()
 
 void ConfigOemRegulationDetails::refreshMinPressure()
 {
-    mValues[MinPressureRow]->setText(SettingPageKit::quantityText(
-        tr("%L1 %2", "%1 is the value, %2 is the units"), UQ_MIN_REG_PRESSURE, pressureUnitText()));
+    mValues[MinPressureRow]->setText(SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"),
+                                                                  UQ_MIN_REG_PRESSURE, pressureUnitText()));
 }
 
 void ConfigOemRegulationDetails::refreshMaxPressure()
 {
-    mValues[MaxPressureRow]->setText(SettingPageKit::quantityText(
-        tr("%L1 %2", "%1 is the value, %2 is the units"), UQ_MAX_REG_PRESSURE, pressureUnitText()));
+    mValues[MaxPressureRow]->setText(SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"),
+                                                                  UQ_MAX_REG_PRESSURE, pressureUnitText()));
 }
 
 void ConfigOemRegulationDetails::refreshValveTime()

@@ -44,8 +44,8 @@ ConfigOemSensorPresence::ConfigOemSensorPresence(QWidget* parent) : QWidget(pare
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::SensorPresence);
     mKit->retranslateWith(this, &ConfigOemSensorPresence::retranslate);
-    static const char* const kNames[] = {"m_btnFlowSensorValue", "m_btnPressureSensorValue",
-                                         "m_btnFillFlowSensorValue", "m_btnTankSensorValue"};
+    static const char* const kNames[] = {"m_btnFlowSensorValue", "m_btnPressureSensorValue", "m_btnFillFlowSensorValue",
+                                         "m_btnTankSensorValue"};
     for (int row = FlowRow; row <= TankRow; ++row) {
         mLabels[row] = mKit->addLabelButton(row, this, &ConfigOemSensorPresence::showHelp);
         mValues[row] = mKit->addValueButton(row, kNames[row]);
@@ -108,9 +108,9 @@ void ConfigOemSensorPresence::showHelp(int id)
                                  tr("Digital sensor for measuring liquid flow.", "Flow Sensor definition"));
         break;
     case PressureRow:
-        SettingPageKit::showHelp(tr("Liquid Pressure Sensor", "definition header"),
-                                 tr("Analog sensor for measuring liquid pressure.",
-                                    "Liquid Pressure Sensor definition"));
+        SettingPageKit::showHelp(
+            tr("Liquid Pressure Sensor", "definition header"),
+            tr("Analog sensor for measuring liquid pressure.", "Liquid Pressure Sensor definition"));
         break;
     case FillFlowRow:
         SettingPageKit::showHelp(tr("Fill Flow Sensor", "definition header"),

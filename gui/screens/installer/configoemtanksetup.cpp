@@ -72,8 +72,7 @@ ConfigOemTankSetup::ConfigOemTankSetup(QWidget* parent) : QWidget(parent)
     }
     connect(mValues[MaxContentRow], &KestromPushButton::takeAction, this, &ConfigOemTankSetup::editTankMaxContent);
     connect(mValues[MinContentRow], &KestromPushButton::takeAction, this, &ConfigOemTankSetup::editTankMinContent);
-    connect(mValues[AutoFillingRow], &KestromPushButton::takeAction, this,
-            &ConfigOemTankSetup::toggleAutoFillingState);
+    connect(mValues[AutoFillingRow], &KestromPushButton::takeAction, this, &ConfigOemTankSetup::toggleAutoFillingState);
     connect(mValues[FillOffsetRow], &KestromPushButton::takeAction, this, &ConfigOemTankSetup::editAutoFillOffset);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
@@ -111,7 +110,7 @@ void ConfigOemTankSetup::refreshContent(int row)
 void ConfigOemTankSetup::refreshAutoFilling()
 {
     mValues[AutoFillingRow]->setText(datastoreGetBool(DS_AUTO_FILLING_ENABLED) != 0 ? tr("On", "small button")
-                                                                                     : tr("Off", "small button"));
+                                                                                    : tr("Off", "small button"));
 }
 
 void ConfigOemTankSetup::editContent(int row, const QString& title, void (ConfigOemTankSetup::*commit)(double))
@@ -197,9 +196,9 @@ void ConfigOemTankSetup::showHelp(int id)
                            "Minimum Tank Content definition %L1 & %L2 are the range values. %3 is the units."));
         break;
     case AutoFillingRow:
-        SettingPageKit::showHelp(tr("Automatic Filling", "definition header"),
-                                 tr("Set automatic filling mode to either \"on\" or \"off\".",
-                                    "Automatic Filling definition"));
+        SettingPageKit::showHelp(
+            tr("Automatic Filling", "definition header"),
+            tr("Set automatic filling mode to either \"on\" or \"off\".", "Automatic Filling definition"));
         break;
     case FillOffsetRow:
         showContentHelp(FillOffsetRow, tr("Automatic Filling Offset", "definition header"),

@@ -133,9 +133,9 @@ void ConfigOemValveSetup::showHelp(int id)
 {
     switch (id) {
     case RegValveTypeRow:
-        SettingPageKit::showHelp(tr("Regulation Valve Type", "definition header"),
-                                 tr("Sets the valve type to either \"Throttle\" or \"Bypass\".",
-                                    "Regulation Valve Type definition"));
+        SettingPageKit::showHelp(
+            tr("Regulation Valve Type", "definition header"),
+            tr("Sets the valve type to either \"Throttle\" or \"Bypass\".", "Regulation Valve Type definition"));
         break;
     case SectionValveTypeRow:
         SettingPageKit::showHelp(
@@ -144,9 +144,9 @@ void ConfigOemValveSetup::showHelp(int id)
                "Section Valve Type definition"));
         break;
     case SectionValveBehaviorRow:
-        SettingPageKit::showHelp(tr("Section Valve Behavior", "definition header"),
-                                 tr("Sets the valve to either \"Independent\" or \"Follow Master\".",
-                                    "Section Valve Behavior definition"));
+        SettingPageKit::showHelp(
+            tr("Section Valve Behavior", "definition header"),
+            tr("Sets the valve to either \"Independent\" or \"Follow Master\".", "Section Valve Behavior definition"));
         break;
     default:
         SettingPageKit::showHelp(QString(), QString());

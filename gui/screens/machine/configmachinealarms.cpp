@@ -102,8 +102,8 @@ void ConfigMachineAlarms::retranslate()
 void ConfigMachineAlarms::refreshMinTankContent()
 {
     const double value = PageValues::displayFromBase(contentQuantity(), datastoreGetUint16(DS_ALARM_MIN_TANK_CONTENT));
-    mMinContentValue->setText(SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"), value, 0,
-                                                        volumeUnitText(true)));
+    mMinContentValue->setText(
+        SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"), value, 0, volumeUnitText(true)));
 }
 
 void ConfigMachineAlarms::refreshCrossCheck()
@@ -114,7 +114,7 @@ void ConfigMachineAlarms::refreshCrossCheck()
 void ConfigMachineAlarms::refreshSectionAlarm()
 {
     mSectionAlarmValue->setText(datastoreGetBool(DS_SECTION_ALARM_ENABLED) != 0 ? tr("Enabled", "button")
-                                                                                 : tr("Disabled", "button"));
+                                                                                : tr("Disabled", "button"));
 }
 
 void ConfigMachineAlarms::editMinTankContentValue()

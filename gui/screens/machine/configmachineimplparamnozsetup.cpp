@@ -423,8 +423,7 @@ void ConfigMachineImplParamNozSetup::updateNozzleSizeValue()
     const uint32_t preset = activePreset();
     const int series = presetSeries(preset);
     const int size = presetSize(preset);
-    mCapacityValue->setText(
-        capacityString(sizeName(series, size), static_cast<int>(nozpresetSizeCode(preset)), false));
+    mCapacityValue->setText(capacityString(sizeName(series, size), static_cast<int>(nozpresetSizeCode(preset)), false));
     if (size == mImagesSize && !mRedrawImages)
         return;
     mRedrawImages = false;
@@ -531,9 +530,9 @@ void ConfigMachineImplParamNozSetup::showHelp(int id)
 {
     switch (id) {
     case PresetRow:
-        SettingPageKit::showHelp(tr("Tip Preset", "definition header"),
-                                 tr("Tip presets allow saving of up to five tips for quick recall.",
-                                    "Tip Preset definition"));
+        SettingPageKit::showHelp(
+            tr("Tip Preset", "definition header"),
+            tr("Tip presets allow saving of up to five tips for quick recall.", "Tip Preset definition"));
         break;
     case SeriesRow:
         SettingPageKit::showHelp(tr("Tip Series", "definition header"),

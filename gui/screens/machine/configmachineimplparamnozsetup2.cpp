@@ -68,9 +68,10 @@ ConfigMachineImplParamNozSetup2::ConfigMachineImplParamNozSetup2(QWidget* parent
     mKit->retranslateWith(this, &ConfigMachineImplParamNozSetup2::retranslate);
 
     using Edit = void (ConfigMachineImplParamNozSetup2::*)();
-    const Edit edits[RowCount] = {
-        &ConfigMachineImplParamNozSetup2::editLowPressLimitValue, &ConfigMachineImplParamNozSetup2::editHighPressLimitValue,
-        &ConfigMachineImplParamNozSetup2::editRefFlowValue, &ConfigMachineImplParamNozSetup2::editRefPressureValue};
+    const Edit edits[RowCount] = {&ConfigMachineImplParamNozSetup2::editLowPressLimitValue,
+                                  &ConfigMachineImplParamNozSetup2::editHighPressLimitValue,
+                                  &ConfigMachineImplParamNozSetup2::editRefFlowValue,
+                                  &ConfigMachineImplParamNozSetup2::editRefPressureValue};
     for (int row = 0; row < RowCount; ++row) {
         mLabels[row] = mKit->addLabelButton(row, this, &ConfigMachineImplParamNozSetup2::showHelp);
         mValues[row] = mKit->addValueButton(row);
@@ -120,9 +121,10 @@ uint32_t ConfigMachineImplParamNozSetup2::rowBaseValue(int row) const
 void ConfigMachineImplParamNozSetup2::refreshRow(int row)
 {
     const uint32_t q = kRows[row].quantity;
-    mValues[row]->setText(SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value and %2 is the unit"),
-                                                    PageValues::displayFromBase(q, static_cast<int32_t>(rowBaseValue(row))),
-                                                    PageValues::decimals(q), rowUnit(row, true)));
+    mValues[row]->setText(
+        SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value and %2 is the unit"),
+                                  PageValues::displayFromBase(q, static_cast<int32_t>(rowBaseValue(row))),
+                                  PageValues::decimals(q), rowUnit(row, true)));
 }
 
 void ConfigMachineImplParamNozSetup2::retranslate()

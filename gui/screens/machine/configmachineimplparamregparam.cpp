@@ -107,7 +107,7 @@ void ConfigMachineImplParamRegParam::refreshSpacing()
 void ConfigMachineImplParamRegParam::refreshRegulMode()
 {
     mRegulModeValue->setText(datastoreGetBool(DS_REGULATION_MODE) != 0 ? tr("Flow", "Regulation Mode button")
-                                                                        : tr("Pressure", "Regulation Mode button"));
+                                                                       : tr("Pressure", "Regulation Mode button"));
 }
 
 void ConfigMachineImplParamRegParam::editRoughValue()
@@ -205,9 +205,9 @@ void ConfigMachineImplParamRegParam::showHelp(int id)
                                       PageValues::decimals(UQ_TIP_SPACING), spacingUnit(false));
         break;
     case RegulModeRow:
-        SettingPageKit::showHelp(tr("Regulation Mode", "definition header"),
-                                 tr("Determines if the rate control is pressure based or flow based.",
-                                    "Regulation Mode definition"));
+        SettingPageKit::showHelp(
+            tr("Regulation Mode", "definition header"),
+            tr("Determines if the rate control is pressure based or flow based.", "Regulation Mode definition"));
         break;
     default:
         SettingPageKit::showHelp(QString(), QString());

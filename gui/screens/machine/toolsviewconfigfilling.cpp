@@ -73,13 +73,13 @@ ToolsViewConfigFilling::ToolsViewConfigFilling(QWidget* parent, bool menuInstanc
     mKit->retranslateWith(this, &ToolsViewConfigFilling::retranslate);
     mKit->rowGrid()->setColumnStretch(0, 2);
 
-    mContentLabel = mKit->addLabelButton(ContentRow, this, &ToolsViewConfigFilling::showHelp,
-                                         ":/images/tank_half_full.svg");
+    mContentLabel =
+        mKit->addLabelButton(ContentRow, this, &ToolsViewConfigFilling::showHelp, ":/images/tank_half_full.svg");
     mContentValue = mKit->addValueButton(ContentRow, "m_tankContentValue");
     connect(mContentValue, &KestromPushButton::takeAction, this, &ToolsViewConfigFilling::editTankContent);
 
-    mFullTankLabel = mKit->addLabelButton(FullTankRow, this, &ToolsViewConfigFilling::showHelp,
-                                          ":/images/tank_full.svg");
+    mFullTankLabel =
+        mKit->addLabelButton(FullTankRow, this, &ToolsViewConfigFilling::showHelp, ":/images/tank_full.svg");
     mFullTankButton = new KestromPushButton(FullTankRow, this);
     mFullTankButton->setMinimumSize(GuiGeometry::settingButtonSize());
     mKit->addRowWidget(FullTankRow, mFullTankButton);
@@ -90,8 +90,8 @@ ToolsViewConfigFilling::ToolsViewConfigFilling(QWidget* parent, bool menuInstanc
     mDensityTypeValue = mKit->addValueButton(DensityTypeRow, "m_densityTypeSelection");
     connect(mDensityTypeValue, &KestromPushButton::takeAction, this, &ToolsViewConfigFilling::editDensityType);
 
-    mDensityFactorLabel = mKit->addLabelButton(DensityFactorRow, this, &ToolsViewConfigFilling::showHelp,
-                                               ":/images/product_density.svg");
+    mDensityFactorLabel =
+        mKit->addLabelButton(DensityFactorRow, this, &ToolsViewConfigFilling::showHelp, ":/images/product_density.svg");
     mDensityFactorValue = mKit->addValueButton(DensityFactorRow, "m_densityFactorValue");
     connect(mDensityFactorValue, &KestromPushButton::takeAction, this, &ToolsViewConfigFilling::editDensityFactor);
     mKit->column()->addStretch(1);
@@ -132,8 +132,8 @@ QString ToolsViewConfigFilling::contentUnit(bool longName) const
 
 void ToolsViewConfigFilling::refreshTankContent()
 {
-    mContentValue->setText(SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
-                                                     actualContent(), contentDecimals(), contentUnit(false)));
+    mContentValue->setText(SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"), actualContent(),
+                                                     contentDecimals(), contentUnit(false)));
 }
 
 void ToolsViewConfigFilling::refreshDensityType()
@@ -145,7 +145,8 @@ void ToolsViewConfigFilling::refreshDensityType()
 
 void ToolsViewConfigFilling::refreshDensityFactor()
 {
-    const double factor = PageValues::displayFromBase(UQ_DENSITY, static_cast<int32_t>(datastoreGetUint16(DS_DENSITY_FACTOR)));
+    const double factor =
+        PageValues::displayFromBase(UQ_DENSITY, static_cast<int32_t>(datastoreGetUint16(DS_DENSITY_FACTOR)));
     mDensityFactorValue->setText(tr("%L1", "%L1 is the value").arg(factor, 0, 'f', PageValues::decimals(UQ_DENSITY)));
 }
 
@@ -204,7 +205,8 @@ void ToolsViewConfigFilling::editDensityFactor()
     if (!mDensityFactorValue->isEnabled())
         return;
     KeypadSetting setting;
-    setting.value = PageValues::displayFromBase(UQ_DENSITY, static_cast<int32_t>(datastoreGetUint16(DS_DENSITY_FACTOR)));
+    setting.value =
+        PageValues::displayFromBase(UQ_DENSITY, static_cast<int32_t>(datastoreGetUint16(DS_DENSITY_FACTOR)));
     setting.minimum = PageValues::displayFromBase(UQ_DENSITY, kDensityMinimum);
     setting.maximum = PageValues::displayFromBase(UQ_DENSITY, kDensityMaximum);
     setting.decimals = PageValues::decimals(UQ_DENSITY);
@@ -243,9 +245,9 @@ void ToolsViewConfigFilling::showHelp(int id)
                "Full Tank definition"));
         break;
     case DensityTypeRow:
-        SettingPageKit::showHelp(tr("Density Type", "definition header"),
-                                 tr("Establishes the density of the material being applied.",
-                                    "Density Type definition"));
+        SettingPageKit::showHelp(
+            tr("Density Type", "definition header"),
+            tr("Establishes the density of the material being applied.", "Density Type definition"));
         break;
     case DensityFactorRow:
         SettingPageKit::showRangeHelp(

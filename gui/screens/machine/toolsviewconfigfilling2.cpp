@@ -57,14 +57,14 @@ ToolsViewConfigFilling2::ToolsViewConfigFilling2(QWidget* parent, bool menuInsta
     mKit->setPlace(mMenuInstance ? Place::MachineFilling2 : Place::OperationFilling2);
     mKit->retranslateWith(this, &ToolsViewConfigFilling2::retranslate);
 
-    mDesiredLabel = mKit->addLabelButton(DesiredRow, this, &ToolsViewConfigFilling2::showHelp,
-                                         ":/images/tank_half_full.svg");
+    mDesiredLabel =
+        mKit->addLabelButton(DesiredRow, this, &ToolsViewConfigFilling2::showHelp, ":/images/tank_half_full.svg");
     mDesiredLabel->setId(DesiredHelp);
     mDesiredValue = mKit->addValueButton(DesiredRow, "m_tankContentValue");
     connect(mDesiredValue, &KestromPushButton::takeAction, this, &ToolsViewConfigFilling2::editDesiredContent);
 
-    mActualLabel = mKit->addLabelButton(ActualRow, this, &ToolsViewConfigFilling2::showHelp,
-                                        ":/images/tank_half_full.svg");
+    mActualLabel =
+        mKit->addLabelButton(ActualRow, this, &ToolsViewConfigFilling2::showHelp, ":/images/tank_half_full.svg");
     mActualLabel->setId(ActualHelp);
     mActualValue = new QLabel(this);
     mActualValue->setObjectName(QStringLiteral("m_lblTankContentValue"));
@@ -72,8 +72,7 @@ ToolsViewConfigFilling2::ToolsViewConfigFilling2(QWidget* parent, bool menuInsta
     mActualValue->setMinimumSize(GuiGeometry::settingButtonSize());
     mKit->addRowWidget(ActualRow, mActualValue);
 
-    mFillingLabel = mKit->addLabelButton(FillingRow, this, &ToolsViewConfigFilling2::showHelp,
-                                         ":/images/waterTap.svg");
+    mFillingLabel = mKit->addLabelButton(FillingRow, this, &ToolsViewConfigFilling2::showHelp, ":/images/waterTap.svg");
     mFillingLabel->setId(FillingHelp);
     mFillingButton = new KestromPushButton(FillingRow, this);
     mFillingButton->setObjectName(QStringLiteral("m_fillingButton"));
@@ -185,9 +184,9 @@ void ToolsViewConfigFilling2::showHelp(int id)
 {
     switch (id) {
     case FillingHelp:
-        SettingPageKit::showHelp(tr("Automatic Filling", "definition header"),
-                                 tr("Activate the button to start and stop the automatic filling.",
-                                    "Automatic Filling definition"));
+        SettingPageKit::showHelp(
+            tr("Automatic Filling", "definition header"),
+            tr("Activate the button to start and stop the automatic filling.", "Automatic Filling definition"));
         break;
     case DesiredHelp:
         SettingPageKit::showRangeHelp(
@@ -197,9 +196,9 @@ void ToolsViewConfigFilling2::showHelp(int id)
             0.0, fullTankContent(), fullTankDecimals(), contentUnit(true));
         break;
     case ActualHelp:
-        SettingPageKit::showHelp(tr("Actual Content", "definition header"),
-                                 tr("Displays the current volume of content in the tank.",
-                                    "Actual Content definition"));
+        SettingPageKit::showHelp(
+            tr("Actual Content", "definition header"),
+            tr("Displays the current volume of content in the tank.", "Actual Content definition"));
         break;
     default:
         SettingPageKit::showHelp(QString(), QString());

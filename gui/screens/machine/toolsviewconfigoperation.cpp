@@ -66,8 +66,8 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
     connect(mRateStepValue, &KestromPushButton::takeAction, this, &ToolsViewConfigOperation::editApplRateBoost);
 
     mSpeedSourceChoice = knownSource(datastoreGetUint8(DS_SPEED_SOURCE));
-    mSpeedSourceLabel = mKit->addLabelButton(SpeedSourceRow, this, &ToolsViewConfigOperation::showHelp,
-                                             sourceIcon(mSpeedSourceChoice));
+    mSpeedSourceLabel =
+        mKit->addLabelButton(SpeedSourceRow, this, &ToolsViewConfigOperation::showHelp, sourceIcon(mSpeedSourceChoice));
     mSpeedSourceGrid = mKit->addGrid();
     for (int source : {Implement, CanSpeed, Simulated}) {
         KestromPushButton* option = mKit->addOption(mSpeedSourceGrid, source);
@@ -154,8 +154,8 @@ void ToolsViewConfigOperation::refreshSimSpeed()
 
 void ToolsViewConfigOperation::refreshMinimumSpeed()
 {
-    mMinSpeedValue->setText(SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
-                                                         UQ_MIN_SPEED, speedUnit(true)));
+    mMinSpeedValue->setText(
+        SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value, %2 is the units"), UQ_MIN_SPEED, speedUnit(true)));
 }
 
 void ToolsViewConfigOperation::editApplRateBoost()

@@ -99,9 +99,9 @@ public:
 
 private:
     template <class M, class = void>
-    struct HasGoBack : std::false_type {};
+    struct HasGoBack : std::false_type { };
     template <class M>
-    struct HasGoBack<M, std::void_t<decltype(&M::goBack)>> : std::true_type {};
+    struct HasGoBack<M, std::void_t<decltype(&M::goBack)>> : std::true_type { };
 
     Menu* mMenu;
 };

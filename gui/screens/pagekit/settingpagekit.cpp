@@ -24,8 +24,8 @@ const char* const SettingPageKit::DefaultHelpIcon = ":/images/msg_information.sv
 
 SettingPageKit::SettingPageKit(QWidget* page, QWidget* owner)
     : QObject(page), mPage(page), mOwner(owner != nullptr ? owner : page),
-      mPathway(new QtElidedLabel(Qt::ElideLeft, page)),
-      mBar(new ToolsViewButtonBar(page)), mColumn(new QVBoxLayout), mRows(new QGridLayout)
+      mPathway(new QtElidedLabel(Qt::ElideLeft, page)), mBar(new ToolsViewButtonBar(page)), mColumn(new QVBoxLayout),
+      mRows(new QGridLayout)
 {
     mPathway->setObjectName(QStringLiteral("m_pathwayLabel"));
     mPathway->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -55,7 +55,8 @@ SettingPageKit::SettingPageKit(QWidget* page, QWidget* owner)
     frame->addWidget(mBar, 1);
     page->setLayout(frame);
 
-    retranslateOnLanguageChange(mOwner, [this] { languageChanged(); }, this);
+    retranslateOnLanguageChange(
+        mOwner, [this] { languageChanged(); }, this);
 }
 
 void SettingPageKit::languageChanged()
@@ -226,8 +227,8 @@ CPopupMessage* SettingPageKit::showHelp(const QString& title, const QString& tex
     return CPopupMessage::showInformation(title, text);
 }
 
-CPopupMessage* SettingPageKit::showRangeHelp(const QString& title, const QString& text, double minimum,
-                                             double maximum, int decimals, const QString& longUnit)
+CPopupMessage* SettingPageKit::showRangeHelp(const QString& title, const QString& text, double minimum, double maximum,
+                                             int decimals, const QString& longUnit)
 {
     return showHelp(title, text.arg(minimum, 0, 'f', decimals).arg(maximum, 0, 'f', decimals).arg(longUnit));
 }

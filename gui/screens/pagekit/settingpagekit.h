@@ -155,8 +155,7 @@ public:
     // Column 1 of a row: id = row, "transparent", a 50 x 50 icon (none for a
     // null path), text-align left; a touch calls help(row).
     template <class Page>
-    KestromPushButton* addLabelButton(int row, Page* page, void (Page::*help)(int),
-                                      const char* icon = DefaultHelpIcon)
+    KestromPushButton* addLabelButton(int row, Page* page, void (Page::*help)(int), const char* icon = DefaultHelpIcon)
     {
         KestromPushButton* button = makeLabelButton(row, icon);
         connect(button, &KestromPushButton::takeAction, page, help);
@@ -180,8 +179,7 @@ public:
     // The editor cycle (editorcycle.h) for the page's keypad: value, range and
     // title set, the commit to the page's slot alone, shown centred.
     template <class Page>
-    void openKeypad(NumericKeypadWidget* keypad, const KeypadSetting& setting, Page* page,
-                    void (Page::*commit)(double))
+    void openKeypad(NumericKeypadWidget* keypad, const KeypadSetting& setting, Page* page, void (Page::*commit)(double))
     {
         EditorCycle::openKeypad(keypad, setting, page, commit);
     }
@@ -204,8 +202,8 @@ public:
     // The help pop-up (shown until touched, at most 21 s in the queue).
     static CPopupMessage* showHelp(const QString& title, const QString& text);
     // text's %L1 and %L2 = minimum and maximum with the decimals, %3 = the long unit.
-    static CPopupMessage* showRangeHelp(const QString& title, const QString& text, double minimum,
-                                        double maximum, int decimals, const QString& longUnit);
+    static CPopupMessage* showRangeHelp(const QString& title, const QString& text, double minimum, double maximum,
+                                        int decimals, const QString& longUnit);
     // A save or clear result: 9 s, 3 s once another waits, 21 s in the queue, priority 0.
     static CPopupMessage* showResult(const QString& title, const QString& text);
 
@@ -253,8 +251,7 @@ public:
 
     // Menus. A menu button carries the stack index of its sub-page as id, is
     // at least the menu-button size, and a touch shows that sub-page.
-    static KestromPushButton* makeMenuButton(QStackedWidget* stack, int index, QWidget* parent,
-                                             const char* objectName);
+    static KestromPushButton* makeMenuButton(QStackedWidget* stack, int index, QWidget* parent, const char* objectName);
     // A menu button whose touch the menu handles itself (id as given).
     static KestromPushButton* makeMenuButton(int id, QWidget* parent, const char* objectName);
     // Show and hide side effects run only for events the program causes (a

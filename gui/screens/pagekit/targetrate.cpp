@@ -15,9 +15,12 @@ namespace TargetRate {
 uint32_t rateItem(int number)
 {
     switch (number) {
-    case 2: return DS_APPL_RATE_2;
-    case 3: return DS_APPL_RATE_3;
-    default: return DS_APPL_RATE_1;
+    case 2:
+        return DS_APPL_RATE_2;
+    case 3:
+        return DS_APPL_RATE_3;
+    default:
+        return DS_APPL_RATE_1;
     }
 }
 

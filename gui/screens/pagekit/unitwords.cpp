@@ -48,8 +48,7 @@ const Entry kRegulationDetails2[] = {
     {Kind::Flow, Form::Short,
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemRegulationDetails2", "l/min", "abbr for liters per minute"),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemRegulationDetails2", "gal/min", "Abbr for gallons per minute")},
-    {Kind::Flow, Form::Long,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemRegulationDetails2", "liters/minute", ""),
+    {Kind::Flow, Form::Long, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemRegulationDetails2", "liters/minute", ""),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemRegulationDetails2", "gallons/minute", "")},
 };
 
@@ -57,23 +56,18 @@ const Entry kRegulationDetails3[] = {
     {Kind::Flow, Form::Short,
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemRegulationDetails3", "l/min", "Abbr for liters per minute"),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemRegulationDetails3", "gal/min", "Abbr for gallons per minute")},
-    {Kind::Flow, Form::Long,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemRegulationDetails3", "liters/minute", ""),
+    {Kind::Flow, Form::Long, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemRegulationDetails3", "liters/minute", ""),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemRegulationDetails3", "gallons/minute", "")},
 };
 
 const Entry kTankSetup[] = {
-    {Kind::Volume, Form::Short,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemTankSetup", "l", "Abbr for liter"),
+    {Kind::Volume, Form::Short, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemTankSetup", "l", "Abbr for liter"),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemTankSetup", "gal", "Abbr for gallons")},
-    {Kind::Volume, Form::Long,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemTankSetup", "liters", ""),
+    {Kind::Volume, Form::Long, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemTankSetup", "liters", ""),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemTankSetup", "gallons", "")},
-    {Kind::Mass, Form::Short,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemTankSetup", "kg", "Abbr for kilograms"),
+    {Kind::Mass, Form::Short, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemTankSetup", "kg", "Abbr for kilograms"),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemTankSetup", "lb", "Abbr for pounds")},
-    {Kind::Mass, Form::Long,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemTankSetup", "kilograms", ""),
+    {Kind::Mass, Form::Long, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemTankSetup", "kilograms", ""),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigOemTankSetup", "pounds", "")},
 };
 
@@ -106,11 +100,9 @@ const Entry kSectionWidth[] = {
 };
 
 const Entry kFilling[] = {
-    {Kind::Volume, Form::Short,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigFilling", "l", "abbr for liter"),
+    {Kind::Volume, Form::Short, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigFilling", "l", "abbr for liter"),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigFilling", "gal", "Abbr for gallon")},
-    {Kind::Volume, Form::Long,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigFilling", "liter", ""),
+    {Kind::Volume, Form::Long, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigFilling", "liter", ""),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigFilling", "gallon", "")},
     {Kind::Density, Form::Short,
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigFilling", "kg/l", "abbr for kilograms/liter"),
@@ -118,11 +110,9 @@ const Entry kFilling[] = {
 };
 
 const Entry kFilling2[] = {
-    {Kind::Volume, Form::Short,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigFilling2", "l", "abbr for liter"),
+    {Kind::Volume, Form::Short, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigFilling2", "l", "abbr for liter"),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigFilling2", "gal", "Abbr for gallon")},
-    {Kind::Volume, Form::Long,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigFilling2", "liter", ""),
+    {Kind::Volume, Form::Long, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigFilling2", "liter", ""),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigFilling2", "gallon", "")},
 };
 
@@ -130,17 +120,14 @@ const Entry kOperation[] = {
     {Kind::Speed, Form::Short,
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigOperation", "km/h", "Abbr for kilometers per hour"),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigOperation", "mph", "Abbr for miles per hour")},
-    {Kind::Speed, Form::Long,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigOperation", "kilometers/hour", ""),
+    {Kind::Speed, Form::Long, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigOperation", "kilometers/hour", ""),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigOperation", "miles/hour", "")},
 };
 
 const Entry kAlarms[] = {
-    {Kind::Volume, Form::Short,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineAlarms", "l", "Abbr for liter"),
+    {Kind::Volume, Form::Short, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineAlarms", "l", "Abbr for liter"),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineAlarms", "gal", "Abbr for gallon")},
-    {Kind::Volume, Form::Long,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineAlarms", "liter", ""),
+    {Kind::Volume, Form::Long, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineAlarms", "liter", ""),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineAlarms", "gallon", "")},
 };
 
@@ -159,8 +146,7 @@ const Entry kFlowSensor[] = {
     {Kind::Flow, Form::Short,
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFlowSensor", "l/min", "Abbr for liters/minute"),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFlowSensor", "gal/min", "Abbr for gallons/minute")},
-    {Kind::Flow, Form::Long,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFlowSensor", "liters/minute", ""),
+    {Kind::Flow, Form::Long, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFlowSensor", "liters/minute", ""),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFlowSensor", "gallons/minute", "")},
     {Kind::CalibrationVolume, Form::Long,
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFlowSensor", "100 liters",
@@ -173,8 +159,7 @@ const Entry kFlowSensor2[] = {
     {Kind::Volume, Form::Short,
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFlowSensor2", "l", "abbr for liter"),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFlowSensor2", "gal", "Abbr for gallon")},
-    {Kind::Volume, Form::Long,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFlowSensor2", "liter", ""),
+    {Kind::Volume, Form::Long, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFlowSensor2", "liter", ""),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFlowSensor2", "gallon", "")},
 };
 
@@ -185,8 +170,7 @@ const Entry kFillFlowSensor[] = {
     {Kind::Volume, Form::Short,
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFillFlowSensor", "l", "abbr for liter"),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFillFlowSensor", "gal", "Abbr for gallon")},
-    {Kind::Volume, Form::Long,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFillFlowSensor", "liter", ""),
+    {Kind::Volume, Form::Long, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFillFlowSensor", "liter", ""),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFillFlowSensor", "gallon", "")},
     {Kind::CalibrationVolume, Form::Long,
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ConfigMachineCalFillFlowSensor", "100 liters",
@@ -218,15 +202,13 @@ const Entry kJobParameters[] = {
     {Kind::Rate, Form::Short,
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigJobParam", "l/ha", "abbr for liters/hectare"),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigJobParam", "gal/ac", "Abbr for gallons/acre")},
-    {Kind::Rate, Form::Long,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigJobParam", "liters/hectare", ""),
+    {Kind::Rate, Form::Long, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigJobParam", "liters/hectare", ""),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigJobParam", "gallon/acre", "")},
     {Kind::TurfRate, Form::Short,
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigJobParam", "l/ha", "abbr for liters/hectare"),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigJobParam", "gal/1000 sq ft",
                         "Abbr for gallons per 1000 square feet")},
-    {Kind::TurfRate, Form::Long,
-     QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigJobParam", "liters/hectare", ""),
+    {Kind::TurfRate, Form::Long, QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigJobParam", "liters/hectare", ""),
      QT_TRANSLATE_NOOP3("ToolsViewWidgets::ToolsViewConfigJobParam", "gallons/1000 square feet", "")},
 };
 
@@ -238,26 +220,20 @@ const Entry kMaximumPressure[] = {
 };
 
 const Entry kDropletSize[] = {
-    {Kind::Pressure, Form::Short,
-     QT_TRANSLATE_NOOP3("DropletSizeWidget", "bar", "Metric unit of pressure"),
+    {Kind::Pressure, Form::Short, QT_TRANSLATE_NOOP3("DropletSizeWidget", "bar", "Metric unit of pressure"),
      QT_TRANSLATE_NOOP3("DropletSizeWidget", "psi", "Abbr for US unit of pressure, pounds per square inch")},
-    {Kind::Speed, Form::Short,
-     QT_TRANSLATE_NOOP3("DropletSizeWidget", "km/h", "Abbr for kilometers per hour"),
+    {Kind::Speed, Form::Short, QT_TRANSLATE_NOOP3("DropletSizeWidget", "km/h", "Abbr for kilometers per hour"),
      QT_TRANSLATE_NOOP3("DropletSizeWidget", "mph", "Abbr for miles per hour")},
 };
 
 const Entry kTopBar[] = {
-    {Kind::Rate, Form::Short,
-     QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "l/ha", "Abbr for liters per hectare"),
+    {Kind::Rate, Form::Short, QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "l/ha", "Abbr for liters per hectare"),
      QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "gal/ac", "Abbr for gallons per acre")},
-    {Kind::Rate, Form::Long,
-     QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "liters/hectare", ""),
+    {Kind::Rate, Form::Long, QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "liters/hectare", ""),
      QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "gallons/acre", "")},
-    {Kind::TurfRate, Form::Short,
-     QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "l/ha", "Abbr for liters per hectare"),
+    {Kind::TurfRate, Form::Short, QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "l/ha", "Abbr for liters per hectare"),
      QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "gal/1000 sq ft", "Abbr for gallons per 1000 square feet")},
-    {Kind::TurfRate, Form::Long,
-     QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "liters/hectare", ""),
+    {Kind::TurfRate, Form::Long, QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "liters/hectare", ""),
      QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "gallons/1000 square feet", "")},
 };
 

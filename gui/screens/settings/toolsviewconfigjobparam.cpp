@@ -37,7 +37,6 @@ QSize choiceSize()
     return GuiGeometry::scaledSize(90, 80);
 }
 
-
 QPixmap tipPicture(int series, int size, QSize pixels)
 {
     return NozImage::NozzleImage::instance()->getNozzleImage(series, size, pixels);
@@ -231,8 +230,8 @@ void ToolsViewConfigJobParam::refreshRateChoices()
     const int decimals = PageValues::decimals(rateQuantity());
     for (int number = 1; number <= 3; ++number)
         mRateChoices[number - 1]->setText(
-            SettingPageKit::valueText(tr("%L1\n%2", "Application Rate Number small button"),
-                                      rateDisplayValue(number), decimals, rateUnitText(true)));
+            SettingPageKit::valueText(tr("%L1\n%2", "Application Rate Number small button"), rateDisplayValue(number),
+                                      decimals, rateUnitText(true)));
 }
 
 void ToolsViewConfigJobParam::refreshTip()
@@ -343,8 +342,7 @@ void ToolsViewConfigJobParam::editIdlePressure()
 void ToolsViewConfigJobParam::commitIdlePressure(double value)
 {
     // Written on every commit, also of the stored value.
-    datastoreSetUint16(DS_IDLE_PRESSURE,
-                       static_cast<uint16_t>(PageValues::baseFromTyped(UQ_IDLE_PRESSURE, value)));
+    datastoreSetUint16(DS_IDLE_PRESSURE, static_cast<uint16_t>(PageValues::baseFromTyped(UQ_IDLE_PRESSURE, value)));
     refreshIdlePressure();
 }
 

@@ -163,8 +163,7 @@ void CalculatorWidget::retranslate()
 }
 
 void CalculatorWidget::timedUpdate()
-{
-}
+{ }
 
 double CalculatorWidget::operand() const
 {
@@ -291,8 +290,9 @@ void CalculatorWidget::additiveOperatorClicked()
 void CalculatorWidget::multiplicativeOperatorClicked()
 {
     const QObject* key = sender();
-    const Operation pressed =
-        key == mDivide ? Operation::Divide : key == mMultiply ? Operation::Multiply : Operation::None;
+    const Operation pressed = key == mDivide     ? Operation::Divide
+                              : key == mMultiply ? Operation::Multiply
+                                                 : Operation::None;
     if (pressed == Operation::None)
         return;
     if (mPendingMultiplicative != Operation::None) {

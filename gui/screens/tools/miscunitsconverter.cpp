@@ -18,19 +18,51 @@ namespace {
 // F[from][to] of every kind, row by row: area 3 x 3, length 5 x 5, volume 3 x 3.
 // The table is not symmetric; only F[from][to] is ever used.
 const double kFactors[43] = {
-    1.0, 0.40469, 4046.856422435462,
-    2.47104, 1.0, 10000.0,
-    0.000247105381465, 0.0001, 1.0,
+    1.0,
+    0.40469,
+    4046.856422435462,
+    2.47104,
+    1.0,
+    10000.0,
+    0.000247105381465,
+    0.0001,
+    1.0,
 
-    1.0, 12.0, 0.3048006096, 0.0001893939393939394, 0.0003048000001155303,
-    0.08333333333333333, 1.0, 0.0254, 1.5782828282828283e-05, 2.5400000009627523e-05,
-    3.280839895, 39.37007874, 1.0, 0.0006213711922348485, 0.001,
-    5280.0, 63360.0, 1609.3440000064375, 1.0, 1.60934400061,
-    3280.8398937695656, 39370.07872523479, 1000.0, 0.621371192, 1.0,
+    1.0,
+    12.0,
+    0.3048006096,
+    0.0001893939393939394,
+    0.0003048000001155303,
+    0.08333333333333333,
+    1.0,
+    0.0254,
+    1.5782828282828283e-05,
+    2.5400000009627523e-05,
+    3.280839895,
+    39.37007874,
+    1.0,
+    0.0006213711922348485,
+    0.001,
+    5280.0,
+    63360.0,
+    1609.3440000064375,
+    1.0,
+    1.60934400061,
+    3280.8398937695656,
+    39370.07872523479,
+    1000.0,
+    0.621371192,
+    1.0,
 
-    1.0, 0.219969, 0.264172,
-    4.546095131586724, 1.0, 1.2009510431015282,
-    3.785412534257983, 0.8326734097481941, 1.0,
+    1.0,
+    0.219969,
+    0.264172,
+    4.546095131586724,
+    1.0,
+    1.2009510431015282,
+    3.785412534257983,
+    0.8326734097481941,
+    1.0,
 };
 
 const int kUnitCounts[3] = {3, 5, 3};
@@ -159,36 +191,60 @@ QString MiscUnitsConverter::typeName(int type) const
 QString MiscUnitsConverter::unitName(int type, int unit) const
 {
     switch (type * 10 + unit) {
-    case 0: return tr("acres", "button");
-    case 1: return tr("hectares", "button");
-    case 2: return tr("square meters", "button");
-    case 10: return tr("feet", "button");
-    case 11: return tr("inches", "button");
-    case 12: return tr("meters", "button");
-    case 13: return tr("miles", "button");
-    case 14: return tr("kilometers", "button");
-    case 20: return tr("liters", "button");
-    case 21: return tr("gallons (UK)", "button");
-    case 22: return tr("gallons (US)", "button");
-    default: return QString();
+    case 0:
+        return tr("acres", "button");
+    case 1:
+        return tr("hectares", "button");
+    case 2:
+        return tr("square meters", "button");
+    case 10:
+        return tr("feet", "button");
+    case 11:
+        return tr("inches", "button");
+    case 12:
+        return tr("meters", "button");
+    case 13:
+        return tr("miles", "button");
+    case 14:
+        return tr("kilometers", "button");
+    case 20:
+        return tr("liters", "button");
+    case 21:
+        return tr("gallons (UK)", "button");
+    case 22:
+        return tr("gallons (US)", "button");
+    default:
+        return QString();
     }
 }
 
 QString MiscUnitsConverter::unitOptionName(int type, int unit) const
 {
     switch (type * 10 + unit) {
-    case 0: return tr("acres", "small button");
-    case 1: return tr("hectares", "small button");
-    case 2: return tr("square\nmeters", "small button");
-    case 10: return tr("feet", "small button");
-    case 11: return tr("inches", "small button");
-    case 12: return tr("meters", "small button");
-    case 13: return tr("miles", "small button");
-    case 14: return tr("kilo-\nmeters", "small button");
-    case 20: return tr("liters", "small button");
-    case 21: return tr("gallons\n(UK)", "small button");
-    case 22: return tr("gallons\n(US)", "small button");
-    default: return QString();
+    case 0:
+        return tr("acres", "small button");
+    case 1:
+        return tr("hectares", "small button");
+    case 2:
+        return tr("square\nmeters", "small button");
+    case 10:
+        return tr("feet", "small button");
+    case 11:
+        return tr("inches", "small button");
+    case 12:
+        return tr("meters", "small button");
+    case 13:
+        return tr("miles", "small button");
+    case 14:
+        return tr("kilo-\nmeters", "small button");
+    case 20:
+        return tr("liters", "small button");
+    case 21:
+        return tr("gallons\n(UK)", "small button");
+    case 22:
+        return tr("gallons\n(US)", "small button");
+    default:
+        return QString();
     }
 }
 

@@ -82,22 +82,37 @@ QSize BoomViewWidget::sectionImageSize(int sections)
 QString BoomViewWidget::colourName(uint32_t code)
 {
     switch (code) {
-    case 1: return QStringLiteral("Lilac");
-    case 2: return QStringLiteral("Orange");
-    case 3: return QStringLiteral("Green");
-    case 4: return QStringLiteral("Yellow");
-    case 5: return QStringLiteral("Purple");
-    case 6: return QStringLiteral("Blue");
-    case 8: return QStringLiteral("Red");
-    case 9: return QStringLiteral("Brown");
-    case 10: return QStringLiteral("Grey");
-    case 11: return QStringLiteral("White");
-    case 12: return QStringLiteral("LightBlue");
-    case 13: return QStringLiteral("LightGreen");
-    case 15: return QStringLiteral("Beige");
-    case 16: return QStringLiteral("Olivegreen");
+    case 1:
+        return QStringLiteral("Lilac");
+    case 2:
+        return QStringLiteral("Orange");
+    case 3:
+        return QStringLiteral("Green");
+    case 4:
+        return QStringLiteral("Yellow");
+    case 5:
+        return QStringLiteral("Purple");
+    case 6:
+        return QStringLiteral("Blue");
+    case 8:
+        return QStringLiteral("Red");
+    case 9:
+        return QStringLiteral("Brown");
+    case 10:
+        return QStringLiteral("Grey");
+    case 11:
+        return QStringLiteral("White");
+    case 12:
+        return QStringLiteral("LightBlue");
+    case 13:
+        return QStringLiteral("LightGreen");
+    case 15:
+        return QStringLiteral("Beige");
+    case 16:
+        return QStringLiteral("Olivegreen");
     // 7 purple red, 14 black and 17 to 19 have no pictures of their own.
-    default: return QStringLiteral("Black");
+    default:
+        return QStringLiteral("Black");
     }
 }
 

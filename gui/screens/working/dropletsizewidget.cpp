@@ -29,14 +29,22 @@ const int kSpeedCount = 100;
 QColor categoryColour(int category)
 {
     switch (category) {
-    case 1: return QColor(Qt::black);
-    case 2: return QColor(Qt::white);
-    case 3: return QColor(Qt::blue);
-    case 4: return QColor(Qt::green);
-    case 5: return QColor(Qt::yellow);
-    case 6: return QColor(255, 102, 0);
-    case 7: return QColor(Qt::red);
-    default: return QColor(255, 0, 255);
+    case 1:
+        return QColor(Qt::black);
+    case 2:
+        return QColor(Qt::white);
+    case 3:
+        return QColor(Qt::blue);
+    case 4:
+        return QColor(Qt::green);
+    case 5:
+        return QColor(Qt::yellow);
+    case 6:
+        return QColor(255, 102, 0);
+    case 7:
+        return QColor(Qt::red);
+    default:
+        return QColor(255, 0, 255);
     }
 }
 
@@ -179,7 +187,8 @@ void DropletSizeWidget::rebuildSpeedScale()
     int previous = -1;
     int nextLabel = 0;
     for (int v = 0; v < kSpeedCount; ++v) {
-        const uint16_t speed = static_cast<uint16_t>(unitDisplayToBase(UQ_ACTUAL_SPEED, v * static_cast<int32_t>(speedScale)));
+        const uint16_t speed =
+            static_cast<uint16_t>(unitDisplayToBase(UQ_ACTUAL_SPEED, v * static_cast<int32_t>(speedScale)));
         const uint32_t flow = flowFromRate(mTargetRate, speed, spacing);
         const int pressure = static_cast<int>(pressureFromFlow(flow, 1, reference));
         const int category = categoryAtPressure(pressure);

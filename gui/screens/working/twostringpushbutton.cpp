@@ -26,8 +26,7 @@ TwoStringPushButton::TwoStringPushButton(const QString& firstStep, const QString
     setUp();
 }
 
-TwoStringPushButton::TwoStringPushButton(int id, const QString& firstStep, const QString& secondStep,
-                                         QWidget* parent)
+TwoStringPushButton::TwoStringPushButton(int id, const QString& firstStep, const QString& secondStep, QWidget* parent)
     : KestromPushButton(id, parent), mFirstStep(firstStep), mSecondStep(secondStep)
 {
     setUp();

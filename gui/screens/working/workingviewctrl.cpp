@@ -288,7 +288,8 @@ void WorkingViewCtrl::handleCanSpeedBack()
     const QSize icon = GuiGeometry::scaledSize(30, 30);
     CPopupQuery* query = CPopupQuery::askYesNoWithIcon(
         tr("Speed Option", "definition header"),
-        tr("CAN speed has become available again.\nDo you want to go back to CAN speed again?", "Speed Option definition"),
+        tr("CAN speed has become available again.\nDo you want to go back to CAN speed again?",
+           "Speed Option definition"),
         QtImageTools::loadPixmap(":/images/msg_warning.svg", icon, false, Qt::KeepAspectRatio), 1, 0, 0);
     connect(query, &CPopupQuery::ResponseReceived, this, &WorkingViewCtrl::ResponseSpeedBackYesNoClicked);
 }

@@ -38,9 +38,7 @@ QPixmap tipPicture(int series, int size, QSize pixels)
 }  // namespace
 
 WorkNozzleInfoWidget::WorkNozzleInfoWidget(QWidget* parent)
-    : BackgroundWidget(parent),
-      mNameLabel(new QLabel(this)),
-      mImageButton(new KestromPushButton(0, this)),
+    : BackgroundWidget(parent), mNameLabel(new QLabel(this)), mImageButton(new KestromPushButton(0, this)),
       mGrid(new ButtonGridWidget(nullptr))
 {
     setObjectName(QStringLiteral("m_nozzleInfoView"));

@@ -140,18 +140,13 @@ KindValue kindValue(int kind)
 }  // namespace
 
 WorkTopInfoBarWidget::WorkTopInfoBarWidget(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent),
-      mRateGrid(new ButtonGridWidget(nullptr)),
+    : WidgetTimedFocusUpdateQt(parent), mRateGrid(new ButtonGridWidget(nullptr)),
       mKeypadButton(new KestromPushButton(KeypadButtonId, nullptr)),
       mLeftField(new TwoStringPushButton("xlarge", "medium", this)),
-      mRightField(new TwoStringPushButton("xlarge", "medium", this)),
-      mCentre(new QWidget(this)),
-      mTargetValue(new KestromPushButton(mCentre)),
-      mActualValue(new KestromPushButton(mCentre)),
-      mUnit(new KestromPushButton(mCentre)),
-      mModeIcon(new KestromPushButton(mCentre)),
-      mKindGrid(new ButtonGridWidget(nullptr)),
-      mTargetTimer(new ClockTimer(this))
+      mRightField(new TwoStringPushButton("xlarge", "medium", this)), mCentre(new QWidget(this)),
+      mTargetValue(new KestromPushButton(mCentre)), mActualValue(new KestromPushButton(mCentre)),
+      mUnit(new KestromPushButton(mCentre)), mModeIcon(new KestromPushButton(mCentre)),
+      mKindGrid(new ButtonGridWidget(nullptr)), mTargetTimer(new ClockTimer(this))
 {
     workingScreensInitResources();
     setProperty("fontsize", "xlarge");
@@ -318,7 +313,8 @@ QString WorkTopInfoBarWidget::fieldUnitText(int kind, bool onChoiceButton)
     case KindTargetRate:
     case KindActualRate:
         if (metric)
-            return nh3Mode() ? tr("kg/ha", "abbr for kilograms per hectare") : tr("l/ha", "abbr for liters per hectare");
+            return nh3Mode() ? tr("kg/ha", "abbr for kilograms per hectare")
+                             : tr("l/ha", "abbr for liters per hectare");
         if (nh3Mode())
             return tr("lb/ac", "abbr for pounds per acre");
         return turfUnits() ? tr("gal/1000 sq ft", "abbr for gallons per 1000 square feet")

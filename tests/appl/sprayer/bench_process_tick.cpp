@@ -42,8 +42,8 @@ void set(uint32_t id, uint32_t value)
 // The periodic timers would run ticks of their own between the samples.
 void stopPeriodicTimers()
 {
-    for (uint32_t id : {EV_TICK_100MS_AUX, EV_TICK_10S, EV_TICK_1S, EV_TICK_500MS, EV_TICK_250MS, EV_TICK_100MS,
-                        EV_TICK_50MS})
+    for (uint32_t id :
+         {EV_TICK_100MS_AUX, EV_TICK_10S, EV_TICK_1S, EV_TICK_500MS, EV_TICK_250MS, EV_TICK_100MS, EV_TICK_50MS})
         timerStop(EV_OWNER_PERIODIC, id);
     timerStop(EV_OWNER_PROCEDURE, EV_PROCESS_TICK);
     timerStop(EV_OWNER_PROCEDURE, EV_CAL_TICK);

@@ -58,8 +58,8 @@ int main(int argc, char** argv)
         double deadZone;
     };
     const double motor = SprayerSetup().valveDeadZone;
-    const Block blocks[] = {{65.0, true, motor}, {65.0, false, motor}, {196.0, true, motor}, {196.0, false, motor},
-                            {65.0, false, 0.0}};
+    const Block blocks[] = {
+        {65.0, true, motor}, {65.0, false, motor}, {196.0, true, motor}, {196.0, false, motor}, {65.0, false, 0.0}};
     for (const Block& block : blocks) {
         const uint32_t preset = presetNear(block.lha);
         const bool returns = block.returns;

@@ -367,9 +367,9 @@ inline const std::vector<LoopScenario>& loopScenarios()
 
 // The rate after a step, sampled every 100 ms, judged against a band of +-5 %.
 struct LoopResponse {
-    double settlingS = -1.0;    // the last return into the band; -1 never back or not staying
-    double firstBackS = -1.0;   // the first time within the band
-    int excursions = 0;         // times it left the band after it first came back
+    double settlingS = -1.0;          // the last return into the band; -1 never back or not staying
+    double firstBackS = -1.0;         // the first time within the band
+    int excursions = 0;               // times it left the band after it first came back
     double steadyErrorPercent = 0.0;  // mean of the last 10 s against the target
     double ripplePercent = 0.0;       // largest deviation in the last 10 s
     bool insideAtEnd = false;
@@ -425,11 +425,21 @@ inline LoopResponse runLoopScenario(const LoopScenario& row, const SprayerLoop::
     }
     std::vector<double> rates;
     switch (row.step) {
-    case LoopStep::Speed: loop.setSpeed(row.toKmh); break;
-    case LoopStep::SectionOff: loop.setSection(3, false); break;
-    case LoopStep::SectionOn: loop.setSection(3, true); break;
-    case LoopStep::MasterOff: loop.setMaster(false); break;
-    case LoopStep::MasterOn: loop.setMaster(true); break;
+    case LoopStep::Speed:
+        loop.setSpeed(row.toKmh);
+        break;
+    case LoopStep::SectionOff:
+        loop.setSection(3, false);
+        break;
+    case LoopStep::SectionOn:
+        loop.setSection(3, true);
+        break;
+    case LoopStep::MasterOff:
+        loop.setMaster(false);
+        break;
+    case LoopStep::MasterOn:
+        loop.setMaster(true);
+        break;
     }
     loop.run(windowMs, &rates);
     if (cpuShare)

@@ -57,8 +57,8 @@ TEST_CASE("alarm table: names, definitions and the NH3 variant of alarm 5")
     CHECK(std::strcmp(alarmName(ALARM_SWITCH_POWER_LOW), "ALARM_SWITCH_POWER_LOW") == 0);
 
     // Alarms the regulation enables later start disabled; the rest are enabled.
-    const std::set<uint32_t> disabledAtStart = {1, 2, 3, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-                                                17, 18, 19, 20, 21, 22, 43, 44};
+    const std::set<uint32_t> disabledAtStart = {1,  2,  3,  7,  8,  9,  10, 11, 12, 13, 14,
+                                                15, 16, 17, 18, 19, 20, 21, 22, 43, 44};
     for (uint32_t id = 1; id <= ALARM_MAX_ID; ++id) {
         CAPTURE(id);
         CHECK(alarmIsEnabled(id) == (disabledAtStart.count(id) ? 0u : 1u));

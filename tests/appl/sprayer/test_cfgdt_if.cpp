@@ -225,8 +225,8 @@ TEST_CASE("configuration data: the part number decides the default of entry 52")
         uint32_t flag;
     };
     const Case cases[] = {
-        {"512-201", 1}, {"512-202", 1}, {"512-203", 1}, {"512-204", 1}, {"512-204x", 0},
-        {"512-2041", 0}, {"512-205", 0}, {"512-20", 0}, {"", 0}, {nullptr, 0},
+        {"512-201", 1},  {"512-202", 1}, {"512-203", 1}, {"512-204", 1}, {"512-204x", 0},
+        {"512-2041", 0}, {"512-205", 0}, {"512-20", 0},  {"", 0},        {nullptr, 0},
     };
     for (const Case& c : cases) {
         CAPTURE(c.partNumber == nullptr ? "(none)" : c.partNumber);

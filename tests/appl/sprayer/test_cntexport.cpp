@@ -47,8 +47,8 @@ struct ExportEnv {
         REQUIRE(unitSetSystem(UNIT_SYSTEM_METRIC) == 1);
         setItem(DS_NH3_MODE, 0);
         setItem(DS_TURF_UNITS, 0);
-        for (uint32_t item : {DS_CAMPAIGN_VOLUME, DS_CAMPAIGN_AREA, DS_CAMPAIGN_TIME, DS_TOTAL_VOLUME, DS_TOTAL_AREA,
-                              DS_TOTAL_TIME})
+        for (uint32_t item :
+             {DS_CAMPAIGN_VOLUME, DS_CAMPAIGN_AREA, DS_CAMPAIGN_TIME, DS_TOTAL_VOLUME, DS_TOTAL_AREA, DS_TOTAL_TIME})
             setItem(item, 0);
         removeTree(stick());
         mkdir(stick().c_str(), 0755);

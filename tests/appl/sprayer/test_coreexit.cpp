@@ -30,8 +30,8 @@ constexpr int kFramesBeforeExit = 3;
 
 bool sanitizerReport(const std::string& output)
 {
-    return output.find("AddressSanitizer") != std::string::npos ||
-           output.find("runtime error:") != std::string::npos || output.find("LeakSanitizer") != std::string::npos;
+    return output.find("AddressSanitizer") != std::string::npos || output.find("runtime error:") != std::string::npos ||
+           output.find("LeakSanitizer") != std::string::npos;
 }
 
 // The nozzle-control node answers once (the link then stays up for 5 s) and

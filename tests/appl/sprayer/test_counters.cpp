@@ -58,8 +58,8 @@ std::array<JobRecord, TRIPCNT_JOB_COUNT> records()
 JobValues recordValues(uint32_t job)
 {
     const JobRecord r = records()[job];
-    return JobValues{static_cast<int32_t>(r.applied), static_cast<int32_t>(r.area),
-                     static_cast<int32_t>(r.distance), static_cast<int32_t>(r.timeS)};
+    return JobValues{static_cast<int32_t>(r.applied), static_cast<int32_t>(r.area), static_cast<int32_t>(r.distance),
+                     static_cast<int32_t>(r.timeS)};
 }
 
 // All eleven jobs cleared, job 0 active, counters at zero.

@@ -40,10 +40,10 @@ public:
         track(QObject::connect(hub, &EventSignals::eventTripCntCsvSaved,
                                [this](bool ok) { add("eventTripCntCsvSaved", ok); }));
         track(QObject::connect(hub, &EventSignals::eventCanSpeedBack, [this] { add("eventCanSpeedBack"); }));
-        track(QObject::connect(hub, &EventSignals::eventPowerButtonPressed,
-                               [this] { add("eventPowerButtonPressed"); }));
-        track(QObject::connect(hub, &EventSignals::eventPowerButtonRelease,
-                               [this] { add("eventPowerButtonRelease"); }));
+        track(
+            QObject::connect(hub, &EventSignals::eventPowerButtonPressed, [this] { add("eventPowerButtonPressed"); }));
+        track(
+            QObject::connect(hub, &EventSignals::eventPowerButtonRelease, [this] { add("eventPowerButtonRelease"); }));
         track(QObject::connect(hub, &EventSignals::eventAlarmLogDataSaved,
                                [this](bool ok) { add("eventAlarmLogDataSaved", ok); }));
         track(QObject::connect(hub, &EventSignals::eventLogDataExported,
@@ -69,7 +69,10 @@ public:
 private:
     void track(const QMetaObject::Connection& connection) { mConnections.push_back(connection); }
     void add(const char* name) { mEntries.push_back(std::string(name) + "()"); }
-    void add(const char* name, uint32_t value) { mEntries.push_back(std::string(name) + "(" + std::to_string(value) + ")"); }
+    void add(const char* name, uint32_t value)
+    {
+        mEntries.push_back(std::string(name) + "(" + std::to_string(value) + ")");
+    }
 
     std::vector<QMetaObject::Connection> mConnections;
     std::vector<std::string> mEntries;
@@ -232,9 +235,9 @@ TEST_CASE("a shown alarm ends a manual pressure change before it is announced")
     startStore();
     SignalLog log;
     uint16_t seenBits = 0xFFFF;
-    const QMetaObject::Connection probe = QObject::connect(
-        EventSignals::instance(), &EventSignals::eventAlarmActivate,
-        [&seenBits] { seenBits = datastoreGetUint16(DS_MANUAL_PRESSURE_BITS); });
+    const QMetaObject::Connection probe =
+        QObject::connect(EventSignals::instance(), &EventSignals::eventAlarmActivate,
+                         [&seenBits] { seenBits = datastoreGetUint16(DS_MANUAL_PRESSURE_BITS); });
     const uint16_t cases[][2] = {{0x0007, 0x0001}, {0x0002, 0x0000}, {0x0004, 0x0000}, {0x0009, 0x0009}};
     for (const auto& c : cases) {
         CAPTURE(c[0]);
@@ -255,11 +258,22 @@ TEST_CASE("the hub is one object without a parent")
     // Screens connect by the declared names, in this order.
     const QMetaObject* meta = hub->metaObject();
     const char* expected[] = {
-        "activeSectionStatusChanged(uint32_t)", "isSpraying(bool)", "boomSectionsChanged(uint16_t)",
-        "event100ms()", "eventAlarmActivate(UINT16)", "eventAlarmDeactivate(UINT16)", "eventClearBoostPct()",
-        "eventScreenShotEnabled(bool)", "eventTripCntPdfSaved(bool)", "eventTripCntCsvSaved(bool)",
-        "eventCanSpeedBack()", "eventPowerButtonPressed()", "eventPowerButtonRelease()",
-        "eventAlarmLogDataSaved(bool)", "eventLogDataExported(bool)", "eventPressureLogDataSaved(bool)",
+        "activeSectionStatusChanged(uint32_t)",
+        "isSpraying(bool)",
+        "boomSectionsChanged(uint16_t)",
+        "event100ms()",
+        "eventAlarmActivate(UINT16)",
+        "eventAlarmDeactivate(UINT16)",
+        "eventClearBoostPct()",
+        "eventScreenShotEnabled(bool)",
+        "eventTripCntPdfSaved(bool)",
+        "eventTripCntCsvSaved(bool)",
+        "eventCanSpeedBack()",
+        "eventPowerButtonPressed()",
+        "eventPowerButtonRelease()",
+        "eventAlarmLogDataSaved(bool)",
+        "eventLogDataExported(bool)",
+        "eventPressureLogDataSaved(bool)",
         "eventPressureLogExported(bool)",
     };
     REQUIRE(meta->methodCount() - meta->methodOffset() == 17);

@@ -56,7 +56,7 @@ TEST_CASE("flow calibration by rate: the new number is computed without wrapping
     const Case cases[] = {
         {1000, 4300000, 1000, 4300000},  // 4.3e9 does not fit in 32 bits
         {120, 1000000, 100, 1200000},
-        {3, 10000, 7, 4286},             // rounded to the nearest
+        {3, 10000, 7, 4286},  // rounded to the nearest
         {9999, 4900000, 1, 48995100000ull},
     };
     for (const Case& c : cases) {
@@ -85,13 +85,12 @@ TEST_CASE("flow calibration by rate: a complete run stores the new number")
     CHECK(hasEvent(events, EV_CAL_STATUS_B, 0));
     CHECK(hasEvent(events, EV_CAL_STATUS_A, 1));
     CHECK(alarmIsActive(SPRAY_CALIB_ERROR) == 0);
-    CHECK(takeTrace() ==
-          "FlowCalR wait start -> wait master\n\r"
-          "FlowCalR wait master -> busy\n\r"
-          "FlowCalR busy -> Master off\n\r"
-          "FlowCalR master off - new value\n\r"
-          "FlowCalR master off - new value Temp = 1200000 cal = 1000000 Prev = 120 New = 100\n\r"
-          "FlowCalR done\n\r");
+    CHECK(takeTrace() == "FlowCalR wait start -> wait master\n\r"
+                         "FlowCalR wait master -> busy\n\r"
+                         "FlowCalR busy -> Master off\n\r"
+                         "FlowCalR master off - new value\n\r"
+                         "FlowCalR master off - new value Temp = 1200000 cal = 1000000 Prev = 120 New = 100\n\r"
+                         "FlowCalR done\n\r");
 }
 
 TEST_CASE("flow calibration by rate: a large calibration number gives the right result")
@@ -190,12 +189,11 @@ TEST_CASE("flow calibration by volume: pulses over the collected volume")
     flowCalHandleEvent(EV_TICK_100MS);
     CHECK(flowCalByVolumeState() == 1);
     CHECK(hasEvent(takeCoreEvents(), EV_CAL_STATUS_A, 1));
-    CHECK(takeTrace() ==
-          "FlowCalV wait start -> wait master\n\r"
-          "FlowCalV wait master -> busy\n\r"
-          "FlowCalV stop pressed\n\r"
-          "FlowCalV volume ready CP=650000 PC=6500 CV=1000\n\r"
-          "FlowCalV done\n\r");
+    CHECK(takeTrace() == "FlowCalV wait start -> wait master\n\r"
+                         "FlowCalV wait master -> busy\n\r"
+                         "FlowCalV stop pressed\n\r"
+                         "FlowCalV volume ready CP=650000 PC=6500 CV=1000\n\r"
+                         "FlowCalV done\n\r");
 
     flowCalHandleEvent(EV_CAL_RESET);
     CHECK(datastoreGetUint32(DS_CAL_PULSE_COUNT) == 0);

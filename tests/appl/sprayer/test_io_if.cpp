@@ -107,13 +107,12 @@ TEST_CASE("the output error check compares the feedback with the commands")
         bool alarmEnabled;
         bool autoFilling;
         const char* trace;
-        uint32_t alarm;    // 0: none raised
+        uint32_t alarm;  // 0: none raised
     };
     const Case cases[] = {
         {"section stuck off, on", kOutputPins[2], false, true, true, true, "errorCheck_io_if: low err 2\n",
          SECTIONS_OUTPUT_ERROR},
-        {"section stuck off, alarm off", kOutputPins[2], false, true, false, true, "errorCheck_io_if: low err 2\n",
-         0},
+        {"section stuck off, alarm off", kOutputPins[2], false, true, false, true, "errorCheck_io_if: low err 2\n", 0},
         {"section stuck on, off", kOutputPins[0], true, false, false, true, "errorCheck_io_if: hi err 0\n",
          SECTIONS_OUTPUT_ERROR},
         {"section 13 stuck on", kOutputPins[12], true, false, true, false, "errorCheck_io_if: hi err 12\n",
@@ -327,9 +326,12 @@ TEST_CASE("digital inputs by logical id")
         uint32_t whenLow;
     };
     const Case cases[] = {
-        {IO_IF_INPUT_FREQUENCY_1, 81, 1, 0},   {IO_IF_INPUT_FREQUENCY_2, 79, 1, 0},
-        {IO_IF_INPUT_FREQUENCY_5, 80, 1, 0},   {IO_IF_INPUT_MASTER_SWITCH, 37, 1, 0},
-        {IO_IF_INPUT_REMOTE_MASTER, 42, 0, 1}, {3, 81, 0, 0},
+        {IO_IF_INPUT_FREQUENCY_1, 81, 1, 0},
+        {IO_IF_INPUT_FREQUENCY_2, 79, 1, 0},
+        {IO_IF_INPUT_FREQUENCY_5, 80, 1, 0},
+        {IO_IF_INPUT_MASTER_SWITCH, 37, 1, 0},
+        {IO_IF_INPUT_REMOTE_MASTER, 42, 0, 1},
+        {3, 81, 0, 0},
         {0x2000, 37, 0, 0},
     };
     for (const Case& c : cases) {
@@ -383,8 +385,12 @@ TEST_CASE("supply voltage: alarm 52 and millivolts")
 {
     resetOutputs();
     checkSupplyCases({
-        {4, 708, 1, 9983}, {4, 709, -1, 9997}, {4, 710, 0, 10010},
-        {4, 709, -1, 9997}, {1, 708, 1, 9983}, {7, 710, 0, 10010},
+        {4, 708, 1, 9983},
+        {4, 709, -1, 9997},
+        {4, 710, 0, 10010},
+        {4, 709, -1, 9997},
+        {1, 708, 1, 9983},
+        {7, 710, 0, 10010},
     });
     io_ifSetHardwareId(4);
     io_ifSupplyVoltageCallback(0, 1023);
@@ -444,7 +450,7 @@ TEST_CASE("a hotter board never gets a brighter backlight than its class allows"
             uint32_t temperatureClass;
             uint32_t dutyAt800;
         };
-        const Hot hot[] = {{0, 0, 204}, {156, 0, 204}, {157, 1, 204}, {183, 1, 204}, {184, 2, 204},
+        const Hot hot[] = {{0, 0, 204},   {156, 0, 204}, {157, 1, 204}, {183, 1, 204}, {184, 2, 204},
                            {280, 4, 204}, {281, 5, 219}, {472, 9, 394}, {1023, 9, 394}};
         io_ifSetHardwareId(5);
         for (const Hot& h : hot) {
@@ -517,8 +523,7 @@ TEST_CASE("frequency reports set the period handed to the pulse input")
     }
     SUBCASE("an unknown key is printed and dropped")
     {
-        const std::string output =
-            outputOf([] { io_ifFrequencyCallback(StandinFpga::reportWord(4, 1000, false), 3); });
+        const std::string output = outputOf([] { io_ifFrequencyCallback(StandinFpga::reportWord(4, 1000, false), 3); });
         CHECK(output == "io_if: error param32 not found: 3 \n\r");
         CHECK(io_ifGetFrequencyPeriodMs(3) == 0);
     }
@@ -616,8 +621,7 @@ TEST_CASE("power-off goes through the command runner")
 {
     console();
     io_ifPowerOff();
-    CHECK(readTextFile(console().root + "/var/log/commands.log").find("shutdown -hP -t 0 0\n") !=
-          std::string::npos);
+    CHECK(readTextFile(console().root + "/var/log/commands.log").find("shutdown -hP -t 0 0\n") != std::string::npos);
 }
 
 TEST_CASE("centred section pins by section count")
@@ -632,10 +636,8 @@ TEST_CASE("centred section pins by section count")
         {1, {0x1010}},
         {2, {0x100E, 0x1012}},
         {12, {0x1004, 0x1006, 0x1008, 0x100A, 0x100C, 0x100E, 0x1012, 0x1014, 0x1018, 0x101A, 0x101C, 0x1016}},
-        {13, {0x1004, 0x1006, 0x1008, 0x100A, 0x100C, 0x100E, 0x1010, 0x1012, 0x1014, 0x1018, 0x101A, 0x101C,
-              0x1016}},
-        {99, {0x1004, 0x1006, 0x1008, 0x100A, 0x100C, 0x100E, 0x1010, 0x1012, 0x1014, 0x1018, 0x101A, 0x101C,
-              0x1016}},
+        {13, {0x1004, 0x1006, 0x1008, 0x100A, 0x100C, 0x100E, 0x1010, 0x1012, 0x1014, 0x1018, 0x101A, 0x101C, 0x1016}},
+        {99, {0x1004, 0x1006, 0x1008, 0x100A, 0x100C, 0x100E, 0x1010, 0x1012, 0x1014, 0x1018, 0x101A, 0x101C, 0x1016}},
     };
     for (const Case& c : cases) {
         CAPTURE(c.sections);
@@ -731,8 +733,8 @@ TEST_CASE("the input loop logs its late passes")
     const size_t from = capture.peek().size();
     // One pass starts 31 ms after the one before it.
     clockAdvanceMs(31);
-    const bool logged = waitFor(
-        [&] { return capture.peek().find("io_if update: mist 1 of ", from) != std::string::npos; }, 10000);
+    const bool logged =
+        waitFor([&] { return capture.peek().find("io_if update: mist 1 of ", from) != std::string::npos; }, 10000);
     clockUseReal();
     const std::string output = capture.text();
     CHECK(logged);

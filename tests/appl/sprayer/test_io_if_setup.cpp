@@ -57,10 +57,10 @@ TEST_CASE("pins are set up by section count")
     struct Case {
         uint16_t sections;
         uint8_t switches;
-        uint32_t lastSectionOutput;   // highest section output configured (0: none above 8)
-        Mode fillOutput;              // pin 0x1016
-        Mode fillFeedback;            // pin 0x104C
-        Mode frequency2;              // pin 0x104F
+        uint32_t lastSectionOutput;  // highest section output configured (0: none above 8)
+        Mode fillOutput;             // pin 0x1016
+        Mode fillFeedback;           // pin 0x104C
+        Mode frequency2;             // pin 0x104F
         int fillOutputLevel;
     };
     const Case cases[] = {

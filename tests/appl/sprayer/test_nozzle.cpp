@@ -216,7 +216,7 @@ TEST_CASE("nozzle data: a size's code is its capacity colour, distinct within it
     const struct {
         const char* name;
         uint32_t code;
-    } colours[] = {{"01", 2}, {"015", 3}, {"02", 4}, {"025", 5}, {"03", 6},
+    } colours[] = {{"01", 2}, {"015", 3}, {"02", 4},  {"025", 5}, {"03", 6},
                    {"04", 8}, {"05", 9},  {"06", 10}, {"08", 11}};
     for (uint32_t t = 0; t < NOZZLE_TYPE_COUNT; ++t) {
         std::set<uint32_t> codes;
@@ -253,8 +253,10 @@ TEST_CASE("nozzle data: every catalogue record is whole: flows by the flow law, 
         CHECK(r->refPressure >= r->minPressure);
         CHECK(r->refPressure <= r->maxPressure);
         CHECK(r->refFlow > 0.0f);
-        CHECK(r->flowAtMinPressure == doctest::Approx(r->refFlow * std::sqrt(r->minPressure / r->refPressure)).epsilon(0.001));
-        CHECK(r->flowAtMaxPressure == doctest::Approx(r->refFlow * std::sqrt(r->maxPressure / r->refPressure)).epsilon(0.001));
+        CHECK(r->flowAtMinPressure ==
+              doctest::Approx(r->refFlow * std::sqrt(r->minPressure / r->refPressure)).epsilon(0.001));
+        CHECK(r->flowAtMaxPressure ==
+              doctest::Approx(r->refFlow * std::sqrt(r->maxPressure / r->refPressure)).epsilon(0.001));
         // Set boundaries fall from class to class and lie in the pressure range.
         float above = r->maxPressure + 1.0f;
         bool anySet = false;
@@ -405,8 +407,8 @@ TEST_CASE("nozzle data: reference modes, pressure limits and custom values")
 
         const std::string file = readTextFile(nozinfoCustomFilePath());
         CHECK(file.find("[noz_custom]") != std::string::npos);
-        CHECK(nozinfoCustomFilePath() == coreTestWorkDir().substr(0, coreTestWorkDir().rfind('/')) +
-                                             "/usr/local/velmar/share/config/nozinfo.ini");
+        CHECK(nozinfoCustomFilePath() ==
+              coreTestWorkDir().substr(0, coreTestWorkDir().rfind('/')) + "/usr/local/velmar/share/config/nozinfo.ini");
 
         // A restart in the other mode reads them back.
         nozinfoSetReferenceMode(0);

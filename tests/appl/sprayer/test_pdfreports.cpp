@@ -157,8 +157,8 @@ TEST_CASE("job report: the job's counters on an A4 page named after the job and 
     for (const char* expected :
          {"Job Data Report", "Report Created: 9 Dec 2026 at 09:5", "Job Data: Job Counter 3",
           "Start Date: 9 December 2026", "Start Time: 9:55", "Total Application Time: 1 hours 2 minutes",
-          "Amount: 987654 l", "Driven Distance: 1500 m", "Area: 24.68 ha", "Additional Notes",
-          "www.velmar.example", "Quorin 5520"}) {
+          "Amount: 987654 l", "Driven Distance: 1500 m", "Area: 24.68 ha", "Additional Notes", "www.velmar.example",
+          "Quorin 5520"}) {
         CAPTURE(expected);
         CHECK(text.find(expected) != std::string::npos);
     }
@@ -184,12 +184,21 @@ TEST_CASE("job report: values and units by unit system and sprayer mode")
         std::vector<std::string> absent;
     };
     const Case cases[] = {
-        {"never started, short time, large amount", UNIT_SYSTEM_METRIC, 0, 0, JobRecord{59, 0, 2500000, 0, 0.0},
+        {"never started, short time, large amount",
+         UNIT_SYSTEM_METRIC,
+         0,
+         0,
+         JobRecord{59, 0, 2500000, 0, 0.0},
          {"Total Application Time: 0 hours 0 minutes", "Amount: 2.5e+06 l", "Start Date:", "Start Time:"},
          {"1970", "January", "0:00"}},
         {"metric NH3", UNIT_SYSTEM_METRIC, 1, 0, JobRecord{0, 100, 500, 0, 0.0}, {"Amount: 500 kg", "Area: 1 ha"}, {}},
-        {"US turf", UNIT_SYSTEM_US, 0, 1, JobRecord{0, 100, 3785, 1000, 0.0},
-         {"Amount: 1000 gal", "1000 sq ft", "ft"}, {}},
+        {"US turf",
+         UNIT_SYSTEM_US,
+         0,
+         1,
+         JobRecord{0, 100, 3785, 1000, 0.0},
+         {"Amount: 1000 gal", "1000 sq ft", "ft"},
+         {}},
         {"US acres", UNIT_SYSTEM_US, 0, 0, JobRecord{0, 40469, 0, 0, 0.0}, {"Area: 1000.01 ac"}, {}},
         {"US NH3", UNIT_SYSTEM_US, 1, 0, JobRecord{0, 0, 1000, 0, 0.0}, {"Amount: 2205 lb"}, {}},
     };
@@ -200,8 +209,7 @@ TEST_CASE("job report: values and units by unit system and sprayer mode")
         setItem(DS_TURF_UNITS, c.turf);
         setRecord(5, c.record);
         const QDateTime start = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(c.record.startTimeMs / 1000));
-        const std::string file =
-            stick() + "/trip6_" + start.toString("yyMMddhhmm").toStdString() + ".pdf";
+        const std::string file = stick() + "/trip6_" + start.toString("yyMMddhhmm").toStdString() + ".pdf";
         REQUIRE(tripCntSavePdf(5));
         const std::string text = pdfText(file);
         for (const std::string& expected : c.expected) {

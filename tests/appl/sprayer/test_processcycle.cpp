@@ -36,11 +36,21 @@ struct Cycle {
         processInitAlarms();
         processCycleReset();
         const std::pair<uint32_t, uint32_t> settings[] = {
-            {DS_PRESSURE_SENSOR_PRESENT, 0}, {DS_FLOW_SENSOR_PRESENT, 0}, {DS_TANK_SENSOR_PRESENT, 0},
-            {DS_FILL_FLOW_SENSOR_PRESENT, 0}, {DS_SPRAYING_ACTIVE, 0},    {DS_MASTER_SWITCH, 0},
-            {DS_DENSITY_FACTOR, 1000},        {DS_SPEED_SOURCE, 3},        {DS_SPEED_CAL_NUMBER, 0},
-            {DS_AUTOMATIC_REGULATION, 0},     {DS_CORE_FLAG_18, 0},        {DS_SECTION_VALVE_BEHAVIOR, 0},
-            {DS_STATUS_BITS, 0},              {DS_REGULATION_MODE, 0},     {DS_AUTO_FILLING_ENABLED, 0},
+            {DS_PRESSURE_SENSOR_PRESENT, 0},
+            {DS_FLOW_SENSOR_PRESENT, 0},
+            {DS_TANK_SENSOR_PRESENT, 0},
+            {DS_FILL_FLOW_SENSOR_PRESENT, 0},
+            {DS_SPRAYING_ACTIVE, 0},
+            {DS_MASTER_SWITCH, 0},
+            {DS_DENSITY_FACTOR, 1000},
+            {DS_SPEED_SOURCE, 3},
+            {DS_SPEED_CAL_NUMBER, 0},
+            {DS_AUTOMATIC_REGULATION, 0},
+            {DS_CORE_FLAG_18, 0},
+            {DS_SECTION_VALVE_BEHAVIOR, 0},
+            {DS_STATUS_BITS, 0},
+            {DS_REGULATION_MODE, 0},
+            {DS_AUTO_FILLING_ENABLED, 0},
             {DS_FILLING_ACTIVE, 0},
         };
         for (const auto& s : settings)
@@ -105,8 +115,8 @@ TEST_CASE("pressure from the sensor: zero point, full scale and the low-reading 
         uint32_t raw, pressure, lowAlarm;
     };
     // round((raw - zero) x max / (1023 - zero)); raw + 20 below the zero point is a broken sensor.
-    for (const Case c : {Case{100, 0, 0}, Case{1023, 1000, 0}, Case{561, 499, 0}, Case{562, 501, 0},
-                         Case{80, 0, 0}, Case{79, 0, 1}, Case{0, 0, 1}, Case{120, 22, 0}}) {
+    for (const Case c : {Case{100, 0, 0}, Case{1023, 1000, 0}, Case{561, 499, 0}, Case{562, 501, 0}, Case{80, 0, 0},
+                         Case{79, 0, 1}, Case{0, 0, 1}, Case{120, 22, 0}}) {
         CAPTURE(c.raw);
         setItem(DS_LIVE_PRESSURE_RAW, c.raw);
         passes(3);  // through the raw reading's filter
@@ -310,8 +320,8 @@ TEST_CASE("tank content without a level sensor, and what it still covers")
         pulsSetCounterMode(9, 300, 0);
         processUpdateTankContent();
         CHECK(getItem(DS_ACTUAL_CONTENT) == 1500);
-        CHECK(getItem(DS_RUN_AREA) == 750);      // 7.50 ha
-        CHECK(getItem(DS_RUN_DISTANCE) == 3750); // 7.5 ha over 20 m
+        CHECK(getItem(DS_RUN_AREA) == 750);       // 7.50 ha
+        CHECK(getItem(DS_RUN_DISTANCE) == 3750);  // 7.5 ha over 20 m
     }
     SUBCASE("with a fill-flow sensor counters 8 and 9; a negative sum reads 0 and stops them")
     {
@@ -349,7 +359,7 @@ TEST_CASE("without a trusted meter the volume counter integrates the used flow, 
     Cycle cycle;
     clockUseManual();
     setItem(DS_MASTER_SWITCH, 1);
-    processUpdateSprayState(0);  // manual regulation: spraying with the master
+    processUpdateSprayState(0);      // manual regulation: spraying with the master
     setItem(DS_REGULATION_MODE, 0);  // pressure-based: no meter count
     setItem(DS_RUN_COUNT_270, 0);
     processUpdateTankContent();  // the pass time from which the next one counts
@@ -465,9 +475,9 @@ TEST_CASE("the first volume pass after the start integrates no flow of the time 
     clockAdvanceMs(600000);
     setItem(DS_MASTER_SWITCH, 1);
     processUpdateSprayState(0);
-    setItem(DS_REGULATION_MODE, 0);  // pressure-based: the volume follows the used flow
+    setItem(DS_REGULATION_MODE, 0);    // pressure-based: the volume follows the used flow
     setItem(DS_RUN_COUNT_270, 10000);  // 100 l/min
-    pulsClearCounter(5);  // as a pass without a meter does
+    pulsClearCounter(5);               // as a pass without a meter does
     const uint32_t before = counterUnits(5);
     processUpdateTankContent();
     CHECK(counterUnits(5) == before);
@@ -489,7 +499,7 @@ TEST_CASE("the first pass after the start takes the speed counters as they stand
     // The cycle starts on source 0; the others are taken into use in the first pass.
     for (const Case c : {Case{0, 14}, Case{2, 16}, Case{3, 18}}) {
         CAPTURE(c.source);
-        Cycle cycle;  // the start
+        Cycle cycle;                               // the start
         REQUIRE(pulsupdtInitPulsCounters() == 0);  // the job trips follow the distance and area counters
         clockUseManual();
         setItem(DS_SPEED_SOURCE, c.source);
@@ -580,7 +590,6 @@ TEST_CASE("ground driven between two passes while the boom opens is not sprayed;
     takeEvents();
 }
 
-
 TEST_CASE("regulation turns pressure-based below the low-flow limit and back only 20 % above it")
 {
     Cycle cycle;
@@ -592,7 +601,7 @@ TEST_CASE("regulation turns pressure-based below the low-flow limit and back onl
     setItem(DS_CROP_SPRAYER_MODE, 1);
     setItem(DS_CURRENT_TIP_PRESET, 0);
     REQUIRE(nozpresetSetNozzleType(0, 1) == 1);
-    setItem(DS_LOW_FLOW_LIMIT, 100);     // 1.00 l/min x 10
+    setItem(DS_LOW_FLOW_LIMIT, 100);      // 1.00 l/min x 10
     setItem(DS_FLOW_CAL_NUMBER, 600000);  // 600 pulses per litre: 10 x Hz in l/min x 100
     setItem(DS_RUN_FLAG_230, 0);
     struct Case {

@@ -39,11 +39,16 @@ TEST_CASE("the mask sequence sets the debug mask and its item")
         uint16_t after;
     };
     const Case cases[] = {
-        {"dmask0", 0x0101, 0x0000}, {"dmask1", 0x0100, 0x0101}, {"dmask2", 0x0100, 0x0108},
-        {"dmask3", 0x0100, 0x0110}, {"dmaskx", 0x0011, 0x8000}, {"dmaskall", 0x0001, 0xFFFF},
+        {"dmask0", 0x0101, 0x0000},
+        {"dmask1", 0x0100, 0x0101},
+        {"dmask2", 0x0100, 0x0108},
+        {"dmask3", 0x0100, 0x0110},
+        {"dmaskx", 0x0011, 0x8000},
+        {"dmaskall", 0x0001, 0xFFFF},
         {"dmaskloop", 0x0001, 0x0003},
         // A wrong last letter of a word leaves the mask.
-        {"dmaskalx", 0x0001, 0x0001}, {"dmaskloox", 0x0001, 0x0001},
+        {"dmaskalx", 0x0001, 0x0001},
+        {"dmaskloox", 0x0001, 0x0001},
     };
     for (const Case& c : cases) {
         CAPTURE(std::string(c.typed));

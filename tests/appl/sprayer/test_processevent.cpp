@@ -246,7 +246,7 @@ TEST_CASE("the call observer sees each call, in order, before its case, and chan
 TEST_CASE("sprayer mode: NH3 and back to crop")
 {
     Dispatcher dispatcher;
-    const uint32_t cleared[] = {DS_APPL_RATE_1,        DS_APPL_RATE_2,        DS_APPL_RATE_3,
+    const uint32_t cleared[] = {DS_APPL_RATE_1,       DS_APPL_RATE_2,       DS_APPL_RATE_3,
                                 DS_COMMAND_VALUE_141, DS_COMMAND_VALUE_142, DS_TARGET_RATE};
     auto fill = [&] {
         for (uint32_t item : cleared)
@@ -267,10 +267,17 @@ TEST_CASE("sprayer mode: NH3 and back to crop")
         CHECK(dsValue(item) == 0);
     }
     const std::pair<uint32_t, uint32_t> nh3[] = {
-        {DS_NH3_MODE, 1},           {DS_CROP_SPRAYER_MODE, 0},  {DS_CORE_FLAG_121, 0},
-        {DS_FLOW_SENSOR_PRESENT, 1}, {DS_FILL_FLOW_SENSOR_PRESENT, 0}, {DS_TANK_SENSOR_PRESENT, 0},
-        {DS_SECTION_VALVE_TYPE, 0}, {DS_REG_VALVE_TYPE, 0},     {DS_AUTO_FILLING_ENABLED, 0},
-        {DS_REGULATION_MODE, 1},    {DS_CIRCULATION_MODE, 0},
+        {DS_NH3_MODE, 1},
+        {DS_CROP_SPRAYER_MODE, 0},
+        {DS_CORE_FLAG_121, 0},
+        {DS_FLOW_SENSOR_PRESENT, 1},
+        {DS_FILL_FLOW_SENSOR_PRESENT, 0},
+        {DS_TANK_SENSOR_PRESENT, 0},
+        {DS_SECTION_VALVE_TYPE, 0},
+        {DS_REG_VALVE_TYPE, 0},
+        {DS_AUTO_FILLING_ENABLED, 0},
+        {DS_REGULATION_MODE, 1},
+        {DS_CIRCULATION_MODE, 0},
     };
     for (const auto& item : nh3) {
         CAPTURE(item.first);
@@ -287,9 +294,14 @@ TEST_CASE("sprayer mode: NH3 and back to crop")
         CHECK(dsValue(item) == 0);
     }
     const std::pair<uint32_t, uint32_t> crop[] = {
-        {DS_NH3_MODE, 0}, {DS_CROP_SPRAYER_MODE, 1}, {DS_CORE_FLAG_121, 1}, {DS_REG_VALVE_TYPE, 1},
+        {DS_NH3_MODE, 0},
+        {DS_CROP_SPRAYER_MODE, 1},
+        {DS_CORE_FLAG_121, 1},
+        {DS_REG_VALVE_TYPE, 1},
         // Crop mode leaves the sensor and valve settings as they were.
-        {DS_FLOW_SENSOR_PRESENT, 0}, {DS_TANK_SENSOR_PRESENT, 1}, {DS_CIRCULATION_MODE, 2},
+        {DS_FLOW_SENSOR_PRESENT, 0},
+        {DS_TANK_SENSOR_PRESENT, 1},
+        {DS_CIRCULATION_MODE, 2},
     };
     for (const auto& item : crop) {
         CAPTURE(item.first);

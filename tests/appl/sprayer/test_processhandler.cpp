@@ -146,8 +146,8 @@ TEST_CASE("every event passes the five links in their order, treated by the hand
     ChainSpy spy;
     // Arguments mark the posted events among those the handling itself posts.
     const std::vector<std::pair<uint32_t, uint32_t>> events = {
-        {EV_TICK_100MS, 70001}, {EV_TICK_1S, 70002},   {EV_TICK_500MS, 70003}, {EV_MASTER_OFF, 70004},
-        {EV_SET_BOOST, 70005},  {EV_REGULATION_TICK, 70006}, {4242, 70007},    {EV_ALARM_SHOWN, 70008},
+        {EV_TICK_100MS, 70001}, {EV_TICK_1S, 70002},         {EV_TICK_500MS, 70003}, {EV_MASTER_OFF, 70004},
+        {EV_SET_BOOST, 70005},  {EV_REGULATION_TICK, 70006}, {4242, 70007},          {EV_ALARM_SHOWN, 70008},
     };
     deliver(events);
     for (const auto& event : events) {

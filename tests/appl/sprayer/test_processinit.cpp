@@ -38,9 +38,8 @@ void watchChain()
     processEventChain()[0] = countingLink;
 }
 
-const uint32_t kPeriodicIds[] = {EV_TICK_100MS_AUX, EV_TICK_10S,     EV_TICK_1S,  EV_TICK_500MS,
-                                 EV_TICK_250MS,     EV_TICK_100MS,   EV_TICK_50MS, EV_PROCESS_TICK,
-                                 EV_CAL_TICK};
+const uint32_t kPeriodicIds[] = {EV_TICK_100MS_AUX, EV_TICK_10S,  EV_TICK_1S,      EV_TICK_500MS, EV_TICK_250MS,
+                                 EV_TICK_100MS,     EV_TICK_50MS, EV_PROCESS_TICK, EV_CAL_TICK};
 
 // Runs the loop a little over a second and reports how often each periodic event came.
 void reportPeriodicEvents()
@@ -122,9 +121,9 @@ TEST_CASE("a fresh console starts, prints its banner, makes its share directory 
     CHECK(run.output.find("no InitAll") == std::string::npos);
 
     const std::pair<uint32_t, long long> intervals[] = {
-        {EV_TICK_100MS_AUX, 100}, {EV_TICK_10S, 10000}, {EV_TICK_1S, 1000}, {EV_TICK_500MS, 500},
-        {EV_TICK_250MS, 250},     {EV_TICK_100MS, 100}, {EV_TICK_50MS, -1}, {EV_PROCESS_TICK, 66},
-        {EV_CAL_TICK, 66},
+        {EV_TICK_100MS_AUX, 100}, {EV_TICK_10S, 10000},  {EV_TICK_1S, 1000},
+        {EV_TICK_500MS, 500},     {EV_TICK_250MS, 250},  {EV_TICK_100MS, 100},
+        {EV_TICK_50MS, -1},       {EV_PROCESS_TICK, 66}, {EV_CAL_TICK, 66},
     };
     for (const auto& interval : intervals) {
         CAPTURE(interval.first);
@@ -149,22 +148,43 @@ TEST_CASE("a fresh console starts, prints its banner, makes its share directory 
 
 TEST_CASE("a fresh console takes the first-run defaults")
 {
-    const StartRun run = runStart([] {}, [] {
-        const uint32_t items[] = {DS_TARGET_RATE,        DS_REG_VALVE_CAPACITY, DS_SETTINGS_PASSWORD,
-                                  DS_NUMBER_OF_SECTIONS, DS_ACTIVE_SECTIONS,    DS_TIP_SPACING,
-                                  DS_FLOW_CAL_NUMBER,    DS_FILL_FLOW_CAL_NUMBER, DS_BRIGHTNESS,
-                                  DS_NIGHT_STYLE,        DS_SPEED_SOURCE,       DS_CROP_SPRAYER_MODE,
-                                  DS_DENSITY_FACTOR,     DS_SPRAYER_MODE_FACTOR, DS_PHYS_SECTION_SWITCHES,
-                                  DS_MAX_SECTIONS,       DS_REF_PRESSURE,       DS_CALC_SPEED,
-                                  DS_CALC_PRESSURE,      DS_DIGITAL_INPUT_BITS, DS_BOOST_PERCENT,
-                                  DS_DEBUG_MASK,         DS_DEBUG_LEVEL,        DS_ALARMS_IN_MANUAL_MODE,
-                                  DS_PAGE_MODE,          DS_REGULATION_MODE,    DS_KEY_BEEP,
-                                  DS_FLOW_PRINTOUT_ENABLED, DS_MANUAL_PRESSURE_BITS, DS_APPL_RATE_NUMBER};
-        for (uint32_t id : items)
-            reportItem(id);
-        for (uint32_t id : kMapIds)
-            report("map" + std::to_string(id), mapText(id));
-    });
+    const StartRun run = runStart([] {},
+                                  [] {
+                                      const uint32_t items[] = {DS_TARGET_RATE,
+                                                                DS_REG_VALVE_CAPACITY,
+                                                                DS_SETTINGS_PASSWORD,
+                                                                DS_NUMBER_OF_SECTIONS,
+                                                                DS_ACTIVE_SECTIONS,
+                                                                DS_TIP_SPACING,
+                                                                DS_FLOW_CAL_NUMBER,
+                                                                DS_FILL_FLOW_CAL_NUMBER,
+                                                                DS_BRIGHTNESS,
+                                                                DS_NIGHT_STYLE,
+                                                                DS_SPEED_SOURCE,
+                                                                DS_CROP_SPRAYER_MODE,
+                                                                DS_DENSITY_FACTOR,
+                                                                DS_SPRAYER_MODE_FACTOR,
+                                                                DS_PHYS_SECTION_SWITCHES,
+                                                                DS_MAX_SECTIONS,
+                                                                DS_REF_PRESSURE,
+                                                                DS_CALC_SPEED,
+                                                                DS_CALC_PRESSURE,
+                                                                DS_DIGITAL_INPUT_BITS,
+                                                                DS_BOOST_PERCENT,
+                                                                DS_DEBUG_MASK,
+                                                                DS_DEBUG_LEVEL,
+                                                                DS_ALARMS_IN_MANUAL_MODE,
+                                                                DS_PAGE_MODE,
+                                                                DS_REGULATION_MODE,
+                                                                DS_KEY_BEEP,
+                                                                DS_FLOW_PRINTOUT_ENABLED,
+                                                                DS_MANUAL_PRESSURE_BITS,
+                                                                DS_APPL_RATE_NUMBER};
+                                      for (uint32_t id : items)
+                                          reportItem(id);
+                                      for (uint32_t id : kMapIds)
+                                          report("map" + std::to_string(id), mapText(id));
+                                  });
     INFO(run.output);
     REQUIRE(run.status == 0);
     checkItems(run, {
@@ -310,17 +330,18 @@ TEST_CASE("a later start validates what it finds and leaves the rest")
 // into range must still be one the store takes.
 TEST_CASE("brightness is brought into range and stored back")
 {
-    const StartRun run = runStart([] { REQUIRE(standinSetAdc(sysrootDir(), 1, 250)); }, [] {
-        runEventLoop(1500);
-        report("hardware", processHardwareId());
-        report("wronghw", alarmIsActive(WRONG_HW));
-        const uint32_t planted[] = {10, 130, 60};
-        for (uint32_t value : planted) {
-            plant(DS_BRIGHTNESS, value);
-            SetBrightness();
-            report("brightness" + std::to_string(value), dsValue(DS_BRIGHTNESS));
-        }
-    });
+    const StartRun run = runStart([] { REQUIRE(standinSetAdc(sysrootDir(), 1, 250)); },
+                                  [] {
+                                      runEventLoop(1500);
+                                      report("hardware", processHardwareId());
+                                      report("wronghw", alarmIsActive(WRONG_HW));
+                                      const uint32_t planted[] = {10, 130, 60};
+                                      for (uint32_t value : planted) {
+                                          plant(DS_BRIGHTNESS, value);
+                                          SetBrightness();
+                                          report("brightness" + std::to_string(value), dsValue(DS_BRIGHTNESS));
+                                      }
+                                  });
     INFO(run.output);
     REQUIRE(run.status == 0);
     // A divider reading of 250 is revision 14.

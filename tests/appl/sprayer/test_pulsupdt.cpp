@@ -64,13 +64,13 @@ TEST_CASE("pulse counters: the set-up of counters 1 to 21")
         uint32_t counter, w1, w2, w3, w7, w8;
     };
     const Row rows[] = {
-        {1, 500, 1000, 1, 1, 60000},     {2, 50, 1000, 0, 100, 600},       {3, 500, 1000, 1, 1, 60000},
-        {4, 100, 1000, 0, 100, 600},     {5, 200, 1000, 0, 1000000, 60000}, {6, 200, 1000, 0, 1000000, 60000},
-        {7, 1, 1000, 1, 1, 60000},       {8, 500, 1000, 1, 1, 60000},      {9, 200, 1000, 1, 1, 60000},
-        {10, 200, 1000, 1, 1, 60000},    {11, 200, 500, 0, 10, 360},       {12, 200, 1000, 0, 10, 60000},
-        {13, 200, 2000, 0, 10, 360},     {14, 200, 1000, 0, 10, 60000},    {15, 200, 2000, 0, 10, 360},
-        {16, 200, 1000, 0, 10, 60000},   {17, 200, 2000, 100, 10, 360},    {18, 200, 1000, 100, 10, 60000},
-        {19, 1, 1000, 1, 1000, 60000},   {20, 1, 1000, 1, 100000000, 60000}, {21, 200, 1000, 1, 1000, 60000},
+        {1, 500, 1000, 1, 1, 60000},   {2, 50, 1000, 0, 100, 600},         {3, 500, 1000, 1, 1, 60000},
+        {4, 100, 1000, 0, 100, 600},   {5, 200, 1000, 0, 1000000, 60000},  {6, 200, 1000, 0, 1000000, 60000},
+        {7, 1, 1000, 1, 1, 60000},     {8, 500, 1000, 1, 1, 60000},        {9, 200, 1000, 1, 1, 60000},
+        {10, 200, 1000, 1, 1, 60000},  {11, 200, 500, 0, 10, 360},         {12, 200, 1000, 0, 10, 60000},
+        {13, 200, 2000, 0, 10, 360},   {14, 200, 1000, 0, 10, 60000},      {15, 200, 2000, 0, 10, 360},
+        {16, 200, 1000, 0, 10, 60000}, {17, 200, 2000, 100, 10, 360},      {18, 200, 1000, 100, 10, 60000},
+        {19, 1, 1000, 1, 1000, 60000}, {20, 1, 1000, 1, 100000000, 60000}, {21, 200, 1000, 1, 1000, 60000},
     };
     // Counters 2 and 5 carry the flow factor set after the set-up; read the fresh records.
     REQUIRE(pulsupdtInitPulsCounters() == 0);
@@ -146,14 +146,11 @@ TEST_CASE("pulse counters: flow factors follow the calibration items")
             uint32_t factor;
         };
         const Case cases[] = {
-            {100, 650000, 1538},    // the default: what the calibration number alone gives
-            {100, 4900000, 204},
-            {110, 650000, 1399},    // 10^11 / 71500000 = 1398.6
-            {1, 650000, 153846},    // 10^11 / 650000
-            {3, 650000, 51282},
-            {20000, 650000, 8},     // 1.3 x 10^10 fits only in 64 bits
-            {7000, 4900000, 3},
-            {0, 650000, 0},         // no division by zero
+            {100, 650000, 1538},                       // the default: what the calibration number alone gives
+            {100, 4900000, 204}, {110, 650000, 1399},  // 10^11 / 71500000 = 1398.6
+            {1, 650000, 153846},                       // 10^11 / 650000
+            {3, 650000, 51282},  {20000, 650000, 8},   // 1.3 x 10^10 fits only in 64 bits
+            {7000, 4900000, 3},  {0, 650000, 0},       // no division by zero
         };
         for (const Case& c : cases) {
             CAPTURE(c.k);
@@ -252,8 +249,9 @@ TEST_CASE("pulse counters: the speed factor goes to the selected source's pair")
         uint32_t first, second;
     };
     const Case cases[] = {
-        {0, DS_SPEED_CAL_NUMBER_B, 13, 14}, {1, DS_SPEED_CAL_NUMBER_A, 11, 12}, {2, DS_SPEED_CAL_NUMBER, 15, 16},
-        {3, 0, 17, 18},                     {4, DS_SPEED_CAL_NUMBER, 15, 16},   {200, DS_SPEED_CAL_NUMBER, 15, 16},
+        {0, DS_SPEED_CAL_NUMBER_B, 13, 14}, {1, DS_SPEED_CAL_NUMBER_A, 11, 12},
+        {2, DS_SPEED_CAL_NUMBER, 15, 16},   {3, 0, 17, 18},
+        {4, DS_SPEED_CAL_NUMBER, 15, 16},   {200, DS_SPEED_CAL_NUMBER, 15, 16},
     };
     for (const Case& c : cases) {
         CAPTURE(c.source);
@@ -265,7 +263,7 @@ TEST_CASE("pulse counters: the speed factor goes to the selected source's pair")
             continue;
         }
         REQUIRE(datastoreSetUint32(c.item, 3000) == DS_OK);
-        CHECK(unitOf(c.first) == 333);   // 10^6 / 3000, rounded
+        CHECK(unitOf(c.first) == 333);  // 10^6 / 3000, rounded
         CHECK(unitOf(c.second) == 333);
         REQUIRE(datastoreSetUint32(c.item, 0) == DS_OK);
         CHECK(unitOf(c.first) == 0);

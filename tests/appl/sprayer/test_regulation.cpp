@@ -39,15 +39,19 @@ struct Regulation {
         setItem(DS_RUN_FLAG_308, 1);
         regulInit();
         const std::pair<uint32_t, uint32_t> settings[] = {
-            {DS_PULSE_COUNT_266, 0},  {DS_PULSE_COUNT_267, 0},   {DS_REG_VALVE_CAPACITY, 10},
-            {DS_COARSE_VALVE_CAL, 10}, {DS_REG_DEADBAND, 50},     {DS_MIN_REG_VOLTAGE, 60},
-            {DS_FINE_VALVE_CAL, 5},    {DS_REG_VALVE_TIME, 60},   {DS_REG_VALVE_TYPE, 0},
-            {DS_DEFAULT_VALVE_POSITION, 40}, {DS_REG_START_DELAY, 20}, {DS_IDLE_PRESSURE, 0},
-            {DS_CROP_SPRAYER_MODE, 0}, {DS_CORE_FLAG_13, 0},      {DS_SECTION_VALVE_TYPE, 0},
-            {DS_SPRAYING_ACTIVE, 0},   {DS_MASTER_VALVE_CAL, 0},  {DS_TANK_SHAPE_CAL_ACTIVE, 0},
-            {DS_RUN_FLAG_327, 0},      {DS_RUN_FLAG_328, 0},      {DS_RUN_FLAG_230, 0},
-            {DS_REGULATION_MODE, 1},   {DS_FLOW_SENSOR_PRESENT, 1}, {DS_PRESSURE_SENSOR_PRESENT, 0},
-            {DS_DENSITY_FACTOR, 1000}, {DS_MANUAL_PRESSURE_BITS, 0},
+            {DS_PULSE_COUNT_266, 0},     {DS_PULSE_COUNT_267, 0},
+            {DS_REG_VALVE_CAPACITY, 10}, {DS_COARSE_VALVE_CAL, 10},
+            {DS_REG_DEADBAND, 50},       {DS_MIN_REG_VOLTAGE, 60},
+            {DS_FINE_VALVE_CAL, 5},      {DS_REG_VALVE_TIME, 60},
+            {DS_REG_VALVE_TYPE, 0},      {DS_DEFAULT_VALVE_POSITION, 40},
+            {DS_REG_START_DELAY, 20},    {DS_IDLE_PRESSURE, 0},
+            {DS_CROP_SPRAYER_MODE, 0},   {DS_CORE_FLAG_13, 0},
+            {DS_SECTION_VALVE_TYPE, 0},  {DS_SPRAYING_ACTIVE, 0},
+            {DS_MASTER_VALVE_CAL, 0},    {DS_TANK_SHAPE_CAL_ACTIVE, 0},
+            {DS_RUN_FLAG_327, 0},        {DS_RUN_FLAG_328, 0},
+            {DS_RUN_FLAG_230, 0},        {DS_REGULATION_MODE, 1},
+            {DS_FLOW_SENSOR_PRESENT, 1}, {DS_PRESSURE_SENSOR_PRESENT, 0},
+            {DS_DENSITY_FACTOR, 1000},   {DS_MANUAL_PRESSURE_BITS, 0},
         };
         for (const auto& s : settings)
             setItem(s.first, s.second);
@@ -552,8 +556,8 @@ TEST_CASE("air-pressure targets follow the liquid pressure along the table row")
     struct Case {
         uint32_t liquid, air;
     };
-    for (const Case c : {Case{0, 100}, Case{149, 100}, Case{150, 100}, Case{175, 115}, Case{200, 130},
-                         Case{249, 149}, Case{250, 150}, Case{400, 150}}) {
+    for (const Case c : {Case{0, 100}, Case{149, 100}, Case{150, 100}, Case{175, 115}, Case{200, 130}, Case{249, 149},
+                         Case{250, 150}, Case{400, 150}}) {
         CAPTURE(c.liquid);
         CHECK(regulAirTarget(c.liquid) == c.air);
     }
@@ -651,8 +655,8 @@ TEST_CASE("average speed of the last spraying period")
         uint16_t expected;
     };
     // Too short, or no distance: unchanged; beyond 99.99 km/h: unknown.
-    for (const Case c : {Case{500, 20, 1000}, Case{0, 100, 1000}, Case{-5, 100, 1000}, Case{100000, 30, 0},
-                         Case{100, 36, 1000}}) {
+    for (const Case c :
+         {Case{500, 20, 1000}, Case{0, 100, 1000}, Case{-5, 100, 1000}, Case{100000, 30, 0}, Case{100, 36, 1000}}) {
         CAPTURE(c.metres);
         CAPTURE(c.seconds);
         regulSprayingChanged(1);

@@ -98,10 +98,10 @@ TEST_CASE("duty from a flow error: dead band, two slopes and full duty")
         uint32_t error, duty;
     };
     const Case cases[] = {
-        {0, 0},     {99, 0},    // inside the dead band
-        {100, 484},            // just outside: the minimum duty
-        {125, 545}, {150, 605}, // first slope up to mid at the knee
-        {275, 787},            // second slope
+        {0, 0},     {99, 0},     // inside the dead band
+        {100, 484},              // just outside: the minimum duty
+        {125, 545}, {150, 605},  // first slope up to mid at the knee
+        {275, 787},              // second slope
         {399, 967}, {400, 968}, {401, 968}, {60000, 968},
     };
     for (const Case& c : cases) {
@@ -238,8 +238,8 @@ TEST_CASE("valve primitives send the driver's tuples")
         regulValveDrive(0, REG_DIR_DECREASE, 500);
         regulValveDrive(1, REG_DIR_INCREASE, 0);
         regulValveDrive(0, 7, 300);
-        CHECK(takeHbridge() == std::vector<C>{C{0, 1, 0, 0, 968}, C{0, 2, 0, 0, 500}, C{1, 1, 0, 0, 0},
-                                             C{0, 0, 0, 0, 300}});
+        CHECK(takeHbridge() ==
+              std::vector<C>{C{0, 1, 0, 0, 968}, C{0, 2, 0, 0, 500}, C{1, 1, 0, 0, 0}, C{0, 0, 0, 0, 300}});
     }
     SUBCASE("a reversed valve swaps the directions")
     {
@@ -254,8 +254,8 @@ TEST_CASE("valve primitives send the driver's tuples")
         struct Case {
             uint32_t value, steps;
         };
-        for (const Case c : {Case{1000, 128}, Case{1500, 128}, Case{500, 64}, Case{125, 16}, Case{100, 16},
-                             Case{50, 16}}) {
+        for (const Case c :
+             {Case{1000, 128}, Case{1500, 128}, Case{500, 64}, Case{125, 16}, Case{100, 16}, Case{50, 16}}) {
             INFO("value ", c.value);
             regulValveDrive(0, REG_DIR_INCREASE, c.value);
             CHECK(takeHbridge() == std::vector<C>{C{0, 1, c.steps, 128, 968}});
@@ -312,11 +312,9 @@ TEST_CASE("bypass flow of circulation and return valves over the configured sect
         uint32_t circulation, mode, returnValves, option21, expected;
     };
     const Case cases[] = {
-        {1, 2, 0, 0, 200},  // every configured section circulates through its plate
-        {1, 1, 0, 0, 100},  // only the open ones
-        {1, 0, 0, 0, 0},
-        {0, 2, 0, 0, 0},
-        {0, 0, 1, 1, 60},   // closed sections return through their return valves
+        {1, 2, 0, 0, 200},                                     // every configured section circulates through its plate
+        {1, 1, 0, 0, 100},                                     // only the open ones
+        {1, 0, 0, 0, 0},   {0, 2, 0, 0, 0}, {0, 0, 1, 1, 60},  // closed sections return through their return valves
         {1, 1, 1, 1, 160},
     };
     for (const Case& c : cases) {
@@ -387,7 +385,7 @@ TEST_CASE("the screens' conversions: pressure for a flow, flow from a rate, scal
     REQUIRE(pref != 0);
     const struct {
         uint32_t flow, nozzles, reference, density;
-    } pressures[] = {{1000, 10, 1000, 1000}, {1500, 10, 1000, 1000}, {700, 10, 1000, 1000}, {2000, 10, 1000, 1200},
+    } pressures[] = {{1000, 10, 1000, 1000}, {1500, 10, 1000, 1000}, {700, 10, 1000, 1000},  {2000, 10, 1000, 1200},
                      {1000, 0, 1000, 1000},  {1000, 10, 0, 1000},    {100000, 10, 10, 1000}, {1, 1, 3, 1000}};
     for (const auto& c : pressures) {
         INFO(c.flow, ", ", c.nozzles, ", ", c.reference, ", ", c.density);
@@ -404,8 +402,8 @@ TEST_CASE("the screens' conversions: pressure for a flow, flow from a rate, scal
 
     const struct {
         uint32_t rate, speed, spacing, core;
-    } flows[] = {{1000, 1000, 10000, 1667}, {1500, 800, 500, 100}, {2000, 1234, 500, 206},
-                 {65535, 65535, 65535, 99999}, {1000, 0, 500, 0}, {1000, 800, 0, 0}};
+    } flows[] = {{1000, 1000, 10000, 1667},    {1500, 800, 500, 100}, {2000, 1234, 500, 206},
+                 {65535, 65535, 65535, 99999}, {1000, 0, 500, 0},     {1000, 800, 0, 0}};
     for (const auto& c : flows) {
         INFO(c.rate, ", ", c.speed, ", ", c.spacing);
         const double quotient = double(c.rate) * double(c.speed) * double(c.spacing) / 6000000.0;

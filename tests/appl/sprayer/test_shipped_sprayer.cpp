@@ -13,7 +13,7 @@
 namespace {
 
 // The alarms that watch the pressure against the tips and the regulation's window.
-constexpr uint32_t kPressureAlarms[] = {SPRAY_MIN_REG_PRESS,  SPRAY_MAX_REG_PRESS,         SPRAY_PRESS_TOO_LOW,
+constexpr uint32_t kPressureAlarms[] = {SPRAY_MIN_REG_PRESS, SPRAY_MAX_REG_PRESS, SPRAY_PRESS_TOO_LOW,
                                         SPRAY_PRESS_TOO_HIGH, SPRAY_PRESS_FLOW_CROSS_CHECK};
 
 struct Drive {

@@ -74,7 +74,7 @@ TEST_CASE("simulated speed: reports on input 6, the first one after a standstill
     tickAfter(1000);
     tickAfter(1000);
     const std::vector<Report> expected = {
-        Report{6, 278, 1000}, Report{6, 0, 1000}, Report{6, 0, 2000},
+        Report{6, 278, 1000}, Report{6, 0, 1000},   Report{6, 0, 2000},
         Report{6, 0, 3000},   Report{6, 278, 3000}, Report{6, 278, 1000},
     };
     CHECK(reports() == expected);

@@ -153,8 +153,8 @@ TEST_CASE("ShapeCal.ini: loading")
         {"three falling steps", h + "CalSteps=3\r\nIx1=30\r\nIx2=20\r\nIx3=10\r\n", true, nullptr},
         {"Ix lines before CalSteps are not counted",
          h + "Ix1=99\r\nIx2=98\r\nCalSteps=3\r\nIx1=30\r\nIx2=20\r\nIx3=10\r\n", true, nullptr},
-        {"keys after blanks and a stray line without =", h + "CalSteps=3\r\n  Ix1=30\r\nnoise\r\n\tIx2=20\r\nIx3=10\r\n",
-         true, nullptr},
+        {"keys after blanks and a stray line without =",
+         h + "CalSteps=3\r\n  Ix1=30\r\nnoise\r\n\tIx2=20\r\nIx3=10\r\n", true, nullptr},
         {"a rising step", h + "CalSteps=2\r\nIx1=10\r\nIx2=20\r\n", false,
          "Cuvelo Parsing ShapeCal.ini failed - Bad data in Ix2: value: 20\r\n"},
         {"too few entries", h + "CalSteps=3\r\nIx1=30\r\nIx2=20\r\n", false,
@@ -165,22 +165,26 @@ TEST_CASE("ShapeCal.ini: loading")
         {"too many steps", h + "CalSteps=201\r\n", false,
          "Cuvelo Parsing ShapeCal.ini failed - too many calculated steps.\r\n"},
         {"minimum content above maximum",
-         "[General]\r\nContentMin=3000\r\nContentMax=2100\r\nCalEmpty=10\r\nCalMin=50\r\nCalMax=850\r\nCalSteps=1\r\nIx1=5\r\n",
+         "[General]\r\nContentMin=3000\r\nContentMax=2100\r\nCalEmpty=10\r\nCalMin=50\r\nCalMax=850\r\nCalSteps="
+         "1\r\nIx1=5\r\n",
          false, "Cuvelo Parsing ShapeCal.ini failed - Bad min/max data\r\n"},
         {"empty reading above the top",
-         "[General]\r\nContentMin=100\r\nContentMax=2100\r\nCalEmpty=900\r\nCalMin=50\r\nCalMax=850\r\nCalSteps=1\r\nIx1=5\r\n",
+         "[General]\r\nContentMin=100\r\nContentMax=2100\r\nCalEmpty=900\r\nCalMin=50\r\nCalMax=850\r\nCalSteps="
+         "1\r\nIx1=5\r\n",
          false, "Cuvelo Parsing ShapeCal.ini failed - Bad min/max data\r\n"},
         {"a value outside its item's limits",
-         "[General]\r\nContentMin=100\r\nContentMax=2100\r\nCalEmpty=10\r\nCalMin=700\r\nCalMax=850\r\nCalSteps=1\r\nIx1=5\r\n",
+         "[General]\r\nContentMin=100\r\nContentMax=2100\r\nCalEmpty=10\r\nCalMin=700\r\nCalMax=850\r\nCalSteps="
+         "1\r\nIx1=5\r\n",
          false, "Cuvelo Parsing ShapeCal.ini failed - Bad min/max data\r\n"},
-        {"a missing setting", "[General]\r\nContentMin=100\r\nCalEmpty=10\r\nCalMin=50\r\nCalMax=850\r\nCalSteps=1\r\nIx1=5\r\n",
-         false, "Cuvelo Parsing ShapeCal.ini failed - Bad min/max data\r\n"},
-        {"no [General] line: the first key line is lost",
-         "ContentMin=100\r\nContentMax=2100\r\nCalEmpty=10\r\nCalMin=50\r\nCalMax=850\r\nCalSteps=1\r\nIx1=5\r\n", false,
+        {"a missing setting",
+         "[General]\r\nContentMin=100\r\nCalEmpty=10\r\nCalMin=50\r\nCalMax=850\r\nCalSteps=1\r\nIx1=5\r\n", false,
          "Cuvelo Parsing ShapeCal.ini failed - Bad min/max data\r\n"},
+        {"no [General] line: the first key line is lost",
+         "ContentMin=100\r\nContentMax=2100\r\nCalEmpty=10\r\nCalMin=50\r\nCalMax=850\r\nCalSteps=1\r\nIx1=5\r\n",
+         false, "Cuvelo Parsing ShapeCal.ini failed - Bad min/max data\r\n"},
         {"an empty file", "", false, "Cuvelo Parsing ShapeCal.ini failed - Wrong number of entries\r\n"},
-        {"a key longer than 35 characters", h + "CalSteps=1\r\nIx1xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx=5\r\n",
-         false, "Cuvelo Parsing ShapeCal.ini failed - Wrong number of entries\r\n"},
+        {"a key longer than 35 characters", h + "CalSteps=1\r\nIx1xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx=5\r\n", false,
+         "Cuvelo Parsing ShapeCal.ini failed - Wrong number of entries\r\n"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
@@ -233,9 +237,8 @@ TEST_CASE("ShapeCal.ini: loading")
         fileDelete(path);
         takeTrace();
         CHECK(tankShapeCalLoad(TANK_SHAPE_FILE_PARSE) == 0);
-        CHECK(takeTrace() ==
-              "Cuvelo Parsing ShapeCal.ini - Begin\r\n"
-              "Cuvelo Parsing ShapeCal.ini failed - No file, Bad data or Wrong number of entries\r\n");
+        CHECK(takeTrace() == "Cuvelo Parsing ShapeCal.ini - Begin\r\n"
+                             "Cuvelo Parsing ShapeCal.ini failed - No file, Bad data or Wrong number of entries\r\n");
     }
 
     SUBCASE("binary bytes and very long lines are read within bounds")
@@ -309,10 +312,9 @@ TEST_CASE("ShapeCal.ini: saving writes the exact format and reads back")
         REQUIRE(makePath(path));  // a directory where the file belongs
         takeTrace();
         CHECK(tankShapeCalLoad(TANK_SHAPE_FILE_WRITE) == 0);
-        CHECK(takeTrace() ==
-              "Cuvelo start save ShapeCal.ini file\r\n"
-              "Cuvelo ShapeCal.ini - ALARM_FILESYSTEM_SAVE_ERROR\r\n"
-              "Cuvelo save ShapeCal.ini failed\r\n");
+        CHECK(takeTrace() == "Cuvelo start save ShapeCal.ini file\r\n"
+                             "Cuvelo ShapeCal.ini - ALARM_FILESYSTEM_SAVE_ERROR\r\n"
+                             "Cuvelo save ShapeCal.ini failed\r\n");
         REQUIRE(removeTree(path));
     }
 }
@@ -372,16 +374,15 @@ TEST_CASE("tank-shape calibration records the steps while the master is on")
     CHECK(table.entry[1] == 7);
     CHECK(table.entry[0] == 8);
     CHECK(table.entry[4] == 0);
-    CHECK(takeTrace() ==
-          "TankShapeCal start\n\r"
-          "TankShapeCal wait for Master - Got it\n\r"
-          "TankShapeCal Ix=3 t=4\n\r"
-          "TankShapeCal pause\n\r"
-          "TankShapeCal pause\n\r"
-          "TankShapeCal Ix=2 t=6\n\r"
-          "TankShapeCal Ix=1 t=7\n\r"
-          "TankShapeCal Ix=0 t=8\n\r"
-          "TankShapeCal done\n\r");
+    CHECK(takeTrace() == "TankShapeCal start\n\r"
+                         "TankShapeCal wait for Master - Got it\n\r"
+                         "TankShapeCal Ix=3 t=4\n\r"
+                         "TankShapeCal pause\n\r"
+                         "TankShapeCal pause\n\r"
+                         "TankShapeCal Ix=2 t=6\n\r"
+                         "TankShapeCal Ix=1 t=7\n\r"
+                         "TankShapeCal Ix=0 t=8\n\r"
+                         "TankShapeCal done\n\r");
     tankProceduresHandleEvent(EV_TICK_100MS);
     CHECK(tankShapeCalState() == 1);
 }
@@ -476,11 +477,10 @@ TEST_CASE("tank filling runs from 0 to 100 percent and sets the done flag")
     CHECK(tankFillingState() == 1);
     CHECK(datastoreGetBool(DS_FILLING_ACTIVE) == 0);
     CHECK(datastoreGetBool(DS_FILLING_FLAG_232) == 1);
-    CHECK(takeTrace() ==
-          "TankFilling wait start -> busy\n\r"
-          "TankFilling busy -> pause\n\r"
-          "TankFilling pause -> busy\n\r"
-          "TankFilling done\n\r");
+    CHECK(takeTrace() == "TankFilling wait start -> busy\n\r"
+                         "TankFilling busy -> pause\n\r"
+                         "TankFilling pause -> busy\n\r"
+                         "TankFilling done\n\r");
 
     tankProceduresHandleEvent(EV_TANK_FILLING_START);
     CHECK(datastoreGetBool(DS_FILLING_FLAG_232) == 0);

@@ -42,13 +42,13 @@ TEST_CASE("unit conversion: factors, groups, rounding and limits")
             double factor;  // size of one `from` in `to`
         };
         const Case cases[] = {
-            {41, 38, 1000000, 0.44704},        // mph in m/s
-            {127, 126, 1000000, 0.0689475909}, // psi in bar
-            {57, 45, 1000000, 3.785411784},    // US gal in l
-            {32, 26, 1000, 4046.8564224},      // acre in m2
-            {7, 2, 1000000, 0.45359237},       // lb in kg
-            {37, 41, 1000000, 1 / 1.609344},   // km/h in mph
-            {111, 105, 1000, 407.458333333},   // US gal/1000 ft2 in l/ha
+            {41, 38, 1000000, 0.44704},         // mph in m/s
+            {127, 126, 1000000, 0.0689475909},  // psi in bar
+            {57, 45, 1000000, 3.785411784},     // US gal in l
+            {32, 26, 1000, 4046.8564224},       // acre in m2
+            {7, 2, 1000000, 0.45359237},        // lb in kg
+            {37, 41, 1000000, 1 / 1.609344},    // km/h in mph
+            {111, 105, 1000, 407.458333333},    // US gal/1000 ft2 in l/ha
         };
         for (const Case& c : cases) {
             CAPTURE(c.from);
@@ -61,8 +61,8 @@ TEST_CASE("unit conversion: factors, groups, rounding and limits")
 
     SUBCASE("across groups, or with a unit outside every group, the result is 0")
     {
-        CHECK(unitConvert(1000, 2, 1, 16, 1) == 0);    // kg to m
-        CHECK(unitConvert(1000, 126, 1, 131, 1) == 0); // bar to l/min
+        CHECK(unitConvert(1000, 2, 1, 16, 1) == 0);     // kg to m
+        CHECK(unitConvert(1000, 126, 1, 131, 1) == 0);  // bar to l/min
         for (uint32_t unit : {0u, 12u, 13u, 22u, 128u, 129u, 157u, 1000u}) {
             CAPTURE(unit);
             CHECK(unitGetGroup(unit) == UNIT_NO_GROUP);
@@ -75,7 +75,7 @@ TEST_CASE("unit conversion: factors, groups, rounding and limits")
 
     SUBCASE("half steps round away from zero; results stick at the 32-bit limits")
     {
-        CHECK(unitConvert(5, 16, 10, 16, 1) == 1);   // 0.5 m
+        CHECK(unitConvert(5, 16, 10, 16, 1) == 1);  // 0.5 m
         CHECK(unitConvert(-5, 16, 10, 16, 1) == -1);
         CHECK(unitConvert(4, 16, 10, 16, 1) == 0);
         CHECK(unitConvert(-4, 16, 10, 16, 1) == 0);
@@ -101,8 +101,9 @@ TEST_CASE("unit conversion: factors, groups, rounding and limits")
         struct Case {
             uint32_t q, decimals;
         };
-        const Case cases[] = {{UQ_REG_VALVE_CAPACITY, 0}, {UQ_ACTUAL_SPEED, 1}, {UQ_RUN_AREA, 2},
-                              {UQ_DENSITY, 3},            {UQ_TABLE_SIZE, 0},   {1000, 0}};
+        const Case cases[] = {{UQ_REG_VALVE_CAPACITY, 0}, {UQ_ACTUAL_SPEED, 1},
+                              {UQ_RUN_AREA, 2},           {UQ_DENSITY, 3},
+                              {UQ_TABLE_SIZE, 0},         {1000, 0}};
         for (const Case& c : cases) {
             CAPTURE(c.q);
             CHECK(unitGetDecimals(c.q) == c.decimals);
@@ -199,10 +200,10 @@ TEST_CASE("moving average")
 
     SUBCASE("the average is rounded")
     {
-        CHECK(movingAverageUpdate(&filter, 8) == 1);   // 0.5
-        CHECK(movingAverageUpdate(&filter, 7) == 1);   // 0.94
-        CHECK(movingAverageUpdate(&filter, 8) == 1);   // 1.44
-        CHECK(movingAverageUpdate(&filter, 1) == 2);   // 1.5
+        CHECK(movingAverageUpdate(&filter, 8) == 1);  // 0.5
+        CHECK(movingAverageUpdate(&filter, 7) == 1);  // 0.94
+        CHECK(movingAverageUpdate(&filter, 8) == 1);  // 1.44
+        CHECK(movingAverageUpdate(&filter, 1) == 2);  // 1.5
     }
 
     SUBCASE("the zero hold clears the average after the given number of zeros")

@@ -13,8 +13,7 @@
 
 class ProbeOverlay : public COverlayInterface {
 public:
-    ProbeOverlay(const QString& name, QStringList* log, bool deletes = true)
-        : mName(name), mLog(log), mDeletes(deletes)
+    ProbeOverlay(const QString& name, QStringList* log, bool deletes = true) : mName(name), mLog(log), mDeletes(deletes)
     {
         live().insert(this);
         resize(100, 60);

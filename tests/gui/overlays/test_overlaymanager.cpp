@@ -32,8 +32,8 @@ TEST_CASE("the queue: equal priorities in arrival order, higher priorities first
     pumpEvents();
     CHECK(host.manager->currentOverlay() == nullptr);
     CHECK_FALSE(host.backplaneUp());
-    CHECK(log == QStringList({"a:shown", "a:closed", "d:shown", "d:closed", "b:shown", "b:closed", "c:shown",
-                              "c:closed"}));
+    CHECK(log ==
+          QStringList({"a:shown", "a:closed", "d:shown", "d:closed", "b:shown", "b:closed", "c:shown", "c:closed"}));
     CHECK(ProbeOverlay::live().empty());
 }
 
@@ -84,8 +84,7 @@ TEST_CASE("priority 3 pre-empts the shown overlay, which comes back after it")
     pumpEvents();
     CHECK(host.manager->currentOverlay() == page);
     CHECK(page->prepares == 2);
-    CHECK(log.mid(0, 5) == QStringList({"page:shown", "page:suspended", "alarm:shown", "alarm:closed",
-                                        "page:shown"}));
+    CHECK(log.mid(0, 5) == QStringList({"page:shown", "page:suspended", "alarm:shown", "alarm:closed", "page:shown"}));
     CHECK(host.backplaneUp());
 }
 

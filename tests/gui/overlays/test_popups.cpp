@@ -219,8 +219,8 @@ TEST_CASE("the pop-up form: sizes, one row of answer buttons, titles")
 
     SUBCASE("a query: 460x242 at least, 480x272 at most, buttons 100x50 in one row")
     {
-        QPointer<CPopupQuery> query = CPopupQuery::askYesNoWithIcon(
-            "Reset", "Reset all counters?", OverlayStyle::warningIcon(), 1, 0, 0);
+        QPointer<CPopupQuery> query =
+            CPopupQuery::askYesNoWithIcon("Reset", "Reset all counters?", OverlayStyle::warningIcon(), 1, 0, 0);
         CFormWidget* form = query->form();
         CHECK(form->minimumSize() == QSize(460, 242));
         CHECK(form->maximumSize() == QSize(480, 272));
@@ -322,7 +322,8 @@ TEST_CASE("a kept message is reused: created unqueued, then shown again and agai
 {
     OverlayHost host;
     ManualClock clock;
-    CPopupMessage* alarm = CPopupMessage::showWarning("Normal Priority alarm", 0, 0, 0, COverlayManager::PriorityNoQueue);
+    CPopupMessage* alarm =
+        CPopupMessage::showWarning("Normal Priority alarm", 0, 0, 0, COverlayManager::PriorityNoQueue);
     REQUIRE(alarm);
     CHECK(alarm->manager() == nullptr);
     alarm->setDeleteOnClose(false);
@@ -356,8 +357,8 @@ TEST_CASE("a pop-up made before there is an overlay manager is not left behind")
     REQUIRE(COverlayManager::instance() == nullptr);
     QPointer<CPopupMessage> message = CPopupMessage::showError("Too early.");
     QPointer<CPopupQuery> query = CPopupQuery::askYesNo("Too early?");
-    QPointer<CPopupMessage> kept = CPopupMessage::showWarning("Kept by its maker.", 0, 0, 0,
-                                                              COverlayManager::PriorityNoQueue);
+    QPointer<CPopupMessage> kept =
+        CPopupMessage::showWarning("Kept by its maker.", 0, 0, 0, COverlayManager::PriorityNoQueue);
     REQUIRE_FALSE(message.isNull());
     REQUIRE_FALSE(query.isNull());
     pumpEvents();

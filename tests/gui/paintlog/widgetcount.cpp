@@ -39,7 +39,7 @@ void installWidgetCount()
             std::fclose(out);
         }
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = requestCount;
     sigemptyset(&action.sa_mask);
     sigaction(SIGUSR1, &action, nullptr);

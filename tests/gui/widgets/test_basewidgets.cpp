@@ -23,7 +23,7 @@ public:
 class StyledPage : public BackgroundWidget {
 public:
     using BackgroundWidget::BackgroundWidget;
-    void timedUpdate() override {}
+    void timedUpdate() override { }
 };
 
 void beat(int times = 1)

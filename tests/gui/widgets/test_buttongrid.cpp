@@ -91,8 +91,9 @@ TEST_CASE("with room for them, options are paged 8 slots a page: 7 options and a
         {9, {range(1, 7) << ">", range(8, 9) << "<"}},
         {14, {range(1, 7) << ">", range(8, 14) << "<"}},
         {15, {range(1, 7) << ">", range(8, 14) << ">", range(15, 15) << "<"}},
-        {42, {range(1, 7) << ">", range(8, 14) << ">", range(15, 21) << ">", range(22, 28) << ">",
-              range(29, 35) << ">", range(36, 42) << "<"}},
+        {42,
+         {range(1, 7) << ">", range(8, 14) << ">", range(15, 21) << ">", range(22, 28) << ">", range(29, 35) << ">",
+          range(36, 42) << "<"}},
     };
     for (const Case& c : cases) {
         CAPTURE(c.options);
@@ -201,8 +202,8 @@ TEST_CASE("clearing hands the options back; adding after a layout starts a new s
     CHECK(o.grid->clearButtons());
     CHECK(o.buttons[3]->parent() == nullptr);
     tap(o.buttons[3].get());
-    CHECK(chosen.count() == 0);  // disconnected
-    CHECK(o.grid->clearButtons());  // nothing to do
+    CHECK(chosen.count() == 0);         // disconnected
+    CHECK(o.grid->clearButtons());      // nothing to do
     CHECK_FALSE(o.grid->layoutPage());  // no slots
 }
 

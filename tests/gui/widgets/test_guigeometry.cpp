@@ -5,7 +5,6 @@
 
 #include <QRect>
 
-
 namespace {
 
 void useConsolePanel()
@@ -126,8 +125,7 @@ TEST_CASE("a measured display size becomes a table type or a custom size of the 
         int type, resultWidth, resultHeight;
     };
     const Case cases[] = {
-        {480, 272, 4, 3, 480, 272},
-        {800, 600, 1, 5, 800, 600},
+        {480, 272, 4, 3, 480, 272},   {800, 600, 1, 5, 800, 600},
         {320, 240, 4, 6, 320, 180},    // a table size with another aspect is cut, not type 0
         {1024, 600, 4, 6, 1024, 576},  // height cut to 16:9
         {800, 400, 4, 6, 711, 400},    // width cut

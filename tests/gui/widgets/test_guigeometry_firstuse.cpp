@@ -20,9 +20,8 @@ TEST_CASE("first use reads RZ_DISPLAY by its exact name, else the desktop's size
         int width, height;  // -1: the desktop's size
     };
     const Case cases[] = {
-        {"qvga", 320, 240}, {"hsvga", 400, 300}, {"vga", 640, 480}, {"hvga", 480, 272},
-        {"wvga", 800, 480}, {"svga", 800, 600},  {"HVGA", -1, -1},  {"hvga ", -1, -1},
-        {"", -1, -1},       {nullptr, -1, -1},
+        {"qvga", 320, 240}, {"hsvga", 400, 300}, {"vga", 640, 480}, {"hvga", 480, 272}, {"wvga", 800, 480},
+        {"svga", 800, 600}, {"HVGA", -1, -1},    {"hvga ", -1, -1}, {"", -1, -1},       {nullptr, -1, -1},
     };
     for (const Case& c : cases) {
         CAPTURE((c.value ? c.value : "(unset)"));

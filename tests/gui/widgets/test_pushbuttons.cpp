@@ -19,8 +19,7 @@ struct Spies {
         : pressed(button, &CIdPushButton::Pressed), released(button, &CIdPushButton::Released),
           cancelled(button, &CIdPushButton::Cancelled), toggled(button, &CIdPushButton::Toggled),
           clicked(button, &QAbstractButton::clicked)
-    {
-    }
+    { }
     QSignalSpy pressed, released, cancelled, toggled, clicked;
 };
 
@@ -62,9 +61,9 @@ TEST_CASE("a press completes wherever it is lifted unless the finger left the ca
     };
     // KestromPushButton: margin 50, edges included
     const Case cases[] = {
-        {49, 0, true}, {50, 0, true}, {51, 0, false}, {0, 50, true}, {0, 51, false},
-        {-149, -99, true},  // (-49, -49): inside on the top-left
-        {-151, 0, false},   // x = -51
+        {49, 0, true},    {50, 0, true},  {51, 0, false},
+        {0, 50, true},    {0, 51, false}, {-149, -99, true},  // (-49, -49): inside on the top-left
+        {-151, 0, false},                                     // x = -51
     };
     for (const Case& c : cases) {
         CAPTURE(c.dx);

@@ -36,19 +36,16 @@ std::string writeFile(const std::string& name, const std::string& text)
     return path;
 }
 
-const char* const kWideSvg =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\">"
-    "<rect width=\"64\" height=\"32\" fill=\"#ff0000\"/></svg>";
+const char* const kWideSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\">"
+                             "<rect width=\"64\" height=\"32\" fill=\"#ff0000\"/></svg>";
 
 }  // namespace
 
 TEST_CASE("the cache file name encodes path, size and hard alpha")
 {
     const QString base = QString::fromStdString(workDir()) + "/";
-    CHECK(QtImageTools::cacheFileName(":/images/home.svg", QSize(40, 40), false) ==
-          base + "-_images_home[40x40].png");
-    CHECK(QtImageTools::cacheFileName(":/images/home.svg", QSize(40, 40), true) ==
-          base + "-_images_home[40x40]A.png");
+    CHECK(QtImageTools::cacheFileName(":/images/home.svg", QSize(40, 40), false) == base + "-_images_home[40x40].png");
+    CHECK(QtImageTools::cacheFileName(":/images/home.svg", QSize(40, 40), true) == base + "-_images_home[40x40]A.png");
     CHECK(QtImageTools::cacheFileName(":/imagelibrary/a.SVG", QSize(5, 7), false) ==
           base + "-_imagelibrary_a.SVG[5x7].png");
 }
@@ -62,8 +59,7 @@ TEST_CASE("a drawing is rendered once, kept as a PNG file and in memory, and rea
     std::string printed;
     {
         StdoutCapture capture(workDir() + "/first.out");
-        const QPixmap first = QtImageTools::loadPixmap(":/images/home.svg", QSize(40, 40), false,
-                                                       Qt::KeepAspectRatio);
+        const QPixmap first = QtImageTools::loadPixmap(":/images/home.svg", QSize(40, 40), false, Qt::KeepAspectRatio);
         printed = capture.text();
         CHECK(first.size() == QSize(40, 40));
     }
@@ -73,8 +69,7 @@ TEST_CASE("a drawing is rendered once, kept as a PNG file and in memory, and rea
 
     {
         StdoutCapture capture(workDir() + "/second.out");
-        const QPixmap second = QtImageTools::loadPixmap(":/images/home.svg", QSize(40, 40), false,
-                                                        Qt::KeepAspectRatio);
+        const QPixmap second = QtImageTools::loadPixmap(":/images/home.svg", QSize(40, 40), false, Qt::KeepAspectRatio);
         CHECK(capture.text().empty());
         CHECK(second.size() == QSize(40, 40));
     }
@@ -89,9 +84,8 @@ TEST_CASE("a drawing is rendered once, kept as a PNG file and in memory, and rea
         const int status = runInChild(
             [] {
                 QPixmapCache::clear();
-                const QImage loaded = QtImageTools::loadPixmap(":/images/home.svg", QSize(40, 40), false,
-                                                               Qt::KeepAspectRatio)
-                                          .toImage();
+                const QImage loaded =
+                    QtImageTools::loadPixmap(":/images/home.svg", QSize(40, 40), false, Qt::KeepAspectRatio).toImage();
                 return loaded.pixelColor(20, 20) == QColor(1, 2, 3) ? 0 : 1;
             },
             &output);
@@ -107,8 +101,8 @@ TEST_CASE("a drawing is rendered once, kept as a PNG file and in memory, and rea
             REQUIRE(writeTextFile(file, content));
             QPixmapCache::clear();
             StdoutCapture capture(workDir() + "/damaged.out");
-            const QPixmap pixmap = QtImageTools::loadPixmap(":/images/home.svg", QSize(40, 40), false,
-                                                            Qt::KeepAspectRatio);
+            const QPixmap pixmap =
+                QtImageTools::loadPixmap(":/images/home.svg", QSize(40, 40), false, Qt::KeepAspectRatio);
             const std::string text = capture.text();
             CHECK(!pixmap.isNull());
             CHECK((text.find("Empty cache file") != std::string::npos) == (content[0] == '\0'));

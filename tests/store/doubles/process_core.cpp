@@ -56,7 +56,7 @@ uint32_t processPulseRatioChanged(uint32_t id, const void* value, uint32_t size,
 {
     return record("processPulseRatioChanged", id, value, size, type);
 }
-} // namespace
+}  // namespace
 
 std::vector<HookCall> takeHookCalls()
 {

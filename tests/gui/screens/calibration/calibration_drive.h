@@ -20,4 +20,3 @@ inline QStringList takeShownMessage()
     pumpEvents();
     return texts;
 }
-

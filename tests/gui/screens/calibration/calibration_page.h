@@ -53,7 +53,7 @@ struct CalibrationPage : ScreenFixture {
 // pop-ups closed at the end. The test sets its items, then calls show().
 template <class Menu>
 struct CalibrationMenu {
-    explicit CalibrationMenu(uint32_t system = UNIT_SYSTEM_METRIC) : f(system) {}
+    explicit CalibrationMenu(uint32_t system = UNIT_SYSTEM_METRIC) : f(system) { }
     ~CalibrationMenu() { dismissPopups(); }
     CalibrationMenu(const CalibrationMenu&) = delete;
     CalibrationMenu& operator=(const CalibrationMenu&) = delete;

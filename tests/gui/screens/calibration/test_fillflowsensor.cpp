@@ -93,10 +93,12 @@ TEST_CASE("fill flow: the four steps with their rows, helps, icon and events")
         // Armed: the step-1 instruction at once, the procedure selected and reset.
         tapButton(f.button("m_calibrateButton"));
         REQUIRE(currentPopup() != nullptr);
-        CHECK(popupTexts(currentPopup()).join("|").contains(
-            QString("Prepare to collect the 'medium' via the Fill Flow Sensor (%1). Press the Start Spraying icon to "
-                    "begin calibration.")
-                .arg(u.minimum)));
+        CHECK(popupTexts(currentPopup())
+                  .join("|")
+                  .contains(QString("Prepare to collect the 'medium' via the Fill Flow Sensor (%1). Press the Start "
+                                    "Spraying icon to "
+                                    "begin calibration.")
+                                .arg(u.minimum)));
         closePopup();
         CHECK(datastoreGetUint16(DS_PAGE_MODE) == 2);
         CHECK(datastoreGetUint16(DS_FLOW_CAL_METER) == 1);
@@ -113,7 +115,7 @@ TEST_CASE("fill flow: the four steps with their rows, helps, icon and events")
         CHECK(showsIcon(f.button("m_startStopButton"), ":/images/section_off.svg"));
         CHECK(pulseCount(f)->isVisible());
         CHECK_FALSE(valueButton(f.page, 0)->isVisible());
-        f.setItem(DS_MASTER_VALVE_CAL, 1);  // as the core answers
+        f.setItem(DS_MASTER_VALVE_CAL, 1);     // as the core answers
         f.setItem(DS_CAL_PULSE_COUNT, 12345);  // as the core counts
         f.tick100ms();
         CHECK(pulseCount(f)->text() == "12345 p");

@@ -131,12 +131,11 @@ TEST_CASE("flow meter by volume through the core: count while the master is on, 
     f.tick100ms();
     CHECK(valueButton(f.first, 0)->text() == "50.000 p/l");
     calTick();
-    CHECK(flowCalTrace(takeDebugText()) ==
-          "FlowCalV wait start -> wait master\n"
-          "FlowCalV wait master -> busy\n"
-          "FlowCalV stop pressed\n"
-          "FlowCalV volume ready CP=50000 PC=100 CV=200\n"
-          "FlowCalV done\n");
+    CHECK(flowCalTrace(takeDebugText()) == "FlowCalV wait start -> wait master\n"
+                                           "FlowCalV wait master -> busy\n"
+                                           "FlowCalV stop pressed\n"
+                                           "FlowCalV volume ready CP=50000 PC=100 CV=200\n"
+                                           "FlowCalV done\n");
     CHECK(flowCalByVolumeState() == 1);
 }
 

@@ -99,10 +99,12 @@ TEST_CASE("flow meter: pulses per litre in every unit system, the limits and the
         const char* flowRange;
     };
     const Case cases[] = {
-        {UNIT_SYSTEM_METRIC, "2.5 l/min", "200.0 l/min", "minimum 100 liters", "Range is 0.0 through 99.9 liters/minute."},
+        {UNIT_SYSTEM_METRIC, "2.5 l/min", "200.0 l/min", "minimum 100 liters",
+         "Range is 0.0 through 99.9 liters/minute."},
         {UNIT_SYSTEM_IMPERIAL, "0.5 gal/min", "44.0 gal/min", "minimum 25 gallons",
          "Range is 0.0 through 22.0 gallons/minute."},
-        {UNIT_SYSTEM_US, "0.7 gal/min", "52.8 gal/min", "minimum 25 gallons", "Range is 0.0 through 26.4 gallons/minute."},
+        {UNIT_SYSTEM_US, "0.7 gal/min", "52.8 gal/min", "minimum 25 gallons",
+         "Range is 0.0 through 26.4 gallons/minute."},
     };
     for (const Case& c : cases) {
         CAPTURE(c.system);
@@ -149,7 +151,7 @@ TEST_CASE("flow meter: the flow limits are written through their quantities, tru
     const Case cases[] = {
         {UNIT_SYSTEM_METRIC, 1, "2.3", DS_LOW_FLOW_LIMIT, 23},
         {UNIT_SYSTEM_METRIC, 2, "120.59", DS_HIGH_FLOW_LIMIT, 1205},
-        {UNIT_SYSTEM_US, 2, "10", DS_HIGH_FLOW_LIMIT, 379},  // 10 US gal/min = 37.85 l/min
+        {UNIT_SYSTEM_US, 2, "10", DS_HIGH_FLOW_LIMIT, 379},     // 10 US gal/min = 37.85 l/min
         {UNIT_SYSTEM_IMPERIAL, 1, "1", DS_LOW_FLOW_LIMIT, 45},  // 1 imperial gal/min = 4.546 l/min
     };
     for (const Case& c : cases) {

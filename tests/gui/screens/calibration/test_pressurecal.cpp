@@ -17,7 +17,6 @@
 #include "settingpage_drive.h"
 #include "settingpagekit.h"
 
-
 #include <doctest/doctest.h>
 
 #include <QProgressBar>

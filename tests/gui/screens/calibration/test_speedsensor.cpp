@@ -80,10 +80,8 @@ TEST_CASE("speed calibration: Done stores the count over the unit system's dista
         const char* shownWhileRunning;
     };
     const Case cases[] = {
-        {UNIT_SYSTEM_METRIC, 500, 500, "500"},
-        {UNIT_SYSTEM_IMPERIAL, 500, 547, "547"},  // 500 over 300 ft (91.44 m)
-        {UNIT_SYSTEM_US, 500, 547, "547"},
-        {UNIT_SYSTEM_METRIC, 0, 0, "0"},  // no pulse counted
+        {UNIT_SYSTEM_METRIC, 500, 500, "500"},    {UNIT_SYSTEM_IMPERIAL, 500, 547, "547"},  // 500 over 300 ft (91.44 m)
+        {UNIT_SYSTEM_US, 500, 547, "547"},        {UNIT_SYSTEM_METRIC, 0, 0, "0"},          // no pulse counted
         {UNIT_SYSTEM_US, 36576, 40000, "40,000"},
     };
     for (const Case& c : cases) {
@@ -122,8 +120,8 @@ TEST_CASE("speed calibration: a counted number the start-up would reset is not s
         CHECK(datastoreGetUint8(DS_SPEED_SOURCE) == kCanSpeed);
         REQUIRE(currentPopup() != nullptr);
         const QString texts = popupTexts(currentPopup()).join("|");
-        CHECK(texts.contains(QString("The counted calibration number %1 is above 40,000 pulses and was not saved.")
-                                 .arg(c.counted)));
+        CHECK(texts.contains(
+            QString("The counted calibration number %1 is above 40,000 pulses and was not saved.").arg(c.counted)));
         CHECK(valueButton(f.page, 0)->text() == "1,000");
         tap(currentPopup());
         pumpEvents();
@@ -154,8 +152,7 @@ TEST_CASE("speed calibration: Cancel and leaving the page keep the number and gi
             int back = 0;
             std::vector<int> home;
             QObject::connect(f.page, &ConfigMachineCalImplSpeedSensor::goBack, [&] { ++back; });
-            QObject::connect(f.page, &ConfigMachineCalImplSpeedSensor::ShowHomeView,
-                             [&](int v) { home.push_back(v); });
+            QObject::connect(f.page, &ConfigMachineCalImplSpeedSensor::ShowHomeView, [&](int v) { home.push_back(v); });
             QObject::connect(f.page, &ConfigMachineCalImplSpeedSensor::goBack, [&] { f.leave(); });
             QObject::connect(f.page, &ConfigMachineCalImplSpeedSensor::ShowHomeView, [&] { f.leave(); });
             tapButton(f.button("m_calibrateButton"));
@@ -192,10 +189,8 @@ TEST_CASE("speed calibration: the typed number is stored unconverted and only up
         uint32_t stored;
     };
     const Case cases[] = {
-        {UNIT_SYSTEM_METRIC, "40000", true, 40000},
-        {UNIT_SYSTEM_US, "547", true, 547},
-        {UNIT_SYSTEM_METRIC, "0", true, 0},
-        {UNIT_SYSTEM_METRIC, "40001", false, 1000},
+        {UNIT_SYSTEM_METRIC, "40000", true, 40000}, {UNIT_SYSTEM_US, "547", true, 547},
+        {UNIT_SYSTEM_METRIC, "0", true, 0},         {UNIT_SYSTEM_METRIC, "40001", false, 1000},
         {UNIT_SYSTEM_METRIC, "65000", false, 1000},
     };
     for (const Case& c : cases) {

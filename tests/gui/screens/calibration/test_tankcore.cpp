@@ -178,8 +178,8 @@ TEST_CASE("tank shape: a whole run with the core, from the start event to the co
     CHECK(datastoreGetUint16(DS_TANK_CAL_PROGRESS) == 100);
     // The core ended the run: the page is complete and says so.
     CHECK(t.shape()->calibrationState() == ConfigMachineCalTankLevelSensorShape::Complete);
-    CHECK(popupTexts(currentPopup()) == QStringList{"Calibration Complete",
-                                                    "The calibration process is now complete. Turn Master Switch off."});
+    CHECK(popupTexts(currentPopup()) ==
+          QStringList{"Calibration Complete", "The calibration process is now complete. Turn Master Switch off."});
     CHECK_SCREEN(t.f.screen(), "tank_shape_done");
     // No second run before the pop-up is acknowledged.
     t.master(true);
@@ -365,7 +365,8 @@ TEST_CASE("export: without a file on the stick at once, with one after a questio
     CHECK_SCREEN(t.f.screen(), "tank_menu_no_stick");
 }
 
-TEST_CASE("import: a valid file replaces the calibration; a refused one or a lost stick keeps the console's file and items")
+TEST_CASE(
+    "import: a valid file replaces the calibration; a refused one or a lost stick keeps the console's file and items")
 {
     TankCore t;
     // The stick's file: a calibration made elsewhere.

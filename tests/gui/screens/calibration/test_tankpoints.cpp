@@ -94,7 +94,7 @@ TEST_CASE("tank points: a reading outside the point's limits is reported as a fa
         uint16_t raw;
         uint16_t kept;
     };
-    const Case cases[] = {{kPages[0], 400, 20}, {kPages[0], 301, 20}, {kPages[1], 0, 60},
+    const Case cases[] = {{kPages[0], 400, 20}, {kPages[0], 301, 20},   {kPages[1], 0, 60},
                           {kPages[1], 501, 60}, {kPages[2], 1024, 900}, {kPages[2], 0, 900}};
     for (const Case& c : cases) {
         CAPTURE(c.page.name);

@@ -221,14 +221,14 @@ TEST_CASE("display page: touch calibration runs on Yes, again after the OK query
 TEST_CASE("display page: help texts and the scheme grid")
 {
     Display f;
-    checkHelps(f.display,
-               {
-                   {NightRow, "Night Mode", "Enable Night Mode to lower brightness levels in all color schemes."},
-                   {SchemeRow, "User Interface Color Scheme", "Choose the color scheme that is easiest to read."},
-                   {BrightnessRow, "LCD Brightness", "The brightness of the console display."},
-                   {CalibrationRow, "Touch Screen Calibration",
-                    "This allows the touch screen to be properly calibrated."},
-               });
+    checkHelps(
+        f.display,
+        {
+            {NightRow, "Night Mode", "Enable Night Mode to lower brightness levels in all color schemes."},
+            {SchemeRow, "User Interface Color Scheme", "Choose the color scheme that is easiest to read."},
+            {BrightnessRow, "LCD Brightness", "The brightness of the console display."},
+            {CalibrationRow, "Touch Screen Calibration", "This allows the touch screen to be properly calibrated."},
+        });
     tapButton(f.value(SchemeRow));
     CHECK_SCREEN(f.screen(), "display_scheme_grid");
 }

@@ -237,24 +237,41 @@ TEST_CASE("child: the console pages in the languages found")
             const char* screenshot;
         };
         const Page pages[] = {
-            {nullptr, false, marked("Console Settings"),
-             {{"m_btnDisplay", marked("Display")}, {"m_btnCultural", marked("Cultural")},
-              {"m_btnSound", marked("Sound")}, {"m_btnAbout", marked("About")}},
+            {nullptr,
+             false,
+             marked("Console Settings"),
+             {{"m_btnDisplay", marked("Display")},
+              {"m_btnCultural", marked("Cultural")},
+              {"m_btnSound", marked("Sound")},
+              {"m_btnAbout", marked("About")}},
              "marked_console_menu"},
-            {"m_btnDisplay", false, markedPathway("Console", "Display (1)"),
-             {{"m_btnNightMode", marked("Disabled")}, {"m_btnColorScheme", marked("Style 1")},
-              {"m_btnBrightness", marked("80%")}, {"m_btnCalibration", marked("Start")}},
+            {"m_btnDisplay",
+             false,
+             markedPathway("Console", "Display (1)"),
+             {{"m_btnNightMode", marked("Disabled")},
+              {"m_btnColorScheme", marked("Style 1")},
+              {"m_btnBrightness", marked("80%")},
+              {"m_btnCalibration", marked("Start")}},
              "marked_console_display"},
-            {"m_btnDisplay", true, markedPathway("Console", "Display (2)"),
+            {"m_btnDisplay",
+             true,
+             markedPathway("Console", "Display (2)"),
              {{"m_btnScreenShot", marked("Disabled")}},
              "marked_console_display2"},
-            {"m_btnCultural", false, markedPathway("Console", "Cultural"),
+            {"m_btnCultural",
+             false,
+             markedPathway("Console", "Cultural"),
              {{"m_btnLanguage", marked("English - US")}, {"m_btnUnits", marked("Metric")}},
              "marked_console_culture"},
-            {"m_btnSound", false, markedPathway("Console", "Sound"),
+            {"m_btnSound",
+             false,
+             markedPathway("Console", "Sound"),
              {{"m_btnKeyBeep", marked("Enabled")}},
              "marked_console_sound"},
-            {"m_btnAbout", false, markedPathway("Console", "About"), {{"m_btnSave", marked("Save")}},
+            {"m_btnAbout",
+             false,
+             markedPathway("Console", "About"),
+             {{"m_btnSave", marked("Save")}},
              "marked_console_about"},
         };
         for (const Page& page : pages) {
@@ -278,8 +295,8 @@ TEST_CASE("child: the console pages in the languages found")
         CHECK(version.startsWith("Quorin 5520 \n" + marked("Software development version:") + "\n"));
         f.open("m_btnCultural");
         CHECK(dateOrder(f.shown()) == "day month year");
-        CHECK(f.menu->culturePage()->dateFormatText() == "[" + marked("day") + "].[" + marked("month") + "].[" +
-                                                             marked("year") + "]");
+        CHECK(f.menu->culturePage()->dateFormatText() ==
+              "[" + marked("day") + "].[" + marked("month") + "].[" + marked("year") + "]");
     }
 
     {

@@ -45,10 +45,7 @@ struct Console : CoreScreenFixture {
         takePostedEvents();
     }
     ~Console() { QDir(GreyfellCommon::usbRootPath()).removeRecursively(); }
-    void open(const char* button)
-    {
-        tapButton(menu->findChild<KestromPushButton*>(QString::fromLatin1(button)));
-    }
+    void open(const char* button) { tapButton(menu->findChild<KestromPushButton*>(QString::fromLatin1(button))); }
     QWidget* shown() const { return menu->pageStack()->currentWidget(); }
     // A culture page of its own, built over the items as the test set them.
     ToolsViewConsoleCulture* showCulture()
@@ -125,7 +122,8 @@ TEST_CASE("screenshot and key beep: the stored value writes nothing, the other i
         const char* value;
         uint32_t item;
     };
-    const Case cases[] = {{"m_btnSound", "m_btnKeyBeep", DS_KEY_BEEP}, {nullptr, "m_btnScreenShot", DS_SCREENSHOT_ENABLED}};
+    const Case cases[] = {{"m_btnSound", "m_btnKeyBeep", DS_KEY_BEEP},
+                          {nullptr, "m_btnScreenShot", DS_SCREENSHOT_ENABLED}};
     for (const Case& c : cases) {
         CAPTURE(c.value);
         Console f;
@@ -357,8 +355,8 @@ TEST_CASE("about: version text, Save to the stick with a time stamp, and a stick
     CHECK(lines.at(1) == "Software development version:");
     uint32_t hardwareId = 0;
     const bool identified = hwRevisionDetect(&hardwareId, nullptr);
-    CHECK(lines.at(2) == (identified ? QStringLiteral("Hardware ID: %1").arg(hardwareId)
-                                     : QStringLiteral("Hardware ID: Unknown")));
+    CHECK(lines.at(2) ==
+          (identified ? QStringLiteral("Hardware ID: %1").arg(hardwareId) : QStringLiteral("Hardware ID: Unknown")));
     CHECK(about->findChild<QLabel*>("m_versionLabel")->text() == lines.join("\n"));
 
     KestromPushButton* save = button(about, "m_btnSave");
@@ -406,13 +404,15 @@ TEST_CASE("help of the screenshot, key-beep and culture rows")
     };
     const Case cases[] = {
         {f.menu->display2Page(),
-         {0, "Screenshot", "Screenshot mode can be enabled to allow captures of the screen to be saved to the USB drive."}},
+         {0, "Screenshot",
+          "Screenshot mode can be enabled to allow captures of the screen to be saved to the USB drive."}},
         {f.menu->soundPage(),
          {0, "Key Beep",
           "Enable or disable sound for each screen option selection. Alarm beeps are not affected by this setting."}},
         {f.menu->culturePage(), {0, "Language", "Defines the system language."}},
         {f.menu->culturePage(), {1, "Units", "Defines the system units (US, Imperial or Metric)."}},
-        {f.menu->culturePage(), {3, "Time", "Defines the current time.\nThe time format is\n[24 hour]:[minutes]:[seconds]."}},
+        {f.menu->culturePage(),
+         {3, "Time", "Defines the current time.\nThe time format is\n[24 hour]:[minutes]:[seconds]."}},
     };
     for (const Case& c : cases) {
         CAPTURE(c.page->objectName().toStdString());

@@ -16,7 +16,6 @@
 #include <map>
 #include <string>
 
-
 namespace {
 
 QString readLatin1(const QString& path)
@@ -30,8 +29,9 @@ QString readLatin1(const QString& path)
 std::map<std::string, int> fontSteps(const QString& sheet, const QString& widgetClass)
 {
     std::map<std::string, int> steps;
-    const QRegularExpression rule(QRegularExpression::escape(widgetClass) +
-                                  QStringLiteral("\\[fontsize=\"([a-z0-9-]+)\"\\]\\s*\\{\\s*font-size:\\s*(\\d+)px;\\s*\\}"));
+    const QRegularExpression rule(
+        QRegularExpression::escape(widgetClass) +
+        QStringLiteral("\\[fontsize=\"([a-z0-9-]+)\"\\]\\s*\\{\\s*font-size:\\s*(\\d+)px;\\s*\\}"));
     auto match = rule.globalMatch(sheet);
     while (match.hasNext()) {
         const QRegularExpressionMatch found = match.next();
@@ -70,9 +70,8 @@ TEST_CASE("the scheme table: six sheets built in, none for any other number")
 {
     guiApplication();
     const char* const expected[] = {
-        ":/stylesheets/velmar_night.qss",       ":/stylesheets/velmar_day.qss",
-        ":/stylesheets/velmar_lightpurple.qss", ":/stylesheets/velmar_jdgreen.qss",
-        ":/stylesheets/velmar_casered.qss",     ":/stylesheets/velmar_highviz.qss",
+        ":/stylesheets/velmar_night.qss",   ":/stylesheets/velmar_day.qss",     ":/stylesheets/velmar_lightpurple.qss",
+        ":/stylesheets/velmar_jdgreen.qss", ":/stylesheets/velmar_casered.qss", ":/stylesheets/velmar_highviz.qss",
     };
     CHECK(ColourSchemes::count() == 6);
     for (int scheme = 0; scheme < 6; ++scheme) {
@@ -108,8 +107,8 @@ TEST_CASE("every sheet has the shared rules in their order with the font steps")
         "QProgressBar::chunk:horizontal",
         "QGroupBox",
     };
-    const std::map<std::string, int> buttonSteps = {{"small", 13},   {"medium", 22},   {"large", 30},
-                                                    {"large-1", 24}, {"large-2", 20},  {"xlarge", 51},
+    const std::map<std::string, int> buttonSteps = {{"small", 13},    {"medium", 22},  {"large", 30},
+                                                    {"large-1", 24},  {"large-2", 20}, {"xlarge", 51},
                                                     {"xlarge-1", 42}, {"xlarge-2", 35}};
     std::map<std::string, int> labelSteps = buttonSteps;
     labelSteps["verysmall"] = 10;
@@ -158,7 +157,7 @@ TEST_CASE("each scheme's colours as a button draws them, pressed and highlighted
         QColor face;         // the upper part of a button
         QColor pressedFace;  // the same place while pressed
         QColor text;
-        QColor highlight;    // the frame of the chosen grid option
+        QColor highlight;  // the frame of the chosen grid option
         QColor disabledFace;
         QColor disabledText;
     };
@@ -214,8 +213,7 @@ TEST_CASE("each scheme's colours as a button draws them, pressed and highlighted
         CHECK(pressedText.top() > text.top());
 
         const QImage highlighted = option.grab().toImage();
-        CHECK(highlighted.pixelColor(0, option.height() / 2).name().toStdString() ==
-              c.highlight.name().toStdString());
+        CHECK(highlighted.pixelColor(0, option.height() / 2).name().toStdString() == c.highlight.name().toStdString());
 
         // A plain push button, disabled: the sheet's own grey face and text.
         QPushButton plain(QStringLiteral("MENU"), &page);

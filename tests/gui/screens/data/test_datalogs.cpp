@@ -305,11 +305,10 @@ TEST_CASE("the viewers at 480x272 with a few lines of a log")
     Fixture f;
     auto* alarms = new DataLogAlarms;
     f.placePage(alarms);
-    deliverAlarmLog(
-        "SPRAY_NO_FLOW_PULSES             , 001, 07:12:40, 14/05-2026 \r\n"
-        "ALARM_MASTER_VALVE_OUTPUT_ERROR  , 002, 07:31:02, 14/05-2026 \r\n"
-        "SPRAY_NO_FLOW_PULSES             , 003, 09:03:17, 15/05-2026 \r\n"
-        "WRONG_HW\t\t\t , 001, 10:00:00, 15/05-2026 \r\n");
+    deliverAlarmLog("SPRAY_NO_FLOW_PULSES             , 001, 07:12:40, 14/05-2026 \r\n"
+                    "ALARM_MASTER_VALVE_OUTPUT_ERROR  , 002, 07:31:02, 14/05-2026 \r\n"
+                    "SPRAY_NO_FLOW_PULSES             , 003, 09:03:17, 15/05-2026 \r\n"
+                    "WRONG_HW\t\t\t , 001, 10:00:00, 15/05-2026 \r\n");
     CHECK(alarms->findChild<QtElidedLabel*>("m_pathwayLabel")->text().endsWith("Alarm Log"));
     checkAlarmColumnsFit(alarms->table());
     CHECK_SCREEN(f.screen(), "alarm_log");
@@ -317,9 +316,8 @@ TEST_CASE("the viewers at 480x272 with a few lines of a log")
 
     auto* pressure = new DataLogPressure;
     f.placePage(pressure);
-    deliverPressureLog(
-        "3.5 bar, 07:12:40, 14/05-2026;\r\n"
-        "3.6 bar, 07:12:50, 14/05-2026;\r\n"
-        "3.4 bar, 07:13:00, 14/05-2026;\r\n");
+    deliverPressureLog("3.5 bar, 07:12:40, 14/05-2026;\r\n"
+                       "3.6 bar, 07:12:50, 14/05-2026;\r\n"
+                       "3.4 bar, 07:13:00, 14/05-2026;\r\n");
     CHECK_SCREEN(f.screen(), "pressure_log");
 }

@@ -35,8 +35,7 @@ struct CoreScreen {
     }
 };
 
-struct Fixture : CoreScreen, ScreenFixture {
-};
+struct Fixture : CoreScreen, ScreenFixture { };
 
 QStringList column(const DataLogView* page, int index)
 {
@@ -86,7 +85,8 @@ TEST_CASE("showing the alarm viewer builds the alarm log and lists what the work
     auto* page = new DataLogAlarms;
     const std::string printed = showAndRead(f, page, worker);
     CHECK(printed.find("Create alarm log\n") != std::string::npos);
-    CHECK(column(page, 0) == QStringList{"SPRAY_NO_FLOW_PULSES", "ALARM_MASTER_VALVE_OUTPUT_ERROR", "SPRAY_NO_FLOW_PULSES"});
+    CHECK(column(page, 0) ==
+          QStringList{"SPRAY_NO_FLOW_PULSES", "ALARM_MASTER_VALVE_OUTPUT_ERROR", "SPRAY_NO_FLOW_PULSES"});
     CHECK(column(page, 1) == countsInFile(worker));
     for (const QString& time : column(page, 2))
         CHECK(QRegExp("\\d\\d:\\d\\d:\\d\\d").exactMatch(time));
@@ -118,7 +118,8 @@ TEST_CASE("showing the pressure viewer builds the pressure log and lists what th
     const std::string printed = showAndRead(f, page, worker);
     CHECK(printed.find("Create pressure log\n") != std::string::npos);
     REQUIRE(page->model()->rowCount() == 2);
-    CHECK(column(page, 0) == QStringList{QString("3.5 bar").rightJustified(17), QString("12.2 psi").rightJustified(17)});
+    CHECK(column(page, 0) ==
+          QStringList{QString("3.5 bar").rightJustified(17), QString("12.2 psi").rightJustified(17)});
     for (const QString& date : column(page, 2))
         CHECK(QRegExp(" *\\d\\d/\\d\\d-\\d\\d\\d\\d").exactMatch(date));
 }

@@ -143,8 +143,10 @@ TEST_CASE("unit words: imperial and US are imperial, every other system reads as
         const char* distance;
     };
     const Case cases[] = {
-        {0, "ha", "ha", "l", "kg", "m"},          {1, "ac", "1000 sq ft", "gal", "lb", "ft"},
-        {2, "ac", "1000 sq ft", "gal", "lb", "ft"}, {3, "ha", "ha", "l", "kg", "m"},
+        {0, "ha", "ha", "l", "kg", "m"},
+        {1, "ac", "1000 sq ft", "gal", "lb", "ft"},
+        {2, "ac", "1000 sq ft", "gal", "lb", "ft"},
+        {3, "ha", "ha", "l", "kg", "m"},
         {255, "ha", "ha", "l", "kg", "m"},
     };
     for (const Case& c : cases) {
@@ -329,8 +331,8 @@ TEST_CASE("job start time from the active job's record")
     ScreenFixture f;
     auto* jobs = new DataJobs;
     f.placePage(jobs);
-    const double started = static_cast<double>(
-        QDateTime(QDate(2026, 12, 9), QTime(9, 55), Qt::UTC).toMSecsSinceEpoch());
+    const double started =
+        static_cast<double>(QDateTime(QDate(2026, 12, 9), QTime(9, 55), Qt::UTC).toMSecsSinceEpoch());
 
     SUBCASE("not started: empty")
     {
@@ -389,9 +391,8 @@ TEST_CASE("jobs: clear asks first, save asks for the active job's report, result
         REQUIRE(query != nullptr);
         CHECK(popupTexts(query).contains("Are you sure, you want to clear counter data for the active job?"));
         tapPopupButton(query, answer);
-        CHECK(takePostedEvents() ==
-              (QByteArray(answer) == "Yes" ? std::vector<PostedEvent>{{EV_CLEAR_JOB_COUNTERS, 0}}
-                                           : std::vector<PostedEvent>{}));
+        CHECK(takePostedEvents() == (QByteArray(answer) == "Yes" ? std::vector<PostedEvent>{{EV_CLEAR_JOB_COUNTERS, 0}}
+                                                                 : std::vector<PostedEvent>{}));
     }
 
     f.setItem(DS_ACTIVE_JOB_NUMBER, 6);
@@ -539,10 +540,7 @@ TEST_CASE("both save buttons follow the USB stick")
     CHECK_FALSE(pdf->isEnabled());
 }
 
-namespace {
-
-
-}  // namespace
+namespace { }  // namespace
 
 TEST_CASE("a language change sets the menu's and the pages' texts again in their own contexts")
 {
@@ -571,7 +569,8 @@ TEST_CASE("a language change sets the menu's and the pages' texts again in their
     QStringList texts;
     for (KestromPushButton* b : campaign->findChildren<KestromPushButton*>())
         texts << b->text();
-    CHECK(texts.contains(QString::fromUtf8("Fl\xc3\xa4" "che")));
+    CHECK(texts.contains(QString::fromUtf8("Fl\xc3\xa4"
+                                           "che")));
     CHECK_FALSE(texts.contains("Area Counter"));
     QCoreApplication::removeTranslator(&german);
     pumpEvents();
@@ -607,9 +606,9 @@ TEST_CASE("screens: the data menu and the counter pages at 480x272 with the long
         for (int index = 1; index <= 3; ++index) {
             menu->pageStack()->setCurrentIndex(index);
             pumpEvents();
-            CHECK_SCREEN(f.screen(), QStringLiteral("%1_%2")
-                                         .arg(menu->pageStack()->currentWidget()->objectName().toLower())
-                                         .arg(c.name));
+            CHECK_SCREEN(
+                f.screen(),
+                QStringLiteral("%1_%2").arg(menu->pageStack()->currentWidget()->objectName().toLower()).arg(c.name));
         }
     }
 }

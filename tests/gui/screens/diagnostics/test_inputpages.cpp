@@ -12,7 +12,6 @@
 #include "screen_drive.h"
 #include "test_wait.h"
 
-
 using namespace ToolsViewWidgets;
 
 namespace {
@@ -23,7 +22,7 @@ struct InputPages {
     ConfigDiagnosticsTestInputs3* three = new ConfigDiagnosticsTestInputs3;
     QStackedWidget* stack;
 
-    explicit InputPages(ScreenFixture& f) : stack(pageStack(f, {one, two, three})) {}
+    explicit InputPages(ScreenFixture& f) : stack(pageStack(f, {one, two, three})) { }
 };
 
 }  // namespace
@@ -38,9 +37,11 @@ TEST_CASE("input pages: titles and labels without pictures")
         QStringList labels;
     };
     const Case cases[] = {
-        {pages.one, "...Settings->Diagnostics->Test Inputs (1)",
+        {pages.one,
+         "...Settings->Diagnostics->Test Inputs (1)",
          {"Implement Wheel Sensor", "Tractor Wheel Sensor", "Supply Voltage", "Flow Sensor"}},
-        {pages.two, "...Settings->Diagnostics->Test Inputs (2)",
+        {pages.two,
+         "...Settings->Diagnostics->Test Inputs (2)",
          {"Fill Flow Sensor", "Liquid Pressure Sensor", "Tank Level Sensor", "Remote Master Signal"}},
         {pages.three, "...Settings->Diagnostics->Test Inputs (3)", {"Master Switch", "Section Switches"}},
     };
@@ -260,7 +261,7 @@ TEST_CASE("input pages: every pulse row counts its own sensor in test mode and a
         const char* name;
         QWidget* page;
         int index;
-        uint32_t pin;    // 0: no board pin
+        uint32_t pin;      // 0: no board pin
         uint32_t input;    // the core's pulse input
         uint32_t counter;  // the input's pulse total
         uint32_t item;

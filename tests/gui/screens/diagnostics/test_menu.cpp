@@ -64,8 +64,7 @@ TEST_CASE("diagnostics menu: buttons open their pages, next moves through the te
         QWidget* page = stack->currentWidget();
         CHECK(page->metaObject()->className() == QString("ToolsViewWidgets::") + c.page);
         // Home leaves the stack on the top page before the parent hears of it.
-        QObject::connect(menu, &ConfigDiagnostics::ShowHomeView, menu,
-                         [stack] { CHECK(stack->currentIndex() == 0); });
+        QObject::connect(menu, &ConfigDiagnostics::ShowHomeView, menu, [stack] { CHECK(stack->currentIndex() == 0); });
         tapButtonBar(page, ToolsViewButtonBar::Home);
         CHECK(stack->currentIndex() == 0);
         QObject::disconnect(menu, &ConfigDiagnostics::ShowHomeView, menu, nullptr);

@@ -28,7 +28,7 @@ struct OutputPages {
     ConfigDiagnosticsTestOutputs2* two = new ConfigDiagnosticsTestOutputs2;
     QStackedWidget* stack;
 
-    explicit OutputPages(ScreenFixture& f) : stack(pageStack(f, {one, two})) {}
+    explicit OutputPages(ScreenFixture& f) : stack(pageStack(f, {one, two})) { }
 };
 
 QAbstractButton* keyWithText(NumericKeypadWidget* keypad, const QString& text)
@@ -107,12 +107,9 @@ TEST_CASE("output page 1: the duty cycle's entries and their effects")
         const char* shown;
     };
     const Case cases[] = {
-        {"50", true, EV_DIAG_LIQ_VALVE_PWM, 500, "-50%"},
-        {"37.9", false, EV_DIAG_LIQ_VALVE_PWM_SET, 370, "37%"},
-        {"100", true, EV_DIAG_LIQ_VALVE_PWM, 1000, "-100%"},
-        {"0", true, EV_DIAG_LIQ_VALVE_PWM_SET, 0, "0%"},
-        {"0.5", true, EV_DIAG_LIQ_VALVE_PWM, 0, "0%"},
-        {"100", false, EV_DIAG_LIQ_VALVE_PWM_SET, 1000, "100%"},
+        {"50", true, EV_DIAG_LIQ_VALVE_PWM, 500, "-50%"},    {"37.9", false, EV_DIAG_LIQ_VALVE_PWM_SET, 370, "37%"},
+        {"100", true, EV_DIAG_LIQ_VALVE_PWM, 1000, "-100%"}, {"0", true, EV_DIAG_LIQ_VALVE_PWM_SET, 0, "0%"},
+        {"0.5", true, EV_DIAG_LIQ_VALVE_PWM, 0, "0%"},       {"100", false, EV_DIAG_LIQ_VALVE_PWM_SET, 1000, "100%"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.magnitude);

@@ -85,11 +85,11 @@ TEST_CASE("installer menu: pages, rings of next, back and home")
         const char* button;
         int page;
     };
-    for (const Case& c : {Case{"m_btnSensorPresence", ConfigOem::SensorPresencePage},
-                          Case{"m_btnImplementParameters", ConfigOem::ImplParamPage},
-                          Case{"m_btnValveSetup", ConfigOem::ValveSetupPage},
-                          Case{"m_btnTankSetup", ConfigOem::TankSetupPage},
-                          Case{"m_btnRegulationDetails", ConfigOem::RegulationDetailsPage}}) {
+    for (const Case& c :
+         {Case{"m_btnSensorPresence", ConfigOem::SensorPresencePage},
+          Case{"m_btnImplementParameters", ConfigOem::ImplParamPage},
+          Case{"m_btnValveSetup", ConfigOem::ValveSetupPage}, Case{"m_btnTankSetup", ConfigOem::TankSetupPage},
+          Case{"m_btnRegulationDetails", ConfigOem::RegulationDetailsPage}}) {
         CAPTURE(c.button);
         tapButton(m.button(c.button));
         CHECK(m.currentIndex() == c.page);
@@ -136,8 +136,8 @@ TEST_CASE("installer menu: the clear-totals code is the whole number entered")
         const char* entry;
         bool opens;
     };
-    for (const Case& c : {Case{"2753", true}, Case{"2752", false}, Case{"0", false}, Case{"68289", false},
-                          Case{"9999999", false}}) {
+    for (const Case& c :
+         {Case{"2753", true}, Case{"2752", false}, Case{"0", false}, Case{"68289", false}, Case{"9999999", false}}) {
         CAPTURE(c.entry);
         MenuFixture m;
         tapButton(m.button("m_btnClearTotals"));
@@ -201,9 +201,11 @@ TEST_CASE("installer menu: export writes the stick's file, syncs and enables the
     // Onto an existing file: asked first; No leaves it.
     m.f.setItem(DS_TANK_MAX_CONTENT, 1234);
     tapButton(m.button("m_btnExportConfig"));
-    CHECK(popupTexts(currentPopup()).join(" ").contains(
-        "Export of Configuration Data.\nAn existing configuration file already exists on the USB drive and will be "
-        "overwritten. Do you want to proceed?"));
+    CHECK(popupTexts(currentPopup())
+              .join(" ")
+              .contains("Export of Configuration Data.\nAn existing configuration file already exists on the USB drive "
+                        "and will be "
+                        "overwritten. Do you want to proceed?"));
     tapPopupButton(currentPopup(), "No");
     CHECK(fileBytes(m.stickFile()) == first);
     CHECK(countOf(m.commands(), "sync\n") == 3);

@@ -18,10 +18,10 @@ using Map = std::array<int32_t, 13>;
 
 uint32_t mapItemFor(uint32_t sections)
 {
-    return sections == 10 ? DS_SECTION_SWITCH_MAP_1
-         : sections == 11 ? DS_SECTION_SWITCH_MAP_2
-         : sections == 12 ? DS_SECTION_SWITCH_MAP_3
-                          : DS_SECTION_SWITCH_MAP_4;
+    return sections == 10   ? DS_SECTION_SWITCH_MAP_1
+           : sections == 11 ? DS_SECTION_SWITCH_MAP_2
+           : sections == 12 ? DS_SECTION_SWITCH_MAP_3
+                            : DS_SECTION_SWITCH_MAP_4;
 }
 
 void storeFactoryMaps()

@@ -93,8 +93,8 @@ TEST_CASE("regulation details, metric: rows, keypad ranges, commands and read-ba
     ScreenFixture f;
     RegulationPages pages(f);
     const RowCase cases[] = {
-        {1, "m_btnMinRegPressureValue", DS_MIN_REG_PRESSURE, 100, "1.0 bar", "Minimum Regulation Pressure (bar)",
-         "2.1", "between 0 and 2 bar", "1.5", EV_SET_MIN_REG_PRESSURE, 150, "1.5 bar"},
+        {1, "m_btnMinRegPressureValue", DS_MIN_REG_PRESSURE, 100, "1.0 bar", "Minimum Regulation Pressure (bar)", "2.1",
+         "between 0 and 2 bar", "1.5", EV_SET_MIN_REG_PRESSURE, 150, "1.5 bar"},
         {1, "m_btnMaxRegPressureValue", DS_MAX_REG_PRESSURE, 2000, "20.0 bar", "Maximum Regulation Pressure (bar)",
          "50.1", "between 0 and 50 bar", "50", EV_SET_MAX_REG_PRESSURE, 5000, "50.0 bar"},
         {1, "m_btnRegValveTimeValue", DS_REG_VALVE_TIME, 60, "6.0 sec", "Regulation Valve Time (sec)", "0.9",
@@ -126,10 +126,9 @@ TEST_CASE("regulation details, imperial and US: pressures in psi, flows in gallo
         const char* capacityRange;
         const char* restrictorRange;
     };
-    for (const SystemCase& s : {SystemCase{UNIT_SYSTEM_IMPERIAL, "between 0 and 220 gallons/minute",
-                                           "between 0 and 21.99 gal/min"},
-                                SystemCase{UNIT_SYSTEM_US, "between 0 and 264 gallons/minute",
-                                           "between 0 and 26.41 gal/min"}}) {
+    for (const SystemCase& s :
+         {SystemCase{UNIT_SYSTEM_IMPERIAL, "between 0 and 220 gallons/minute", "between 0 and 21.99 gal/min"},
+          SystemCase{UNIT_SYSTEM_US, "between 0 and 264 gallons/minute", "between 0 and 26.41 gal/min"}}) {
         CAPTURE(s.system);
         ScreenFixture f(s.system);
         RegulationPages pages(f);

@@ -199,8 +199,8 @@ TEST_CASE("tank set-up: US gallons and NH3 masses over the same items")
 TEST_CASE("sensor presence: toggles, the exclusive filling sensors and the core's flow or pressure guard")
 {
     ScreenFixture f;
-    setFactoryDefaults({DS_FLOW_SENSOR_PRESENT, DS_PRESSURE_SENSOR_PRESENT, DS_FILL_FLOW_SENSOR_PRESENT,
-                        DS_TANK_SENSOR_PRESENT});
+    setFactoryDefaults(
+        {DS_FLOW_SENSOR_PRESENT, DS_PRESSURE_SENSOR_PRESENT, DS_FILL_FLOW_SENSOR_PRESENT, DS_TANK_SENSOR_PRESENT});
     f.setItem(DS_ACTIVE_SECTIONS, 9);
     auto* page = showSettingPage<ConfigOemSensorPresence>(f);
     CHECK(pathwayText(page) == "Settings->OEM->Sensor Presence");
@@ -219,10 +219,20 @@ TEST_CASE("sensor presence: toggles, the exclusive filling sensors and the core'
         const char* tankShown;
     };
     const Case cases[] = {
-        {"fill flow on over the tank sensor", 0, 1, 2,
-         {{EV_SET_TANK_SENSOR_PRESENT, 0}, {EV_SET_FILL_FLOW_SENSOR_PRESENT, 1}}, "Yes", "No"},
-        {"tank on over the fill flow sensor", 1, 0, 3,
-         {{EV_SET_FILL_FLOW_SENSOR_PRESENT, 0}, {EV_SET_TANK_SENSOR_PRESENT, 1}}, "No", "Yes"},
+        {"fill flow on over the tank sensor",
+         0,
+         1,
+         2,
+         {{EV_SET_TANK_SENSOR_PRESENT, 0}, {EV_SET_FILL_FLOW_SENSOR_PRESENT, 1}},
+         "Yes",
+         "No"},
+        {"tank on over the fill flow sensor",
+         1,
+         0,
+         3,
+         {{EV_SET_FILL_FLOW_SENSOR_PRESENT, 0}, {EV_SET_TANK_SENSOR_PRESENT, 1}},
+         "No",
+         "Yes"},
         {"fill flow on alone", 0, 0, 2, {{EV_SET_FILL_FLOW_SENSOR_PRESENT, 1}}, "Yes", "No"},
         {"tank on alone", 0, 0, 3, {{EV_SET_TANK_SENSOR_PRESENT, 1}}, "No", "Yes"},
         {"fill flow off", 1, 0, 2, {{EV_SET_FILL_FLOW_SENSOR_PRESENT, 0}}, "No", "No"},

@@ -17,8 +17,8 @@ using ToolsViewWidgets::ToolsViewConfigFilling;
 namespace {
 
 struct FillingPage : ScreenFixture {
-    explicit FillingPage(bool menuInstance = true, uint32_t system = UNIT_SYSTEM_METRIC,
-                         bool tankSensor = false, bool fillFlowSensor = false)
+    explicit FillingPage(bool menuInstance = true, uint32_t system = UNIT_SYSTEM_METRIC, bool tankSensor = false,
+                         bool fillFlowSensor = false)
         : ScreenFixture(system)
     {
         setItem(DS_TANK_SENSOR_PRESENT, tankSensor);

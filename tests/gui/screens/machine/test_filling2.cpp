@@ -99,10 +99,11 @@ TEST_CASE("automatic filling: the button starts whenever no filling runs, and st
         f.setItem(DS_FILLING_ACTIVE, 1);
         f.tick100ms();
         f.setItem(DS_FILLING_ACTIVE, 0);  // done
-        tapButton(f.fillingButton());  // toggle off, but nothing runs
+        tapButton(f.fillingButton());     // toggle off, but nothing runs
         tapButton(f.fillingButton());
-        CHECK(takeProcessCalls() == std::vector<PostedEvent>{
-                                        {EV_TANK_FILLING_START, 0}, {EV_TANK_FILLING_START, 0}, {EV_TANK_FILLING_START, 0}});
+        CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_TANK_FILLING_START, 0},
+                                                             {EV_TANK_FILLING_START, 0},
+                                                             {EV_TANK_FILLING_START, 0}});
     }
 }
 

@@ -53,8 +53,7 @@ struct ButtonCase {
 
 const ButtonCase kButtons[] = {
     {"m_fillingButton", "Filling", 1, "ToolsViewWidgets::ToolsViewConfigFilling", "Settings->Machine->Filling (1)"},
-    {"m_operationButton", "Operation", 3, "ToolsViewWidgets::ToolsViewConfigOperation",
-     "Settings->Machine->Operation"},
+    {"m_operationButton", "Operation", 3, "ToolsViewWidgets::ToolsViewConfigOperation", "Settings->Machine->Operation"},
     {"m_implParamButton", "Implement Parameters", 4, "ToolsViewWidgets::ConfigMachineImplParam",
      "...Machine->Implement Parameters"},
     {"m_calibrationsButton", "Calibrations", 5, "ToolsViewWidgets::ConfigMachineCalibrations",
@@ -174,11 +173,7 @@ TEST_CASE("machine menu: home from the span run page leaves every menu on the wa
     }
 }
 
-namespace {
-
-
-
-}  // namespace
+namespace { }  // namespace
 
 TEST_CASE("machine menu: a language change sets the pathway and the buttons again, shown or hidden")
 {

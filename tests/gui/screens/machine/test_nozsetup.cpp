@@ -242,10 +242,10 @@ TEST_CASE("tip preset page: the capacity grid and its texts")
         int code;
         const char* text;
     };
-    for (const Case& c : {Case{"0050", 1, "0050(Blue Lilac)"}, Case{"08", 11, "08(White)"},
-                          Case{"10", 12, "10(Light Blue)"}, Case{"0067", 16, "0067(Olive Green)"},
-                          Case{"XX", 19, "XX(Stainless Steel)"}, Case{"User 1", 20, "User 1()"},
-                          Case{"x", 61, "x()"}, Case{"y", 0, "y()"}, Case{"z", 62, "z()"}}) {
+    for (const Case& c :
+         {Case{"0050", 1, "0050(Blue Lilac)"}, Case{"08", 11, "08(White)"}, Case{"10", 12, "10(Light Blue)"},
+          Case{"0067", 16, "0067(Olive Green)"}, Case{"XX", 19, "XX(Stainless Steel)"}, Case{"User 1", 20, "User 1()"},
+          Case{"x", 61, "x()"}, Case{"y", 0, "y()"}, Case{"z", 62, "z()"}}) {
         CAPTURE(c.code);
         CHECK(ConfigMachineImplParamNozSetup::capacityString(c.size, c.code, true) == c.text);
         CHECK(ConfigMachineImplParamNozSetup::capacityString(c.size, c.code, false) == c.text);
@@ -266,7 +266,8 @@ TEST_CASE("tip preset page: restoring every tip's reference data after the quest
     auto* page = showPage(f);
 
     tapButton(button(page, "m_btnRestore"));
-    CHECK(popupTexts(currentPopup()).contains("Are you sure, you want to restore data for all tips to factory settings?"));
+    CHECK(popupTexts(currentPopup())
+              .contains("Are you sure, you want to restore data for all tips to factory settings?"));
     CHECK_SCREEN(f.screen(), "nozsetup_restore_query");
     tapPopupButton(currentPopup(), "No");
     CHECK(nozinfoSystemRefFlow(3, 1, 0) == 12345);
@@ -277,7 +278,8 @@ TEST_CASE("tip preset page: restoring every tip's reference data after the quest
     tapPopupButton(currentPopup(), "Yes");
     CHECK(customKeys().isEmpty());
     CHECK(nozinfoSystemRefFlow(3, 1, 0) == catalogueFlow);
-    CHECK(nozinfoPressureLimit(7, 2, NOZINFO_FLAG_MAXIMUM) == nozinfoPressureLimit(7, 2, NOZINFO_FLAG_MAXIMUM | NOZINFO_FLAG_STATIC));
+    CHECK(nozinfoPressureLimit(7, 2, NOZINFO_FLAG_MAXIMUM) ==
+          nozinfoPressureLimit(7, 2, NOZINFO_FLAG_MAXIMUM | NOZINFO_FLAG_STATIC));
     CHECK(nozinfoPressureLimit(7, 2, 0) == nozinfoPressureLimit(7, 2, NOZINFO_FLAG_STATIC));
     // The presets stay.
     CHECK(nozpresetGetNozzleType(0) == 3);

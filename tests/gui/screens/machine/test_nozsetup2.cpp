@@ -164,8 +164,7 @@ TEST_CASE("tip reference page: presets sharing a tip share its data; the active 
     // Another tip: its own data.
     f.setItem(DS_CURRENT_TIP_PRESET, 2);
     showAgain(page);
-    CHECK(valueText(page, RefPressureRow) ==
-          QString("%1 bar").arg(nozinfoRefPressure(6, 0, 0) / 100.0, 0, 'f', 2));
+    CHECK(valueText(page, RefPressureRow) == QString("%1 bar").arg(nozinfoRefPressure(6, 0, 0) / 100.0, 0, 'f', 2));
     CHECK(valueText(page, HighRow) ==
           QString("%1 bar").arg(nozinfoPressureLimit(6, 0, NOZINFO_FLAG_MAXIMUM) / 100.0, 0, 'f', 2));
 
@@ -183,18 +182,18 @@ TEST_CASE("tip reference page: help texts in metric and imperial")
         CAPTURE(system);
         NozzleFixture f(system);
         const bool metric = system == UNIT_SYSTEM_METRIC;
-        checkHelps(showSettingPage<ConfigMachineImplParamNozSetup2>(f),
-                   {
-                       {0, "Low Pressure Limit",
-                        metric ? "Range is 0.00 through 25.50 bar." : "Range is 0.0 through 369.8 psi."},
-                       {1, "High Pressure Limit",
-                        metric ? "Range is 0.00 through 25.50 bar." : "Range is 0.0 through 369.8 psi."},
-                       {2, "Reference Flow",
-                        metric ? "Range is 0.00 through 99.99 liter/minute."
-                               : "Range is 0.00 through 21.99 gallons/minute."},
-                       {3, "Reference Pressure",
-                        metric ? "Range is 0.10 through 99.99 bar." : "Range is 1.5 through 1,450.2 psi."},
-                   },
-                   9);
+        checkHelps(
+            showSettingPage<ConfigMachineImplParamNozSetup2>(f),
+            {
+                {0, "Low Pressure Limit",
+                 metric ? "Range is 0.00 through 25.50 bar." : "Range is 0.0 through 369.8 psi."},
+                {1, "High Pressure Limit",
+                 metric ? "Range is 0.00 through 25.50 bar." : "Range is 0.0 through 369.8 psi."},
+                {2, "Reference Flow",
+                 metric ? "Range is 0.00 through 99.99 liter/minute." : "Range is 0.00 through 21.99 gallons/minute."},
+                {3, "Reference Pressure",
+                 metric ? "Range is 0.10 through 99.99 bar." : "Range is 1.5 through 1,450.2 psi."},
+            },
+            9);
     }
 }

@@ -116,13 +116,28 @@ TEST_CASE("operation page: choosing the speed source")
     };
     const Case cases[] = {
         {2, ToolsViewConfigOperation::Implement, 2, {}, "Implement", ":/images/speed_wheel.svg", false},
-        {2, ToolsViewConfigOperation::Simulated, 3, {{EV_SET_SPEED_SOURCE, 3}}, "Simulated",
-         ":/images/speed_simulated.svg", true},
+        {2,
+         ToolsViewConfigOperation::Simulated,
+         3,
+         {{EV_SET_SPEED_SOURCE, 3}},
+         "Simulated",
+         ":/images/speed_simulated.svg",
+         true},
         {3, ToolsViewConfigOperation::CanSpeed, 4, {{EV_SET_SPEED_SOURCE, 4}}, "CAN Speed", ":/images/gps.svg", false},
-        {4, ToolsViewConfigOperation::Implement, 2, {{EV_SET_SPEED_SOURCE, 2}}, "Implement",
-         ":/images/speed_wheel.svg", false},
-        {0, ToolsViewConfigOperation::Simulated, 3, {{EV_SET_SPEED_SOURCE, 3}}, "Simulated",
-         ":/images/speed_simulated.svg", true},
+        {4,
+         ToolsViewConfigOperation::Implement,
+         2,
+         {{EV_SET_SPEED_SOURCE, 2}},
+         "Implement",
+         ":/images/speed_wheel.svg",
+         false},
+        {0,
+         ToolsViewConfigOperation::Simulated,
+         3,
+         {{EV_SET_SPEED_SOURCE, 3}},
+         "Simulated",
+         ":/images/speed_simulated.svg",
+         true},
     };
     for (const Case& c : cases) {
         CAPTURE(c.stored);
@@ -178,8 +193,8 @@ TEST_CASE("operation page: simulated speed rounds, minimum speed truncates, titl
         uint32_t system;
         const char* unit;
     };
-    for (const Case& c : {Case{UNIT_SYSTEM_METRIC, "km/h"}, Case{UNIT_SYSTEM_IMPERIAL, "mph"},
-                          Case{UNIT_SYSTEM_US, "mph"}}) {
+    for (const Case& c :
+         {Case{UNIT_SYSTEM_METRIC, "km/h"}, Case{UNIT_SYSTEM_IMPERIAL, "mph"}, Case{UNIT_SYSTEM_US, "mph"}}) {
         CAPTURE(c.system);
         ScreenFixture f(c.system);
         setSpeeds(f);

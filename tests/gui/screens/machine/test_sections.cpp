@@ -66,9 +66,9 @@ TEST_CASE("section page: rows and screenshots in metric and imperial")
         const char* shot;
     };
     // Section 1 has 2 tips 500 mm apart: 100 cm, or 39.4 in shown whole.
-    for (const Case& c : {Case{UNIT_SYSTEM_METRIC, "100 cm", "sections_metric"},
-                          Case{UNIT_SYSTEM_IMPERIAL, "39 in", "sections_imperial"},
-                          Case{UNIT_SYSTEM_US, "39 in", nullptr}}) {
+    for (const Case& c :
+         {Case{UNIT_SYSTEM_METRIC, "100 cm", "sections_metric"},
+          Case{UNIT_SYSTEM_IMPERIAL, "39 in", "sections_imperial"}, Case{UNIT_SYSTEM_US, "39 in", nullptr}}) {
         CAPTURE(c.system);
         ScreenFixture f(c.system);
         setSections(f, 9);
@@ -222,8 +222,9 @@ TEST_CASE("section page: the number of tips goes to the core with the section in
         tapButton(button(page, "m_btnSectionWidthValue"));
         keypadType(shownKeypad(), refused);
         keypadAccept(shownKeypad());
-        CHECK(popupTexts(currentPopup()).join(" ").contains(
-            "Invalid value! Value must be between 0 and 200 Number of Tips."));
+        CHECK(popupTexts(currentPopup())
+                  .join(" ")
+                  .contains("Invalid value! Value must be between 0 and 200 Number of Tips."));
         tapPopupButton(currentPopup(), "OK");
         keypadCancel(shownKeypad());
         CHECK(takeProcessCalls().empty());
@@ -239,8 +240,8 @@ TEST_CASE("section page: copying one section's count to all sections after the q
     chooseSection(page, 3);
 
     tapButton(copyButton(page));
-    CHECK(popupTexts(currentPopup()).contains(
-        "Are you sure you want to copy the number of tips in section 3 to all other sections?"));
+    CHECK(popupTexts(currentPopup())
+              .contains("Are you sure you want to copy the number of tips in section 3 to all other sections?"));
     CHECK_SCREEN(f.screen(), "sections_copy_query");
     tapPopupButton(currentPopup(), "No");
     CHECK(takeProcessCalls().empty());
@@ -293,16 +294,16 @@ TEST_CASE("section page: help texts, the width shown only, next ignored")
     setSections(f, 9);
     auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
     chooseSection(page, 4);
-    checkHelps(page,
-               {
-                   {0, "Section Number",
-                    "Sections are numbered from left to right while facing in the machine's forward"},
-                   {1, "Number of Tips", "The number of tips for the given section. Range is 0 through 200."},
-                   {2, "Copy Section 4",
-                    "Copy the number of tips in section 4 (the selected section number) to all the other"},
-                   {3, "Section Width", "The section width for the selected section number."},
-               },
-               4);
+    checkHelps(
+        page,
+        {
+            {0, "Section Number", "Sections are numbered from left to right while facing in the machine's forward"},
+            {1, "Number of Tips", "The number of tips for the given section. Range is 0 through 200."},
+            {2, "Copy Section 4",
+             "Copy the number of tips in section 4 (the selected section number) to all the other"},
+            {3, "Section Width", "The section width for the selected section number."},
+        },
+        4);
 
     // The width is shown only: a touch opens nothing.
     tap(button(page, "m_btnSectionWidthCalValue"));

@@ -38,7 +38,10 @@ public:
         delete grid;
     }
 
-    void editFirst(const KeypadSetting& setting) { EditorCycle::openKeypad(keypad, setting, this, &CycleOpener::commitFirst); }
+    void editFirst(const KeypadSetting& setting)
+    {
+        EditorCycle::openKeypad(keypad, setting, this, &CycleOpener::commitFirst);
+    }
     void editSecond(const KeypadSetting& setting)
     {
         EditorCycle::openKeypad(keypad, setting, this, &CycleOpener::commitSecond);

@@ -192,11 +192,14 @@ TEST_CASE("the bar's back, next and home by the page's navigation")
         const char* emitted[4];
     };
     const Case cases[] = {
-        {"back and home", [](KitPlacePage* p) { p->kit->setNavigation<Navigation::BackHome>(p); },
+        {"back and home",
+         [](KitPlacePage* p) { p->kit->setNavigation<Navigation::BackHome>(p); },
          {"goBack", "", "home", ""}},
-        {"a page of a pair", [](KitPlacePage* p) { p->kit->setNavigation<Navigation::BackNextHome>(p); },
+        {"a page of a pair",
+         [](KitPlacePage* p) { p->kit->setNavigation<Navigation::BackNextHome>(p); },
          {"goBack", "nextPage", "home", ""}},
-        {"home, and back for any other id", [](KitPlacePage* p) { p->kit->setNavigation<Navigation::HomeOrBack>(p); },
+        {"home, and back for any other id",
+         [](KitPlacePage* p) { p->kit->setNavigation<Navigation::HomeOrBack>(p); },
          {"goBack", "goBack", "home", "goBack"}},
     };
     for (const Case& c : cases) {

@@ -152,7 +152,7 @@ protected:
             retranslate();
         WidgetTimedFocusUpdateQt::changeEvent(event);
     }
-    void timedUpdate() override {}
+    void timedUpdate() override { }
 };
 
 namespace {
@@ -184,7 +184,10 @@ struct KitPage : WithGuiApplication {
     {
         return qobject_cast<CPopupMessage*>(COverlayManager::instance()->currentOverlay());
     }
-    static QString labelText(QLabel* label) { return label != nullptr && label->isVisibleTo(label->parentWidget()) ? label->text() : QString(); }
+    static QString labelText(QLabel* label)
+    {
+        return label != nullptr && label->isVisibleTo(label->parentWidget()) ? label->text() : QString();
+    }
     QWidget screen;
     KitTestPage* page;
 };
@@ -204,9 +207,9 @@ TEST_CASE("the kit lays out pathway, rows and button bar inside the page")
     KitPage f;
     CHECK(f.page->kit->pathwayLabel()->text() == "Settings->Machine->Kit");
     const QRect page = f.page->rect();
-    for (QWidget* widget : {static_cast<QWidget*>(f.page->kit->pathwayLabel()),
-                            static_cast<QWidget*>(f.page->speedValue), static_cast<QWidget*>(f.page->choiceValue),
-                            static_cast<QWidget*>(f.page->kit->buttonBar())}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(f.page->kit->pathwayLabel()), static_cast<QWidget*>(f.page->speedValue),
+          static_cast<QWidget*>(f.page->choiceValue), static_cast<QWidget*>(f.page->kit->buttonBar())}) {
         CAPTURE(widget->objectName().toStdString());
         CHECK(page.contains(widget->geometry()));
     }
@@ -259,8 +262,7 @@ TEST_CASE("keypad cycle: cancelling one row, then committing another, changes on
     tap(f.page->minSpeedValue);
     REQUIRE(keypad->isVisible());
     CHECK(keypad->findChild<QLabel*>()->text() == "Minimum Speed (km/h)");
-    CHECK(keypad->pos() ==
-          f.screen.mapToGlobal(GuiGeometry::centeredPosition(keypad->width(), keypad->height())));
+    CHECK(keypad->pos() == f.screen.mapToGlobal(GuiGeometry::centeredPosition(keypad->width(), keypad->height())));
     keypad->entry()->setText("2.5");
     keypad->acceptPressed();
     pumpEvents();

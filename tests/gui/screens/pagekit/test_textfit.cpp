@@ -69,7 +69,8 @@ TEST_CASE("a fitted button follows the page's texts, a new font and its own size
     guiApplication();
     GuiGeometry::setDesignType(3);
     GuiGeometry::setDisplayType(3);
-    qApp->setStyleSheet(QStringLiteral("QPushButton { font-family: \"DejaVu Sans\"; font-size: 18px; padding: 0px; border: none; }"));
+    qApp->setStyleSheet(
+        QStringLiteral("QPushButton { font-family: \"DejaVu Sans\"; font-size: 18px; padding: 0px; border: none; }"));
     QWidget page;
     page.setGeometry(0, 0, 480, 272);
     auto* button = new KestromPushButton(1, &page);
@@ -93,7 +94,8 @@ TEST_CASE("a fitted button follows the page's texts, a new font and its own size
     CHECK(button->text() == longText);
 
     // A larger font from a new sheet breaks it again.
-    qApp->setStyleSheet(QStringLiteral("QPushButton { font-family: \"DejaVu Sans\"; font-size: 28px; padding: 0px; border: none; }"));
+    qApp->setStyleSheet(
+        QStringLiteral("QPushButton { font-family: \"DejaVu Sans\"; font-size: 28px; padding: 0px; border: none; }"));
     pumpEvents();
     CHECK(button->text().contains('\n'));
 

@@ -22,7 +22,7 @@ const char* const kRegulation3 = "ToolsViewWidgets::ConfigOemRegulationDetails3"
 // Marks the texts of one context, with the comment they were looked up by.
 class OneContext : public QTranslator {
 public:
-    explicit OneContext(const char* context) : mContext(context) {}
+    explicit OneContext(const char* context) : mContext(context) { }
     QString translate(const char* context, const char* source, const char* comment, int) const override
     {
         if (mContext != context)

@@ -137,9 +137,9 @@ TEST_CASE("job parameters: entering a rate")
 {
     struct Case {
         const char* typed;
-        uint16_t target;      // before the entry
-        uint16_t stored;      // item 138 and the target afterwards
-        bool sent;            // written, traced, boost reset and posted
+        uint16_t target;  // before the entry
+        uint16_t stored;  // item 138 and the target afterwards
+        bool sent;        // written, traced, boost reset and posted
         const char* shown;
     };
     const Case cases[] = {
@@ -207,7 +207,7 @@ TEST_CASE("job parameters: the shared row shows circulation, idle pressure or no
         bool idlePressure;
     };
     const Case cases[] = {
-        {1, 1, 0, true, false}, {2, 0, 0, true, false}, {0, 1, 0, false, true},
+        {1, 1, 0, true, false},  {2, 0, 0, true, false},  {0, 1, 0, false, true},
         {0, 0, 0, false, false}, {0, 1, 5, false, false},
     };
     for (const Case& c : cases) {
@@ -334,12 +334,13 @@ TEST_CASE("job parameters: help texts")
     JobParam f;
     f.setItem(DS_CIRCULATION_MODE, 1);
     f.show();
-    checkHelps(f.jobPage, {
-                              {RateNumberRow, "Application Rate Number", "Set three Application Rates for quick recall."},
-                              {RateRow, "Application Rate", "Range is 0 through 6,554 liters/hectare."},
-                              {TipRow, "Tip Type", "Select the tip type from the five Tip Presets."},
-                              {CirculationRow, "Circulation", "(Semi or Full depending on the OEM settings)"},
-                          });
+    checkHelps(f.jobPage,
+               {
+                   {RateNumberRow, "Application Rate Number", "Set three Application Rates for quick recall."},
+                   {RateRow, "Application Rate", "Range is 0 through 6,554 liters/hectare."},
+                   {TipRow, "Tip Type", "Select the tip type from the five Tip Presets."},
+                   {CirculationRow, "Circulation", "(Semi or Full depending on the OEM settings)"},
+               });
     f.jobPage->showHelp(IdlePressureRow);
     checkShownHelp({IdlePressureRow, "Idle Pressure", "Range is 0.00 through 50.00 bar."});
 }

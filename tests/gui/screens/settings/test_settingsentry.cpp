@@ -113,8 +113,11 @@ TEST_CASE("settings entry: the codes typed after OEM, from a fresh store with co
         uint16_t lastPassword;
     };
     // 71584 is 6048 + 65536 and 72851 is 7315 + 65536: only the whole number counts.
-    const Case cases[] = {{"6048", Installer, 6048},  {"71584", Nothing, 0}, {"6047", Nothing, 0},
-                          {"7315", MakerService, 0}, {"72851", Nothing, 0}};
+    const Case cases[] = {{"6048", Installer, 6048},
+                          {"71584", Nothing, 0},
+                          {"6047", Nothing, 0},
+                          {"7315", MakerService, 0},
+                          {"72851", Nothing, 0}};
     for (const Case& c : cases) {
         CAPTURE(c.entry);
         SettingsEntry s;
@@ -274,10 +277,7 @@ TEST_CASE("settings entry: home from any depth leaves every menu on the way on i
     CHECK(s.stack()->currentIndex() == 0);
 }
 
-namespace {
-
-
-}  // namespace
+namespace { }  // namespace
 
 TEST_CASE("settings entry: a language change sets the pathway and the four buttons again")
 {

@@ -143,14 +143,14 @@ TEST_CASE("maker-service page: switch rows toggle; only the 13-section flag tell
 TEST_CASE("maker-service page: help titles differ from the labels; next ignored")
 {
     Maker f;
-    checkHelps(f.makerPage,
-               {
-                   {0, "Comport printout",
-                    "regulation and flow specific information is send out on the console comport."},
-                   {1, "CAN flow message emit", "the Quorin will emit flow specific CAN messages."},
-                   {2, "No of physical switches", "the number of physical section switches mounted on the HW."},
-                   {3, "HW supports 13 sections", "'Fill flow input/output' or 'Tank level input'."},
-               });
+    checkHelps(
+        f.makerPage,
+        {
+            {0, "Comport printout", "regulation and flow specific information is send out on the console comport."},
+            {1, "CAN flow message emit", "the Quorin will emit flow specific CAN messages."},
+            {2, "No of physical switches", "the number of physical section switches mounted on the HW."},
+            {3, "HW supports 13 sections", "'Fill flow input/output' or 'Tank level input'."},
+        });
 
     QSignalSpy next(f.makerPage, &ConfigVelmarOnly::nextPage);
     checkPressIgnored(f.makerPage, ToolsViewWidgets::ToolsViewButtonBar::Next);

@@ -40,10 +40,12 @@ struct Calculator {
     // root, square and sign keys, "BS", "C" and "CA" backspace, clear and clear all.
     void press(const QString& sequence) const
     {
-        static const QMap<QString, QString> kNames = {
-            {"sqrt", QString(QChar(0x221A))}, {"sq", QStringLiteral("x") + QChar(0x00B2)},
-            {"+-", QString(QChar(0x00B1))},   {"BS", "Backspace"},
-            {"C", "Clear"},                   {"CA", "Clear All"}};
+        static const QMap<QString, QString> kNames = {{"sqrt", QString(QChar(0x221A))},
+                                                      {"sq", QStringLiteral("x") + QChar(0x00B2)},
+                                                      {"+-", QString(QChar(0x00B1))},
+                                                      {"BS", "Backspace"},
+                                                      {"C", "Clear"},
+                                                      {"CA", "Clear All"}};
         for (const QString& token : sequence.split(' ', Qt::SkipEmptyParts)) {
             const bool digits = token.size() > 1 && QRegExp("[0-9.]+").exactMatch(token);
             if (digits) {
@@ -187,10 +189,7 @@ TEST_CASE("calculator: Done hands over the number shown and closes; cancel only 
     CHECK(withoutDone.shown() == "5");
 }
 
-namespace {
-
-
-}  // namespace
+namespace { }  // namespace
 
 TEST_CASE("calculator: a language change relabels the keys and keeps the pending operations")
 {

@@ -19,10 +19,7 @@ using namespace ToolsViewWidgets;
 namespace {
 
 struct Menu {
-    explicit Menu(ScreenFixture& f) : menu(new ToolsViewMisc)
-    {
-        f.placePage(menu);
-    }
+    explicit Menu(ScreenFixture& f) : menu(new ToolsViewMisc) { f.placePage(menu); }
     KestromPushButton* button(const char* name) const { return ::button(menu, name); }
     KestromPushButton* calculatorKey(const QString& label) const
     {

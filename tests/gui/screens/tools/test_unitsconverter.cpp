@@ -18,10 +18,7 @@ using namespace ToolsViewWidgets;
 namespace {
 
 struct Converter {
-    explicit Converter(ScreenFixture& f) : page(new MiscUnitsConverter)
-    {
-        f.placePage(page);
-    }
+    explicit Converter(ScreenFixture& f) : page(new MiscUnitsConverter) { f.placePage(page); }
     KestromPushButton* button(const char* name) const { return ::button(page, name); }
     QString display(const char* side) const
     {
@@ -147,11 +144,19 @@ TEST_CASE("converter: the stored factors, one way only")
         int to;
         double factor;
     } const cases[] = {
-        {0, 0, 1, 0.40469},          {0, 1, 0, 2.47104},          {0, 2, 0, 0.000247105381465},
-        {1, 0, 2, 0.3048006096},     {1, 2, 0, 3.280839895},      {1, 4, 3, 0.621371192},
-        {1, 3, 4, 1.60934400061},    {1, 1, 4, 2.5400000009627523e-05},
-        {2, 0, 1, 0.219969},         {2, 2, 1, 0.8326734097481941}, {2, 2, 2, 1.0},
-        {3, 0, 1, 1.0},              {-1, 0, 0, 1.0},
+        {0, 0, 1, 0.40469},
+        {0, 1, 0, 2.47104},
+        {0, 2, 0, 0.000247105381465},
+        {1, 0, 2, 0.3048006096},
+        {1, 2, 0, 3.280839895},
+        {1, 4, 3, 0.621371192},
+        {1, 3, 4, 1.60934400061},
+        {1, 1, 4, 2.5400000009627523e-05},
+        {2, 0, 1, 0.219969},
+        {2, 2, 1, 0.8326734097481941},
+        {2, 2, 2, 1.0},
+        {3, 0, 1, 1.0},
+        {-1, 0, 0, 1.0},
     };
     for (const Case& c : cases) {
         CAPTURE(c.type);
@@ -195,10 +200,7 @@ TEST_CASE("converter: choosing a kind, the same one too, starts again at 1 = 1 i
     }
 }
 
-namespace {
-
-
-}  // namespace
+namespace { }  // namespace
 
 TEST_CASE("converter: a language change sets the texts again and starts again; the kind grid does not grow")
 {

@@ -122,8 +122,9 @@ int visibleSymbols(const BoomViewWidget* boom)
 TEST_CASE("every one of the 45 nozzle symbols and the boom frame is built in and renders")
 {
     Boom f;
-    const char* const colours[] = {"Lilac", "Orange", "Green",     "Yellow", "Purple",     "Blue",  "Red",  "Brown",
-                                   "Grey",  "White",  "LightBlue", "LightGreen", "Beige", "Olivegreen", "Black"};
+    const char* const colours[] = {"Lilac",     "Orange",     "Green", "Yellow",     "Purple",
+                                   "Blue",      "Red",        "Brown", "Grey",       "White",
+                                   "LightBlue", "LightGreen", "Beige", "Olivegreen", "Black"};
     int count = 0;
     for (const char* colour : colours) {
         for (const char* state : {"Active", "Inactive", "Closed"}) {
@@ -136,8 +137,8 @@ TEST_CASE("every one of the 45 nozzle symbols and the boom frame is built in and
         }
     }
     CHECK(count == 45);
-    CHECK_FALSE(QtImageTools::renderSvg(":/images/BoomFrame.svg", QSize(480, 7), false, Qt::IgnoreAspectRatio)
-                    .isNull());
+    CHECK_FALSE(
+        QtImageTools::renderSvg(":/images/BoomFrame.svg", QSize(480, 7), false, Qt::IgnoreAspectRatio).isNull());
 }
 
 TEST_CASE("colour names by capacity colour code")
@@ -145,10 +146,10 @@ TEST_CASE("colour names by capacity colour code")
     const struct {
         uint32_t code;
         const char* colour;
-    } cases[] = {{1, "Lilac"},  {2, "Orange"},      {3, "Green"}, {4, "Yellow"},      {5, "Purple"}, {6, "Blue"},
-                 {8, "Red"},    {9, "Brown"},       {10, "Grey"}, {11, "White"},      {12, "LightBlue"},
-                 {13, "LightGreen"}, {15, "Beige"}, {16, "Olivegreen"}, {0, "Black"}, {7, "Black"},
-                 {14, "Black"}, {17, "Black"},      {19, "Black"}, {61, "Black"}};
+    } cases[] = {{1, "Lilac"},      {2, "Orange"},      {3, "Green"},  {4, "Yellow"},      {5, "Purple"},
+                 {6, "Blue"},       {8, "Red"},         {9, "Brown"},  {10, "Grey"},       {11, "White"},
+                 {12, "LightBlue"}, {13, "LightGreen"}, {15, "Beige"}, {16, "Olivegreen"}, {0, "Black"},
+                 {7, "Black"},      {14, "Black"},      {17, "Black"}, {19, "Black"},      {61, "Black"}};
     for (const auto& c : cases) {
         CAPTURE(c.code);
         CHECK(BoomViewWidget::colourName(c.code) == c.colour);
@@ -308,8 +309,6 @@ TEST_CASE("boom view: the symbols are rendered when the boom is built, none when
     CHECK_FALSE(QPixmapCache::find(QtImageTools::cacheFileName(BoomViewWidget::symbolPath(colour, "Active"),
                                                                BoomViewWidget::sectionImageSize(7), false),
                                    &cached));
-    CHECK(shown(boom->sectionLabel(1)) ==
-          symbol(colour, "Active", BoomViewWidget::sectionImageSize(7)));
-    CHECK(shown(boom->sectionLabel(2)) ==
-          symbol(colour, "Inactive", BoomViewWidget::sectionImageSize(7)));
+    CHECK(shown(boom->sectionLabel(1)) == symbol(colour, "Active", BoomViewWidget::sectionImageSize(7)));
+    CHECK(shown(boom->sectionLabel(2)) == symbol(colour, "Inactive", BoomViewWidget::sectionImageSize(7)));
 }

@@ -69,12 +69,9 @@ TEST_CASE("droplet scale: scale end, label step and intervals by unit system")
         const char* unit;
         const char* speedUnit;
     } cases[] = {
-        {UNIT_SYSTEM_METRIC, 900, 1000, 1, 10, "bar", "km/h"},
-        {UNIT_SYSTEM_METRIC, 901, 1001, 2, 5, "bar", "km/h"},
-        {UNIT_SYSTEM_METRIC, 500, 600, 1, 6, "bar", "km/h"},
-        {UNIT_SYSTEM_US, 400, 500, 10, 7, "psi", "mph"},
-        {UNIT_SYSTEM_US, 900, 1000, 15, 9, "psi", "mph"},
-        {UNIT_SYSTEM_IMPERIAL, 901, 1001, 30, 4, "psi", "mph"},
+        {UNIT_SYSTEM_METRIC, 900, 1000, 1, 10, "bar", "km/h"}, {UNIT_SYSTEM_METRIC, 901, 1001, 2, 5, "bar", "km/h"},
+        {UNIT_SYSTEM_METRIC, 500, 600, 1, 6, "bar", "km/h"},   {UNIT_SYSTEM_US, 400, 500, 10, 7, "psi", "mph"},
+        {UNIT_SYSTEM_US, 900, 1000, 15, 9, "psi", "mph"},      {UNIT_SYSTEM_IMPERIAL, 901, 1001, 30, 4, "psi", "mph"},
     };
     for (const auto& c : cases) {
         CAPTURE(c.system);
@@ -264,8 +261,8 @@ TEST_CASE("droplet picture at 480 x 60: bar, bands in their colours and the live
     CHECK(f.scale->barRect() == QRectF(53, 24, 373, 15));
 
     const QImage picture = f.picture();
-    const QColor colours[9] = {QColor(), Qt::black, Qt::white, Qt::blue, Qt::green, Qt::yellow,
-                               QColor(255, 102, 0), Qt::red, QColor(255, 0, 255)};
+    const QColor colours[9] = {QColor(),   Qt::black,           Qt::white, Qt::blue,           Qt::green,
+                               Qt::yellow, QColor(255, 102, 0), Qt::red,   QColor(255, 0, 255)};
     int bands = 0;
     for (int k = 1; k <= 8; ++k) {
         QRectF band;

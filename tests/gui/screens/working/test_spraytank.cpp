@@ -87,7 +87,8 @@ TEST_CASE("tank gauge in NH3 mode: the content by mass, the full mark by volume"
     const struct {
         uint32_t system;
         bool nh3;
-    } cases[] = {{UNIT_SYSTEM_METRIC, false}, {UNIT_SYSTEM_US, false}, {UNIT_SYSTEM_US, true}, {UNIT_SYSTEM_IMPERIAL, true}};
+    } cases[] = {
+        {UNIT_SYSTEM_METRIC, false}, {UNIT_SYSTEM_US, false}, {UNIT_SYSTEM_US, true}, {UNIT_SYSTEM_IMPERIAL, true}};
     for (const auto& c : cases) {
         CAPTURE(c.system);
         CAPTURE(c.nh3);

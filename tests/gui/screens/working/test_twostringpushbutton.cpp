@@ -133,10 +133,12 @@ TEST_CASE("press, cancel and takeAction as on the themed push button, key click 
     // The buzzer task writes the levels later: the starts are counted as they come.
     int starts = 0;
     const auto waitForStarts = [&starts](int expected) {
-        waitFor([&] {
-            starts += takeBuzzerStarts();
-            return starts >= expected;
-        }, 2000);
+        waitFor(
+            [&] {
+                starts += takeBuzzerStarts();
+                return starts >= expected;
+            },
+            2000);
         return starts;
     };
     for (KestromPushButton* button : {static_cast<KestromPushButton*>(twoLine), themed}) {

@@ -142,14 +142,10 @@ TEST_CASE("children at their places, the show-filling button over the tank, the 
 {
     Screen f;
     const Placed table[] = {
-        {"m_topInfoView", QRect(0, 0, 480, 77)},
-        {"m_showToolBarButton", QRect(413, 106, 70, 60)},
-        {"m_sprayTankView", QRect(160, 77, 160, 97)},
-        {"m_btnShowFilling", QRect(160, 77, 160, 97)},
-        {"m_nozzleInfoView", QRect(0, 77, 128, 97)},
-        {"m_boostLabel", QRect(96, 120, 64, 32)},
-        {"m_alarmButton", QRect(320, 112, 80, 48)},
-        {"m_dropletSizeView", QRect(0, 169, 480, 60)},
+        {"m_topInfoView", QRect(0, 0, 480, 77)},      {"m_showToolBarButton", QRect(413, 106, 70, 60)},
+        {"m_sprayTankView", QRect(160, 77, 160, 97)}, {"m_btnShowFilling", QRect(160, 77, 160, 97)},
+        {"m_nozzleInfoView", QRect(0, 77, 128, 97)},  {"m_boostLabel", QRect(96, 120, 64, 32)},
+        {"m_alarmButton", QRect(320, 112, 80, 48)},   {"m_dropletSizeView", QRect(0, 169, 480, 60)},
         {"m_boomView", QRect(0, 234, 480, 38)},
     };
     for (const Placed& row : table) {
@@ -162,8 +158,7 @@ TEST_CASE("children at their places, the show-filling button over the tank, the 
         if (object->isWidgetType())
             order.append(object->objectName());
     CHECK(order == QStringList{"m_topInfoView", "m_showToolBarButton", "m_sprayTankView", "m_nozzleInfoView",
-                               "m_boostLabel", "m_alarmButton", "m_dropletSizeView", "m_boomView",
-                               "m_btnShowFilling"});
+                               "m_boostLabel", "m_alarmButton", "m_dropletSizeView", "m_boomView", "m_btnShowFilling"});
     CHECK(f.view->childAt(QPoint(240, 120)) == f.view->showFillingButton());
     CHECK(f.child("m_btnShowFilling")->property("transparent").toBool());
     CHECK(f.child("m_alarmButton")->property("transparent").toBool());
@@ -279,7 +274,7 @@ TEST_CASE("boost label: boost - 100 in automatic regulation, hidden at 100 and i
         bool automatic;
         const char* text;  // null: hidden
     };
-    const Case cases[] = {{90, true, "-10%"}, {120, true, "20%"}, {190, true, "90%"}, {10, true, "-90%"},
+    const Case cases[] = {{90, true, "-10%"},   {120, true, "20%"},    {190, true, "90%"},  {10, true, "-90%"},
                           {100, true, nullptr}, {120, false, nullptr}, {90, false, nullptr}};
     Screen f;
     for (const Case& c : cases) {
@@ -396,8 +391,8 @@ TEST_CASE("tank with touch operation: a short press switches the master, a 2 s h
         int fillingViews;
         uint32_t master;  // soft master switch after the release, from 0
     };
-    const Case cases[] = {{0, false, 0, 1},    {1999, false, 0, 1}, {2000, false, 1, 0},
-                          {5000, false, 1, 0}, {1999, true, 0, 1},  {2000, true, 0, 1}, {5000, true, 0, 1}};
+    const Case cases[] = {{0, false, 0, 1},   {1999, false, 0, 1}, {2000, false, 1, 0}, {5000, false, 1, 0},
+                          {1999, true, 0, 1}, {2000, true, 0, 1},  {5000, true, 0, 1}};
     for (const Case& c : cases) {
         CAPTURE(c.holdMs);
         CAPTURE(c.spraying);
@@ -633,8 +628,8 @@ TEST_CASE("CAN speed back: triple beep and a question; Yes returns to the stored
         takePostedEvents();
         tapPopupButton(query, yes ? "Yes" : "No");
         pumpEvents();
-        CHECK(takePostedEvents() == (yes ? std::vector<PostedEvent>{{EV_USE_CAN_SPEED_AGAIN, 3}}
-                                         : std::vector<PostedEvent>{}));
+        CHECK(takePostedEvents() ==
+              (yes ? std::vector<PostedEvent>{{EV_USE_CAN_SPEED_AGAIN, 3}} : std::vector<PostedEvent>{}));
     }
 }
 

@@ -27,10 +27,7 @@ struct NozzleInfo : NozzleFixture {
         tick100ms();
     }
     // The picture the image button shows, as drawn at its icon size.
-    QImage shownPicture() const
-    {
-        return info->imageButton()->icon().pixmap(GuiGeometry::iconSize50()).toImage();
-    }
+    QImage shownPicture() const { return info->imageButton()->icon().pixmap(GuiGeometry::iconSize50()).toImage(); }
     static QImage expectedPicture(const QPixmap& drawn)
     {
         return QIcon(drawn).pixmap(GuiGeometry::iconSize50()).toImage();
@@ -46,16 +43,16 @@ TEST_CASE("nozzle information: the active preset's tip, followed within 100 ms")
     NozzleInfo f;
     // Preset 0 is the default tip: series 3, size "01".
     CHECK(f.info->nameLabel()->text() == "ERFF-01");
-    CHECK(f.shownPicture() ==
-          NozzleInfo::expectedPicture(NozImage::NozzleImage::instance()->getNozzleImage(3, 0, GuiGeometry::nozzleImageSize())));
+    CHECK(f.shownPicture() == NozzleInfo::expectedPicture(NozImage::NozzleImage::instance()->getNozzleImage(
+                                  3, 0, GuiGeometry::nozzleImageSize())));
 
     // A series without drawings shows the unknown tip.
     NozzleFixture::setPreset(0, 1, 0);
     f.tick100ms();
     CHECK(f.info->nameLabel()->text() == "G-01");
     CHECK(NozImage::NozzleImage::instance()->imagePath(1, 0) == ":/images/tip_unknown.svg");
-    const QImage unknown = NozzleInfo::expectedPicture(
-        QtImageTools::loadPixmap(":/images/tip_unknown.svg", GuiGeometry::nozzleImageSize(), false, Qt::KeepAspectRatio));
+    const QImage unknown = NozzleInfo::expectedPicture(QtImageTools::loadPixmap(
+        ":/images/tip_unknown.svg", GuiGeometry::nozzleImageSize(), false, Qt::KeepAspectRatio));
     CHECK(f.shownPicture() == unknown);
     CHECK_SCREEN(f.screen(), "nozzle_info_unknown_tip");
 
@@ -67,8 +64,8 @@ TEST_CASE("nozzle information: the active preset's tip, followed within 100 ms")
           ToolsViewWidgets::ConfigMachineImplParamNozSetup::tipSeriesName(4, 0) + nozinfoSizeName(4, 1));
     CHECK(f.info->nameLabel()->text() == WorkNozzleInfoWidget::getNozzleString(2));
     CHECK(NozImage::NozzleImage::instance()->imagePath(4, 1).startsWith(":/imagelibrary/"));
-    CHECK(f.shownPicture() ==
-          NozzleInfo::expectedPicture(NozImage::NozzleImage::instance()->getNozzleImage(4, 1, GuiGeometry::nozzleImageSize())));
+    CHECK(f.shownPicture() == NozzleInfo::expectedPicture(NozImage::NozzleImage::instance()->getNozzleImage(
+                                  4, 1, GuiGeometry::nozzleImageSize())));
     CHECK(f.shownPicture() != unknown);
     CHECK_SCREEN(f.screen(), "nozzle_info_catalogue_tip");
 
@@ -101,7 +98,8 @@ TEST_CASE("nozzle information: no preset grid while spraying; otherwise centred 
     CHECK_SCREEN(f.screen(), "nozzle_presets_open");
 }
 
-TEST_CASE("nozzle information: choosing a preset selects it and makes it the one being edited, also when already active")
+TEST_CASE(
+    "nozzle information: choosing a preset selects it and makes it the one being edited, also when already active")
 {
     for (int active : {0, 3}) {
         CAPTURE(active);

@@ -32,7 +32,8 @@ struct ToolBar : ScreenFixture {
     // edge, which the screenshot check counts as outside, so it stays on it.
     void open()
     {
-        const QPoint place(GuiGeometry::displayWidth() - bar.width(), (GuiGeometry::displayHeight() - bar.height()) / 2);
+        const QPoint place(GuiGeometry::displayWidth() - bar.width(),
+                           (GuiGeometry::displayHeight() - bar.height()) / 2);
         bar.move(screen()->mapToGlobal(place));
         bar.show();
         pumpEvents();

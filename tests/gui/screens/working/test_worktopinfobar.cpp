@@ -28,7 +28,7 @@ namespace {
 using Bar = WorkTopInfoBarWidget;
 
 struct TopBar : ScreenFixture {
-    explicit TopBar(uint32_t system = UNIT_SYSTEM_METRIC) : ScreenFixture(system) {}
+    explicit TopBar(uint32_t system = UNIT_SYSTEM_METRIC) : ScreenFixture(system) { }
     Bar* build()
     {
         auto* bar = new Bar(page());
@@ -271,8 +271,7 @@ TEST_CASE("choosing rate 2: store, trace, events, cleared flag; while spraying t
         CHECK(datastoreGetUint16(DS_APPL_RATE_NUMBER) == 2);
         CHECK(datastoreGetUint16(DS_TARGET_RATE) == 2500);
         CHECK(takeDebugText() == "TDR Target rate = 2500 (2500)\r\n");
-        CHECK(takePostedEvents() ==
-              std::vector<PostedEvent>{{EV_SET_BOOST, 100}, {EV_TARGET_RATE_CHANGED, 2500}});
+        CHECK(takePostedEvents() == std::vector<PostedEvent>{{EV_SET_BOOST, 100}, {EV_TARGET_RATE_CHANGED, 2500}});
         CHECK(takeProcessCalls().empty());
         CHECK(datastoreGetBool(DS_RATE_CHANGED_FLAG) == 0);
         CHECK_FALSE(grid->isVisible());
@@ -482,8 +481,8 @@ TEST_CASE("the kind choice shows the values and units of the moment it opens and
     CHECK(bar->unitButton()->text() == "gal/ac");
 
     auto checkOptions = [bar] {
-        for (int kind : {Bar::KindAmount, Bar::KindFlow, Bar::KindPressure, Bar::KindSpeed, Bar::KindArea,
-                         Bar::KindJobNumber}) {
+        for (int kind :
+             {Bar::KindAmount, Bar::KindFlow, Bar::KindPressure, Bar::KindSpeed, Bar::KindArea, Bar::KindJobNumber}) {
             CAPTURE(kind);
             auto* option = qobject_cast<TwoStringPushButton*>(gridOption(bar->kindChoiceGrid(), kind));
             REQUIRE(option != nullptr);
@@ -515,7 +514,9 @@ TEST_CASE("the kind and rate choices show all their options on the first page, e
         std::vector<int> ids;
     };
     const Case cases[] = {
-        {"kinds", bar->leftField(), bar->kindChoiceGrid(),
+        {"kinds",
+         bar->leftField(),
+         bar->kindChoiceGrid(),
          {Bar::KindAmount, Bar::KindFlow, Bar::KindPressure, Bar::KindSpeed, Bar::KindArea, Bar::KindJobNumber}},
         {"rates", bar->targetValueButton(), bar->rateChoiceGrid(), {1, 2, 3, Bar::KeypadButtonId}},
     };
