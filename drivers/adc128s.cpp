@@ -159,7 +159,12 @@ int adc128sConfig(int channel, uint32_t periodMs, AdcCallback callback, uint32_t
     return 1;
 }
 
-int adc128sRead(int channel, uint16_t* value)
+namespace {
+
+// Hands out the channel's value; take(record) says what the read reports and
+// marks the value as reported, under the channels' lock.
+template <typename Take>
+int readChannel(int channel, uint16_t* value, Take take)
 {
     if (!validChannel(channel)) {
         logIllegal(channel);
@@ -170,25 +175,27 @@ int adc128sRead(int channel, uint16_t* value)
     Locked guard;
     AdcChannel& record = channels[channel];
     *value = record.value;
-    const bool changed = record.value != record.lastReported;
-    record.lastReported = record.value;
-    return changed ? 1 : 0;
+    return take(record) ? 1 : 0;
+}
+
+}  // namespace
+
+int adc128sRead(int channel, uint16_t* value)
+{
+    return readChannel(channel, value, [](AdcChannel& record) {
+        const bool changed = record.value != record.lastReported;
+        record.lastReported = record.value;
+        return changed;
+    });
 }
 
 int adc128sReadNew(int channel, uint16_t* value)
 {
-    if (!validChannel(channel)) {
-        logIllegal(channel);
-        return 0;
-    }
-    if (!initialised.load())
-        return 0;
-    Locked guard;
-    AdcChannel& record = channels[channel];
-    *value = record.value;
-    const bool fresh = record.fresh;
-    record.fresh = false;
-    return fresh ? 1 : 0;
+    return readChannel(channel, value, [](AdcChannel& record) {
+        const bool fresh = record.fresh;
+        record.fresh = false;
+        return fresh;
+    });
 }
 
 FILE* OpenAdcChannel(int channel)

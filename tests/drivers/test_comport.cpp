@@ -3,6 +3,7 @@
 #include "comport.h"
 #include "conout.h"
 #include "doubles/memcom.h"
+#include "open_files.h"
 #include "standin_serial.h"
 #include "test_capture.h"
 #include "test_root.h"
@@ -55,21 +56,6 @@ std::string readMaster(int fd, size_t count)
         }
     }
     return bytes;
-}
-
-// The descriptors of this process open on the file (also once it is gone).
-int descriptorsOn(const std::string& path)
-{
-    int count = 0;
-    for (const std::string& fd : globPaths("/proc/self/fd/*", false)) {
-        char target[4096];
-        const ssize_t length = readlink(fd.c_str(), target, sizeof target - 1);
-        if (length <= 0)
-            continue;
-        const std::string name(target, static_cast<size_t>(length));
-        count += name == path || name == path + " (deleted)" ? 1 : 0;
-    }
-    return count;
 }
 
 void writeMaster(int fd, const std::string& bytes)

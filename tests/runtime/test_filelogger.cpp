@@ -1,5 +1,6 @@
 #include "filelogger.h"
 #include "filerotator.h"
+#include "open_files.h"
 #include "test_capture.h"
 #include "test_root.h"
 #include "test_wait.h"
@@ -30,21 +31,6 @@ std::string logName(const std::string& dir, int number)
     char name[32];
     std::snprintf(name, sizeof name, "/fileLog%05d.log", number);
     return dir + name;
-}
-
-// True while this process has the file open (also once it is deleted).
-bool holdsOpen(const std::string& path)
-{
-    for (const std::string& fd : globPaths("/proc/self/fd/*", false)) {
-        char target[4096];
-        const ssize_t length = readlink(fd.c_str(), target, sizeof target - 1);
-        if (length <= 0)
-            continue;
-        const std::string name(target, static_cast<size_t>(length));
-        if (name == path || name == path + " (deleted)")
-            return true;
-    }
-    return false;
 }
 
 // A stick directory in a fresh stand-in root; the logger passes every 10 ms
@@ -319,9 +305,9 @@ TEST_CASE("the process's file logger lets the stick go and starts a new file onc
     // (every 5 s) finds the stick gone and lets the file go, and a later one
     // finds it back. How soon is set by the pass and test periods, which the
     // cases above drive with short ones.
-    REQUIRE(holdsOpen(logName(setup.dir, 1)));
+    REQUIRE(descriptorsOn(logName(setup.dir, 1)) > 0);
     REQUIRE(removeTree(setup.dir));
-    CHECK(waitFor([&] { return !holdsOpen(logName(setup.dir, 1)); }, 60000));
+    CHECK(waitFor([&] { return descriptorsOn(logName(setup.dir, 1)) == 0; }, 60000));
     REQUIRE(mkdir(setup.dir.c_str(), 0755) == 0);
     CHECK(waitFor([&] { return exists(logName(setup.dir, 2)); }, 60000));
     fileLoggerPrintf("again\n");
