@@ -4,6 +4,8 @@
 // (standinroot --installer-settings). Nothing is set by the test itself.
 #include "console_field.h"
 #include "gui_test.h"
+#include "noztables.h"
+#include "standin_installer.h"
 
 #include <doctest/doctest.h>
 
@@ -41,6 +43,23 @@ std::vector<uint16_t> shownAlarms(const StoreFile& store)
 
 constexpr uint32_t kBelowMinSpeedCount = DS_ALARM_COUNT_OTHER + 5;  // alarm 6, "Below minimum speed."
 
+// The catalogue's record of a nozzle type's size; nullptr for a size not from the catalogue.
+const NozzleCatalogueRecord* catalogueTip(uint32_t type, uint32_t size)
+{
+    const NozzleType* sizes = nozzleType(type);
+    const uint32_t family = nozzleTypeFamily(type);
+    if (sizes == nullptr || size >= sizes->sizeCount || family == 0)
+        return nullptr;
+    for (uint32_t i = nozzleFamilyFirstRecord(family); i < nozzleCatalogueCount(); ++i) {
+        const NozzleCatalogueRecord* record = nozzleCatalogueRecord(i);
+        if (record->family != family)
+            break;
+        if (record->sizeCode == sizes->sizes[size].sizeCode)
+            return record;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TEST_CASE("as it ships: the console sprays at 8 km/h in the tips' band without an alarm, holds its application "
@@ -59,8 +78,19 @@ TEST_CASE("as it ships: the console sprays at 8 km/h in the tips' band without a
     REQUIRE(runStandinroot("--installer-settings", field.root.dir()) == 0);
     const StoreFile installed(field.storePath());
     REQUIRE(installed.valid());
+    // Every preset has the installer's tips, of its own size and with a target.
+    for (uint32_t i = 0; i < InstallerSettings::kPresets; ++i) {
+        CAPTURE(i);
+        CHECK(installed.u16(DS_TIP_PRESET_TABLE, i * 6) == InstallerSettings{}.presetTipType);  // type, size, target
+        CHECK(installed.u16(DS_TIP_PRESET_TABLE, i * 6 + 2) == i);
+        CHECK(installed.u16(DS_TIP_PRESET_TABLE, i * 6 + 4) > 0);
+    }
     const uint32_t preset = installed.u16(DS_CURRENT_TIP_PRESET);
-    const uint16_t target = installed.u16(DS_TIP_PRESET_TABLE, preset * 6 + 4);  // type, size, target
+    const uint16_t target = installed.u16(DS_TIP_PRESET_TABLE, preset * 6 + 4);
+    const uint16_t type = installed.u16(DS_TIP_PRESET_TABLE, preset * 6);
+    const NozzleCatalogueRecord* tip = catalogueTip(type, installed.u16(DS_TIP_PRESET_TABLE, preset * 6 + 2));
+    REQUIRE(tip != nullptr);
+    CAPTURE(tip->designation);
     CHECK(target > 0);
     CHECK(installed.u16(DS_APPL_RATE_1) == target);
     CHECK(installed.u16(DS_APPL_RATE_2) > 0);
@@ -88,8 +118,8 @@ TEST_CASE("as it ships: the console sprays at 8 km/h in the tips' band without a
         lowest = std::min(lowest, bar);
         highest = std::max(highest, bar);
     }
-    CHECK(lowest >= 1.0);
-    CHECK(highest <= 4.0);
+    CHECK(lowest >= tip->minPressure);
+    CHECK(highest <= tip->maxPressure);
 
     const StoreFile atEight(field.storePath());
     REQUIRE(atEight.valid());
@@ -111,5 +141,6 @@ TEST_CASE("as it ships: the console sprays at 8 km/h in the tips' band without a
     expected[kBelowMinSpeedCount - DS_ALARM_COUNT_OTHER] = ended.u16(kBelowMinSpeedCount);
     CHECK(shownAlarms(ended) == expected);
     CHECK(ended.u16(DS_APPL_RATE_1) == target);
+    CHECK(ended.u16(DS_TIP_PRESET_TABLE, preset * 6) == type);
     CHECK(ended.u16(DS_MIN_SPEED) == installed.u16(DS_MIN_SPEED));
 }

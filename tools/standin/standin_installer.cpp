@@ -16,6 +16,8 @@ namespace {
 
 constexpr uint32_t kEventOwner = 2;
 constexpr uint32_t kPresetWords = 3;  // type, size, target rate
+constexpr uint32_t kPresetTypeWord = 0;
+constexpr uint32_t kPresetSizeWord = 1;
 constexpr uint32_t kPresetTargetWord = 2;
 
 std::string storeDirectory(const std::string& root)
@@ -93,9 +95,14 @@ bool installerApplySettings(const std::string& root, const InstallerSettings& se
     }
     std::vector<uint16_t> presets(datastoreGetSize(DS_TIP_PRESET_TABLE) / sizeof(uint16_t));
     datastoreGetData(DS_TIP_PRESET_TABLE, presets.data());
+    for (uint32_t i = 0; i < InstallerSettings::kPresets && (i + 1) * kPresetWords <= presets.size(); ++i) {
+        presets[i * kPresetWords + kPresetTypeWord] = settings.presetTipType;
+        presets[i * kPresetWords + kPresetSizeWord] = static_cast<uint16_t>(i);
+    }
     const uint32_t targetWord = datastoreGetUint16(DS_CURRENT_TIP_PRESET) * kPresetWords + kPresetTargetWord;
     const uint16_t rate1 = targetWord < presets.size() ? presets[targetWord] : 0;
-    const bool set = datastoreSetUint16(DS_MIN_SPEED, settings.minSpeedDeciKmh) == DS_OK &&
+    const bool set = datastoreSetData(DS_TIP_PRESET_TABLE, presets.data()) == DS_OK &&
+                     datastoreSetUint16(DS_MIN_SPEED, settings.minSpeedDeciKmh) == DS_OK &&
                      datastoreSetUint16(DS_APPL_RATE_1, rate1) == DS_OK &&
                      datastoreSetUint16(DS_APPL_RATE_2, settings.rate2) == DS_OK &&
                      datastoreSetUint16(DS_APPL_RATE_3, settings.rate3) == DS_OK;

@@ -17,9 +17,9 @@
 #include <thread>
 
 // The sprayer as it ships is fitted for the console's first nozzle preset
-// (flat fans of 0.327 l/min at 2 bar, 1 to 4 bar) at its target rate of
-// 65.4 l/ha: at 37.5 cm spacing 8 km/h needs 2 bar, the middle of the tips'
-// band, which then holds from 5.7 to 11.3 km/h (a doubling of the flow).
+// with the installer's tips (standin_installer.h: flat fans of 0.327 l/min at
+// 2 bar, 1 to 5 bar) at its target rate of 65.4 l/ha: at 37.5 cm spacing
+// 8 km/h needs 2 bar, and the tips' band holds from 5.7 to 12.6 km/h.
 struct SprayerSetup {
     uint32_t sections = 9;
     uint32_t nozzlesPerSection = 6;

@@ -58,8 +58,8 @@ int usage(int status)
                  "--store-ready  succeed once the console's first start has written its whole store\n"
                  "--installer-settings  set in the store of a console that has started once, while it\n"
                  "         does not run, what an installer sets on it for this sprayer: a minimum speed\n"
-                 "         of 5 km/h and the application rates 1 to 3 (the sprayed preset's target,\n"
-                 "         50 and 80 l/ha)\n");
+                 "         of 5 km/h, the application rates 1 to 3 (the sprayed preset's target,\n"
+                 "         50 and 80 l/ha) and the presets' tips (flat fans for 1 to 5 bar)\n");
     return status;
 }
 

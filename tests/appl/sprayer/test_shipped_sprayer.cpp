@@ -1,7 +1,8 @@
 // The board's sprayer as it ships against the console's process core on the
-// manual clock (sprayer_loop.h): the installer's configuration it ships, the
-// first nozzle preset that a fresh console sprays, and the tractor driven as
-// an operator drives it at that rate with those tips.
+// manual clock (sprayer_loop.h): the installer's configuration it ships and
+// the tips the installer fits (standin_installer.h), the first nozzle preset
+// that a fresh console sprays, and the tractor driven as an operator drives it
+// at that rate with those tips.
 #include "sprayer_loop.h"
 #include "standin_installer.h"
 
@@ -55,10 +56,15 @@ Drive drive(SprayerLoop& loop, uint32_t ms, uint32_t settleMs)
 
 }  // namespace
 
-TEST_CASE("the sprayer as it ships sprays its tips' preset at 8 km/h in the middle of their band, follows 6 and 11 "
+TEST_CASE("the sprayer as it ships sprays its tips' preset at 8 km/h in the middle of their band, follows 6 to 12 "
           "km/h without a pressure alarm, and closes the main valve when it stops below the minimum speed")
 {
     SprayerLoop loop(SprayerLoop::Options{});
+    const InstallerSettings installer;
+    for (uint32_t preset = 0; preset < InstallerSettings::kPresets; ++preset) {
+        REQUIRE(nozpresetSetNozzleType(preset, installer.presetTipType) == 1);
+        REQUIRE(nozpresetSetNozzleSizeIx(preset, preset) == 1);
+    }
     const double target = SprayerLoop::targetLha();
     const double minBar = nozpresetPressureLimit(0, 0) / 100.0;
     const double maxBar = nozpresetPressureLimit(0, 1) / 100.0;
@@ -77,14 +83,14 @@ TEST_CASE("the sprayer as it ships sprays its tips' preset at 8 km/h in the midd
     // Ten minutes with no alarm on the screen.
     CHECK(eight.shownAlarm == "");
     CHECK(eight.pressureAlarm == "");
-    // The middle of the band: as far from either end in flow, the flow going with the root of the pressure.
-    const double middleBar = minBar * std::sqrt(maxBar / minBar);
-    CHECK(eight.lowestBar >= middleBar * 0.9);
-    CHECK(eight.highestBar <= middleBar * 1.1);
+    // The middle of the band: at the target the pressure goes with the square of
+    // the speed, and the band has room below 8 km/h for 6 and above it for 12.
+    CHECK(eight.lowestBar * (6.0 / 8.0) * (6.0 / 8.0) > minBar);
+    CHECK(eight.highestBar * (12.0 / 8.0) * (12.0 / 8.0) < maxBar);
     CHECK(eight.lowestRate >= target * 0.95);
     CHECK(eight.highestRate <= target * 1.05);
 
-    for (double kmh : {6.0, 11.0, 8.0}) {
+    for (double kmh : {6.0, 12.0, 11.0, 8.0}) {
         CAPTURE(kmh);
         loop.setSpeed(kmh);
         const Drive d = drive(loop, 60000, 5000);
@@ -99,7 +105,7 @@ TEST_CASE("the sprayer as it ships sprays its tips' preset at 8 km/h in the midd
     }
 
     // The minimum speed that the board's installer settings give (standin_installer.h); the tractor stops.
-    datastoreSetFromUint32(DS_MIN_SPEED, InstallerSettings{}.minSpeedDeciKmh);
+    datastoreSetFromUint32(DS_MIN_SPEED, installer.minSpeedDeciKmh);
     loop.setSpeed(0.0);
     loop.run(2000);
     CHECK(getItem(DS_SPRAYING_ACTIVE) == 0);
