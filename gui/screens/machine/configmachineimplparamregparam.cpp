@@ -34,17 +34,69 @@ ConfigMachineImplParamRegParam::ConfigMachineImplParamRegParam(QWidget* parent) 
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::RegulationParameters);
     mKit->retranslateWith(this, &ConfigMachineImplParamRegParam::retranslate);
-    for (int row = RoughRow; row <= RegulModeRow; ++row)
-        mLabels[row] = mKit->addLabelButton(row, this, &ConfigMachineImplParamRegParam::showHelp);
+    mKit->addRow(RoughRow, this, &ConfigMachineImplParamRegParam::showHelp,
+                 {[this] { return tr("Coarse Valve Calibration", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Coarse Valve Calibration", "definition header"),
+                          tr("Allows regulation of the setting of the regulating valve to accommodate different "
+                             "application needs. Operating conditions may necessitate a higher or lower response "
+                             "setting for the regulating valve. This value adjusts the setting for coarse adjustments "
+                             "in relation to a large percentage outside of the target application rate. Range is %1 "
+                             "through %2.",
+                             "Coarse Valve Calibration definition. %1 & %2 are the range values")
+                              .arg(PageValues::itemWholeMinimum(DS_COARSE_VALVE_CAL))
+                              .arg(PageValues::itemWholeMaximum(DS_COARSE_VALVE_CAL)));
+                  }});
+    mKit->addRow(FineRow, this, &ConfigMachineImplParamRegParam::showHelp,
+                 {[this] { return tr("Fine Valve Calibration", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Fine Valve Calibration", "definition header"),
+                          tr("Allows regulation of the setting of the regulating valve to accommodate different "
+                             "application needs. Operating conditions may necessitate a higher or lower response "
+                             "setting for the regulating valve. This digit adjusts the setting for the fine tune "
+                             "adjustment in relation to a small percentage close to the target application rate. "
+                             "Range is %1 through %2.",
+                             "Fine Valve Calibration definition. %1 & %2 are the range values")
+                              .arg(PageValues::itemWholeMinimum(DS_FINE_VALVE_CAL))
+                              .arg(PageValues::itemWholeMaximum(DS_FINE_VALVE_CAL)));
+                  }});
+    mKit->addRow(SpacingRow, this, &ConfigMachineImplParamRegParam::showHelp,
+                 {[this] { return tr("Tip Spacing", "setting label"); },
+                  [this] {
+                      SettingPageKit::showRangeHelp(
+                          tr("Tip Spacing", "definition header"),
+                          tr("Establishes the spacing between each tip. Range is %L1 through %L2 %3.",
+                             "Tip Spacing definition. %L1 & %L2 are the values. %L3 is the units."),
+                          PageValues::itemDisplayMinimum(UQ_TIP_SPACING),
+                          PageValues::itemDisplayMaximum(UQ_TIP_SPACING), PageValues::decimals(UQ_TIP_SPACING),
+                          spacingUnit(false));
+                  }});
+    mKit->addRow(RegulModeRow, this, &ConfigMachineImplParamRegParam::showHelp,
+                 {[this] { return tr("Regulation Mode", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("Regulation Mode", "definition header"),
+                                               tr("Determines if the rate control is pressure based or flow based.",
+                                                  "Regulation Mode definition"));
+                  }});
 
-    mRoughValue = mKit->addValueButton(RoughRow, "m_ValveCalibRoughValue");
-    connect(mRoughValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamRegParam::editRoughValue);
-    mFineValue = mKit->addValueButton(FineRow, "m_btnValveCalibFineValue");
-    connect(mFineValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamRegParam::editFineValue);
-    mSpacingValue = mKit->addValueButton(SpacingRow, "m_btnNozzleSpacingValue");
-    connect(mSpacingValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamRegParam::editNozzleSpacing);
-    mRegulModeValue = mKit->addValueButton(RegulModeRow, "m_btnRegulModeSelection");
-    connect(mRegulModeValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamRegParam::editRegulMode);
+    mRoughValue = mKit->addRowValue(
+        RoughRow, "m_ValveCalibRoughValue", this, &ConfigMachineImplParamRegParam::editRoughValue,
+        [this] { return tr("%L1", "%L1 is the value").arg(datastoreGetUint16(DS_COARSE_VALVE_CAL)); });
+    mFineValue =
+        mKit->addRowValue(FineRow, "m_btnValveCalibFineValue", this, &ConfigMachineImplParamRegParam::editFineValue,
+                          [this] { return tr("%L1", "%L1 is the value").arg(datastoreGetUint16(DS_FINE_VALVE_CAL)); });
+    mSpacingValue = mKit->addRowValue(
+        SpacingRow, "m_btnNozzleSpacingValue", this, &ConfigMachineImplParamRegParam::editNozzleSpacing, [this] {
+            return SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value and %2 is the unit"), UQ_TIP_SPACING,
+                                                spacingUnit(true));
+        });
+    mRegulModeValue = mKit->addRowValue(
+        RegulModeRow, "m_btnRegulModeSelection", this, &ConfigMachineImplParamRegParam::editRegulMode, [this] {
+            return datastoreGetBool(DS_REGULATION_MODE) != 0 ? tr("Flow", "Regulation Mode button")
+                                                             : tr("Pressure", "Regulation Mode button");
+        });
 
     // The values are short; the long setting names need the room.
     for (KestromPushButton* value : {mRoughValue, mFineValue, mSpacingValue, mRegulModeValue})
@@ -62,7 +114,7 @@ ConfigMachineImplParamRegParam::ConfigMachineImplParamRegParam(QWidget* parent) 
 
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigMachineImplParamRegParam::~ConfigMachineImplParamRegParam() = default;
@@ -75,39 +127,8 @@ QString ConfigMachineImplParamRegParam::spacingUnit(bool shortForm) const
 
 void ConfigMachineImplParamRegParam::retranslate()
 {
-    // Deeper than three levels: the kit shows the last two after "...".
-    mLabels[RoughRow]->setText(tr("Coarse Valve Calibration", "setting label"));
-    mLabels[FineRow]->setText(tr("Fine Valve Calibration", "setting label"));
-    mLabels[SpacingRow]->setText(tr("Tip Spacing", "setting label"));
-    mLabels[RegulModeRow]->setText(tr("Regulation Mode", "setting label"));
     mFlowOption->setText(tr("Flow", "Regulation Mode small button"));
     mPressureOption->setText(tr("Pressure", "Regulation Mode small button"));
-    refreshRough();
-    refreshFine();
-    refreshRegulMode();
-    refreshSpacing();
-}
-
-void ConfigMachineImplParamRegParam::refreshRough()
-{
-    mRoughValue->setText(tr("%L1", "%L1 is the value").arg(datastoreGetUint16(DS_COARSE_VALVE_CAL)));
-}
-
-void ConfigMachineImplParamRegParam::refreshFine()
-{
-    mFineValue->setText(tr("%L1", "%L1 is the value").arg(datastoreGetUint16(DS_FINE_VALVE_CAL)));
-}
-
-void ConfigMachineImplParamRegParam::refreshSpacing()
-{
-    mSpacingValue->setText(SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value and %2 is the unit"),
-                                                        UQ_TIP_SPACING, spacingUnit(true)));
-}
-
-void ConfigMachineImplParamRegParam::refreshRegulMode()
-{
-    mRegulModeValue->setText(datastoreGetBool(DS_REGULATION_MODE) != 0 ? tr("Flow", "Regulation Mode button")
-                                                                       : tr("Pressure", "Regulation Mode button"));
 }
 
 void ConfigMachineImplParamRegParam::editRoughValue()
@@ -123,7 +144,7 @@ void ConfigMachineImplParamRegParam::editRoughValue()
 void ConfigMachineImplParamRegParam::commitRoughValue(double value)
 {
     processEvent(EV_SET_REG_ROUGH, static_cast<uint32_t>(value));
-    refreshRough();
+    mKit->refreshValues();
 }
 
 void ConfigMachineImplParamRegParam::editFineValue()
@@ -139,7 +160,7 @@ void ConfigMachineImplParamRegParam::editFineValue()
 void ConfigMachineImplParamRegParam::commitFineValue(double value)
 {
     processEvent(EV_SET_REG_FINE, static_cast<uint32_t>(value));
-    refreshFine();
+    mKit->refreshValues();
 }
 
 void ConfigMachineImplParamRegParam::editNozzleSpacing()
@@ -153,7 +174,7 @@ void ConfigMachineImplParamRegParam::commitNozzleSpacing(double value)
 {
     const int32_t display = PageValues::displayIntegerRounded(value, unitGetScale(UQ_TIP_SPACING));
     processEvent(EV_SET_NOZZLE_SPACING, static_cast<uint32_t>(unitDisplayToBase(UQ_TIP_SPACING, display)));
-    refreshSpacing();
+    mKit->refreshValues();
 }
 
 void ConfigMachineImplParamRegParam::editRegulMode()
@@ -168,51 +189,12 @@ void ConfigMachineImplParamRegParam::editRegulMode()
 void ConfigMachineImplParamRegParam::commitRegulMode(int id)
 {
     processEvent(EV_SET_REGUL_MODE, static_cast<uint32_t>(id));
-    refreshRegulMode();
+    mKit->refreshValues();
 }
 
 void ConfigMachineImplParamRegParam::showHelp(int id)
 {
-    switch (id) {
-    case RoughRow:
-        SettingPageKit::showHelp(
-            tr("Coarse Valve Calibration", "definition header"),
-            tr("Allows regulation of the setting of the regulating valve to accommodate different application needs. "
-               "Operating conditions may necessitate a higher or lower response setting for the regulating valve. "
-               "This value adjusts the setting for coarse adjustments in relation to a large percentage outside of "
-               "the target application rate. Range is %1 through %2.",
-               "Coarse Valve Calibration definition. %1 & %2 are the range values")
-                .arg(PageValues::itemWholeMinimum(DS_COARSE_VALVE_CAL))
-                .arg(PageValues::itemWholeMaximum(DS_COARSE_VALVE_CAL)));
-        break;
-    case FineRow:
-        SettingPageKit::showHelp(
-            tr("Fine Valve Calibration", "definition header"),
-            tr("Allows regulation of the setting of the regulating valve to accommodate different application needs. "
-               "Operating conditions may necessitate a higher or lower response setting for the regulating valve. "
-               "This digit adjusts the setting for the fine tune adjustment in relation to a small percentage close "
-               "to the target application rate. Range is %1 through %2.",
-               "Fine Valve Calibration definition. %1 & %2 are the range values")
-                .arg(PageValues::itemWholeMinimum(DS_FINE_VALVE_CAL))
-                .arg(PageValues::itemWholeMaximum(DS_FINE_VALVE_CAL)));
-        break;
-    case SpacingRow:
-        SettingPageKit::showRangeHelp(tr("Tip Spacing", "definition header"),
-                                      tr("Establishes the spacing between each tip. Range is %L1 through %L2 %3.",
-                                         "Tip Spacing definition. %L1 & %L2 are the values. %L3 is the units."),
-                                      PageValues::itemDisplayMinimum(UQ_TIP_SPACING),
-                                      PageValues::itemDisplayMaximum(UQ_TIP_SPACING),
-                                      PageValues::decimals(UQ_TIP_SPACING), spacingUnit(false));
-        break;
-    case RegulModeRow:
-        SettingPageKit::showHelp(
-            tr("Regulation Mode", "definition header"),
-            tr("Determines if the rate control is pressure based or flow based.", "Regulation Mode definition"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigMachineImplParamRegParam::handleButtonBarPressed(int id)
@@ -227,10 +209,7 @@ void ConfigMachineImplParamRegParam::showEvent(QShowEvent* event)
         return;
     mRegulModeValue->setEnabled(datastoreGetBool(DS_PRESSURE_SENSOR_PRESENT) != 0 &&
                                 datastoreGetBool(DS_FLOW_SENSOR_PRESENT) != 0);
-    refreshFine();
-    refreshSpacing();
-    refreshRough();
-    refreshRegulMode();
+    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

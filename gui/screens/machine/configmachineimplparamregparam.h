@@ -41,14 +41,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void refreshRough();
-    void refreshFine();
-    void refreshSpacing();
-    void refreshRegulMode();
     QString spacingUnit(bool shortForm) const;
 
     SettingPageKit* mKit;
-    KestromPushButton* mLabels[4];
     KestromPushButton* mRoughValue;
     KestromPushButton* mFineValue;
     KestromPushButton* mSpacingValue;

@@ -56,15 +56,33 @@ SettingPageKit::SettingPageKit(QWidget* page, QWidget* owner)
     page->setLayout(frame);
 
     retranslateOnLanguageChange(
-        mOwner, [this] { languageChanged(); }, this);
+        mOwner, [this] { retranslate(); }, this);
 }
 
-void SettingPageKit::languageChanged()
+void SettingPageKit::retranslate()
 {
     if (mHasPlace)
         showPlace();
+    mRowTexts.showLabels();
     if (mRetranslate)
         mRetranslate();
+    mRowTexts.showValues();
+}
+
+void SettingPageKit::keepValue(QWidget* target, std::function<QString()> text)
+{
+    mRowTexts.keepValue(target, std::move(text));
+}
+
+void SettingPageKit::refreshValues()
+{
+    mRowTexts.showValues();
+}
+
+void SettingPageKit::rowHelp(int id)
+{
+    if (!mRowTexts.help(id))
+        showHelp(QString(), QString());
 }
 
 KestromPushButton* SettingPageKit::barButton(int id) const

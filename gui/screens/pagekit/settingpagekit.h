@@ -15,20 +15,28 @@
 //     mKit->setNavigation<Navigation::BackHome>(this);   // what back, next and home do
 //     mKit->setPlace(Place::MachineOperation);           // the pathway (pathway.h)
 //     mKit->retranslateWith(this, &Page::retranslate);   // on every language change
-//     mLabel = mKit->addLabelButton(0, this, &Page::showHelp, iconPath);  // column 1, id = row
-//     mValue = mKit->addValueButton(0, "m_valueName");    // column 2, "hasBorder"
-//     connect(mValue, &KestromPushButton::takeAction, this, &Page::editValue);
+//     Each row described once (settingrows.h): the kit sets its texts on every
+//     language change and the value again on refreshValues(); column 1 is the
+//     label (id = row), column 2 the "hasBorder" value button:
+//     mKit->addRow(0, this, &Page::showHelp,
+//                  {[this] { return tr("Rate", "setting label"); },
+//                   [this] { SettingPageKit::showHelp(tr("Rate", "definition header"), tr(...)); }},
+//                  iconPath);
+//     mValue = mKit->addRowValue(0, "m_valueName", this, &Page::editValue,
+//                                [this] { return SettingPageKit::valueText(...); });
+//     (a label the kit does not keep: addLabelButton; any value widget:
+//     addValueButton / addRowWidget, and keepValue(widget, text) for its text)
 //     mKeypad = mKit->addKeypad();                        // one per page (or per setting)
 //     mGrid = mKit->addGrid();
 //     mWater = mKit->addOption(mGrid, 0); ...  mKit->layOutOptions(mGrid);
 //     mKit->column()->addWidget(...);                     // anything under the rows
-//     retranslate();
+//     mKit->retranslate();                                // all texts, once built
 //
-//   retranslate() (the kit calls it on every language change, after the pathway):
-//     mLabel->setText(tr("Actual Content", "setting label"));
-//     mWater->setText(tr("Water", "button"));
-//     mValue->setText(SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
-//                                               value, decimals, unitShortName));
+//   retranslate() (the kit calls it on every language change, after the pathway
+//   and the described labels, before the kept values): the texts no row
+//   describes, e.g. mWater->setText(tr("Water", "button"));
+//   value texts: SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
+//                                          value, decimals, unitShortName)
 //     (quantityText for a quantity's item, percentText with tr("%L1%", "%L1 is the value"));
 //     unit words: UnitWords::word(staticMetaObject.className(), kind, form) (unitwords.h),
 //     kept per page class and translated in its context.
@@ -39,13 +47,15 @@
 //     mKit->openKeypad(mKeypad, s, this, &Page::commitValue);
 //   Committing (the commit slot, typed value in display units):
 //     processEvent(EV_..., PageValues::baseFromTyped(q, typed));  // truncates in decimal
+//     mKit->refreshValues();                                      // also on show and on the timer
 //     (fixed factors: PageValues::displayInteger / displayIntegerRounded)
 //   Choosing from a list: mKit->openGrid(mGrid, currentId, this, &Page::commitChoice);
 //
-//   Help: showHelp(int id) picks its row's texts and calls
-//     mKit->showHelp(tr("Title", "definition header"), tr("Text", "Title definition")),
+//   Help: the page's showHelp(int id) forwards to mKit->rowHelp(id), which runs
+//     the help of the described row whose label has that id:
+//     SettingPageKit::showHelp(tr("Title", "definition header"), tr("Text", "Title definition")),
 //     or with a range showRangeHelp(title, text, min, max, decimals, longUnit)
-//     (%L1, %L2, %3); any other id showHelp(QString(), QString()).
+//     (%L1, %L2, %3); any other id shows the empty pop-up.
 //   Results of save and clear actions: SettingPageKit::showResult(title, text).
 //
 //   Navigation: the kit connects the bar; the page's handleButtonBarPressed(int)
@@ -71,6 +81,7 @@
 #include "numerickeypadwidget.h"
 #include "pagevalues.h"
 #include "pathway.h"
+#include "settingrows.h"
 #include "toolsviewbuttonbar.h"
 
 #include <QObject>
@@ -165,6 +176,39 @@ public:
     KestromPushButton* addValueButton(int row, const char* objectName = nullptr);
     // Column 2 of a row: any widget.
     void addRowWidget(int row, QWidget* widget);
+
+    // A described row (settingrows.h): its label as addLabelButton, whose text
+    // the kit keeps and whose help rowHelp(id) shows.
+    template <class Page>
+    KestromPushButton* addRow(int row, Page* page, void (Page::*help)(int), RowDescription description,
+                              const char* icon = DefaultHelpIcon)
+    {
+        KestromPushButton* label = addLabelButton(row, page, help, icon);
+        mRowTexts.describe(label, std::move(description));
+        return label;
+    }
+    // Column 2 of a row: a value button as addValueButton whose text the kit
+    // keeps; a touch calls the page's edit slot.
+    template <class Page>
+    KestromPushButton* addRowValue(int row, const char* objectName, Page* page, void (Page::*edit)(),
+                                   std::function<QString()> text)
+    {
+        KestromPushButton* value = addValueButton(row, objectName);
+        connect(value, &KestromPushButton::takeAction, page, edit);
+        keepValue(value, std::move(text));
+        return value;
+    }
+    // Any other text the kit keeps (a button's or a label's).
+    void keepValue(QWidget* target, std::function<QString()> text);
+    // Sets the kept texts again from the page's data: on show, after a commit,
+    // on the timer, wherever the page's data may have changed.
+    void refreshValues();
+    // The help of the described row whose label has id, else the empty pop-up.
+    void rowHelp(int id);
+    // What a language change does: the pathway, the described labels, the
+    // page's retranslate, the kept texts. Pages call it once their
+    // construction is done.
+    void retranslate();
 
     // format is the page's tr("%L1 %2", "%L1 is the value, %2 is the units"):
     // the value fixed-point with the decimals, and the unit.
@@ -277,7 +321,6 @@ private:
     };
 
     KestromPushButton* makeLabelButton(int row, const char* icon);
-    void languageChanged();
     void showPlace();
 
     QWidget* mPage;
@@ -293,6 +336,7 @@ private:
     Place mPlace = Place::Home;
     std::function<void()> mRetranslate;
     std::function<void(int)> mNavigation;
+    SettingRows mRowTexts;
 };
 
 }  // namespace ToolsViewWidgets

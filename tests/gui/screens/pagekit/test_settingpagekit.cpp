@@ -41,15 +41,39 @@ public:
     {
         kit->buttonBar()->setButtonsVisible(true, true, true);
         kit->connectButtonBar(this, &KitTestPage::handleButtonBarPressed);
-        speedLabel = kit->addLabelButton(0, this, &KitTestPage::showHelp);
-        speedValue = kit->addValueButton(0, "m_speedValue");
-        connect(speedValue, &KestromPushButton::takeAction, this, &KitTestPage::editSpeed);
-        minSpeedLabel = kit->addLabelButton(1, this, &KitTestPage::showHelp);
-        minSpeedValue = kit->addValueButton(1, "m_minSpeedValue");
-        connect(minSpeedValue, &KestromPushButton::takeAction, this, &KitTestPage::editMinSpeed);
-        choiceLabel = kit->addLabelButton(2, this, &KitTestPage::showHelp);
-        choiceValue = kit->addValueButton(2, "m_choiceValue");
-        connect(choiceValue, &KestromPushButton::takeAction, this, &KitTestPage::editChoice);
+        kit->retranslateWith(this, &KitTestPage::retranslate);
+        speedLabel = kit->addRow(0, this, &KitTestPage::showHelp,
+                                 {[this] { return tr("Simulated Speed", "setting label"); },
+                                  [this] {
+                                      SettingPageKit::showRangeHelp(
+                                          tr("Simulated Speed", "definition header"),
+                                          tr("Range is %L1 through %L2 %3.", "Simulated Speed definition. %L1 & %L2 "
+                                                                             "are the range values. %3 is the units."),
+                                          PageValues::itemDisplayMinimum(UQ_SIMULATED_SPEED),
+                                          PageValues::itemDisplayMaximum(UQ_SIMULATED_SPEED),
+                                          PageValues::decimals(UQ_SIMULATED_SPEED), tr("kilometers per hour"));
+                                  }});
+        speedValue = kit->addRowValue(0, "m_speedValue", this, &KitTestPage::editSpeed, [this] {
+            return SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value, %2 is the units"), UQ_SIMULATED_SPEED,
+                                                tr("km/h"));
+        });
+        minSpeedLabel =
+            kit->addRow(1, this, &KitTestPage::showHelp,
+                        {[this] { return tr("Minimum Speed", "setting label"); },
+                         [this] {
+                             SettingPageKit::showHelp(tr("Minimum Speed", "definition header"),
+                                                      tr("Below it nothing is sprayed.", "Minimum Speed definition"));
+                         }});
+        minSpeedValue = kit->addRowValue(1, "m_minSpeedValue", this, &KitTestPage::editMinSpeed, [this] {
+            return SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value, %2 is the units"), UQ_MIN_SPEED,
+                                                tr("km/h"));
+        });
+        // A row without help of its own: its label shows the empty pop-up.
+        choiceLabel =
+            kit->addRow(2, this, &KitTestPage::showHelp, {[this] { return tr("Choice", "setting label"); }, {}});
+        choiceValue = kit->addRowValue(2, "m_choiceValue", this, &KitTestPage::editChoice, [this] {
+            return SettingPageKit::percentText(tr("%L1%", "%L1 is the value"), choice);
+        });
         kit->column()->addStretch(1);
 
         keypad = kit->addKeypad();
@@ -57,7 +81,7 @@ public:
         for (int id = 0; id < 9; ++id)
             kit->addOption(grid, id, QString::number(id));
         kit->layOutOptions(grid);
-        retranslate();
+        kit->retranslate();
     }
 
     SettingPageKit* kit;
@@ -80,13 +104,6 @@ public slots:
     void retranslate()
     {
         kit->setPathway({tr("Settings", "pathway text"), tr("Machine", "pathway text"), tr("Kit", "pathway text")});
-        speedLabel->setText(tr("Simulated Speed", "setting label"));
-        minSpeedLabel->setText(tr("Minimum Speed", "setting label"));
-        choiceLabel->setText(tr("Choice", "setting label"));
-        const QString format = tr("%L1 %2", "%L1 is the value, %2 is the units");
-        speedValue->setText(SettingPageKit::quantityText(format, UQ_SIMULATED_SPEED, tr("km/h")));
-        minSpeedValue->setText(SettingPageKit::quantityText(format, UQ_MIN_SPEED, tr("km/h")));
-        choiceValue->setText(SettingPageKit::percentText(tr("%L1%", "%L1 is the value"), choice));
     }
     void editSpeed()
     {
@@ -97,7 +114,7 @@ public slots:
     void commitSpeed(double value)
     {
         datastoreSetUint16(DS_SIM_SPEED, static_cast<uint16_t>(PageValues::baseFromTyped(UQ_SIMULATED_SPEED, value)));
-        retranslate();
+        kit->refreshValues();
     }
     void editMinSpeed()
     {
@@ -108,29 +125,15 @@ public slots:
     void commitMinSpeed(double value)
     {
         datastoreSetUint16(DS_MIN_SPEED, static_cast<uint16_t>(PageValues::baseFromTyped(UQ_MIN_SPEED, value)));
-        retranslate();
+        kit->refreshValues();
     }
     void editChoice() { kit->openGrid(grid, choice, this, &KitTestPage::commitChoice); }
     void commitChoice(int id)
     {
         choice = id;
-        retranslate();
+        kit->refreshValues();
     }
-    void showHelp(int id)
-    {
-        if (id == 0)
-            SettingPageKit::showRangeHelp(
-                tr("Simulated Speed", "definition header"),
-                tr("Range is %L1 through %L2 %3.",
-                   "Simulated Speed definition. %L1 & %L2 are the range values. %3 is the units."),
-                PageValues::itemDisplayMinimum(UQ_SIMULATED_SPEED), PageValues::itemDisplayMaximum(UQ_SIMULATED_SPEED),
-                PageValues::decimals(UQ_SIMULATED_SPEED), tr("kilometers per hour"));
-        else if (id == 1)
-            SettingPageKit::showHelp(tr("Minimum Speed", "definition header"),
-                                     tr("Below it nothing is sprayed.", "Minimum Speed definition"));
-        else
-            SettingPageKit::showHelp(QString(), QString());
-    }
+    void showHelp(int id) { kit->rowHelp(id); }
     void handleButtonBarPressed(int id) { SettingPageKit::navigatePair(this, id); }
 
 protected:
@@ -145,12 +148,6 @@ protected:
         WidgetTimedFocusUpdateQt::hideEvent(event);
         if (SettingPageKit::programCaused(event))
             SettingPageKit::setPageMode(ToolsViewWidgets::PageMode::Home);
-    }
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::LanguageChange)
-            retranslate();
-        WidgetTimedFocusUpdateQt::changeEvent(event);
     }
     void timedUpdate() override { }
 };
@@ -355,6 +352,54 @@ TEST_CASE("help pop-ups: a range with the quantity's decimals and long unit; an 
     REQUIRE(help != nullptr);
     CHECK(KitPage::labelText(help->form()->titleLabel()).isEmpty());
     CHECK(KitPage::labelText(help->form()->textLabel()).isEmpty());
+}
+
+TEST_CASE("described rows: values follow the data when the page asks; help follows the label's id")
+{
+    KitPage f;
+    SUBCASE("a value changed behind the page shows at the next refresh, in every kept text")
+    {
+        QLabel reading(f.page);
+        f.page->kit->keepValue(&reading, [] { return QString::number(datastoreGetUint16(DS_SIM_SPEED)); });
+        REQUIRE(datastoreSetUint16(DS_SIM_SPEED, 421) == 0);
+        CHECK(f.page->speedValue->text() == "8.0 km/h");
+        f.page->kit->refreshValues();
+        CHECK(f.page->speedValue->text() == "42.1 km/h");
+        CHECK(reading.text() == "421");
+    }
+    SUBCASE("a label whose id the page changed shows its own row's help under the new id")
+    {
+        f.page->minSpeedLabel->setId(5);
+        f.page->showHelp(5);
+        pumpEvents();
+        CPopupMessage* help = f.shownMessage();
+        REQUIRE(help != nullptr);
+        CHECK(KitPage::labelText(help->form()->titleLabel()) == "Minimum Speed");
+        tap(help);
+        pumpEvents();
+        f.page->showHelp(1);
+        pumpEvents();
+        help = f.shownMessage();
+        REQUIRE(help != nullptr);
+        CHECK(KitPage::labelText(help->form()->titleLabel()).isEmpty());
+    }
+    SUBCASE("a row described without help shows the empty pop-up")
+    {
+        tap(labelButton(f.page, 2));
+        pumpEvents();
+        CPopupMessage* help = f.shownMessage();
+        REQUIRE(help != nullptr);
+        CHECK(KitPage::labelText(help->form()->titleLabel()).isEmpty());
+        CHECK(KitPage::labelText(help->form()->textLabel()).isEmpty());
+    }
+    SUBCASE("a kept text whose widget is gone is passed over")
+    {
+        QLabel* gone = new QLabel(f.page);
+        f.page->kit->keepValue(gone, [] { return QStringLiteral("x"); });
+        delete gone;
+        f.page->kit->refreshValues();
+        CHECK(f.page->choiceValue->text() == "0%");
+    }
 }
 
 TEST_CASE("a result message stays 9 s, 3 s once another waits, and waits at most 21 s")
