@@ -39,6 +39,13 @@ inline void stopCoreTimers()
     timerStop(EV_OWNER_PROCEDURE, EV_CAL_TICK);
 }
 
+// One event through the core's whole chain, with the events it posts delivered.
+inline void runCoreEvent(uint32_t id, uint32_t value)
+{
+    processHandleEvent(id, value);
+    QCoreApplication::processEvents();
+}
+
 // True when the platform and the core started without a failed step.
 inline bool coreStartInProcess()
 {
@@ -54,14 +61,13 @@ inline bool coreStartInProcess()
         eventSetCallback(recordAndHandleEvent);
         QCoreApplication::processEvents();
         stopCoreTimers();
+        // However many ticks the timers ran while the core started, one more
+        // of each brings every state a tick derives (the regulation's target
+        // rate, say) in place, so that what a test sees first does not hang on
+        // the machine's speed.
+        runCoreEvent(EV_PROCESS_TICK, 0);
+        runCoreEvent(EV_TICK_100MS, 0);
         return platformUp && coreUp;
     }();
     return started;
-}
-
-// One event through the core's whole chain, with the events it posts delivered.
-inline void runCoreEvent(uint32_t id, uint32_t value)
-{
-    processHandleEvent(id, value);
-    QCoreApplication::processEvents();
 }
