@@ -47,8 +47,7 @@ std::vector<int> upTo(int count)
 
 void chooseSection(QWidget* page, int section)
 {
-    tapButton(button(page, "m_btnSectionNoValue"));
-    chooseGridOption(shownButtonGrid(), section - 1);
+    chooseOption(button(page, "m_btnSectionNoValue"), section - 1);
 }
 
 void enterTips(QWidget* page, const char* entry)
@@ -105,9 +104,7 @@ TEST_CASE("section page: the section grid offers the configured sections, at mos
         ScreenFixture f;
         setSections(f, c.sections);
         auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
-        tapButton(button(page, "m_btnSectionNoValue"));
-        ButtonGridWidget* grid = shownButtonGrid();
-        REQUIRE(grid != nullptr);
+        ButtonGridWidget* grid = openGrid(button(page, "m_btnSectionNoValue"));
         // In section order, paged as the grid fits them, every option touchable.
         CHECK(gridOptionIds(grid) == upTo(c.offered));
         // A few sections share one page; more go on pages that each end in the arrow.
@@ -220,13 +217,7 @@ TEST_CASE("section page: the number of tips goes to the core with the section in
     for (const char* refused : {"201", "1000"}) {
         CAPTURE(refused);
         tapButton(button(page, "m_btnSectionWidthValue"));
-        keypadType(shownKeypad(), refused);
-        keypadAccept(shownKeypad());
-        CHECK(popupTexts(currentPopup())
-                  .join(" ")
-                  .contains("Invalid value! Value must be between 0 and 200 Number of Tips."));
-        tapPopupButton(currentPopup(), "OK");
-        keypadCancel(shownKeypad());
+        CHECK(refusedRangeMessage(refused).contains("Invalid value! Value must be between 0 and 200 Number of Tips."));
         CHECK(takeProcessCalls().empty());
     }
     CHECK(cfgdtGetSectionTips(2) == 200);
