@@ -23,6 +23,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 using namespace ToolsViewWidgets;
@@ -124,6 +125,22 @@ struct LineCase {
     QStringList cells;
 };
 
+// The cases' lines delivered as one log: each line gives one row of its cells.
+template <size_t N>
+void checkLines(const DataLogView* page, const LineCase (&cases)[N], void (*deliver)(const std::string&))
+{
+    std::string file;
+    for (const LineCase& c : cases)
+        file += std::string(c.line) + "\r\n";
+    deliver(file);
+
+    REQUIRE(page->model()->rowCount() == int(N));
+    for (size_t row = 0; row < N; ++row) {
+        CAPTURE(cases[row].line);
+        CHECK(rowTexts(page, int(row)) == cases[row].cells);
+    }
+}
+
 }  // namespace
 
 TEST_CASE("alarm viewer: each kind of line gives its cells, one row a line")
@@ -144,16 +161,7 @@ TEST_CASE("alarm viewer: each kind of line gives its cells, one row a line")
         {"A, B", {"A", "B   ", "", ""}},
         {"A, 1, 2, 3, more, fields", {"A", "1   ", "2       ", "3         "}},
     };
-    std::string file;
-    for (const LineCase& c : cases)
-        file += std::string(c.line) + "\r\n";
-    deliverAlarmLog(file);
-
-    REQUIRE(page->model()->rowCount() == int(std::size(cases)));
-    for (int row = 0; row < int(std::size(cases)); ++row) {
-        CAPTURE(cases[row].line);
-        CHECK(rowTexts(page, row) == cases[row].cells);
-    }
+    checkLines(page, cases, deliverAlarmLog);
     CHECK(headerTexts(page) == QStringList{"Alarm ID", "Count", "Time", "Date"});
     CHECK(page->table()->model() == page->model());
     CHECK_FALSE(page->table()->verticalHeader()->isVisible());
@@ -181,16 +189,7 @@ TEST_CASE("pressure viewer: each kind of line gives its cells right-aligned in 1
         // A field longer than the cell is kept whole.
         {"123456789012345678901 bar, 1, 2;", {"123456789012345678901 bar", rightAligned("1"), rightAligned("2")}},
     };
-    std::string file;
-    for (const LineCase& c : cases)
-        file += std::string(c.line) + "\r\n";
-    deliverPressureLog(file);
-
-    REQUIRE(page->model()->rowCount() == int(std::size(cases)));
-    for (int row = 0; row < int(std::size(cases)); ++row) {
-        CAPTURE(cases[row].line);
-        CHECK(rowTexts(page, row) == cases[row].cells);
-    }
+    checkLines(page, cases, deliverPressureLog);
     CHECK(headerTexts(page) == QStringList{"Pressure", "Time", "Date"});
     QHeaderView* header = page->table()->horizontalHeader();
     for (int column = 0; column < 3; ++column)

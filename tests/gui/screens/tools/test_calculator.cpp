@@ -13,6 +13,7 @@
 #include <QRegExp>
 #include <QSignalSpy>
 
+#include <cstddef>
 #include <memory>
 
 namespace {
@@ -66,6 +67,18 @@ struct KeyCase {
     const char* display;
 };
 
+// Each case on a calculator of its own: the keys pressed, then the display.
+template <size_t N>
+void checkKeyCases(const KeyCase (&cases)[N])
+{
+    for (const KeyCase& c : cases) {
+        CAPTURE(std::string(c.keys));
+        Calculator calc;
+        calc.press(c.keys);
+        CHECK(calc.shown() == c.display);
+    }
+}
+
 }  // namespace
 
 TEST_CASE("calculator: key sequences and what the display shows")
@@ -109,12 +122,7 @@ TEST_CASE("calculator: key sequences and what the display shows")
         {"2 + 5 CA", "0"},
         {"2 + 5 CA 3 =", "3"},
     };
-    for (const KeyCase& c : cases) {
-        CAPTURE(std::string(c.keys));
-        Calculator calc;
-        calc.press(c.keys);
-        CHECK(calc.shown() == c.display);
-    }
+    checkKeyCases(cases);
 }
 
 TEST_CASE("calculator: after an error the next digit starts a new number, the pending operations gone")
@@ -147,12 +155,7 @@ TEST_CASE("calculator: the memory keys")
         // A failed calculation leaves the memory as it was.
         {"7 MS 8 / 0 MS MR", "7"},
     };
-    for (const KeyCase& c : cases) {
-        CAPTURE(std::string(c.keys));
-        Calculator calc;
-        calc.press(c.keys);
-        CHECK(calc.shown() == c.display);
-    }
+    checkKeyCases(cases);
 }
 
 TEST_CASE("calculator: the sign of a full display does not push out its last digit")

@@ -36,6 +36,19 @@ struct Boom : ScreenFixture {
         tick100ms();
         return boom;
     }
+    // The hub's mask of active sections, handled.
+    void mask(uint32_t sections)
+    {
+        hub()->activeSectionStatusChanged(sections);
+        pumpEvents();
+    }
+    // Spraying started or stopped: the item and the hub's signal, handled.
+    void spraying(bool on)
+    {
+        setItem(DS_SPRAYING_ACTIVE, on ? 1 : 0);
+        hub()->isSpraying(on);
+        pumpEvents();
+    }
 };
 
 // A (type, size) of the catalogue whose capacity colour code is code.
@@ -192,23 +205,17 @@ TEST_CASE("drawing states: closed while not spraying, active and inactive by the
     CHECK_SCREEN(f.screen(), "boom_not_spraying");
 
     // A mask while not spraying changes nothing visible...
-    f.hub()->activeSectionStatusChanged(0b101);
-    pumpEvents();
+    f.mask(0b101);
     CHECK(states(boom, colour, 3) == "CCC");
     // ...and is drawn as soon as spraying starts.
-    f.setItem(DS_SPRAYING_ACTIVE, 1);
-    f.hub()->isSpraying(true);
-    pumpEvents();
+    f.spraying(true);
     CHECK(states(boom, colour, 3) == "AIA");
     CHECK_SCREEN(f.screen(), "boom_spraying_101");
 
-    f.hub()->activeSectionStatusChanged(0b010);
-    pumpEvents();
+    f.mask(0b010);
     CHECK(states(boom, colour, 3) == "IAI");
 
-    f.setItem(DS_SPRAYING_ACTIVE, 0);
-    f.hub()->isSpraying(false);
-    pumpEvents();
+    f.spraying(false);
     CHECK(states(boom, colour, 3) == "CCC");
 }
 
