@@ -69,6 +69,15 @@ std::string writeCalibration(uint32_t empty, uint32_t minimum, uint32_t maximum,
     return fileContent(tankShapeCalPath());
 }
 
+// The calibration items as the store holds them now.
+void checkCalibration(uint32_t empty, uint32_t minimum, uint32_t maximum, uint32_t maxContent)
+{
+    CHECK(datastoreGetUint16(DS_TANK_CAL_EMPTY) == empty);
+    CHECK(datastoreGetUint16(DS_TANK_CAL_MIN) == minimum);
+    CHECK(datastoreGetUint16(DS_TANK_CAL_MAX) == maximum);
+    CHECK(datastoreGetUint16(DS_TANK_MAX_CONTENT) == maxContent);
+}
+
 // The live tank level as the board's ADC gives it, once the core has read it.
 // The ADC reader reads on the (manual) clock: time moves on while it waits.
 void setLiveTankLevel(unsigned raw)
@@ -424,9 +433,7 @@ TEST_CASE(
         CHECK(takeShownMessage() ==
               QStringList{"Import Tank Sensor Calibration", "Error occurred while importing Tank Sensor Calibration."});
         CHECK(fileContent(tankShapeCalPath()) == own);
-        CHECK(datastoreGetUint16(DS_TANK_CAL_EMPTY) == 20);
-        CHECK(datastoreGetUint16(DS_TANK_CAL_MAX) == 900);
-        CHECK(datastoreGetUint16(DS_TANK_MAX_CONTENT) == 3000);
+        checkCalibration(20, 60, 900, 3000);
     }
 
     t.putOnStick(valid);
@@ -440,10 +447,7 @@ TEST_CASE(
     CHECK(takeShownMessage() ==
           QStringList{"Import Tank Sensor Calibration", "Imported Tank Sensor Calibration successfully."});
     CHECK(fileContent(tankShapeCalPath()) == valid);
-    CHECK(datastoreGetUint16(DS_TANK_CAL_EMPTY) == 15);
-    CHECK(datastoreGetUint16(DS_TANK_CAL_MIN) == 45);
-    CHECK(datastoreGetUint16(DS_TANK_CAL_MAX) == 850);
-    CHECK(datastoreGetUint16(DS_TANK_MAX_CONTENT) == 3200);
+    checkCalibration(15, 45, 850, 3200);
 }
 
 TEST_CASE("import without a console file: a refused file leaves none behind")

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 using namespace ToolsViewWidgets;
 
@@ -51,6 +52,15 @@ struct Fixture : ScreenFixture {
         startLogWorkers();
         removeTree(alarmLogWorker()->readablePath());
         removeTree(pressureLogReadablePath());
+    }
+    // Both viewers on the page, built but never shown, as the diagnostics menu holds them.
+    std::pair<DataLogAlarms*, DataLogPressure*> hiddenViewers()
+    {
+        auto* alarms = new DataLogAlarms;
+        auto* pressure = new DataLogPressure;
+        alarms->setParent(page());
+        pressure->setParent(page());
+        return {alarms, pressure};
     }
 };
 
@@ -201,11 +211,7 @@ TEST_CASE("pressure viewer: each kind of line gives its cells right-aligned in 1
 TEST_CASE("a viewer reads on every report, also while hidden; a missing file leaves the table as it was")
 {
     Fixture f;
-    auto* alarms = new DataLogAlarms;
-    auto* pressure = new DataLogPressure;
-    // Built but never shown, as the diagnostics menu holds them.
-    alarms->setParent(f.page());
-    pressure->setParent(f.page());
+    auto [alarms, pressure] = f.hiddenViewers();
     REQUIRE_FALSE(alarms->isVisible());
     CHECK(alarms->model()->rowCount() == 0);
     CHECK(headerTexts(alarms) == QStringList{"Alarm ID", "Count", "Time", "Date"});
@@ -242,10 +248,7 @@ TEST_CASE("a viewer reads on every report, also while hidden; a missing file lea
 TEST_CASE("showing a viewer asks its worker for the readable log; a next press is ignored")
 {
     Fixture f;
-    auto* alarms = new DataLogAlarms;
-    auto* pressure = new DataLogPressure;
-    alarms->setParent(f.page());
-    pressure->setParent(f.page());
+    auto [alarms, pressure] = f.hiddenViewers();
     takePostedEvents();
 
     struct ShowCase {
@@ -276,10 +279,7 @@ TEST_CASE("showing a viewer asks its worker for the readable log; a next press i
 TEST_CASE("a viewer keeps one model over many readings")
 {
     Fixture f;
-    auto* alarms = new DataLogAlarms;
-    auto* pressure = new DataLogPressure;
-    alarms->setParent(f.page());
-    pressure->setParent(f.page());
+    auto [alarms, pressure] = f.hiddenViewers();
     REQUIRE(writeTextFile(alarmLogPath(), "ONE, 001, 10:00:00, 01/01-2026 \r\nTWO, 002, 11:00:00, 01/01-2026 \r\n"));
     REQUIRE(writeTextFile(pressureLogReadablePath(), "2.0 bar, 10:00:00, 01/01-2026;\r\n"));
     f.hub()->eventAlarmLogDataSaved(true);

@@ -170,8 +170,6 @@ TEST_CASE("machine menu: home from the span run page leaves every menu on the wa
     }
 }
 
-namespace { }  // namespace
-
 TEST_CASE("machine menu: a language change sets the pathway and the buttons again, shown or hidden")
 {
     for (bool shown : {true, false}) {

@@ -50,6 +50,15 @@ void chooseSection(QWidget* page, int section)
     chooseOption(button(page, "m_btnSectionNoValue"), section - 1);
 }
 
+// The page over nine sections (section s has s + 1 tips), shown on the section.
+ConfigMachineImplParamSectWidth* showOnSection(ScreenFixture& f, int section)
+{
+    setSections(f, 9);
+    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
+    chooseSection(page, section);
+    return page;
+}
+
 void enterTips(QWidget* page, const char* entry)
 {
     enterValue(button(page, "m_btnSectionWidthValue"), entry);
@@ -144,9 +153,7 @@ TEST_CASE("section page: the section grid offers the configured sections, at mos
 TEST_CASE("section page: the grid highlights the selected section and follows the section count")
 {
     ScreenFixture f;
-    setSections(f, 9);
-    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
-    chooseSection(page, 5);
+    auto* page = showOnSection(f, 5);
     tapButton(button(page, "m_btnSectionNoValue"));
     for (int id : upTo(9))
         CHECK(gridOption(shownButtonGrid(), id)->property("hasHighlightedBorder").toBool() == (id == 4));
@@ -177,9 +184,7 @@ TEST_CASE("section page: the grid highlights the selected section and follows th
 TEST_CASE("section page: the number of tips goes to the core with the section in the upper half")
 {
     ScreenFixture f;
-    setSections(f, 9);
-    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
-    chooseSection(page, 2);
+    auto* page = showOnSection(f, 2);
 
     struct Case {
         const char* entry;
@@ -226,9 +231,7 @@ TEST_CASE("section page: the number of tips goes to the core with the section in
 TEST_CASE("section page: copying one section's count to all sections after the question")
 {
     ScreenFixture f;
-    setSections(f, 9);
-    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
-    chooseSection(page, 3);
+    auto* page = showOnSection(f, 3);
 
     tapButton(copyButton(page));
     CHECK(popupTexts(currentPopup())
@@ -282,9 +285,7 @@ TEST_CASE("section page: more sections than the page offers")
 TEST_CASE("section page: help texts, the width shown only, next ignored")
 {
     ScreenFixture f;
-    setSections(f, 9);
-    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
-    chooseSection(page, 4);
+    auto* page = showOnSection(f, 4);
     checkHelps(
         page,
         {

@@ -130,6 +130,16 @@ int visibleSymbols(const BoomViewWidget* boom)
     return count;
 }
 
+// The first or the last catalogue code with a colour fitted on preset 0: its colour's name.
+QString fitColouredTip(bool last)
+{
+    const std::vector<uint32_t> coloured = catalogueCodes(true);
+    REQUIRE(!coloured.empty());
+    const uint32_t code = last ? coloured.back() : coloured.front();
+    setPresetTip(0, code);
+    return BoomViewWidget::colourName(code);
+}
+
 }  // namespace
 
 TEST_CASE("every one of the 45 nozzle symbols and the boom frame is built in and renders")
@@ -196,10 +206,7 @@ TEST_CASE("symbol size and count by number of sections at 480 x 272")
 TEST_CASE("drawing states: closed while not spraying, active and inactive by the mask while spraying")
 {
     Boom f;
-    const std::vector<uint32_t> coloured = catalogueCodes(true);
-    REQUIRE(!coloured.empty());
-    setPresetTip(0, coloured.front());
-    const QString colour = BoomViewWidget::colourName(coloured.front());
+    const QString colour = fitColouredTip(false);
     BoomViewWidget* boom = f.build(3);
     CHECK(states(boom, colour, 3) == "CCC");
     CHECK_SCREEN(f.screen(), "boom_not_spraying");
@@ -222,10 +229,7 @@ TEST_CASE("drawing states: closed while not spraying, active and inactive by the
 TEST_CASE("the work state reaches the picture within 100 ms even without a signal")
 {
     Boom f;
-    const std::vector<uint32_t> coloured = catalogueCodes(true);
-    REQUIRE(!coloured.empty());
-    setPresetTip(0, coloured.back());
-    const QString colour = BoomViewWidget::colourName(coloured.back());
+    const QString colour = fitColouredTip(true);
     BoomViewWidget* boom = f.build(9);
     f.hub()->activeSectionStatusChanged(0x1FF);
     f.setItem(DS_SPRAYING_ACTIVE, 1);
@@ -260,9 +264,7 @@ TEST_CASE("a preset of another colour recolours the boom within 100 ms; a code w
 TEST_CASE("what arrives while hidden is stored and drawn on the next show")
 {
     Boom f;
-    const std::vector<uint32_t> coloured = catalogueCodes(true);
-    REQUIRE(!coloured.empty());
-    setPresetTip(0, coloured.front());
+    const QString colour = fitColouredTip(false);
     BoomViewWidget* boom = f.build(4);
     boom->hide();
     f.setItem(DS_NUMBER_OF_SECTIONS, 2);
@@ -273,7 +275,7 @@ TEST_CASE("what arrives while hidden is stored and drawn on the next show")
     boom->show();
     f.tick100ms();
     CHECK(visibleSymbols(boom) == 2);
-    CHECK(states(boom, BoomViewWidget::colourName(coloured.front()), 2) == "IA");
+    CHECK(states(boom, colour, 2) == "IA");
     CHECK(shown(boom->sectionLabel(1)).size() == BoomViewWidget::sectionImageSize(2));
 }
 
