@@ -3,12 +3,16 @@
 // fails the test (REQUIRE) when what it is to touch is not on the screen.
 //
 //   tapButton(button(page, "m_calibrateButton"));                     // by object name
+//   tapButton(checkedMenuButton(menu, "m_oemButton", "OEM", 3));       // text, id, size checked
 //   tapButtonBar(page, ToolsViewWidgets::ToolsViewButtonBar::Back);   // back, next, home
 //   NumericKeypadWidget* keypad = shownKeypad();
 //   keypadType(keypad, "12.5");  keypadAccept(keypad);  // or keypadCancel(keypad)
 //   enterValue(valueButton(page, 1), "12.5");            // touched, typed and accepted
-//   ButtonGridWidget* grid = shownButtonGrid();
+//   typeRefused(keypad, "101");                          // refusal's texts, closed with OK
+//   refusedRangeMessage("101");                          // the same, then the keypad cancelled
+//   ButtonGridWidget* grid = shownButtonGrid();          // or openGrid(valueButton(page, 2))
 //   chooseGridOption(grid, 3);                           // pages on to it, then taps it
+//   chooseOption(valueButton(page, 2), 3);               // the grid opened, then its option
 //   showGridOption(grid, 3);                             // pages on to it only
 //   COverlayInterface* popup = currentPopup();           // the overlay manager's shown pop-up
 //   popupTexts(popup).contains("Invalid value!");  tapPopupButton(popup, "Yes");
@@ -27,6 +31,7 @@
 #include "coverlaymanager.h"
 #include "cpopupmessage.h"
 #include "gui_test.h"
+#include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "toolsviewbuttonbar.h"
@@ -50,6 +55,26 @@ inline KestromPushButton* button(QWidget* page, const char* name)
     KestromPushButton* found = page->findChild<KestromPushButton*>(QString::fromLatin1(name));
     CAPTURE(name);
     REQUIRE(found != nullptr);
+    return found;
+}
+
+// The text of the page's label of that object name; fails the test when there is none.
+inline QString labelText(QWidget* page, const char* name)
+{
+    QLabel* label = page->findChild<QLabel*>(QString::fromLatin1(name));
+    CAPTURE(name);
+    REQUIRE(label != nullptr);
+    return label->text();
+}
+
+// A menu's button of that name, checked: its text, its id (the page it opens)
+// and a menu button's size.
+inline KestromPushButton* checkedMenuButton(QWidget* top, const char* name, const QString& text, int id)
+{
+    KestromPushButton* found = button(top, name);
+    CHECK(found->text() == text);
+    CHECK(found->id() == id);
+    CHECK(found->minimumSize() == GuiGeometry::menuButtonSize());
     return found;
 }
 
@@ -204,6 +229,21 @@ inline void chooseGridOption(ButtonGridWidget* grid, int id)
     tapButton(showGridOption(grid, id));
 }
 
+// Touches the value and returns the grid it opens.
+inline ButtonGridWidget* openGrid(QAbstractButton* value)
+{
+    tapButton(value);
+    ButtonGridWidget* grid = shownButtonGrid();
+    REQUIRE(grid != nullptr);
+    return grid;
+}
+
+// Touches the value, then the option of id on the grid it opens.
+inline void chooseOption(QAbstractButton* value, int id)
+{
+    chooseGridOption(openGrid(value), id);
+}
+
 // The pop-up the overlay manager shows now, or null.
 inline COverlayInterface* currentPopup()
 {
@@ -252,4 +292,26 @@ inline void tapPopupButton(QWidget* popup, const QString& text)
             found = button;
     CAPTURE(text.toStdString());
     tapButton(found);
+}
+
+// Types an entry the keypad is to refuse and accepts it: the texts of the
+// refusal, whose pop-up is closed with OK (the keypad stays for another try).
+inline QStringList typeRefused(NumericKeypadWidget* keypad, const QString& typed)
+{
+    REQUIRE(keypad != nullptr);
+    keypadType(keypad, typed);
+    keypadAccept(keypad);
+    QWidget* refusal = currentPopup();
+    REQUIRE(refusal != nullptr);
+    const QStringList texts = popupTexts(refusal);
+    tapPopupButton(refusal, "OK");
+    return texts;
+}
+
+// The shown keypad's refusal of the entry, as one text; the keypad is cancelled.
+inline QString refusedRangeMessage(const QString& typed)
+{
+    const QString message = typeRefused(shownKeypad(), typed).join(" ");
+    keypadCancel(shownKeypad());
+    return message;
 }

@@ -10,6 +10,7 @@
 //       auto* bar = new WorkTopInfoBarWidget(f.page());
 //       f.place(bar, GuiGeometry::topInfoBarPos(), GuiGeometry::topInfoBarSize());
 //       f.placePage(new ToolsViewConfigOperation);  // a page or menu over the whole screen
+//       QStackedWidget* stack = f.placeStack({page});  // blank page 0, then the pages
 //       f.hub()->isSpraying(true);               // signal hub emitted by hand
 //       f.tick100ms(6);                          // six 100 ms beats (clock and event100ms)
 //       f.clock.advance(3000);                   // ClockTimer timeouts
@@ -33,11 +34,13 @@
 // stray top-level windows (keypads, grids) are closed at the end of each test.
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QWidget>
 
 #include <doctest/doctest.h>
@@ -137,6 +140,19 @@ struct ScreenFixture : WithGuiApplication {
     }
     // Places a page or menu over the whole screen and shows it.
     void placePage(QWidget* widget) { place(widget, QPoint(0, 0), QSize(480, 272)); }
+    // A page stack over the whole screen, as a menu holds its pages: a blank
+    // page at index 0, shown, then the pages; leaving a page is a switch away.
+    QStackedWidget* placeStack(std::initializer_list<QWidget*> pages)
+    {
+        auto* stack = new QStackedWidget;
+        auto* blank = new QWidget;
+        blank->setObjectName("blankPage");
+        stack->addWidget(blank);
+        for (QWidget* page : pages)
+            stack->addWidget(page);
+        placePage(stack);
+        return stack;
+    }
 
     // The stored colour scheme's sheet (DS_DAY_STYLE, DS_NIGHT_STYLE, DS_NIGHT_MODE).
     static bool applyStoredStyleSheet() { return applyStyleSheetResource(ColourSchemes::storedSheetPath()); }

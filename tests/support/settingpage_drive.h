@@ -151,7 +151,7 @@ inline void checkShownHelp(const HelpCase& c)
 inline void checkShownEmptyHelp()
 {
     REQUIRE(currentPopup() != nullptr);
-    CHECK(popupTexts(currentPopup()).join("").trimmed().isEmpty());
+    CHECK(popupTexts(currentPopup()).isEmpty());
     tap(currentPopup());
     pumpEvents();
 }

@@ -23,12 +23,9 @@ struct CalibrationPage : ScreenFixture {
     {
         if (before)
             before();
-        stack = new QStackedWidget;
-        other = new QWidget;
-        stack->addWidget(other);
         page = new Page;
-        stack->addWidget(page);
-        placePage(stack);
+        stack = placeStack({page});
+        other = stack->widget(0);
         enter();
     }
     void enter()
@@ -93,13 +90,10 @@ struct FlowPair : ScreenFixture {
     {
         if (before)
             before();
-        stack = new QStackedWidget;
-        menu = new QWidget;
-        stack->addWidget(menu);
         first = new First;
-        stack->addWidget(first);
         second = new Second;
-        stack->addWidget(second);
+        stack = placeStack({first, second});
+        menu = stack->widget(0);
         QObject::connect(first, &First::nextPage, [this] { showNext(); });
         QObject::connect(second, &Second::nextPage, [this] { showNext(); });
         QObject::connect(first, &First::goBack, [this] { stack->setCurrentWidget(menu); });
@@ -112,7 +106,6 @@ struct FlowPair : ScreenFixture {
             stack->setCurrentWidget(menu);
             homes.push_back(id);
         });
-        placePage(stack);
         stack->setCurrentWidget(first);
         pumpEvents();
         takeProcessCalls();

@@ -21,13 +21,6 @@ using namespace ToolsViewWidgets;
 
 namespace {
 
-KestromPushButton* menuButton(QWidget* menu, const char* name)
-{
-    auto* button = menu->findChild<KestromPushButton*>(QString::fromLatin1(name));
-    REQUIRE(button != nullptr);
-    return button;
-}
-
 void setSensors(bool flow, bool fillFlow, bool pressure, bool tank)
 {
     ScreenFixture::setItem(DS_FLOW_SENSOR_PRESENT, flow);
@@ -36,14 +29,21 @@ void setSensors(bool flow, bool fillFlow, bool pressure, bool tank)
     ScreenFixture::setItem(DS_TANK_SENSOR_PRESENT, tank);
 }
 
+// The menu shown over the presence items of the flow, fill flow, pressure and tank sensors.
+ConfigMachineCalibrations* showMenu(ScreenFixture& f, bool flow, bool fillFlow, bool pressure, bool tank)
+{
+    setSensors(flow, fillFlow, pressure, tank);
+    auto* menu = new ConfigMachineCalibrations;
+    f.placePage(menu);
+    return menu;
+}
+
 }  // namespace
 
 TEST_CASE("calibrations menu: a sensor's button shows by its presence item from the next show on")
 {
     ScreenFixture f;
-    setSensors(false, false, false, false);
-    auto* menu = new ConfigMachineCalibrations;
-    f.placePage(menu);
+    auto* menu = showMenu(f, false, false, false, false);
     CHECK(pathwayText(menu->pageStack()->widget(0)) == "Settings->Machine->Calibrations");
 
     struct Case {
@@ -55,36 +55,34 @@ TEST_CASE("calibrations menu: a sensor's button shows by its presence item from 
                           {DS_FILL_FLOW_SENSOR_PRESENT, "m_fillFlowSensorButton", "Fill Flow Sensor"},
                           {DS_PRESSURE_SENSOR_PRESENT, "m_pressureSensorButton", "Liquid Pressure Sensor"},
                           {DS_TANK_SENSOR_PRESENT, "m_tankLevelSensorButton", "Tank Level Sensor"}};
-    KestromPushButton* speed = menuButton(menu, "m_speedSensorButton");
+    KestromPushButton* speed = button(menu, "m_speedSensorButton");
     CHECK(speed->text() == "Implement Speed Sensor");
     CHECK(speed->isVisible());
     for (const Case& c : cases)
-        CHECK_FALSE(menuButton(menu, c.button)->isVisible());
+        CHECK_FALSE(button(menu, c.button)->isVisible());
 
     for (const Case& c : cases) {
         CAPTURE(c.button);
         setSensors(false, false, false, false);
         f.setItem(c.item, 1);
         // The item alone changes nothing on the menu shown; the next show does.
-        CHECK_FALSE(menuButton(menu, c.button)->isVisible());
+        CHECK_FALSE(button(menu, c.button)->isVisible());
         showAgain(menu);
-        KestromPushButton* button = menuButton(menu, c.button);
-        CHECK(button->isVisible());
-        CHECK(button->text() == c.text);
-        CHECK(button->minimumSize() == GuiGeometry::menuButtonSize());
+        KestromPushButton* shown = button(menu, c.button);
+        CHECK(shown->isVisible());
+        CHECK(shown->text() == c.text);
+        CHECK(shown->minimumSize() == GuiGeometry::menuButtonSize());
         CHECK(speed->isVisible());
         for (const Case& other : cases)
             if (other.item != c.item)
-                CHECK_FALSE(menuButton(menu, other.button)->isVisible());
+                CHECK_FALSE(button(menu, other.button)->isVisible());
     }
 }
 
 TEST_CASE("calibrations menu: each button opens its page; back returns, home resets and passes on once")
 {
     ScreenFixture f;
-    setSensors(true, true, true, true);
-    auto* menu = new ConfigMachineCalibrations;
-    f.placePage(menu);
+    auto* menu = showMenu(f, true, true, true, true);
     QStackedWidget* stack = menu->pageStack();
     QSignalSpy home(menu, &ConfigMachineCalibrations::ShowHomeView);
     QSignalSpy back(menu, &ConfigMachineCalibrations::goBack);
@@ -100,11 +98,11 @@ TEST_CASE("calibrations menu: each button opens its page; back returns, home res
                           {"m_fillFlowSensorButton", menu->fillFlowPage()}};
     for (const Case& c : cases) {
         CAPTURE(c.button);
-        tapButton(menuButton(menu, c.button));
+        tapButton(button(menu, c.button));
         CHECK(stack->currentWidget() == c.page);
         tapButtonBar(barOwner(c.page), ToolsViewButtonBar::Back);
         CHECK(stack->currentIndex() == 0);
-        tapButton(menuButton(menu, c.button));
+        tapButton(button(menu, c.button));
         tapButtonBar(barOwner(c.page), ToolsViewButtonBar::Home);
         CHECK(stack->currentIndex() == 0);
         REQUIRE(home.count() == 1);
@@ -118,11 +116,9 @@ TEST_CASE("calibrations menu: each button opens its page; back returns, home res
 TEST_CASE("calibrations menu: the flow-meter pair's next toggles it; next does nothing elsewhere")
 {
     ScreenFixture f;
-    setSensors(true, false, false, false);
-    auto* menu = new ConfigMachineCalibrations;
-    f.placePage(menu);
+    auto* menu = showMenu(f, true, false, false, false);
     QStackedWidget* stack = menu->pageStack();
-    tapButton(menuButton(menu, "m_flowSensorButton"));
+    tapButton(button(menu, "m_flowSensorButton"));
     // The flow page asks for its second page when a calibration by volume starts.
     emit menu->flowPage()->nextPage();
     CHECK(stack->currentWidget() == menu->flowPage2());
@@ -131,7 +127,7 @@ TEST_CASE("calibrations menu: the flow-meter pair's next toggles it; next does n
     menu->showTopPage();
     menu->showNextPage();
     CHECK(stack->currentIndex() == 0);
-    tapButton(menuButton(menu, "m_speedSensorButton"));
+    tapButton(button(menu, "m_speedSensorButton"));
     menu->showNextPage();
     CHECK(stack->currentWidget() == menu->speedPage());
 }
@@ -140,9 +136,7 @@ TEST_CASE("calibrations menu at 480x272 with every sensor and with the speed sen
 {
     for (bool all : {true, false}) {
         ScreenFixture f;
-        setSensors(all, all, all, all);
-        auto* menu = new ConfigMachineCalibrations;
-        f.placePage(menu);
+        showMenu(f, all, all, all, all);
         CHECK_SCREEN(f.screen(), all ? "calibrations_menu_all" : "calibrations_menu_speed_only");
     }
 }

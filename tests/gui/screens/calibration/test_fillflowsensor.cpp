@@ -53,6 +53,28 @@ void closePopup()
     pumpEvents();
 }
 
+// The calibration armed and its overview closed, then steps presses of
+// start/stop (0 armed, 1 counting, 2 volume entry), the core opening the
+// master valve on the first and closing it on the second.
+void runSteps(FillPage& f, int steps)
+{
+    tapButton(f.button("m_calibrateButton"));
+    closePopup();
+    for (int i = 0; i < steps; ++i) {
+        tapButton(f.button("m_startStopButton"));
+        f.setItem(DS_MASTER_VALVE_CAL, i == 0 ? 1 : 0);
+    }
+}
+
+// A run counted and stopped, the collected volume typed and the core's pulse
+// count set: Done is next.
+void readyForDone(FillPage& f, const char* volume, uint32_t pulses)
+{
+    runSteps(f, 2);
+    enterValue(valueButton(f.page, 1), volume);
+    f.setItem(DS_CAL_PULSE_COUNT, pulses);
+}
+
 // The step label's help names the step's instruction; the pop-up is closed.
 void checkStepHelp(FillPage& f, int id, const char* text)
 {
@@ -159,13 +181,7 @@ TEST_CASE("fill flow: Done posts the volume only with more than 10 pulses")
     for (uint32_t pulses : {0u, 10u, 11u}) {
         CAPTURE(pulses);
         FillPage f(UNIT_SYSTEM_METRIC, fillMeterSetUp);
-        tapButton(f.button("m_calibrateButton"));
-        closePopup();
-        tapButton(f.button("m_startStopButton"));
-        f.setItem(DS_MASTER_VALVE_CAL, 1);
-        tapButton(f.button("m_startStopButton"));
-        enterValue(valueButton(f.page, 1), "2");
-        f.setItem(DS_CAL_PULSE_COUNT, pulses);
+        readyForDone(f, "2", pulses);
         takePostedEvents();
         tapButton(f.button("m_doneButton"));
         CHECK(eventsOf(takePostedEvents(), EV_CAL_VOLUME_ENTERED).size() == (pulses > 10 ? 1u : 0u));
@@ -195,21 +211,11 @@ TEST_CASE("fill flow: back and home reset the core at once and leave the mode, u
         int backs = 0;
         QObject::connect(f.page, &ConfigMachineCalFillFlowSensor::ShowHomeView, [&](int id) { homes.push_back(id); });
         QObject::connect(f.page, &ConfigMachineCalFillFlowSensor::goBack, [&] { ++backs; });
-        auto run = [&](int steps) {
-            tapButton(f.button("m_calibrateButton"));
-            closePopup();
-            for (int i = 0; i < steps; ++i) {
-                tapButton(f.button("m_startStopButton"));
-                f.setItem(DS_MASTER_VALVE_CAL, i == 0 ? 1 : 0);
-            }
-        };
         if (c.completedRunBefore) {
-            run(2);
-            enterValue(valueButton(f.page, 1), "1");
-            f.setItem(DS_CAL_PULSE_COUNT, 500);
+            readyForDone(f, "1", 500);
             tapButton(f.button("m_doneButton"));
         }
-        run(c.stepsBefore);
+        runSteps(f, c.stepsBefore);
         takeProcessCalls();
         tapButtonBar(f.page, c.bar);
         CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_CAL_RESET, 0}});
@@ -220,13 +226,7 @@ TEST_CASE("fill flow: back and home reset the core at once and leave the mode, u
     SUBCASE("after a completed run, leaving sends nothing: the queued volume is not undone")
     {
         FillPage f(UNIT_SYSTEM_METRIC, fillMeterSetUp);
-        tapButton(f.button("m_calibrateButton"));
-        closePopup();
-        tapButton(f.button("m_startStopButton"));
-        f.setItem(DS_MASTER_VALVE_CAL, 1);
-        tapButton(f.button("m_startStopButton"));
-        enterValue(valueButton(f.page, 1), "1");
-        f.setItem(DS_CAL_PULSE_COUNT, 500);
+        readyForDone(f, "1", 500);
         tapButton(f.button("m_doneButton"));
         takeProcessCalls();
         tapButtonBar(f.page, ToolsViewButtonBar::Back);

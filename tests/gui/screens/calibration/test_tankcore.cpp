@@ -58,6 +58,26 @@ bool writeFile(const std::string& path, const std::string& content)
            file.write(content.data(), static_cast<qint64>(content.size())) == static_cast<qint64>(content.size());
 }
 
+// The calibration items set and written to the console's file: its content.
+std::string writeCalibration(uint32_t empty, uint32_t minimum, uint32_t maximum, uint32_t maxContent)
+{
+    ScreenFixture::setItem(DS_TANK_CAL_EMPTY, empty);
+    ScreenFixture::setItem(DS_TANK_CAL_MIN, minimum);
+    ScreenFixture::setItem(DS_TANK_CAL_MAX, maximum);
+    ScreenFixture::setItem(DS_TANK_MAX_CONTENT, maxContent);
+    REQUIRE(tankShapeCalLoad(TANK_SHAPE_FILE_WRITE) == 1);
+    return fileContent(tankShapeCalPath());
+}
+
+// The calibration items as the store holds them now.
+void checkCalibration(uint32_t empty, uint32_t minimum, uint32_t maximum, uint32_t maxContent)
+{
+    CHECK(datastoreGetUint16(DS_TANK_CAL_EMPTY) == empty);
+    CHECK(datastoreGetUint16(DS_TANK_CAL_MIN) == minimum);
+    CHECK(datastoreGetUint16(DS_TANK_CAL_MAX) == maximum);
+    CHECK(datastoreGetUint16(DS_TANK_MAX_CONTENT) == maxContent);
+}
+
 // The live tank level as the board's ADC gives it, once the core has read it.
 // The ADC reader reads on the (manual) clock: time moves on while it waits.
 void setLiveTankLevel(unsigned raw)
@@ -122,10 +142,51 @@ struct TankCore {
     bool progressShown() const { return shape()->findChild<QProgressBar*>("m_progressBar")->isVisible(); }
     bool promptShown() const { return shape()->findChild<KestromPushButton*>("m_startPrompt")->isVisible(); }
 
+    // A run whose steps (10 to 14) all lie below the live level (50), so that the
+    // tank never empties in it: the shape page opened (the master item already
+    // on, when asked), its overview closed.
+    void openLowRun(bool masterItemOn = false)
+    {
+        setLiveTankLevel(50);
+        f.setItem(DS_TANK_CAL_MIN, 10);
+        f.setItem(DS_TANK_CAL_MAX, 14);
+        if (masterItemOn)
+            f.setItem(DS_MASTER_SWITCH, 1);
+        openShape();
+        dismissPopups();
+    }
+    // The master on and the page's refresh: the run is on.
+    void startRun()
+    {
+        master(true);
+        f.tick100ms();
+        REQUIRE(shape()->calibrationState() == ConfigMachineCalTankLevelSensorShape::Running);
+    }
+    // The pop-up at the end of a run touched: the menu's top page is back.
+    void acknowledge()
+    {
+        tap(currentPopup());
+        pumpEvents();
+        CHECK(stack->currentIndex() == 0);
+    }
+    // The shape page left: the settings mode and the master item off.
+    static void checkLeft()
+    {
+        CHECK(datastoreGetUint16(DS_PAGE_MODE) == PageMode::Home);
+        CHECK(datastoreGetBool(DS_MASTER_SWITCH) == 0);
+    }
+
     void plugStick()
     {
         REQUIRE(QDir().mkpath(GreyfellCommon::usbRootPath()));
         menu->kit()->usbWatcher()->vHandleDirectoryChange();  // as 1 s after the mount
+    }
+    // A stick with that ShapeCal.ini, its buttons refreshed.
+    void putOnStick(const std::string& content)
+    {
+        plugStick();
+        REQUIRE(writeFile(usbFile(), content));
+        menu->kit()->refreshUsbButtons();
     }
     void unplugStick()
     {
@@ -158,9 +219,7 @@ TEST_CASE("tank shape: a whole run with the core, from the start event to the co
     CHECK(overview.value(0) == "Calibration Process Overview");
     CHECK_SCREEN(t.f.screen(), "tank_shape_waiting");
 
-    t.master(true);
-    t.f.tick100ms();
-    CHECK(t.shape()->calibrationState() == ConfigMachineCalTankLevelSensorShape::Running);
+    t.startRun();
     CHECK(t.progressShown());
     CHECK_FALSE(t.promptShown());
     auto* progress = t.shape()->findChild<QProgressBar*>("m_progressBar");
@@ -187,27 +246,17 @@ TEST_CASE("tank shape: a whole run with the core, from the start event to the co
     CHECK(t.shape()->calibrationState() == ConfigMachineCalTankLevelSensorShape::Complete);
 
     takePostedEvents();
-    tap(currentPopup());
-    pumpEvents();
-    CHECK(t.stack->currentIndex() == 0);
+    t.acknowledge();
     // Left after completion: no stop, the settings mode and the master item off.
     CHECK_FALSE(hasEvent(takePostedEvents(), EV_TANK_SHAPE_CAL_STOP, 0));
-    CHECK(datastoreGetUint16(DS_PAGE_MODE) == PageMode::Home);
-    CHECK(datastoreGetBool(DS_MASTER_SWITCH) == 0);
+    t.checkLeft();
 }
 
 TEST_CASE("tank shape: a run the core gives up is reported as failed, not complete")
 {
     TankCore t;
-    setLiveTankLevel(50);
-    // Every step lies below the level: the tank never empties in this run.
-    t.f.setItem(DS_TANK_CAL_MIN, 10);
-    t.f.setItem(DS_TANK_CAL_MAX, 14);
-    t.openShape();
-    dismissPopups();
-    t.master(true);
-    t.f.tick100ms();
-    REQUIRE(t.shape()->calibrationState() == ConfigMachineCalTankLevelSensorShape::Running);
+    t.openLowRun();
+    t.startRun();
     t.step();
     CHECK(datastoreGetBool(DS_TANK_SHAPE_CAL_ACTIVE) == 1);
     // The core's time limit: 65535 quarter seconds.
@@ -220,9 +269,7 @@ TEST_CASE("tank shape: a run the core gives up is reported as failed, not comple
     const QStringList texts = popupTexts(currentPopup());
     CHECK(texts.value(0) == "Calibration Failed");
     CHECK_FALSE(texts.join(" ").contains("is now complete"));
-    tap(currentPopup());
-    pumpEvents();
-    CHECK(t.stack->currentIndex() == 0);
+    t.acknowledge();
 }
 
 TEST_CASE("tank shape: leaving while waiting or running stops the core's run; leaving in state 2 posts nothing")
@@ -243,16 +290,9 @@ TEST_CASE("tank shape: leaving while waiting or running stops the core's run; le
     for (const Case& c : cases) {
         CAPTURE(c.name);
         TankCore t;
-        setLiveTankLevel(50);
-        t.f.setItem(DS_TANK_CAL_MIN, 10);
-        t.f.setItem(DS_TANK_CAL_MAX, 14);
-        t.openShape();
-        dismissPopups();
-        if (c.masterOn) {
-            t.master(true);
-            t.f.tick100ms();
-            REQUIRE(t.shape()->calibrationState() == ConfigMachineCalTankLevelSensorShape::Running);
-        }
+        t.openLowRun();
+        if (c.masterOn)
+            t.startRun();
         if (c.startedAgain) {
             t.shape()->calibrationStart();
             CHECK(takeShownMessage().value(0) == "Automatic Calibration");
@@ -262,8 +302,7 @@ TEST_CASE("tank shape: leaving while waiting or running stops the core's run; le
         tapButtonBar(t.shape(), c.leaveBy);
         CHECK(t.stack->currentIndex() == 0);
         CHECK(hasEvent(takePostedEvents(), EV_TANK_SHAPE_CAL_STOP, 0) == c.stops);
-        CHECK(datastoreGetUint16(DS_PAGE_MODE) == PageMode::Home);
-        CHECK(datastoreGetBool(DS_MASTER_SWITCH) == 0);
+        t.checkLeft();
         // The core ends its run on the stop and clears the flag on its next step.
         runCoreEvent(EV_PROCESS_TICK, 0);
         if (c.stops)
@@ -274,12 +313,7 @@ TEST_CASE("tank shape: leaving while waiting or running stops the core's run; le
 TEST_CASE("tank shape: shown with the master already on, the page runs on its first refresh")
 {
     TankCore t;
-    setLiveTankLevel(50);
-    t.f.setItem(DS_TANK_CAL_MIN, 10);
-    t.f.setItem(DS_TANK_CAL_MAX, 14);
-    t.f.setItem(DS_MASTER_SWITCH, 1);
-    t.openShape();
-    dismissPopups();
+    t.openLowRun(true);
     CHECK(t.shape()->calibrationState() == ConfigMachineCalTankLevelSensorShape::WaitingForMaster);
     t.f.tick100ms();
     CHECK(t.shape()->calibrationState() == ConfigMachineCalTankLevelSensorShape::Running);
@@ -370,19 +404,9 @@ TEST_CASE(
 {
     TankCore t;
     // The stick's file: a calibration made elsewhere.
-    t.f.setItem(DS_TANK_CAL_EMPTY, 15);
-    t.f.setItem(DS_TANK_CAL_MIN, 45);
-    t.f.setItem(DS_TANK_CAL_MAX, 850);
-    t.f.setItem(DS_TANK_MAX_CONTENT, 3200);
-    REQUIRE(tankShapeCalLoad(TANK_SHAPE_FILE_WRITE) == 1);
-    const std::string valid = fileContent(tankShapeCalPath());
+    const std::string valid = writeCalibration(15, 45, 850, 3200);
     // The console's own calibration and file.
-    t.f.setItem(DS_TANK_CAL_EMPTY, 20);
-    t.f.setItem(DS_TANK_CAL_MIN, 60);
-    t.f.setItem(DS_TANK_CAL_MAX, 900);
-    t.f.setItem(DS_TANK_MAX_CONTENT, 3000);
-    REQUIRE(tankShapeCalLoad(TANK_SHAPE_FILE_WRITE) == 1);
-    const std::string own = fileContent(tankShapeCalPath());
+    const std::string own = writeCalibration(20, 60, 900, 3000);
     REQUIRE(own != valid);
     t.plugStick();
 
@@ -396,9 +420,7 @@ TEST_CASE(
     const Case failures[] = {{"refused by the core", refused, false}, {"stick pulled", valid, true}};
     for (const Case& c : failures) {
         CAPTURE(c.name);
-        t.plugStick();
-        REQUIRE(writeFile(usbFile(), c.onStick));
-        t.menu->kit()->refreshUsbButtons();
+        t.putOnStick(c.onStick);
         tapButton(t.menu->importButton());
         COverlayInterface* query = currentPopup();
         REQUIRE(query != nullptr);
@@ -411,14 +433,10 @@ TEST_CASE(
         CHECK(takeShownMessage() ==
               QStringList{"Import Tank Sensor Calibration", "Error occurred while importing Tank Sensor Calibration."});
         CHECK(fileContent(tankShapeCalPath()) == own);
-        CHECK(datastoreGetUint16(DS_TANK_CAL_EMPTY) == 20);
-        CHECK(datastoreGetUint16(DS_TANK_CAL_MAX) == 900);
-        CHECK(datastoreGetUint16(DS_TANK_MAX_CONTENT) == 3000);
+        checkCalibration(20, 60, 900, 3000);
     }
 
-    t.plugStick();
-    REQUIRE(writeFile(usbFile(), valid));
-    t.menu->kit()->refreshUsbButtons();
+    t.putOnStick(valid);
     tapButton(t.menu->importButton());
     tapPopupButton(currentPopup(), "No");
     CHECK(currentPopup() == nullptr);
@@ -429,10 +447,7 @@ TEST_CASE(
     CHECK(takeShownMessage() ==
           QStringList{"Import Tank Sensor Calibration", "Imported Tank Sensor Calibration successfully."});
     CHECK(fileContent(tankShapeCalPath()) == valid);
-    CHECK(datastoreGetUint16(DS_TANK_CAL_EMPTY) == 15);
-    CHECK(datastoreGetUint16(DS_TANK_CAL_MIN) == 45);
-    CHECK(datastoreGetUint16(DS_TANK_CAL_MAX) == 850);
-    CHECK(datastoreGetUint16(DS_TANK_MAX_CONTENT) == 3200);
+    checkCalibration(15, 45, 850, 3200);
 }
 
 TEST_CASE("import without a console file: a refused file leaves none behind")
@@ -440,9 +455,7 @@ TEST_CASE("import without a console file: a refused file leaves none behind")
     TankCore t;
     fileDelete(tankShapeCalPath());
     t.f.setItem(DS_TANK_CAL_MAX, 900);
-    t.plugStick();
-    REQUIRE(writeFile(usbFile(), "[General]\r\nCalSteps=2\r\nIx1=10\r\nIx2=20\r\n"));
-    t.menu->kit()->refreshUsbButtons();
+    t.putOnStick("[General]\r\nCalSteps=2\r\nIx1=10\r\nIx2=20\r\n");
     t.menu->ImportResponseYesNoClicked(nullptr, 1);
     CHECK(takeShownMessage().value(1) == "Error occurred while importing Tank Sensor Calibration.");
     CHECK(fileContent(tankShapeCalPath()) == "<none>");

@@ -156,10 +156,7 @@ TEST_CASE("display page: a scheme is applied to the whole application; the brigh
     tapButton(f.value(BrightnessRow));
     for (const char* typed : {"39", "101"}) {
         CAPTURE(typed);
-        keypadType(shownKeypad(), typed);
-        keypadAccept(shownKeypad());
-        CHECK(popupTexts(currentPopup()).join(" ").contains("Invalid value!"));
-        tapPopupButton(currentPopup(), "OK");
+        CHECK(typeRefused(shownKeypad(), typed).join(" ").contains("Invalid value!"));
     }
     keypadCancel(shownKeypad());
     CHECK(datastoreGetUint8(DS_BRIGHTNESS) == 80);
@@ -246,9 +243,7 @@ TEST_CASE("display page: a stored scheme beyond the sixth shows Style 6, highlig
     f.placePage(fresh);
     CHECK(valueButton(fresh, SchemeRow)->text() == "Style 6");
 
-    tapButton(valueButton(fresh, SchemeRow));
-    ButtonGridWidget* grid = shownButtonGrid();
-    REQUIRE(grid != nullptr);
+    ButtonGridWidget* grid = openGrid(valueButton(fresh, SchemeRow));
     int highlighted = 0;
     for (KestromPushButton* option : grid->pageButtons(1))
         highlighted += option->property("hasHighlightedBorder").toBool() ? 1 : 0;

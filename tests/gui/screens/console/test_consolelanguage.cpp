@@ -204,9 +204,7 @@ TEST_CASE("child: the console pages in the languages found")
         INFO("the grid lists the languages found; a nameless one as en-US");
         f.open("m_btnCultural");
         CHECK(button(f.shown(), "m_btnLanguage")->text() == "English - US");
-        tapButton(button(f.shown(), "m_btnLanguage"));
-        ButtonGridWidget* grid = shownButtonGrid();
-        REQUIRE(grid != nullptr);
+        ButtonGridWidget* grid = openGrid(button(f.shown(), "m_btnLanguage"));
         const std::pair<int, QString> options[] = {
             {german, marked("English - US")},
             {english, QStringLiteral("English - US")},

@@ -140,21 +140,17 @@ TEST_CASE("screenshot and key beep: the stored value writes nothing, the other i
         KestromPushButton* value = button(f.shown(), c.value);
         CHECK(value->text() == "Enabled");
         StoreWriteRecorder writes;
-        tapButton(value);
-        ButtonGridWidget* grid = shownButtonGrid();
-        REQUIRE(grid != nullptr);
+        ButtonGridWidget* grid = openGrid(value);
         CHECK(gridOption(grid, 1)->property("hasHighlightedBorder").toBool());
         CHECK(gridOption(grid, 0)->text() == "Disable");
         CHECK(gridOption(grid, 1)->text() == "Enable");
         chooseGridOption(grid, 1);
         CHECK(StoreWriteRecorder::take(c.item).empty());
         CHECK(value->text() == "Enabled");
-        tapButton(value);
-        chooseGridOption(shownButtonGrid(), 0);
+        chooseOption(value, 0);
         CHECK(StoreWriteRecorder::take(c.item) == std::vector<uint32_t>{0});
         CHECK(value->text() == "Disabled");
-        tapButton(value);
-        chooseGridOption(shownButtonGrid(), 1);
+        chooseOption(value, 1);
         CHECK(StoreWriteRecorder::take(c.item) == std::vector<uint32_t>{1});
         CHECK(value->text() == "Enabled");
     }
@@ -187,9 +183,7 @@ TEST_CASE("culture: unit selections and what each writes")
         nozinfoSetReferenceMode(c.referenceMode == 1 ? 0 : 1);
         KestromPushButton* units = button(culture, "m_btnUnits");
         StoreWriteRecorder writes;
-        tapButton(units);
-        ButtonGridWidget* grid = shownButtonGrid();
-        REQUIRE(grid != nullptr);
+        ButtonGridWidget* grid = openGrid(units);
         CHECK(gridOption(grid, 3)->text() == "US\nTurf");
         CHECK(gridOption(grid, c.from)->property("hasHighlightedBorder").toBool());
         if (c.from == ToolsViewConsoleCulture::Metric)
@@ -223,9 +217,7 @@ TEST_CASE("culture: no turf button without the part-number flag, yet a stored tu
     f.setItem(DS_TURF_UNITS, 1);
     auto* culture = f.showCulture();
     CHECK(button(culture, "m_btnUnits")->text() == "US Turf");
-    tapButton(button(culture, "m_btnUnits"));
-    ButtonGridWidget* grid = shownButtonGrid();
-    REQUIRE(grid != nullptr);
+    ButtonGridWidget* grid = openGrid(button(culture, "m_btnUnits"));
     CHECK(gridOption(grid, 3) == nullptr);
     for (int id = 0; id < 3; ++id)
         CHECK_FALSE(gridOption(grid, id)->property("hasHighlightedBorder").toBool());
@@ -297,10 +289,7 @@ TEST_CASE("culture: date and time on the console's clock; the runner records the
         REQUIRE(shownKeypad() != nullptr);
         CHECK(keypadTitled(shownKeypad(), "Date Setup - Year"));
         CHECK_SCREEN(f.screen(), "console_culture_year_keypad");
-        keypadType(shownKeypad(), "1997");
-        keypadAccept(shownKeypad());
-        CHECK(popupTexts(currentPopup()).join(" ").contains("Invalid value!"));
-        tapPopupButton(currentPopup(), "OK");
+        CHECK(typeRefused(shownKeypad(), "1997").join(" ").contains("Invalid value!"));
         CHECK(rtcGetQDate() == QDate(2026, 5, 5));
         keypadType(shownKeypad(), "1998");
         keypadAccept(shownKeypad());
@@ -309,12 +298,8 @@ TEST_CASE("culture: date and time on the console's clock; the runner records the
     SUBCASE("hours and minutes keep the rest of the time")
     {
         setDay(QDate(2026, 5, 5));
-        tapButton(button(culture, "m_btnHours"));
-        keypadType(shownKeypad(), "17");
-        keypadAccept(shownKeypad());
-        tapButton(button(culture, "m_btnMinutes"));
-        keypadType(shownKeypad(), "42");
-        keypadAccept(shownKeypad());
+        enterValue(button(culture, "m_btnHours"), "17");
+        enterValue(button(culture, "m_btnMinutes"), "42");
         CHECK(rtcGetQTime().hour() == 17);
         CHECK(rtcGetQTime().minute() == 42);
         CHECK(rtcGetQDate() == QDate(2026, 5, 5));

@@ -30,13 +30,6 @@ struct Fixture : CoreScreenFixture {
     }
 };
 
-QString labelText(QWidget* page, const char* name)
-{
-    QLabel* label = page->findChild<QLabel*>(QString::fromLatin1(name));
-    REQUIRE(label != nullptr);
-    return label->text();
-}
-
 // The information pop-up shown now: its texts, and it goes.
 QStringList takeResult()
 {
@@ -53,6 +46,14 @@ QStringList takeResult()
 void enterJob(DataJobs* jobs, const char* typed)
 {
     enterValue(button(jobs, "m_jobNumberButton"), typed);
+}
+
+// The page's clear touched and its question answered; the next beat shows the counters.
+void answerClear(Fixture& f, QWidget* page, const char* answer)
+{
+    tapButton(button(page, "m_clearButton"));
+    tapPopupButton(currentPopup(), answer);
+    f.tick100ms();
 }
 
 }  // namespace
@@ -135,14 +136,10 @@ TEST_CASE("clearing the campaign and the job counters reaches the core")
     f.tick100ms();
     CHECK(labelText(campaign, "m_areaValue") == "50.00 ha");
 
-    tapButton(button(campaign, "m_clearButton"));
-    tapPopupButton(currentPopup(), "No");
-    f.tick100ms();
+    answerClear(f, campaign, "No");
     CHECK(labelText(campaign, "m_areaValue") == "50.00 ha");
 
-    tapButton(button(campaign, "m_clearButton"));
-    tapPopupButton(currentPopup(), "Yes");
-    f.tick100ms();
+    answerClear(f, campaign, "Yes");
     CHECK(labelText(campaign, "m_areaValue") == "0.00 ha");
     CHECK(labelText(campaign, "m_volumeValue") == "0 l");
     CHECK(labelText(campaign, "m_timeValue") == "0h 0m");
@@ -153,8 +150,6 @@ TEST_CASE("clearing the campaign and the job counters reaches the core")
     f.setItem(DS_JOB_AREA, 2575);
     f.tick100ms();
     CHECK(labelText(jobs, "m_areaValue") == "25.75 ha");
-    tapButton(button(jobs, "m_clearButton"));
-    tapPopupButton(currentPopup(), "Yes");
-    f.tick100ms();
+    answerClear(f, jobs, "Yes");
     CHECK(labelText(jobs, "m_areaValue") == "0.00 ha");
 }

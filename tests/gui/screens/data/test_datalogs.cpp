@@ -23,7 +23,9 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
 
 using namespace ToolsViewWidgets;
 
@@ -50,6 +52,15 @@ struct Fixture : ScreenFixture {
         startLogWorkers();
         removeTree(alarmLogWorker()->readablePath());
         removeTree(pressureLogReadablePath());
+    }
+    // Both viewers on the page, built but never shown, as the diagnostics menu holds them.
+    std::pair<DataLogAlarms*, DataLogPressure*> hiddenViewers()
+    {
+        auto* alarms = new DataLogAlarms;
+        auto* pressure = new DataLogPressure;
+        alarms->setParent(page());
+        pressure->setParent(page());
+        return {alarms, pressure};
     }
 };
 
@@ -124,6 +135,22 @@ struct LineCase {
     QStringList cells;
 };
 
+// The cases' lines delivered as one log: each line gives one row of its cells.
+template <size_t N>
+void checkLines(const DataLogView* page, const LineCase (&cases)[N], void (*deliver)(const std::string&))
+{
+    std::string file;
+    for (const LineCase& c : cases)
+        file += std::string(c.line) + "\r\n";
+    deliver(file);
+
+    REQUIRE(page->model()->rowCount() == int(N));
+    for (size_t row = 0; row < N; ++row) {
+        CAPTURE(cases[row].line);
+        CHECK(rowTexts(page, int(row)) == cases[row].cells);
+    }
+}
+
 }  // namespace
 
 TEST_CASE("alarm viewer: each kind of line gives its cells, one row a line")
@@ -144,16 +171,7 @@ TEST_CASE("alarm viewer: each kind of line gives its cells, one row a line")
         {"A, B", {"A", "B   ", "", ""}},
         {"A, 1, 2, 3, more, fields", {"A", "1   ", "2       ", "3         "}},
     };
-    std::string file;
-    for (const LineCase& c : cases)
-        file += std::string(c.line) + "\r\n";
-    deliverAlarmLog(file);
-
-    REQUIRE(page->model()->rowCount() == int(std::size(cases)));
-    for (int row = 0; row < int(std::size(cases)); ++row) {
-        CAPTURE(cases[row].line);
-        CHECK(rowTexts(page, row) == cases[row].cells);
-    }
+    checkLines(page, cases, deliverAlarmLog);
     CHECK(headerTexts(page) == QStringList{"Alarm ID", "Count", "Time", "Date"});
     CHECK(page->table()->model() == page->model());
     CHECK_FALSE(page->table()->verticalHeader()->isVisible());
@@ -181,16 +199,7 @@ TEST_CASE("pressure viewer: each kind of line gives its cells right-aligned in 1
         // A field longer than the cell is kept whole.
         {"123456789012345678901 bar, 1, 2;", {"123456789012345678901 bar", rightAligned("1"), rightAligned("2")}},
     };
-    std::string file;
-    for (const LineCase& c : cases)
-        file += std::string(c.line) + "\r\n";
-    deliverPressureLog(file);
-
-    REQUIRE(page->model()->rowCount() == int(std::size(cases)));
-    for (int row = 0; row < int(std::size(cases)); ++row) {
-        CAPTURE(cases[row].line);
-        CHECK(rowTexts(page, row) == cases[row].cells);
-    }
+    checkLines(page, cases, deliverPressureLog);
     CHECK(headerTexts(page) == QStringList{"Pressure", "Time", "Date"});
     QHeaderView* header = page->table()->horizontalHeader();
     for (int column = 0; column < 3; ++column)
@@ -202,11 +211,7 @@ TEST_CASE("pressure viewer: each kind of line gives its cells right-aligned in 1
 TEST_CASE("a viewer reads on every report, also while hidden; a missing file leaves the table as it was")
 {
     Fixture f;
-    auto* alarms = new DataLogAlarms;
-    auto* pressure = new DataLogPressure;
-    // Built but never shown, as the diagnostics menu holds them.
-    alarms->setParent(f.page());
-    pressure->setParent(f.page());
+    auto [alarms, pressure] = f.hiddenViewers();
     REQUIRE_FALSE(alarms->isVisible());
     CHECK(alarms->model()->rowCount() == 0);
     CHECK(headerTexts(alarms) == QStringList{"Alarm ID", "Count", "Time", "Date"});
@@ -243,10 +248,7 @@ TEST_CASE("a viewer reads on every report, also while hidden; a missing file lea
 TEST_CASE("showing a viewer asks its worker for the readable log; a next press is ignored")
 {
     Fixture f;
-    auto* alarms = new DataLogAlarms;
-    auto* pressure = new DataLogPressure;
-    alarms->setParent(f.page());
-    pressure->setParent(f.page());
+    auto [alarms, pressure] = f.hiddenViewers();
     takePostedEvents();
 
     struct ShowCase {
@@ -277,10 +279,7 @@ TEST_CASE("showing a viewer asks its worker for the readable log; a next press i
 TEST_CASE("a viewer keeps one model over many readings")
 {
     Fixture f;
-    auto* alarms = new DataLogAlarms;
-    auto* pressure = new DataLogPressure;
-    alarms->setParent(f.page());
-    pressure->setParent(f.page());
+    auto [alarms, pressure] = f.hiddenViewers();
     REQUIRE(writeTextFile(alarmLogPath(), "ONE, 001, 10:00:00, 01/01-2026 \r\nTWO, 002, 11:00:00, 01/01-2026 \r\n"));
     REQUIRE(writeTextFile(pressureLogReadablePath(), "2.0 bar, 10:00:00, 01/01-2026;\r\n"));
     f.hub()->eventAlarmLogDataSaved(true);

@@ -34,13 +34,6 @@ using namespace ToolsViewWidgets;
 
 namespace {
 
-QString labelText(QWidget* page, const char* name)
-{
-    QLabel* label = page->findChild<QLabel*>(QString::fromLatin1(name));
-    REQUIRE(label != nullptr);
-    return label->text();
-}
-
 QString pathway(QWidget* page)
 {
     QtElidedLabel* label = page->findChild<QtElidedLabel*>(QStringLiteral("m_pathwayLabel"));
@@ -60,6 +53,34 @@ void setJobStart(uint32_t job, double startMs)
     REQUIRE(datastoreGetData(DS_JOB_DATA, records) == 0);
     records[job].startTimeMs = startMs;
     REQUIRE(datastoreSetData(DS_JOB_DATA, records) == 0);
+}
+
+// The page's clear touched: it asks the question, which is answered.
+void answerClear(QWidget* page, const char* question, const char* answer)
+{
+    tapButton(button(page, "m_clearButton"));
+    COverlayInterface* query = currentPopup();
+    REQUIRE(query != nullptr);
+    CHECK(popupTexts(query).contains(question));
+    tapPopupButton(query, answer);
+}
+
+// A save's result, as the hub reports it, and the message that says so.
+struct SaveResult {
+    bool ok;
+    const char* header;
+    const char* text;
+};
+
+// The hub's report of a save: its message is shown with the result's header and text.
+CPopupMessage* reportSave(void (EvSignal::EventSignals::*report)(bool), const SaveResult& result)
+{
+    (ScreenFixture::hub()->*report)(result.ok);
+    pumpEvents();
+    auto* message = qobject_cast<CPopupMessage*>(currentPopup());
+    REQUIRE(message != nullptr);
+    CHECK(popupTexts(message) == QStringList{result.header, result.text});
+    return message;
 }
 
 // A time zone other than the fixture's UTC for one scope.
@@ -222,8 +243,7 @@ TEST_CASE("campaign clear: Yes posts the clear request, No posts nothing; totals
     auto* campaign = new DataCampaign;
     f.placePage(campaign);
     CHECK(pathway(campaign) == "Data->Campaign");
-    KestromPushButton* clear = button(campaign, "m_clearButton");
-    CHECK(clear->text() == "Clear");
+    CHECK(button(campaign, "m_clearButton")->text() == "Clear");
 
     struct Case {
         const char* answer;
@@ -232,11 +252,7 @@ TEST_CASE("campaign clear: Yes posts the clear request, No posts nothing; totals
     const Case cases[] = {{"No", {}}, {"Yes", {{EV_CLEAR_CAMPAIGN_COUNTERS, 0}}}};
     for (const Case& c : cases) {
         CAPTURE(c.answer);
-        tapButton(clear);
-        COverlayInterface* query = currentPopup();
-        REQUIRE(query != nullptr);
-        CHECK(popupTexts(query).contains("Are you sure, you want to clear the campaign counters?"));
-        tapPopupButton(query, c.answer);
+        answerClear(campaign, "Are you sure, you want to clear the campaign counters?", c.answer);
         CHECK(takePostedEvents() == c.posted);
         CHECK(currentPopup() == nullptr);
     }
@@ -386,11 +402,7 @@ TEST_CASE("jobs: clear asks first, save asks for the active job's report, result
 
     for (const char* answer : {"No", "Yes"}) {
         CAPTURE(answer);
-        tapButton(button(jobs, "m_clearButton"));
-        COverlayInterface* query = currentPopup();
-        REQUIRE(query != nullptr);
-        CHECK(popupTexts(query).contains("Are you sure, you want to clear counter data for the active job?"));
-        tapPopupButton(query, answer);
+        answerClear(jobs, "Are you sure, you want to clear counter data for the active job?", answer);
         CHECK(takePostedEvents() == (QByteArray(answer) == "Yes" ? std::vector<PostedEvent>{{EV_CLEAR_JOB_COUNTERS, 0}}
                                                                  : std::vector<PostedEvent>{}));
     }
@@ -399,20 +411,11 @@ TEST_CASE("jobs: clear asks first, save asks for the active job's report, result
     tapButton(button(jobs, "m_savePdfButton"));
     CHECK(takePostedEvents() == std::vector<PostedEvent>{{EV_SAVE_JOB_PDF, 6}});
 
-    struct Case {
-        bool ok;
-        const char* header;
-        const char* text;
-    };
-    const Case cases[] = {{true, "Job Data Saved", "The job data has been saved in pdf file."},
-                          {false, "Job Data Not Saved", "An error occurred while save the job data."}};
-    for (const Case& c : cases) {
+    const SaveResult results[] = {{true, "Job Data Saved", "The job data has been saved in pdf file."},
+                                  {false, "Job Data Not Saved", "An error occurred while save the job data."}};
+    for (const SaveResult& c : results) {
         CAPTURE(c.ok);
-        f.hub()->eventTripCntPdfSaved(c.ok);
-        pumpEvents();
-        auto* message = qobject_cast<CPopupMessage*>(currentPopup());
-        REQUIRE(message != nullptr);
-        CHECK(popupTexts(message) == QStringList{c.header, c.text});
+        CPopupMessage* message = reportSave(&EvSignal::EventSignals::eventTripCntPdfSaved, c);
         CHECK(message->kind() == CPopupMessage::KindInformation);
         message->dismiss();
         pumpEvents();
@@ -474,20 +477,11 @@ TEST_CASE("data menu: save CSV posts the request with a stick, the result is sho
     tapButton(button(menu, "m_saveCsvButton"));
     CHECK(takePostedEvents() == std::vector<PostedEvent>{{EV_SAVE_COUNTERS_CSV, 0}});
 
-    struct Case {
-        bool ok;
-        const char* header;
-        const char* text;
-    };
-    const Case cases[] = {{true, "Data Saved", "The data has been saved in CSV file."},
-                          {false, "Data Not Saved", "An error occurred while saving the data."}};
-    for (const Case& c : cases) {
+    const SaveResult results[] = {{true, "Data Saved", "The data has been saved in CSV file."},
+                                  {false, "Data Not Saved", "An error occurred while saving the data."}};
+    for (const SaveResult& c : results) {
         CAPTURE(c.ok);
-        f.hub()->eventTripCntCsvSaved(c.ok);
-        pumpEvents();
-        auto* message = qobject_cast<CPopupMessage*>(currentPopup());
-        REQUIRE(message != nullptr);
-        CHECK(popupTexts(message) == QStringList{c.header, c.text});
+        CPopupMessage* message = reportSave(&EvSignal::EventSignals::eventTripCntCsvSaved, c);
         // Shown 9 s, then gone.
         f.clock.advance(8900);
         CHECK(currentPopup() == message);

@@ -23,9 +23,9 @@
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "kestrompushbutton.h"
-#include "qtelidedlabel.h"
 #include "screen_drive.h"
 #include "screen_fixture.h"
+#include "settingpage_drive.h"
 #include "standin_fpgaio.h"
 #include "sysroot.h"
 
@@ -38,19 +38,6 @@ inline StandinFpga& boardPins()
 {
     static StandinFpga pins(sysrootDir());
     return pins;
-}
-
-// A page stack on the fixture's page: index 0 a blank page, then the pages.
-inline QStackedWidget* pageStack(ScreenFixture& f, std::initializer_list<QWidget*> pages)
-{
-    auto* stack = new QStackedWidget;
-    auto* blank = new QWidget;
-    blank->setObjectName("blankPage");
-    stack->addWidget(blank);
-    for (QWidget* page : pages)
-        stack->addWidget(page);
-    f.placePage(stack);
-    return stack;
 }
 
 inline void showIndex(QStackedWidget* stack, int index)
@@ -73,25 +60,11 @@ inline QString buttonText(QWidget* page, const char* name)
     return named<KestromPushButton>(page, name)->text();
 }
 
-inline QString labelText(QWidget* page, const char* name)
-{
-    return named<QLabel>(page, name)->text();
-}
-
-// The help label button of a row (column 1, "transparent", id = row).
-inline KestromPushButton* rowLabel(QWidget* page, int row)
-{
-    for (KestromPushButton* button : page->findChildren<KestromPushButton*>())
-        if (button->property("transparent").toBool() && button->id() == row && button->parentWidget() == page)
-            return button;
-    return nullptr;
-}
-
 // The help the row's label brings up shows exactly the title and the text;
 // a touch closes it.
 inline void checkRowHelp(QWidget* page, int row, const QString& title, const QString& text)
 {
-    tapButton(rowLabel(page, row));
+    tapButton(labelButton(page, row));
     auto* popup = qobject_cast<CPopupMessage*>(currentPopup());
     REQUIRE(popup != nullptr);
     CHECK(popupTexts(popup) == QStringList{title, text});
@@ -100,11 +73,24 @@ inline void checkRowHelp(QWidget* page, int row, const QString& title, const QSt
     CHECK(currentPopup() == nullptr);
 }
 
-inline QString pathwayOf(QWidget* page)
+// A row's help on a page of the stack: the page's index and the page, the
+// row, and the title and text its help shows.
+struct RowHelp {
+    int index;
+    QWidget* page;
+    int row;
+    QString title;
+    QString text;
+};
+
+// Each row's help, its page shown first.
+inline void checkRowHelps(QStackedWidget* stack, const std::vector<RowHelp>& helps)
 {
-    auto* label = page->findChild<QtElidedLabel*>();
-    REQUIRE(label != nullptr);
-    return label->text();
+    for (const RowHelp& help : helps) {
+        CAPTURE(help.title.toStdString());
+        showIndex(stack, help.index);
+        checkRowHelp(help.page, help.row, help.title, help.text);
+    }
 }
 
 // The events of the list with one of the ids, in order.

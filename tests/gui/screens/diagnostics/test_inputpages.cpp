@@ -22,7 +22,7 @@ struct InputPages {
     ConfigDiagnosticsTestInputs3* three = new ConfigDiagnosticsTestInputs3;
     QStackedWidget* stack;
 
-    explicit InputPages(ScreenFixture& f) : stack(pageStack(f, {one, two, three})) { }
+    explicit InputPages(ScreenFixture& f) : stack(f.placeStack({one, two, three})) { }
 };
 
 }  // namespace
@@ -49,9 +49,9 @@ TEST_CASE("input pages: titles and labels without pictures")
         const Case& c = cases[i];
         CAPTURE(c.title);
         showIndex(pages.stack, i + 1);
-        CHECK(pathwayOf(c.page) == c.title);
+        CHECK(pathwayText(c.page) == c.title);
         for (int row = 0; row < c.labels.size(); ++row) {
-            KestromPushButton* label = rowLabel(c.page, row);
+            KestromPushButton* label = labelButton(c.page, row);
             REQUIRE(label != nullptr);
             CHECK(label->text() == c.labels.at(row));
             CHECK(label->icon().isNull());
@@ -150,14 +150,14 @@ TEST_CASE("input page 2: the fill-flow row follows the sensor's presence at each
     showIndex(pages.stack, 2);
     auto* value = named<KestromPushButton>(pages.two, "m_fillFlowSensorValue");
     CHECK_FALSE(value->isVisible());
-    CHECK_FALSE(rowLabel(pages.two, 0)->isVisible());
+    CHECK_FALSE(labelButton(pages.two, 0)->isVisible());
     f.setItem(DS_FILL_FLOW_SENSOR_PRESENT, 1);
     f.tick100ms();
     CHECK_FALSE(value->isVisible());
     showIndex(pages.stack, 3);
     showIndex(pages.stack, 2);
     CHECK(value->isVisible());
-    CHECK(rowLabel(pages.two, 0)->isVisible());
+    CHECK(labelButton(pages.two, 0)->isVisible());
     f.setItem(DS_FILL_FLOW_SENSOR_PRESENT, 0);
     showIndex(pages.stack, 1);
     showIndex(pages.stack, 2);
@@ -170,14 +170,7 @@ TEST_CASE("input pages: each label shows its help")
     InputPages pages(f);
     const QString sensorHelp = "Test the sensor by activating it and watching the pulse count increase.\nTo reset "
                                "all Test Input pulse counts to 0, press pulse value.";
-    struct Case {
-        int index;
-        QWidget* page;
-        int row;
-        QString title;
-        QString text;
-    };
-    const Case cases[] = {
+    const std::vector<RowHelp> helps = {
         {1, pages.one, 0, "Implement Wheel Sensor", sensorHelp},
         {1, pages.one, 2, "Supply Voltage", "Shows the given supply voltage."},
         {1, pages.one, 3, "Flow Sensor", sensorHelp},
@@ -190,11 +183,7 @@ TEST_CASE("input pages: each label shows its help")
          "Test by flipping the Section Switches on/off. Watch that the on/off status is reflected on screen.\n1 = "
          "Section On\n0 = Section Off"},
     };
-    for (const Case& c : cases) {
-        CAPTURE(c.title.toStdString());
-        showIndex(pages.stack, c.index);
-        checkRowHelp(c.page, c.row, c.title, c.text);
-    }
+    checkRowHelps(pages.stack, helps);
 }
 
 TEST_CASE("input page 3: master switch and section switches as the board's pins set them")

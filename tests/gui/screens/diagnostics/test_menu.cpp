@@ -38,7 +38,7 @@ TEST_CASE("diagnostics menu: buttons open their pages, next moves through the te
     ConfigDiagnostics* menu = placedMenu(f);
     QStackedWidget* stack = menu->pageStack();
     QWidget* top = stack->widget(0);
-    CHECK(pathwayOf(top) == "Settings->Diagnostics");
+    CHECK(pathwayText(top) == "Settings->Diagnostics");
     CHECK_FALSE(buttonBarButton(top, ToolsViewButtonBar::Next)->isVisible());
     CHECK_FALSE(named<KestromPushButton>(top, "m_saveAlarmLogButton")->isEnabled());
     CHECK_FALSE(named<KestromPushButton>(top, "m_savePressureLogButton")->isEnabled());

@@ -28,7 +28,7 @@ struct OutputPages {
     ConfigDiagnosticsTestOutputs2* two = new ConfigDiagnosticsTestOutputs2;
     QStackedWidget* stack;
 
-    explicit OutputPages(ScreenFixture& f) : stack(pageStack(f, {one, two})) { }
+    explicit OutputPages(ScreenFixture& f) : stack(f.placeStack({one, two})) { }
 };
 
 QAbstractButton* keyWithText(NumericKeypadWidget* keypad, const QString& text)
@@ -69,17 +69,17 @@ TEST_CASE("output pages: test mode and its begin and end events on show and hide
     showIndex(pages.stack, 1);
     CHECK(pageMode() == 1);
     CHECK(onlyEvents(takePostedEvents(), testEvents) == std::vector<PostedEvent>{{EV_DIAG_OUTPUT_TEST_BEGIN, 0}});
-    CHECK(pathwayOf(pages.one) == "...Settings->Diagnostics->Test Outputs (1)");
+    CHECK(pathwayText(pages.one) == "...Settings->Diagnostics->Test Outputs (1)");
     // The fill valve only with automatic filling.
     CHECK_FALSE(named<KestromPushButton>(pages.one, "m_fillValveValue")->isVisible());
-    CHECK_FALSE(rowLabel(pages.one, 2)->isVisible());
+    CHECK_FALSE(labelButton(pages.one, 2)->isVisible());
 
     // Next: the core leaves test mode before it enters it again.
     showIndex(pages.stack, 2);
     CHECK(onlyEvents(takePostedEvents(), testEvents) ==
           std::vector<PostedEvent>{{EV_DIAG_OUTPUT_TEST_END, 0}, {EV_DIAG_OUTPUT_TEST_BEGIN, 0}});
     CHECK(pageMode() == 1);
-    CHECK(pathwayOf(pages.two) == "...Settings->Diagnostics->Test Outputs (2)");
+    CHECK(pathwayText(pages.two) == "...Settings->Diagnostics->Test Outputs (2)");
 
     showIndex(pages.stack, 0);
     CHECK(onlyEvents(takePostedEvents(), testEvents) == std::vector<PostedEvent>{{EV_DIAG_OUTPUT_TEST_END, 0}});
@@ -88,7 +88,7 @@ TEST_CASE("output pages: test mode and its begin and end events on show and hide
     f.setItem(DS_AUTO_FILLING_ENABLED, 1);
     showIndex(pages.stack, 1);
     CHECK(named<KestromPushButton>(pages.one, "m_fillValveValue")->isVisible());
-    CHECK(rowLabel(pages.one, 2)->isVisible());
+    CHECK(labelButton(pages.one, 2)->isVisible());
 }
 
 TEST_CASE("output page 1: the duty cycle's entries and their effects")
@@ -134,13 +134,7 @@ TEST_CASE("output page 1: the duty cycle's entries and their effects")
     // Outside -100 .. 100 nothing reaches the core.
     takeProcessCalls();
     tapButton(named<KestromPushButton>(pages.one, "m_liqValvePwmValue"));
-    keypad = shownKeypad();
-    keypadType(keypad, "101");
-    keypadAccept(keypad);
-    COverlayInterface* refused = currentPopup();
-    REQUIRE(refused != nullptr);
-    CHECK(popupTexts(refused).join(' ').contains("Invalid value!"));
-    tapPopupButton(refused, "OK");
+    CHECK(typeRefused(shownKeypad(), "101").join(" ").contains("Invalid value!"));
     // The keypad comes back for another try.
     NumericKeypadWidget* again = shownKeypad();
     REQUIRE(again != nullptr);
@@ -168,16 +162,14 @@ TEST_CASE("output page 1: master and fill valves open and close on the board whi
     for (const Case& c : cases) {
         CAPTURE(c.value);
         CHECK(buttonText(pages.one, c.value) == "Close");
-        tapButton(named<KestromPushButton>(pages.one, c.value));
-        chooseGridOption(shownButtonGrid(), 1);
+        chooseOption(named<KestromPushButton>(pages.one, c.value), 1);
         CHECK(onlyEvents(takeProcessCalls(), {c.command}) == std::vector<PostedEvent>{{c.command, 1}});
         CHECK(buttonText(pages.one, c.value) == "Open");
         CHECK(boardPins().output(c.pin) == 1);
     }
     CHECK_SCREEN(f.screen(), "test_outputs_1_valves_open");
 
-    tapButton(named<KestromPushButton>(pages.one, "m_masterValveValue"));
-    chooseGridOption(shownButtonGrid(), 0);
+    chooseOption(named<KestromPushButton>(pages.one, "m_masterValveValue"), 0);
     CHECK(onlyEvents(takeProcessCalls(), {EV_DIAG_MASTER_VALVE}) ==
           std::vector<PostedEvent>{{EV_DIAG_MASTER_VALVE, 0}});
     CHECK(buttonText(pages.one, "m_masterValveValue") == "Close");
@@ -205,14 +197,11 @@ TEST_CASE("output page 2: single sections and all off, on the board, never past 
     CHECK(buttonText(pages.two, "m_sectionStateValue") == "Off");
     takeProcessCalls();
 
-    tapButton(named<KestromPushButton>(pages.two, "m_sectionNumberValue"));
-    ButtonGridWidget* grid = shownButtonGrid();
-    REQUIRE(grid != nullptr);
+    ButtonGridWidget* grid = openGrid(named<KestromPushButton>(pages.two, "m_sectionNumberValue"));
     CHECK(gridOption(grid, 2)->text() == "#3\nOFF");
     chooseGridOption(grid, 2);
     CHECK(buttonText(pages.two, "m_sectionNumberValue") == "3");
-    tapButton(named<KestromPushButton>(pages.two, "m_sectionStateValue"));
-    chooseGridOption(shownButtonGrid(), 1);
+    chooseOption(named<KestromPushButton>(pages.two, "m_sectionStateValue"), 1);
     CHECK(sectionCalls(takeProcessCalls()) == std::vector<PostedEvent>{{EV_DIAG_SECTION_ON, 3}});
     CHECK(buttonText(pages.two, "m_sectionStateValue") == "On");
     pumpEvents();
@@ -220,8 +209,7 @@ TEST_CASE("output page 2: single sections and all off, on the board, never past 
     CHECK(boardPins().output(sectionPin(2)) == 0);
 
     // The section grid marks what the page switched on.
-    tapButton(named<KestromPushButton>(pages.two, "m_sectionNumberValue"));
-    grid = shownButtonGrid();
+    grid = openGrid(named<KestromPushButton>(pages.two, "m_sectionNumberValue"));
     CHECK(gridOption(grid, 2)->text() == "#3\nON");
     CHECK(gridOption(grid, 0)->text() == "#1\nOFF");
     CHECK_SCREEN(f.screen(), "test_outputs_2_nine_sections_grid");
@@ -264,13 +252,10 @@ TEST_CASE("output page 2: fifteen sections at most, whatever the configuration c
         CHECK(sectionCalls(takeProcessCalls()) == expected);
 
         // The last section offered can be switched; the grid pages through all of them.
-        tapButton(named<KestromPushButton>(pages.two, "m_sectionNumberValue"));
-        ButtonGridWidget* grid = shownButtonGrid();
-        REQUIRE(grid != nullptr);
+        ButtonGridWidget* grid = openGrid(named<KestromPushButton>(pages.two, "m_sectionNumberValue"));
         CHECK(gridOption(grid, c.buttons) == nullptr);
         chooseGridOption(grid, c.buttons - 1);
-        tapButton(named<KestromPushButton>(pages.two, "m_sectionStateValue"));
-        chooseGridOption(shownButtonGrid(), 1);
+        chooseOption(named<KestromPushButton>(pages.two, "m_sectionStateValue"), 1);
         CHECK(sectionCalls(takeProcessCalls()) ==
               std::vector<PostedEvent>{{EV_DIAG_SECTION_ON, static_cast<uint32_t>(c.buttons)}});
         if (c.buttons == 15) {
@@ -288,14 +273,7 @@ TEST_CASE("output pages: each label shows its help")
     BoardFixture f;
     f.setItem(DS_AUTO_FILLING_ENABLED, 1);
     OutputPages pages(f);
-    struct Case {
-        int index;
-        QWidget* page;
-        int row;
-        QString title;
-        QString text;
-    };
-    const Case cases[] = {
+    const std::vector<RowHelp> helps = {
         {1, pages.one, 0, "Liquid Valve PWM Duty Cycle",
          "Value is used to test the regulation valve at different percentages of duty cycle. 100% equals full "
          "speed. Range is -100% through 100%."},
@@ -305,11 +283,7 @@ TEST_CASE("output pages: each label shows its help")
          "forward direction."},
         {2, pages.two, 2, "All Sections Off", "Sets all section valves to \"Off\"."},
     };
-    for (const Case& c : cases) {
-        CAPTURE(c.title.toStdString());
-        showIndex(pages.stack, c.index);
-        checkRowHelp(c.page, c.row, c.title, c.text);
-    }
+    checkRowHelps(pages.stack, helps);
     showIndex(pages.stack, 1);
     CHECK_SCREEN(f.screen(), "test_outputs_1");
 }

@@ -54,7 +54,7 @@ TEST_CASE("Sectrix page: connection, mode and section inputs of the unit on the 
     BoardFixture f;
     f.setItem(DS_NUMBER_OF_SECTIONS, 9);
     auto* page = new ConfigDiagnosticsTestAbsc;
-    QStackedWidget* stack = pageStack(f, {page});
+    QStackedWidget* stack = f.placeStack({page});
     REQUIRE(unit().command("sectrix manual") == "sectrix manual");
     REQUIRE(unit().command("sectrix allow 5") == "sectrix status word 0005");
     REQUIRE(waitFor(linkUp, 5000));
@@ -62,7 +62,7 @@ TEST_CASE("Sectrix page: connection, mode and section inputs of the unit on the 
 
     showIndex(stack, 1);
     CHECK(pageMode() == 1);
-    CHECK(pathwayOf(page) == "...Settings->Diagnostics->Test Sectrix");
+    CHECK(pathwayText(page) == "...Settings->Diagnostics->Test Sectrix");
     f.tick100ms();
     CHECK(buttonText(page, "m_connectionValue") == "Yes");
     CHECK(buttonText(page, "m_modeValue") == "Manual");
@@ -119,7 +119,7 @@ TEST_CASE("Sectrix page: every bar id but home goes back; help texts")
 {
     BoardFixture f;
     auto* page = new ConfigDiagnosticsTestAbsc;
-    QStackedWidget* stack = pageStack(f, {page});
+    QStackedWidget* stack = f.placeStack({page});
     showIndex(stack, 1);
     QSignalSpy back(page, SIGNAL(goBack()));
     QSignalSpy home(page, SIGNAL(ShowHomeView(int)));
@@ -148,7 +148,7 @@ TEST_CASE("Sectrix page: every bar id but home goes back; help texts")
     };
     for (const Case& c : cases) {
         CAPTURE(c.row);
-        KestromPushButton* label = rowLabel(page, c.row);
+        KestromPushButton* label = labelButton(page, c.row);
         REQUIRE(label != nullptr);
         CHECK(label->text() == c.title);
         checkRowHelp(page, c.row, c.title, c.text);

@@ -11,17 +11,6 @@
 
 using ToolsViewWidgets::ConfigOemDeleteTotals;
 
-namespace {
-
-QString counter(QWidget* page, const char* name)
-{
-    auto* label = page->findChild<QLabel*>(name);
-    REQUIRE(label != nullptr);
-    return label->text();
-}
-
-}  // namespace
-
 TEST_CASE("clear totals: counter texts by unit system, turf and NH3 flags")
 {
     struct Case {
@@ -51,9 +40,9 @@ TEST_CASE("clear totals: counter texts by unit system, turf and NH3 flags")
         f.setItem(DS_TOTAL_TIME, c.seconds);
         auto* page = showSettingPage<ConfigOemDeleteTotals>(f);
         f.tick100ms();
-        CHECK(counter(page, "m_lblTotalArea") == c.areaText);
-        CHECK(counter(page, "m_lblTotalVolume") == c.volumeText);
-        CHECK(counter(page, "m_lblTotalTime") == c.timeText);
+        CHECK(labelText(page, "m_lblTotalArea") == c.areaText);
+        CHECK(labelText(page, "m_lblTotalVolume") == c.volumeText);
+        CHECK(labelText(page, "m_lblTotalTime") == c.timeText);
     }
 }
 
@@ -70,7 +59,7 @@ TEST_CASE("clear totals: only Yes clears, once; the next beat shows the zeros")
     // The counters follow the store while shown.
     f.setItem(DS_TOTAL_AREA, 2575);
     f.tick100ms();
-    CHECK(counter(page, "m_lblTotalArea") == "25.75 ha");
+    CHECK(labelText(page, "m_lblTotalArea") == "25.75 ha");
 
     auto* clear = page->findChild<KestromPushButton*>("m_btnClear");
     REQUIRE(clear != nullptr);
@@ -86,9 +75,9 @@ TEST_CASE("clear totals: only Yes clears, once; the next beat shows the zeros")
     for (const PostedEvent& event : posted)
         processEvent(event.first, event.second);
     f.tick100ms();
-    CHECK(counter(page, "m_lblTotalArea") == "0.00 ha");
-    CHECK(counter(page, "m_lblTotalVolume") == "0 l");
-    CHECK(counter(page, "m_lblTotalTime") == " 0h 0m");
+    CHECK(labelText(page, "m_lblTotalArea") == "0.00 ha");
+    CHECK(labelText(page, "m_lblTotalVolume") == "0 l");
+    CHECK(labelText(page, "m_lblTotalTime") == " 0h 0m");
 
     checkHelps(page,
                {

@@ -57,10 +57,8 @@ KestromPushButton* rowButton(QWidget* page, const char* kind, int row)
 
 void choose(QWidget* page, int row, int switchNumber, int pairLeft)
 {
-    tapButton(rowButton(page, "Switch", row));
-    chooseGridOption(shownButtonGrid(), switchNumber - 1);
-    tapButton(rowButton(page, "Pair", row));
-    chooseGridOption(shownButtonGrid(), pairLeft - 1);
+    chooseOption(rowButton(page, "Switch", row), switchNumber - 1);
+    chooseOption(rowButton(page, "Pair", row), pairLeft - 1);
 }
 
 int shownRows(QWidget* page)
@@ -96,8 +94,7 @@ TEST_CASE("assignment: rows from the factory maps of 10 to 13 sections")
             CHECK(rowButton(page, "Switch", row + 1)->text() == c.rows[row].first);
             CHECK(rowButton(page, "Pair", row + 1)->text() == c.rows[row].second);
         }
-        tapButton(rowButton(page, "Pair", 1));
-        ButtonGridWidget* grid = shownButtonGrid();
+        ButtonGridWidget* grid = openGrid(rowButton(page, "Pair", 1));
         CHECK(gridOption(grid, c.pairOptions - 1) != nullptr);
         CHECK(gridOption(grid, c.pairOptions) == nullptr);
         if (c.sections == 10 || c.sections == 13)

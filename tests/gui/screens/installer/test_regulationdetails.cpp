@@ -78,9 +78,7 @@ void checkRow(RegulationPages& pages, const RowCase& c)
     CHECK(refusedRangeMessage(c.refused).contains(c.range));
     CHECK(takeProcessCalls().empty());
 
-    tapButton(button);
-    keypadType(shownKeypad(), c.entry);
-    keypadAccept(shownKeypad());
+    enterValue(button, c.entry);
     CHECK(takeProcessCalls() == std::vector<PostedEvent>{{c.command, c.sent}});
     CHECK(datastoreGetUint16(c.item) == c.sent);
     CHECK(button->text() == c.shownAfter);
@@ -140,9 +138,7 @@ TEST_CASE("regulation details, imperial and US: pressures in psi, flows in gallo
         tapButton(value(page1, "m_btnMaxRegPressureValue"));
         CHECK(refusedRangeMessage("725.3").contains("between 0 and 725.2 psi"));
         // The store keeps hundredths of a bar: 100.0 psi comes back as 99.9.
-        tapButton(value(page1, "m_btnMaxRegPressureValue"));
-        keypadType(shownKeypad(), "100.0");
-        keypadAccept(shownKeypad());
+        enterValue(value(page1, "m_btnMaxRegPressureValue"), "100.0");
         CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_SET_MAX_REG_PRESSURE, 689}});
         CHECK(value(page1, "m_btnMaxRegPressureValue")->text() == "99.9 psi");
 

@@ -49,9 +49,7 @@ TEST_CASE("valve set-up: new store, choices sent and read back, a grid alone sen
     };
     for (const Case& c : cases) {
         CAPTURE(c.row);
-        tapButton(valueButton(page, c.row));
-        ButtonGridWidget* grid = shownButtonGrid();
-        REQUIRE(grid != nullptr);
+        ButtonGridWidget* grid = openGrid(valueButton(page, c.row));
         CHECK(takeProcessCalls().empty());
         if (c.row == 0)
             CHECK_SCREEN(f.screen(), "valve_setup_grid");
@@ -127,9 +125,7 @@ TEST_CASE("tank set-up: rows shown with a filling sensor, contents to the core a
     f.setItem(DS_TANK_MAX_CONTENT, 800);
     for (const Case& c : cases) {
         CAPTURE(c.entry);
-        tapButton(valueButton(page, c.row));
-        keypadType(shownKeypad(), c.entry);
-        keypadAccept(shownKeypad());
+        enterValue(valueButton(page, c.row), c.entry);
         CHECK(takeProcessCalls() == std::vector<PostedEvent>{{c.command, c.stored}});
         CHECK(datastoreGetUint16(c.item) == c.stored);
         CHECK(datastoreGetUint16(DS_ACTUAL_CONTENT) == c.actualAfter);
@@ -188,9 +184,7 @@ TEST_CASE("tank set-up: US gallons and NH3 masses over the same items")
         const QString refused = refusedRangeMessage("999999");
         CAPTURE(refused.toStdString());
         CHECK(refused.contains(c.range));
-        tapButton(valueButton(page, 0));
-        keypadType(shownKeypad(), c.entry);
-        keypadAccept(shownKeypad());
+        enterValue(valueButton(page, 0), c.entry);
         CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_SET_TANK_MAX_CONTENT, c.sent}});
         CHECK(datastoreGetUint16(DS_TANK_MAX_CONTENT) == c.sent);
     }
@@ -309,9 +303,7 @@ TEST_CASE("implement parameters: sections, circulation with the recomputation, s
     CHECK(refusedRangeMessage("11").contains("between 1 and 10"));
     for (const char* entry : {"10", "9", "10"}) {
         CAPTURE(entry);
-        tapButton(valueButton(page, 1));
-        keypadType(shownKeypad(), entry);
-        keypadAccept(shownKeypad());
+        enterValue(valueButton(page, 1), entry);
         CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_SET_NUMBER_OF_SECTIONS, QString(entry).toUInt()}});
         CHECK(valueText(page, 1) == entry);
         CHECK(buttonBarButton(page, ToolsViewButtonBar::Next)->isVisible() == (QString(entry) == "10"));
@@ -340,9 +332,7 @@ TEST_CASE("implement parameters: sections, circulation with the recomputation, s
     tapButton(valueButton(page, 3));
     CHECK(keypadTitled(shownKeypad(), "Display Rate Smoothing (%)"));
     CHECK(refusedRangeMessage("26").contains("between 0 and 25 %"));
-    tapButton(valueButton(page, 3));
-    keypadType(shownKeypad(), "12");
-    keypadAccept(shownKeypad());
+    enterValue(valueButton(page, 3), "12");
     CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_SET_RATE_SMOOTHING, 12}});
     CHECK(valueText(page, 3) == "12%");
 

@@ -59,10 +59,7 @@ TEST_CASE("alarm page: cross check, minimum content and section alarm")
     tapButton(button(page, "m_minTankContentValue"));
     CHECK(keypadTitled(shownKeypad(), "Minimum Tank Content (l)"));
     CHECK_SCREEN(f.screen(), "alarms_min_content_keypad");
-    keypadType(shownKeypad(), "3001");
-    keypadAccept(shownKeypad());
-    CHECK(popupTexts(currentPopup()).join(" ").contains("Invalid value!"));
-    tapPopupButton(currentPopup(), "OK");
+    CHECK(typeRefused(shownKeypad(), "3001").join(" ").contains("Invalid value!"));
     keypadType(shownKeypad(), "250");
     keypadAccept(shownKeypad());
     CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_SET_MIN_TANK_CONTENT, 250}});
@@ -85,10 +82,7 @@ TEST_CASE("alarm page: an empty full tank allows only 0")
     setAlarms(f, 0);
     auto* page = showSettingPage<ConfigMachineAlarms>(f);
     tapButton(button(page, "m_minTankContentValue"));
-    keypadType(shownKeypad(), "1");
-    keypadAccept(shownKeypad());
-    CHECK(popupTexts(currentPopup()).contains("Invalid value!"));
-    tapPopupButton(currentPopup(), "OK");
+    CHECK(typeRefused(shownKeypad(), "1").contains("Invalid value!"));
     keypadType(shownKeypad(), "0");
     keypadAccept(shownKeypad());
     CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_SET_MIN_TANK_CONTENT, 0}});
@@ -115,9 +109,7 @@ TEST_CASE("alarm page: help texts, and NH3 mode on the next show")
     pumpEvents();
     const double mass = PageValues::displayFromBase(UQ_TANK_CONTENT_MASS, 400);
     CHECK(button(page, "m_minTankContentValue")->text() == QStringLiteral("%L1 l").arg(mass, 0, 'f', 0));
-    tapButton(button(page, "m_minTankContentValue"));
-    keypadType(shownKeypad(), "100");
-    keypadAccept(shownKeypad());
+    enterValue(button(page, "m_minTankContentValue"), "100");
     CHECK(takeProcessCalls() ==
           std::vector<PostedEvent>{{EV_SET_MIN_TANK_CONTENT,
                                     static_cast<uint32_t>(PageValues::baseFromTyped(UQ_TANK_CONTENT_MASS, 100.0))}});

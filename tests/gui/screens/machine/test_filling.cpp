@@ -6,6 +6,7 @@
 #include "screen_check.h"
 #include "screen_drive.h"
 #include "screen_fixture.h"
+#include "settingpage_drive.h"
 #include "settingpagekit.h"
 #include "toolsviewconfigfilling.h"
 
@@ -35,13 +36,6 @@ struct FillingPage : ScreenFixture {
     KestromPushButton* button(const char* name) const
     {
         return page->findChild<KestromPushButton*>(QString::fromLatin1(name));
-    }
-    KestromPushButton* labelButton(int id) const
-    {
-        for (KestromPushButton* b : page->findChildren<KestromPushButton*>())
-            if (b->property("transparent").toBool() && b->id() == id)
-                return b;
-        return nullptr;
     }
     KestromPushButton* fullTankButton() const
     {
@@ -76,7 +70,7 @@ TEST_CASE("filling page: the sensors decide Full Tank, the content entry and the
         FillingPage f(true, UNIT_SYSTEM_METRIC, c.tankSensor, c.fillFlowSensor);
         REQUIRE(f.fullTankButton() != nullptr);
         CHECK(f.fullTankButton()->isVisible() == c.fullTank);
-        CHECK(f.labelButton(1)->isVisible() == c.fullTank);
+        CHECK(labelButton(f.page, 1)->isVisible() == c.fullTank);
         CHECK(f.button("m_tankContentValue")->isEnabled() == c.contentEditable);
         CHECK(buttonBarButton(f.page, ToolsViewButtonBar::Next)->isVisible() == c.next);
         CHECK(buttonBarButton(f.page, ToolsViewButtonBar::Back)->isVisible());
@@ -115,12 +109,8 @@ TEST_CASE("filling page: tank content by hand and reloaded to the full tank")
     SUBCASE("more than the full tank is refused")
     {
         tapButton(f.button("m_tankContentValue"));
-        keypad = shownKeypad();
-        keypadType(keypad, "3001");
-        keypadAccept(keypad);
+        CHECK(typeRefused(shownKeypad(), "3001").join(" ").contains("Invalid value!"));
         CHECK(takeProcessCalls().empty());
-        CHECK(popupTexts(currentPopup()).join(" ").contains("Invalid value!"));
-        tapPopupButton(currentPopup(), "OK");
     }
     SUBCASE("US gallons: typed gallons are stored as litres")
     {
@@ -207,20 +197,12 @@ TEST_CASE("filling page: a fertilizer's density factor is sent, kept and the rat
 TEST_CASE("filling page: help texts fill in the range and the unit")
 {
     FillingPage f;
-    tapButton(f.labelButton(0));
-    CHECK(popupTexts(currentPopup()).join("|").contains("Range is 0 through 3,000 liter."));
-    tap(currentPopup());
-    pumpEvents();
-    tapButton(f.labelButton(3));
-    CHECK(popupTexts(currentPopup()).join("|").contains("Range is 0.800 through 2.000 kg/l."));
-    tap(currentPopup());
-    pumpEvents();
-    f.page->showHelp(9);
-    pumpEvents();
-    REQUIRE(currentPopup() != nullptr);
-    CHECK(popupTexts(currentPopup()).isEmpty());
-    tap(currentPopup());
-    pumpEvents();
+    checkHelps(f.page,
+               {
+                   {0, "Actual Content", "Range is 0 through 3,000 liter."},
+                   {3, "Density Factor", "Range is 0.800 through 2.000 kg/l."},
+               },
+               9);
     CHECK(currentPopup() == nullptr);
 }
 

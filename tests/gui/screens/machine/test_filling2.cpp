@@ -7,6 +7,7 @@
 #include "screen_check.h"
 #include "screen_drive.h"
 #include "screen_fixture.h"
+#include "settingpage_drive.h"
 #include "settingpagekit.h"
 #include "toolsviewconfigfilling2.h"
 
@@ -30,12 +31,9 @@ struct Filling2Page : ScreenFixture {
         setItem(DS_DESIRED_CONTENT, 2500);
         setItem(DS_ACTUAL_CONTENT, 800);
         setItem(DS_PAGE_MODE, 1);
-        stack = new QStackedWidget;
-        other = new QWidget;
-        stack->addWidget(other);
         page = new ToolsViewConfigFilling2(nullptr, menuInstance);
-        stack->addWidget(page);
-        placePage(stack);
+        stack = placeStack({page});
+        other = stack->widget(0);
         stack->setCurrentWidget(page);
         pumpEvents();
         takeProcessCalls();
@@ -165,11 +163,8 @@ TEST_CASE("automatic filling: desired content up to the full tank")
     {
         Filling2Page f;
         tapButton(f.page->findChild<KestromPushButton*>("m_tankContentValue"));
-        keypadType(shownKeypad(), "3001");
-        keypadAccept(shownKeypad());
+        CHECK(refusedRangeMessage("3001").contains("Invalid value!"));
         CHECK(takeProcessCalls().empty());
-        tapPopupButton(currentPopup(), "OK");
-        keypadCancel(shownKeypad());
     }
 }
 
@@ -177,16 +172,9 @@ TEST_CASE("automatic filling: help")
 {
     Filling2Page f;
     f.page->showHelp(1);
-    pumpEvents();
-    CHECK(popupTexts(currentPopup()).join("|").contains("Range is 0 through 3,000 liter."));
-    tap(currentPopup());
-    pumpEvents();
+    checkShownHelp({1, "Desired Content", "Range is 0 through 3,000 liter."});
     f.page->showHelp(5);
-    pumpEvents();
-    REQUIRE(currentPopup() != nullptr);
-    CHECK(popupTexts(currentPopup()).isEmpty());
-    tap(currentPopup());
-    pumpEvents();
+    checkShownEmptyHelp();
 }
 
 TEST_CASE("automatic filling: screenshots")

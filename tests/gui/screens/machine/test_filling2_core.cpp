@@ -26,12 +26,8 @@ TEST_CASE("automatic filling runs the core's filling from the page and ends it w
     f.setItem(DS_TANK_MAX_CONTENT, 3000);
     f.setItem(DS_DESIRED_CONTENT, 2500);
     f.setItem(DS_ACTUAL_CONTENT, 500);
-    auto* stack = new QStackedWidget;
-    QWidget* other = new QWidget;
-    stack->addWidget(other);
     auto* page = new ToolsViewConfigFilling2(nullptr, false);
-    stack->addWidget(page);
-    f.placePage(stack);
+    QStackedWidget* stack = f.placeStack({page});
     stack->setCurrentWidget(page);
     pumpEvents();
     CHECK(datastoreGetUint16(DS_PAGE_MODE) == 3);
@@ -57,7 +53,7 @@ TEST_CASE("automatic filling runs the core's filling from the page and ends it w
     runCoreEvent(EV_PROCESS_TICK, 0);
     tapButton(button);  // fills again
     CHECK(datastoreGetBool(DS_FILLING_ACTIVE) == 1);
-    stack->setCurrentWidget(other);
+    stack->setCurrentIndex(0);
     pumpEvents();
     CHECK(datastoreGetBool(DS_FILLING_ACTIVE) == 0);
     CHECK(datastoreGetUint16(DS_PAGE_MODE) == 0);

@@ -103,8 +103,7 @@ TEST_CASE("implement menu: next toggles the tip pages; home returns to the butto
     NozzleFixture::setPreset(3, 6, 1);
     REQUIRE(nozinfoSetCustomRefPress(6, 1, 275) == 1);
     tapButton(f.menuButton("m_btnTipPresetSetup"));
-    tapButton(f.current()->findChild<KestromPushButton*>("m_btnNozzlePresetValue"));
-    chooseGridOption(shownButtonGrid(), 3);
+    chooseOption(f.current()->findChild<KestromPushButton*>("m_btnNozzlePresetValue"), 3);
     tapButtonBar(f.current(), ToolsViewButtonBar::Next);
     CHECK(valueButton(f.current(), 3)->text() == "2.75 bar");
 }

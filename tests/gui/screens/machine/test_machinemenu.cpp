@@ -74,10 +74,7 @@ TEST_CASE("machine menu: each button opens its page, whose back returns and whos
 
     for (const ButtonCase& c : kButtons) {
         CAPTURE(c.name);
-        KestromPushButton* button = ::button(m.top(), c.name);
-        CHECK(button->text() == c.text);
-        CHECK(button->id() == c.index);
-        CHECK(button->minimumSize() == GuiGeometry::menuButtonSize());
+        KestromPushButton* button = checkedMenuButton(m.top(), c.name, c.text, c.index);
         tapButton(button);
         REQUIRE(m.stack()->currentIndex() == c.index);
         CHECK(m.current()->metaObject()->className() == QString(c.pageClass));
@@ -172,8 +169,6 @@ TEST_CASE("machine menu: home from the span run page leaves every menu on the wa
         calibrationsHome.clear();
     }
 }
-
-namespace { }  // namespace
 
 TEST_CASE("machine menu: a language change sets the pathway and the buttons again, shown or hidden")
 {

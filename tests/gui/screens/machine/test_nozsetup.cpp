@@ -96,9 +96,7 @@ TEST_CASE("tip preset page: choosing a preset makes it active at once")
     NozzleFixture::setPreset(3, 4, 1);
     auto* page = showPage(f);
 
-    tapButton(button(page, "m_btnNozzlePresetValue"));
-    ButtonGridWidget* grid = shownButtonGrid();
-    REQUIRE(grid != nullptr);
+    ButtonGridWidget* grid = openGrid(button(page, "m_btnNozzlePresetValue"));
     CHECK(gridOptionIds(grid) == std::vector<int>{0, 1, 2, 3, 4});
     CHECK(gridOption(grid, 0)->property("hasHighlightedBorder").toBool());
     CHECK(nameLabel(gridOption(grid, 3))->text() == "LPFF-02");
@@ -117,8 +115,7 @@ TEST_CASE("tip preset page: choosing a preset makes it active at once")
                           Case{2, 0, "Extended Range Flat Fan", "02(Yellow)"}}) {
         CAPTURE(c.preset);
         if (c.preset != 3) {
-            tapButton(button(page, "m_btnNozzlePresetValue"));
-            chooseGridOption(shownButtonGrid(), c.preset);
+            chooseOption(button(page, "m_btnNozzlePresetValue"), c.preset);
         }
         CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_SELECT_NOZZLE_PRESET, uint32_t(c.preset)},
                                                              {EV_SET_EDIT_PRESET, uint32_t(c.preset)}});
@@ -137,8 +134,7 @@ TEST_CASE("tip preset page: opening the preset grid redraws only the presets who
 {
     NozzleFixture f;
     auto* page = showPage(f);
-    tapButton(button(page, "m_btnNozzlePresetValue"));
-    ButtonGridWidget* grid = shownButtonGrid();
+    ButtonGridWidget* grid = openGrid(button(page, "m_btnNozzlePresetValue"));
     std::vector<qint64> pictures;
     for (int id = 0; id < 5; ++id)
         pictures.push_back(imageLabel(gridOption(grid, id))->pixmap(Qt::ReturnByValue).cacheKey());
@@ -161,9 +157,7 @@ TEST_CASE("tip preset page: the series grid and a change of series")
     NozzleFixture::setPreset(0, 3, 4);
     auto* page = showPage(f);
 
-    tapButton(button(page, "m_btnNozzleType"));
-    ButtonGridWidget* grid = shownButtonGrid();
-    REQUIRE(grid != nullptr);
+    ButtonGridWidget* grid = openGrid(button(page, "m_btnNozzleType"));
     const auto& order = ConfigMachineImplParamNozSetup::seriesOrder();
     CHECK(gridOptionIds(grid) == std::vector<int>(order.begin(), order.end()));
     CHECK(gridOptionIds(grid).back() == 18);
@@ -184,8 +178,7 @@ TEST_CASE("tip preset page: the series grid and a change of series")
     CHECK(nozpresetGetNozzleSizeIx(0) == 4);
 
     // Another series: its first size, and the capacity grid holds its sizes.
-    tapButton(button(page, "m_btnNozzleType"));
-    chooseGridOption(shownButtonGrid(), 4);
+    chooseOption(button(page, "m_btnNozzleType"), 4);
     const std::string trace = takeDebugText();
     const size_t type = trace.find("nozpresetSetNozzleType( 0 4 ), Changed=");
     const size_t size = trace.find("nozpresetSetNozzleSizeIx( 0 0 ), Changed=");
@@ -208,8 +201,7 @@ TEST_CASE("tip preset page: the capacity grid and its texts")
     NozzleFixture::setPreset(0, 3, 0);
     auto* page = showPage(f);
 
-    tapButton(button(page, "m_btnNozzleSizeSelection"));
-    ButtonGridWidget* grid = shownButtonGrid();
+    ButtonGridWidget* grid = openGrid(button(page, "m_btnNozzleSizeSelection"));
     CHECK(gridOptionIds(grid) == seriesCodes(3));
     CHECK(gridOption(grid, 2)->property("hasHighlightedBorder").toBool());
     CHECK(nameLabel(gridOption(grid, 10))->text() == "06(Gray)");
@@ -227,8 +219,7 @@ TEST_CASE("tip preset page: the capacity grid and its texts")
     chooseGridOption(grid, 9);
 
     // The user tip: sizes of codes 20 and above, without a colour.
-    tapButton(button(page, "m_btnNozzleType"));
-    chooseGridOption(shownButtonGrid(), 18);
+    chooseOption(button(page, "m_btnNozzleType"), 18);
     f.tick100ms();
     CHECK(button(page, "m_btnNozzleSizeSelection")->text() == "User 1()");
     tapButton(button(page, "m_btnNozzleSizeSelection"));

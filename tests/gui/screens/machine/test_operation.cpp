@@ -80,10 +80,7 @@ TEST_CASE("operation page: the rate step keypad takes 1 to 20 and writes every c
     {
         for (const char* entry : {"21", "0"}) {
             CAPTURE(entry);
-            keypadType(shownKeypad(), entry);
-            keypadAccept(shownKeypad());
-            CHECK(popupTexts(currentPopup()).join(" ").contains("Invalid value!"));
-            tapPopupButton(currentPopup(), "OK");
+            CHECK(typeRefused(shownKeypad(), entry).join(" ").contains("Invalid value!"));
             CHECK(StoreWriteRecorder::take(DS_APPL_RATE_STEP).empty());
         }
     }
@@ -150,9 +147,7 @@ TEST_CASE("operation page: choosing the speed source")
         // Text changed by hand: the row must be refreshed also when nothing is written.
         value->setText(QString());
         StoreWriteRecorder writes;
-        tapButton(value);
-        ButtonGridWidget* grid = shownButtonGrid();
-        REQUIRE(grid != nullptr);
+        ButtonGridWidget* grid = openGrid(value);
         // A stored source other than the wheel or CAN is offered as simulated.
         const int current = c.stored == 2 || c.stored == 4 ? static_cast<int>(c.stored) : 3;
         CHECK(gridOption(grid, current)->property("hasHighlightedBorder").toBool());
@@ -216,9 +211,7 @@ TEST_CASE("operation page: simulated speed rounds, minimum speed truncates, titl
     REQUIRE(unitGetScale(UQ_SIMULATED_SPEED) == 10);
     REQUIRE(unitGetScale(UQ_MIN_SPEED) == 10);
 
-    tapButton(page->findChild<KestromPushButton*>("m_simSpeedValue"));
-    keypadType(shownKeypad(), "12.36");
-    keypadAccept(shownKeypad());
+    enterValue(page->findChild<KestromPushButton*>("m_simSpeedValue"), "12.36");
     CHECK(datastoreGetUint16(DS_SIM_SPEED) == 124);
     CHECK(takePostedEvents() == std::vector<PostedEvent>{{EV_SIM_SPEED_CHANGED, 0}});
     CHECK(takeProcessCalls().empty());

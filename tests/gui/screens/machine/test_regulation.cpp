@@ -96,9 +96,7 @@ TEST_CASE("regulation page: valve calibration and tip spacing go to the core")
         CAPTURE(c.button);
         CAPTURE(c.entry);
         KestromPushButton* button = page->findChild<KestromPushButton*>(c.button);
-        tapButton(button);
-        keypadType(shownKeypad(), c.entry);
-        keypadAccept(shownKeypad());
+        enterValue(button, c.entry);
         CHECK(takeProcessCalls() == std::vector<PostedEvent>{{c.event, c.sent}});
         CHECK(datastoreGetUint16(c.item) == c.sent);
         CHECK(button->text() == c.shown);
@@ -122,11 +120,7 @@ TEST_CASE("regulation page: valve calibration and tip spacing go to the core")
         CAPTURE(r.refused);
         tapButton(page->findChild<KestromPushButton*>(r.button));
         CHECK(keypadTitled(shownKeypad(), r.title));
-        keypadType(shownKeypad(), r.refused);
-        keypadAccept(shownKeypad());
-        CHECK(popupTexts(currentPopup()).join(" ").contains("Invalid value!"));
-        tapPopupButton(currentPopup(), "OK");
-        keypadCancel(shownKeypad());
+        CHECK(refusedRangeMessage(r.refused).contains("Invalid value!"));
         CHECK(takeProcessCalls().empty());
     }
     tapButton(page->findChild<KestromPushButton*>("m_btnNozzleSpacingValue"));

@@ -47,8 +47,16 @@ std::vector<int> upTo(int count)
 
 void chooseSection(QWidget* page, int section)
 {
-    tapButton(button(page, "m_btnSectionNoValue"));
-    chooseGridOption(shownButtonGrid(), section - 1);
+    chooseOption(button(page, "m_btnSectionNoValue"), section - 1);
+}
+
+// The page over nine sections (section s has s + 1 tips), shown on the section.
+ConfigMachineImplParamSectWidth* showOnSection(ScreenFixture& f, int section)
+{
+    setSections(f, 9);
+    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
+    chooseSection(page, section);
+    return page;
 }
 
 void enterTips(QWidget* page, const char* entry)
@@ -105,9 +113,7 @@ TEST_CASE("section page: the section grid offers the configured sections, at mos
         ScreenFixture f;
         setSections(f, c.sections);
         auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
-        tapButton(button(page, "m_btnSectionNoValue"));
-        ButtonGridWidget* grid = shownButtonGrid();
-        REQUIRE(grid != nullptr);
+        ButtonGridWidget* grid = openGrid(button(page, "m_btnSectionNoValue"));
         // In section order, paged as the grid fits them, every option touchable.
         CHECK(gridOptionIds(grid) == upTo(c.offered));
         // A few sections share one page; more go on pages that each end in the arrow.
@@ -147,9 +153,7 @@ TEST_CASE("section page: the section grid offers the configured sections, at mos
 TEST_CASE("section page: the grid highlights the selected section and follows the section count")
 {
     ScreenFixture f;
-    setSections(f, 9);
-    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
-    chooseSection(page, 5);
+    auto* page = showOnSection(f, 5);
     tapButton(button(page, "m_btnSectionNoValue"));
     for (int id : upTo(9))
         CHECK(gridOption(shownButtonGrid(), id)->property("hasHighlightedBorder").toBool() == (id == 4));
@@ -180,9 +184,7 @@ TEST_CASE("section page: the grid highlights the selected section and follows th
 TEST_CASE("section page: the number of tips goes to the core with the section in the upper half")
 {
     ScreenFixture f;
-    setSections(f, 9);
-    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
-    chooseSection(page, 2);
+    auto* page = showOnSection(f, 2);
 
     struct Case {
         const char* entry;
@@ -220,13 +222,7 @@ TEST_CASE("section page: the number of tips goes to the core with the section in
     for (const char* refused : {"201", "1000"}) {
         CAPTURE(refused);
         tapButton(button(page, "m_btnSectionWidthValue"));
-        keypadType(shownKeypad(), refused);
-        keypadAccept(shownKeypad());
-        CHECK(popupTexts(currentPopup())
-                  .join(" ")
-                  .contains("Invalid value! Value must be between 0 and 200 Number of Tips."));
-        tapPopupButton(currentPopup(), "OK");
-        keypadCancel(shownKeypad());
+        CHECK(refusedRangeMessage(refused).contains("Invalid value! Value must be between 0 and 200 Number of Tips."));
         CHECK(takeProcessCalls().empty());
     }
     CHECK(cfgdtGetSectionTips(2) == 200);
@@ -235,9 +231,7 @@ TEST_CASE("section page: the number of tips goes to the core with the section in
 TEST_CASE("section page: copying one section's count to all sections after the question")
 {
     ScreenFixture f;
-    setSections(f, 9);
-    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
-    chooseSection(page, 3);
+    auto* page = showOnSection(f, 3);
 
     tapButton(copyButton(page));
     CHECK(popupTexts(currentPopup())
@@ -291,9 +285,7 @@ TEST_CASE("section page: more sections than the page offers")
 TEST_CASE("section page: help texts, the width shown only, next ignored")
 {
     ScreenFixture f;
-    setSections(f, 9);
-    auto* page = showSettingPage<ConfigMachineImplParamSectWidth>(f);
-    chooseSection(page, 4);
+    auto* page = showOnSection(f, 4);
     checkHelps(
         page,
         {

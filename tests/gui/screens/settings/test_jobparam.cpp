@@ -100,9 +100,7 @@ TEST_CASE("job parameters: rate texts and units in each unit system, with the sc
         CHECK(showsIcon(labelButton(f.jobPage, RateRow), ":/images/Target_icon.svg"));
         CHECK_SCREEN(f.screen(), c.screenshot);
 
-        tapButton(f.rateNumber());
-        ButtonGridWidget* grid = shownButtonGrid();
-        REQUIRE(grid != nullptr);
+        ButtonGridWidget* grid = openGrid(f.rateNumber());
         CHECK(gridOption(grid, 3)->text() == c.choice3);
         CHECK(gridOption(grid, 1)->property("hasHighlightedBorder").toBool());
         CHECK_SCREEN(f.screen(), QString(c.screenshot) + "_rate_numbers");
@@ -120,8 +118,7 @@ TEST_CASE("job parameters: choosing a rate number makes its rate the target, als
         f.setItem(DS_RATE_CHANGED_FLAG, 1);
         f.setItem(DS_TARGET_RATE, 777);
         takePostedEvents();
-        tapButton(f.rateNumber());
-        chooseGridOption(shownButtonGrid(), number);
+        chooseOption(f.rateNumber(), number);
         CHECK(datastoreGetUint16(DS_APPL_RATE_NUMBER) == number);
         CHECK(datastoreGetUint16(DS_TARGET_RATE) == rate);
         CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_SET_BOOST, 100}});
@@ -235,9 +232,7 @@ TEST_CASE("job parameters: circulation on and off")
     CHECK(labelButton(f.jobPage, CirculationRow)->text() == "Circulation");
     CHECK(f.circulation()->text() == "Off");
     CHECK_SCREEN(f.screen(), "jobparam_circulation");
-    tapButton(f.circulation());
-    ButtonGridWidget* grid = shownButtonGrid();
-    REQUIRE(grid != nullptr);
+    ButtonGridWidget* grid = openGrid(f.circulation());
     CHECK(gridOption(grid, 0)->text() == "Off");
     CHECK(gridOption(grid, 1)->text() == "On");
     CHECK(gridOption(grid, 0)->property("hasHighlightedBorder").toBool());
@@ -278,9 +273,7 @@ TEST_CASE("job parameters: the tip preset grid shows names and pictures and redr
     f.setItem(DS_CURRENT_TIP_PRESET, 2);
     f.show();
     CHECK(f.tip()->text() == "AIFF-03");
-    tapButton(f.tip());
-    ButtonGridWidget* grid = shownButtonGrid();
-    REQUIRE(grid != nullptr);
+    ButtonGridWidget* grid = openGrid(f.tip());
     CHECK(gridOption(grid, 2)->property("hasHighlightedBorder").toBool());
     qint64 pictures[ToolsViewConfigJobParam::PresetCount];
     for (int i = 0; i < ToolsViewConfigJobParam::PresetCount; ++i) {

@@ -89,11 +89,7 @@ TEST_CASE("settings entry: job parameters, machine and diagnostics open at once;
     };
     for (const Case& c : cases) {
         CAPTURE(c.button);
-        KestromPushButton* button = ::button(s.top(), c.button);
-        CHECK(button->text() == c.text);
-        CHECK(button->id() == c.index);
-        CHECK(button->minimumSize() == GuiGeometry::menuButtonSize());
-        tapButton(button);
+        tapButton(checkedMenuButton(s.top(), c.button, c.text, c.index));
         CHECK(shownKeypad() == nullptr);
         REQUIRE(s.current() == c.page);
         CHECK(s.stack()->currentIndex() == c.index);

@@ -100,10 +100,7 @@ TEST_CASE("maker-service page: the keypad refuses fewer than 3 and more than 9 s
     CHECK_SCREEN(f.screen(), "velmaronly_keypad");
     for (const char* typed : {"10", "2"}) {
         CAPTURE(typed);
-        keypadType(shownKeypad(), typed);
-        keypadAccept(shownKeypad());
-        CHECK(popupTexts(currentPopup()).join(" ").contains("Invalid value!"));
-        tapPopupButton(currentPopup(), "OK");
+        CHECK(typeRefused(shownKeypad(), typed).join(" ").contains("Invalid value!"));
     }
     CHECK(datastoreGetUint8(DS_PHYS_SECTION_SWITCHES) == 9);
     CHECK(takePostedEvents().empty());

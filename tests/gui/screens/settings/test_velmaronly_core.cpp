@@ -31,9 +31,7 @@ TEST_CASE("maker-service page: the core writes the switch count and the 13-secti
     auto* page = new ConfigVelmarOnly(f.page());
     f.placePage(page);
 
-    tapButton(valueButton(page, ConfigVelmarOnly::SwitchesRow));
-    keypadType(shownKeypad(), "9");
-    keypadAccept(shownKeypad());
+    enterValue(valueButton(page, ConfigVelmarOnly::SwitchesRow), "9");
     takePostedEvents();
     CHECK(switchFile().startsWith("9;0;"));
 
@@ -41,9 +39,7 @@ TEST_CASE("maker-service page: the core writes the switch count and the 13-secti
     takePostedEvents();
     CHECK(switchFile().startsWith("9;1;"));
 
-    tapButton(valueButton(page, ConfigVelmarOnly::SwitchesRow));
-    keypadType(shownKeypad(), "7");
-    keypadAccept(shownKeypad());
+    enterValue(valueButton(page, ConfigVelmarOnly::SwitchesRow), "7");
     takePostedEvents();
     CHECK(switchFile().startsWith("7;0;"));
 }

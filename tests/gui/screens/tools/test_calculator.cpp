@@ -13,7 +13,9 @@
 #include <QRegExp>
 #include <QSignalSpy>
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,25 @@ struct KeyCase {
     const char* display;
 };
 
+// The steps one after the other on one calculator: each step's keys, then the display.
+void checkKeySteps(const std::vector<KeyCase>& steps)
+{
+    Calculator calc;
+    for (const KeyCase& step : steps) {
+        CAPTURE(std::string(step.keys));
+        calc.press(step.keys);
+        CHECK(calc.shown() == step.display);
+    }
+}
+
+// Each case on a calculator of its own: the keys pressed, then the display.
+template <size_t N>
+void checkKeyCases(const KeyCase (&cases)[N])
+{
+    for (const KeyCase& c : cases)
+        checkKeySteps({c});
+}
+
 }  // namespace
 
 TEST_CASE("calculator: key sequences and what the display shows")
@@ -109,26 +130,13 @@ TEST_CASE("calculator: key sequences and what the display shows")
         {"2 + 5 CA", "0"},
         {"2 + 5 CA 3 =", "3"},
     };
-    for (const KeyCase& c : cases) {
-        CAPTURE(std::string(c.keys));
-        Calculator calc;
-        calc.press(c.keys);
-        CHECK(calc.shown() == c.display);
-    }
+    checkKeyCases(cases);
 }
 
 TEST_CASE("calculator: after an error the next digit starts a new number, the pending operations gone")
 {
     ScreenFixture f;
-    Calculator calc;
-    calc.press("3 + 8 / 0 =");
-    CHECK(calc.shown() == "####");
-    calc.press("5");
-    CHECK(calc.shown() == "5");
-    calc.press("=");
-    CHECK(calc.shown() == "5");
-    calc.press("4 +- sqrt 2 + 1 =");
-    CHECK(calc.shown() == "3");
+    checkKeySteps({{"3 + 8 / 0 =", "####"}, {"5", "5"}, {"=", "5"}, {"4 +- sqrt 2 + 1 =", "3"}});
 }
 
 TEST_CASE("calculator: the memory keys")
@@ -147,22 +155,13 @@ TEST_CASE("calculator: the memory keys")
         // A failed calculation leaves the memory as it was.
         {"7 MS 8 / 0 MS MR", "7"},
     };
-    for (const KeyCase& c : cases) {
-        CAPTURE(std::string(c.keys));
-        Calculator calc;
-        calc.press(c.keys);
-        CHECK(calc.shown() == c.display);
-    }
+    checkKeyCases(cases);
 }
 
 TEST_CASE("calculator: the sign of a full display does not push out its last digit")
 {
     ScreenFixture f;
-    Calculator calc;
-    calc.press("123456789012345 +-");
-    CHECK(calc.shown() == "123456789012345");
-    calc.press("BS +-");
-    CHECK(calc.shown() == "-12345678901234");
+    checkKeySteps({{"123456789012345 +-", "123456789012345"}, {"BS +-", "-12345678901234"}});
 }
 
 TEST_CASE("calculator: Done hands over the number shown and closes; cancel only hides")

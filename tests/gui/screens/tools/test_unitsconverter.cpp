@@ -29,15 +29,10 @@ struct Converter {
         return QString();
     }
     QString label(const char* name) const { return page->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
-    void chooseType(int type) const
-    {
-        tapButton(button("m_typeButton"));
-        chooseGridOption(shownButtonGrid(), type);
-    }
+    void chooseType(int type) const { chooseOption(button("m_typeButton"), type); }
     void chooseUnit(const char* side, int unit) const
     {
-        tapButton(button(side == QLatin1String("from") ? "m_fromUnitButton" : "m_toUnitButton"));
-        chooseGridOption(shownButtonGrid(), unit);
+        chooseOption(button(side == QLatin1String("from") ? "m_fromUnitButton" : "m_toUnitButton"), unit);
     }
     void type(const char* side, const QString& digits, bool negative = false) const
     {
@@ -187,9 +182,7 @@ TEST_CASE("converter: choosing a kind, the same one too, starts again at 1 = 1 i
         CHECK(c.display("to") == "1");
         CHECK(c.button("m_fromUnitButton")->text() == k.unit);
         CHECK(c.button("m_toUnitButton")->text() == k.unit);
-        tapButton(c.button("m_toUnitButton"));
-        ButtonGridWidget* grid = shownButtonGrid();
-        REQUIRE(grid != nullptr);
+        ButtonGridWidget* grid = openGrid(c.button("m_toUnitButton"));
         int options = 0;
         for (int page = 1; page <= grid->pageCount(); ++page)
             for (KestromPushButton* b : grid->pageButtons(page))

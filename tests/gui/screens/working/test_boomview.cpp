@@ -36,6 +36,19 @@ struct Boom : ScreenFixture {
         tick100ms();
         return boom;
     }
+    // The hub's mask of active sections, handled.
+    void mask(uint32_t sections)
+    {
+        hub()->activeSectionStatusChanged(sections);
+        pumpEvents();
+    }
+    // Spraying started or stopped: the item and the hub's signal, handled.
+    void spraying(bool on)
+    {
+        setItem(DS_SPRAYING_ACTIVE, on ? 1 : 0);
+        hub()->isSpraying(on);
+        pumpEvents();
+    }
 };
 
 // A (type, size) of the catalogue whose capacity colour code is code.
@@ -117,6 +130,16 @@ int visibleSymbols(const BoomViewWidget* boom)
     return count;
 }
 
+// The first or the last catalogue code with a colour fitted on preset 0: its colour's name.
+QString fitColouredTip(bool last)
+{
+    const std::vector<uint32_t> coloured = catalogueCodes(true);
+    REQUIRE(!coloured.empty());
+    const uint32_t code = last ? coloured.back() : coloured.front();
+    setPresetTip(0, code);
+    return BoomViewWidget::colourName(code);
+}
+
 }  // namespace
 
 TEST_CASE("every one of the 45 nozzle symbols and the boom frame is built in and renders")
@@ -183,42 +206,30 @@ TEST_CASE("symbol size and count by number of sections at 480 x 272")
 TEST_CASE("drawing states: closed while not spraying, active and inactive by the mask while spraying")
 {
     Boom f;
-    const std::vector<uint32_t> coloured = catalogueCodes(true);
-    REQUIRE(!coloured.empty());
-    setPresetTip(0, coloured.front());
-    const QString colour = BoomViewWidget::colourName(coloured.front());
+    const QString colour = fitColouredTip(false);
     BoomViewWidget* boom = f.build(3);
     CHECK(states(boom, colour, 3) == "CCC");
     CHECK_SCREEN(f.screen(), "boom_not_spraying");
 
     // A mask while not spraying changes nothing visible...
-    f.hub()->activeSectionStatusChanged(0b101);
-    pumpEvents();
+    f.mask(0b101);
     CHECK(states(boom, colour, 3) == "CCC");
     // ...and is drawn as soon as spraying starts.
-    f.setItem(DS_SPRAYING_ACTIVE, 1);
-    f.hub()->isSpraying(true);
-    pumpEvents();
+    f.spraying(true);
     CHECK(states(boom, colour, 3) == "AIA");
     CHECK_SCREEN(f.screen(), "boom_spraying_101");
 
-    f.hub()->activeSectionStatusChanged(0b010);
-    pumpEvents();
+    f.mask(0b010);
     CHECK(states(boom, colour, 3) == "IAI");
 
-    f.setItem(DS_SPRAYING_ACTIVE, 0);
-    f.hub()->isSpraying(false);
-    pumpEvents();
+    f.spraying(false);
     CHECK(states(boom, colour, 3) == "CCC");
 }
 
 TEST_CASE("the work state reaches the picture within 100 ms even without a signal")
 {
     Boom f;
-    const std::vector<uint32_t> coloured = catalogueCodes(true);
-    REQUIRE(!coloured.empty());
-    setPresetTip(0, coloured.back());
-    const QString colour = BoomViewWidget::colourName(coloured.back());
+    const QString colour = fitColouredTip(true);
     BoomViewWidget* boom = f.build(9);
     f.hub()->activeSectionStatusChanged(0x1FF);
     f.setItem(DS_SPRAYING_ACTIVE, 1);
@@ -253,9 +264,7 @@ TEST_CASE("a preset of another colour recolours the boom within 100 ms; a code w
 TEST_CASE("what arrives while hidden is stored and drawn on the next show")
 {
     Boom f;
-    const std::vector<uint32_t> coloured = catalogueCodes(true);
-    REQUIRE(!coloured.empty());
-    setPresetTip(0, coloured.front());
+    const QString colour = fitColouredTip(false);
     BoomViewWidget* boom = f.build(4);
     boom->hide();
     f.setItem(DS_NUMBER_OF_SECTIONS, 2);
@@ -266,7 +275,7 @@ TEST_CASE("what arrives while hidden is stored and drawn on the next show")
     boom->show();
     f.tick100ms();
     CHECK(visibleSymbols(boom) == 2);
-    CHECK(states(boom, BoomViewWidget::colourName(coloured.front()), 2) == "IA");
+    CHECK(states(boom, colour, 2) == "IA");
     CHECK(shown(boom->sectionLabel(1)).size() == BoomViewWidget::sectionImageSize(2));
 }
 

@@ -84,8 +84,7 @@ TEST_CASE("nozzle information: no preset grid while spraying; otherwise centred 
     CHECK(shownButtonGrid() == nullptr);
 
     f.hub()->isSpraying(false);
-    tapButton(f.info->imageButton());
-    ButtonGridWidget* grid = shownButtonGrid();
+    ButtonGridWidget* grid = openGrid(f.info->imageButton());
     REQUIRE(grid == f.info->presetGrid());
     CHECK(grid->size() == GuiGeometry::fullPageSize());
     CHECK(grid->pos() == f.screen()->mapToGlobal(GuiGeometry::centeredPosition(grid->width(), grid->height())));
@@ -106,8 +105,7 @@ TEST_CASE(
         NozzleInfo f;
         f.setItem(DS_CURRENT_TIP_PRESET, static_cast<uint32_t>(active));
         takeProcessCalls();
-        tapButton(f.info->imageButton());
-        chooseGridOption(shownButtonGrid(), 3);
+        chooseOption(f.info->imageButton(), 3);
         CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_SELECT_NOZZLE_PRESET, 3}, {EV_SET_EDIT_PRESET, 3}});
         CHECK(shownButtonGrid() == nullptr);
     }

@@ -36,6 +36,21 @@ struct TopBar : ScreenFixture {
         place(bar, GuiGeometry::topInfoBarPos(), GuiGeometry::topInfoBarSize());
         return bar;
     }
+    // The bar over rate 2 (250 l/ha) chosen as the target.
+    Bar* buildOnRate2()
+    {
+        setItem(DS_APPL_RATE_2, 2500);
+        setItem(DS_APPL_RATE_NUMBER, 2);
+        setItem(DS_TARGET_RATE, 2500);
+        return build();
+    }
+    // What the bar gave out so far forgotten.
+    static void takeRecorded()
+    {
+        takePostedEvents();
+        takeProcessCalls();
+        takeDebugText();
+    }
     // One 600 ms refresh of the bar.
     void refresh() { tick100ms(6); }
 };
@@ -255,8 +270,7 @@ TEST_CASE("choosing rate 2: store, trace, events, cleared flag; while spraying t
 
     SUBCASE("not spraying")
     {
-        tapButton(bar->targetValueButton());
-        ButtonGridWidget* grid = shownButtonGrid();
+        ButtonGridWidget* grid = openGrid(bar->targetValueButton());
         REQUIRE(grid == bar->rateChoiceGrid());
         CHECK(bar->rateKeypadButton()->isEnabled());
         CHECK(gridOption(grid, 1)->property("hasHighlightedBorder").toBool());
@@ -282,9 +296,7 @@ TEST_CASE("choosing rate 2: store, trace, events, cleared flag; while spraying t
         f.refresh();
         CHECK(bar->actualValueButton()->isVisible());
         CHECK_FALSE(bar->targetValueButton()->isVisible());
-        tapButton(bar->actualValueButton());
-        ButtonGridWidget* grid = shownButtonGrid();
-        REQUIRE(grid != nullptr);
+        ButtonGridWidget* grid = openGrid(bar->actualValueButton());
         CHECK_FALSE(bar->rateKeypadButton()->isEnabled());
         chooseGridOption(grid, 3);
         CHECK(datastoreGetUint16(DS_TARGET_RATE) == 3500);
@@ -311,19 +323,14 @@ TEST_CASE("choosing rate 2: store, trace, events, cleared flag; while spraying t
 TEST_CASE("the rate keypad: its title and range, the current target writes nothing, a new rate is applied")
 {
     TopBar f;
-    f.setItem(DS_APPL_RATE_2, 2500);
-    f.setItem(DS_APPL_RATE_NUMBER, 2);
-    f.setItem(DS_TARGET_RATE, 2500);
-    Bar* bar = f.build();
+    Bar* bar = f.buildOnRate2();
     NumericKeypadWidget* keypad = openRateKeypad(bar);
     REQUIRE(keypad == bar->rateKeypad());
     CHECK(popupTexts(keypad).contains("Application Rate (l/ha)"));
     CHECK(keypad->entry()->text() == "250");
     CHECK_SCREEN(f.screen(), "top_bar_rate_keypad");
 
-    takePostedEvents();
-    takeProcessCalls();
-    takeDebugText();
+    f.takeRecorded();
     keypadType(keypad, "250");
     keypadAccept(keypad);
     CHECK(takePostedEvents().empty());
@@ -354,15 +361,10 @@ TEST_CASE("the rate keypad's largest entry stores the largest rate the items hol
     // The keypad's maximum, 65535 base units, shows rounded up to 6554 l/ha,
     // which converts to more than the 16-bit items hold.
     TopBar f;
-    f.setItem(DS_APPL_RATE_2, 2500);
-    f.setItem(DS_APPL_RATE_NUMBER, 2);
-    f.setItem(DS_TARGET_RATE, 2500);
-    Bar* bar = f.build();
+    Bar* bar = f.buildOnRate2();
     NumericKeypadWidget* keypad = openRateKeypad(bar);
     REQUIRE(keypad != nullptr);
-    takePostedEvents();
-    takeProcessCalls();
-    takeDebugText();
+    f.takeRecorded();
     keypadType(keypad, "6554");
     keypadAccept(keypad);
     CHECK(shownKeypad() == nullptr);
@@ -427,8 +429,7 @@ TEST_CASE("kind choice: a side takes the chosen kind; an alarm closes the choice
     CHECK(bar->leftField()->secondText() == "km/h");
     CHECK(bar->rightField()->firstText() == "1");
 
-    tapButton(bar->leftField());
-    ButtonGridWidget* grid = shownButtonGrid();
+    ButtonGridWidget* grid = openGrid(bar->leftField());
     REQUIRE(grid == bar->kindChoiceGrid());
     CHECK(bar->isKindGridOpen());
     CHECK(gridOption(grid, Bar::KindSpeed)->property("hasHighlightedBorder").toBool());
@@ -440,8 +441,7 @@ TEST_CASE("kind choice: a side takes the chosen kind; an alarm closes the choice
         CHECK(datastoreGetUint16(DS_TOP_INFO_LEFT) == Bar::KindPressure);
         CHECK(bar->leftField()->secondText() == "bar");
         CHECK_FALSE(bar->isKindGridOpen());
-        tapButton(bar->rightField());
-        chooseGridOption(shownButtonGrid(), Bar::KindArea);
+        chooseOption(bar->rightField(), Bar::KindArea);
         CHECK(datastoreGetUint16(DS_TOP_INFO_RIGHT) == Bar::KindArea);
         CHECK(bar->rightField()->secondText() == "ha");
     }
@@ -522,8 +522,7 @@ TEST_CASE("the kind and rate choices show all their options on the first page, e
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
-        tapButton(c.opener);
-        ButtonGridWidget* grid = shownButtonGrid();
+        ButtonGridWidget* grid = openGrid(c.opener);
         REQUIRE(grid == c.grid);
         CHECK(grid->pageCount() == 1);
         std::vector<int> shown;
