@@ -8,21 +8,16 @@
 #include "sectrix.h"
 #include "settingpagekit.h"
 
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
 
-ConfigDiagnosticsTestAbsc::ConfigDiagnosticsTestAbsc(QWidget* parent) : WidgetTimedFocusUpdateQt(parent)
+ConfigDiagnosticsTestAbsc::ConfigDiagnosticsTestAbsc(QWidget* parent) : DiagnosticsTestPage(parent, Test::Inputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestAbsc"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    setUpFrame(Place::TestSectrix, false);
     // No next button: every other id goes back.
     mKit->setNavigation<Navigation::HomeOrBack>(this);
-    mKit->setPlace(Place::TestSectrix);
-    mKit->retranslateWith(this, &ConfigDiagnosticsTestAbsc::retranslate);
 
     static const char* const kValueNames[RowCount] = {"m_connectionValue", "m_modeValue", "m_sectionInputValue"};
     for (int row = 0; row < RowCount; ++row) {
@@ -56,11 +51,6 @@ void ConfigDiagnosticsTestAbsc::refreshValues()
     mValues[SectionsRow]->setText(lines);
 }
 
-void ConfigDiagnosticsTestAbsc::timedUpdate()
-{
-    refreshValues();
-}
-
 void ConfigDiagnosticsTestAbsc::showHelp(int row)
 {
     switch (row) {
@@ -86,28 +76,6 @@ void ConfigDiagnosticsTestAbsc::showHelp(int row)
         SettingPageKit::showHelp(QString(), QString());
         break;
     }
-}
-
-void ConfigDiagnosticsTestAbsc::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
-}
-
-void ConfigDiagnosticsTestAbsc::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Test);
-    refreshValues();
-}
-
-void ConfigDiagnosticsTestAbsc::hideEvent(QHideEvent* event)
-{
-    WidgetTimedFocusUpdateQt::hideEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Home);
 }
 
 }  // namespace ToolsViewWidgets

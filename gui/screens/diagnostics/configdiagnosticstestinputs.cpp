@@ -10,20 +10,15 @@
 #include "kestrompushbutton.h"
 #include "settingpagekit.h"
 
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
 
-ConfigDiagnosticsTestInputs::ConfigDiagnosticsTestInputs(QWidget* parent) : WidgetTimedFocusUpdateQt(parent)
+ConfigDiagnosticsTestInputs::ConfigDiagnosticsTestInputs(QWidget* parent) : DiagnosticsTestPage(parent, Test::Inputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestInputs"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, true, true);
+    setUpFrame(Place::TestInputs1, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
-    mKit->setPlace(Place::TestInputs1);
-    mKit->retranslateWith(this, &ConfigDiagnosticsTestInputs::retranslate);
 
     static const char* const kValueNames[RowCount] = {"m_implementWheelValue", "m_tractorWheelValue",
                                                       "m_supplyVoltageValue", "m_flowSensorValue"};
@@ -61,11 +56,6 @@ void ConfigDiagnosticsTestInputs::refreshValues()
     mValues[FlowRow]->setText(DiagnosticsTexts::pulseText(pulses, datastoreGetSint32(DS_SUPPLY_VOLTAGE)));
 }
 
-void ConfigDiagnosticsTestInputs::timedUpdate()
-{
-    refreshValues();
-}
-
 void ConfigDiagnosticsTestInputs::clearImpCount(int)
 {
     eventPost(EV_OWNER_PERIODIC, EV_DIAG_CLEAR_PULSE_COUNT, 0);
@@ -94,28 +84,6 @@ void ConfigDiagnosticsTestInputs::showHelp(int row)
         SettingPageKit::showHelp(QString(), QString());
         break;
     }
-}
-
-void ConfigDiagnosticsTestInputs::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
-}
-
-void ConfigDiagnosticsTestInputs::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Test);
-    refreshValues();
-}
-
-void ConfigDiagnosticsTestInputs::hideEvent(QHideEvent* event)
-{
-    WidgetTimedFocusUpdateQt::hideEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Home);
 }
 
 }  // namespace ToolsViewWidgets

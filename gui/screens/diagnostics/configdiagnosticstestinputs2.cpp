@@ -10,21 +10,16 @@
 #include "kestrompushbutton.h"
 #include "settingpagekit.h"
 
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
 
-ConfigDiagnosticsTestInputs2::ConfigDiagnosticsTestInputs2(QWidget* parent) : WidgetTimedFocusUpdateQt(parent)
+ConfigDiagnosticsTestInputs2::ConfigDiagnosticsTestInputs2(QWidget* parent) : DiagnosticsTestPage(parent, Test::Inputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestInputs2"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, true, true);
+    setUpFrame(Place::TestInputs2, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
-    mKit->setPlace(Place::TestInputs2);
-    mKit->retranslateWith(this, &ConfigDiagnosticsTestInputs2::retranslate);
 
     for (int row = 0; row < RowCount; ++row)
         mLabels[row] = mKit->addLabelButton(row, this, &ConfigDiagnosticsTestInputs2::showHelp, nullptr);
@@ -57,11 +52,6 @@ void ConfigDiagnosticsTestInputs2::refreshValues()
     mLiqPressSensorValue->setText(DiagnosticsTexts::currentText(current, datastoreGetUint16(DS_ANALOG_INPUT_A)));
     mTankLevelSensorValue->setText(DiagnosticsTexts::currentText(current, datastoreGetUint16(DS_ANALOG_INPUT_B)));
     mMasterInputValue->setText(io_ifGetDigitalInput(IO_IF_INPUT_REMOTE_MASTER) != 0 ? tr("On") : tr("Off"));
-}
-
-void ConfigDiagnosticsTestInputs2::timedUpdate()
-{
-    refreshValues();
 }
 
 void ConfigDiagnosticsTestInputs2::clearImpCount(int)
@@ -102,29 +92,12 @@ void ConfigDiagnosticsTestInputs2::showHelp(int row)
     }
 }
 
-void ConfigDiagnosticsTestInputs2::handleButtonBarPressed(int id)
+void ConfigDiagnosticsTestInputs2::testShown()
 {
-    mKit->barPressed(id);
-}
-
-void ConfigDiagnosticsTestInputs2::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Test);
     const bool fillFlow = datastoreGetBool(DS_FILL_FLOW_SENSOR_PRESENT) != 0;
     mLabels[FillFlowRow]->setVisible(fillFlow);
     mFillFlowValue->setVisible(fillFlow);
     refreshValues();
-}
-
-void ConfigDiagnosticsTestInputs2::hideEvent(QHideEvent* event)
-{
-    WidgetTimedFocusUpdateQt::hideEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Home);
 }
 
 }  // namespace ToolsViewWidgets

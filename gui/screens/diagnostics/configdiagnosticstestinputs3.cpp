@@ -8,21 +8,16 @@
 #include "kestrompushbutton.h"
 #include "settingpagekit.h"
 
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
 
-ConfigDiagnosticsTestInputs3::ConfigDiagnosticsTestInputs3(QWidget* parent) : WidgetTimedFocusUpdateQt(parent)
+ConfigDiagnosticsTestInputs3::ConfigDiagnosticsTestInputs3(QWidget* parent) : DiagnosticsTestPage(parent, Test::Inputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestInputs3"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, true, true);
+    setUpFrame(Place::TestInputs3, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
-    mKit->setPlace(Place::TestInputs3);
-    mKit->retranslateWith(this, &ConfigDiagnosticsTestInputs3::retranslate);
 
     for (int row = 0; row < RowCount; ++row)
         mLabels[row] = mKit->addLabelButton(row, this, &ConfigDiagnosticsTestInputs3::showHelp, nullptr);
@@ -57,11 +52,6 @@ void ConfigDiagnosticsTestInputs3::refreshValues()
     mSectionSwitchesValue->setText(lines);
 }
 
-void ConfigDiagnosticsTestInputs3::timedUpdate()
-{
-    refreshValues();
-}
-
 void ConfigDiagnosticsTestInputs3::showHelp(int row)
 {
     switch (row) {
@@ -81,28 +71,6 @@ void ConfigDiagnosticsTestInputs3::showHelp(int row)
         SettingPageKit::showHelp(QString(), QString());
         break;
     }
-}
-
-void ConfigDiagnosticsTestInputs3::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
-}
-
-void ConfigDiagnosticsTestInputs3::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Test);
-    refreshValues();
-}
-
-void ConfigDiagnosticsTestInputs3::hideEvent(QHideEvent* event)
-{
-    WidgetTimedFocusUpdateQt::hideEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Home);
 }
 
 }  // namespace ToolsViewWidgets

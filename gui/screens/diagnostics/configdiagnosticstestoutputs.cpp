@@ -5,15 +5,12 @@
 #include "diagnosticsrows.h"
 #include "dscatalogue.h"
 #include "eventids.h"
-#include "eventqueue.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -24,14 +21,11 @@ enum ValveState { Close = 0, Open = 1 };
 
 }  // namespace
 
-ConfigDiagnosticsTestOutputs::ConfigDiagnosticsTestOutputs(QWidget* parent) : WidgetTimedFocusUpdateQt(parent)
+ConfigDiagnosticsTestOutputs::ConfigDiagnosticsTestOutputs(QWidget* parent) : DiagnosticsTestPage(parent, Test::Outputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestOutputs"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, true, true);
+    setUpFrame(Place::TestOutputs1, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
-    mKit->setPlace(Place::TestOutputs1);
-    mKit->retranslateWith(this, &ConfigDiagnosticsTestOutputs::retranslate);
 
     static const char* const kValueNames[RowCount] = {"m_liqValvePwmValue", "m_masterValveValue", "m_fillValveValue"};
     for (int row = 0; row < RowCount; ++row) {
@@ -166,18 +160,8 @@ void ConfigDiagnosticsTestOutputs::showHelp(int row)
     }
 }
 
-void ConfigDiagnosticsTestOutputs::handleButtonBarPressed(int id)
+void ConfigDiagnosticsTestOutputs::testShown()
 {
-    mKit->barPressed(id);
-}
-
-void ConfigDiagnosticsTestOutputs::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Test);
-    eventPost(EV_OWNER_PERIODIC, EV_DIAG_OUTPUT_TEST_BEGIN, 0);
     mDirection = 0;
     mMasterValveState = Close;
     mFillValveState = Close;
@@ -185,15 +169,6 @@ void ConfigDiagnosticsTestOutputs::showEvent(QShowEvent* event)
     const bool autoFilling = datastoreGetBool(DS_AUTO_FILLING_ENABLED) != 0;
     mLabels[FillRow]->setVisible(autoFilling);
     mValues[FillRow]->setVisible(autoFilling);
-}
-
-void ConfigDiagnosticsTestOutputs::hideEvent(QHideEvent* event)
-{
-    WidgetTimedFocusUpdateQt::hideEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    eventPost(EV_OWNER_PERIODIC, EV_DIAG_OUTPUT_TEST_END, 0);
-    SettingPageKit::setPageMode(PageMode::Home);
 }
 
 }  // namespace ToolsViewWidgets

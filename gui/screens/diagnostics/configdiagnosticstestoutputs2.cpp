@@ -6,14 +6,11 @@
 #include "diagnosticsrows.h"
 #include "dscatalogue.h"
 #include "eventids.h"
-#include "eventqueue.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,16 +34,13 @@ int ConfigDiagnosticsTestOutputs2::sectionOutputCount()
 }
 
 ConfigDiagnosticsTestOutputs2::ConfigDiagnosticsTestOutputs2(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent), mButtonStore(new QWidget(this))
+    : DiagnosticsTestPage(parent, Test::Outputs), mButtonStore(new QWidget(this))
 {
     diagnosticsScreensInitResources();
     setObjectName(QStringLiteral("ConfigDiagnosticsTestOutputs2"));
     mButtonStore->hide();
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, true, true);
+    setUpFrame(Place::TestOutputs2, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
-    mKit->setPlace(Place::TestOutputs2);
-    mKit->retranslateWith(this, &ConfigDiagnosticsTestOutputs2::retranslate);
 
     mLabels[NumberRow] =
         mKit->addLabelButton(NumberRow, this, &ConfigDiagnosticsTestOutputs2::showHelp, ":/images/num_sections.svg");
@@ -193,18 +187,8 @@ void ConfigDiagnosticsTestOutputs2::showHelp(int row)
     }
 }
 
-void ConfigDiagnosticsTestOutputs2::handleButtonBarPressed(int id)
+void ConfigDiagnosticsTestOutputs2::testShown()
 {
-    mKit->barPressed(id);
-}
-
-void ConfigDiagnosticsTestOutputs2::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Test);
-    eventPost(EV_OWNER_PERIODIC, EV_DIAG_OUTPUT_TEST_BEGIN, 0);
     // The grid offers the sections the machine has now, at most the slots.
     mSectionCount = datastoreGetUint16(DS_NUMBER_OF_SECTIONS);
     mOutputCount = sectionOutputCount();
@@ -212,15 +196,6 @@ void ConfigDiagnosticsTestOutputs2::showEvent(QShowEvent* event)
     mSelected = 0;
     updateNoOfSections();
     refreshValues();
-}
-
-void ConfigDiagnosticsTestOutputs2::hideEvent(QHideEvent* event)
-{
-    WidgetTimedFocusUpdateQt::hideEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    eventPost(EV_OWNER_PERIODIC, EV_DIAG_OUTPUT_TEST_END, 0);
-    SettingPageKit::setPageMode(PageMode::Home);
 }
 
 }  // namespace ToolsViewWidgets
