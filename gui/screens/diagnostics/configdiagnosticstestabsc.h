@@ -4,8 +4,6 @@
 // The page only displays; while it is up the core is in test mode.
 #include "diagnosticstestpage.h"
 
-class KestromPushButton;
-
 namespace ToolsViewWidgets {
 
 class ConfigDiagnosticsTestAbsc : public DiagnosticsTestPage {
@@ -14,16 +12,8 @@ public:
     explicit ConfigDiagnosticsTestAbsc(QWidget* parent = nullptr);
     ~ConfigDiagnosticsTestAbsc() override;
 
-public slots:
-    void retranslate() override;
-    void showHelp(int row);
-
 private:
-    enum { ConnectionRow = 0, ModeRow = 1, SectionsRow = 2, RowCount = 3 };
-    void refreshValues() override;
-
-    KestromPushButton* mLabels[RowCount];
-    KestromPushButton* mValues[RowCount];
+    enum { ConnectionRow = 0, ModeRow = 1, SectionsRow = 2 };
 };
 
 }  // namespace ToolsViewWidgets

@@ -4,7 +4,7 @@
 // is in test mode. Pressing a count restarts every test count at 0.
 #include "diagnosticstestpage.h"
 
-class KestromPushButton;
+#include <cstdint>
 
 namespace ToolsViewWidgets {
 
@@ -18,16 +18,13 @@ signals:
     void nextPage();
 
 public slots:
-    void retranslate() override;
-    void showHelp(int row);
     void clearImpCount(int row);
 
 private:
-    enum { ImplementRow = 0, TractorRow = 1, SupplyRow = 2, FlowRow = 3, RowCount = 4 };
-    void refreshValues() override;
-
-    KestromPushButton* mLabels[RowCount];
-    KestromPushButton* mValues[RowCount];
+    enum { ImplementRow = 0, TractorRow = 1, SupplyRow = 2, FlowRow = 3 };
+    // A pulse row: its count, its help, a touch restarts every count.
+    void addPulseRow(int row, RowDescription description, const char* valueName, uint32_t countItem);
+    QString sensorHelp() const;
 };
 
 }  // namespace ToolsViewWidgets

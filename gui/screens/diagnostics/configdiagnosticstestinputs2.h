@@ -4,8 +4,7 @@
 // signal, refreshed every 100 ms while the core is in test mode.
 #include "diagnosticstestpage.h"
 
-class KestromPushButton;
-class QLabel;
+#include <cstdint>
 
 namespace ToolsViewWidgets {
 
@@ -19,21 +18,16 @@ signals:
     void nextPage();
 
 public slots:
-    void retranslate() override;
-    void showHelp(int row);
     void clearImpCount(int row);
 
 private:
-    enum { FillFlowRow = 0, PressureRow = 1, TankRow = 2, RemoteMasterRow = 3, RowCount = 4 };
-    void refreshValues() override;
+    enum { FillFlowRow = 0, PressureRow = 1, TankRow = 2, RemoteMasterRow = 3 };
     // The fill-flow row only with a fill-flow sensor, as the machine has it now.
     void testShown() override;
+    static QString currentText(uint32_t item);
 
-    KestromPushButton* mLabels[RowCount];
+    KestromPushButton* mFillFlowLabel;
     KestromPushButton* mFillFlowValue;
-    QLabel* mLiqPressSensorValue;
-    QLabel* mTankLevelSensorValue;
-    QLabel* mMasterInputValue;
 };
 
 }  // namespace ToolsViewWidgets

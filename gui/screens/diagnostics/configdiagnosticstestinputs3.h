@@ -3,9 +3,6 @@
 // its section switch, refreshed every 100 ms while the core is in test mode.
 #include "diagnosticstestpage.h"
 
-class KestromPushButton;
-class QLabel;
-
 namespace ToolsViewWidgets {
 
 class ConfigDiagnosticsTestInputs3 : public DiagnosticsTestPage {
@@ -20,17 +17,8 @@ public:
 signals:
     void nextPage();
 
-public slots:
-    void retranslate() override;
-    void showHelp(int row);
-
 private:
-    enum { MasterRow = 0, SectionsRow = 1, RowCount = 2 };
-    void refreshValues() override;
-
-    KestromPushButton* mLabels[RowCount];
-    QLabel* mMasterInputValue;
-    QLabel* mSectionSwitchesValue;
+    enum { MasterRow = 0, SectionsRow = 1 };
 };
 
 }  // namespace ToolsViewWidgets

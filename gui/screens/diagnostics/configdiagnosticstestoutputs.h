@@ -24,24 +24,22 @@ signals:
     void nextPage();
 
 public slots:
-    void retranslate() override;
     void editLiqValvePwmValue();
     void commitLiqValvePwm(double value);
     void editOnOffState(int row);
     void commitMasterValveOnOffState(int state);
     void commitFillValveOnOffState(int state);
-    void showHelp(int row);
 
 private:
-    enum { DutyRow = 0, MasterRow = 1, FillRow = 2, RowCount = 3 };
-    void refreshValues() override;
+    enum { DutyRow = 0, MasterRow = 1, FillRow = 2 };
+    void retranslateOthers() override;
     // Each test starts with the valve still and both valves closed; the fill
     // valve's row only with automatic filling.
     void testShown() override;
     QString valveText(int state) const;
 
-    KestromPushButton* mLabels[RowCount];
-    KestromPushButton* mValues[RowCount];
+    KestromPushButton* mFillLabel;
+    KestromPushButton* mFillValue;
     NumericKeypadWidget* mKeypad;
     ButtonGridWidget* mGrid;
     KestromPushButton* mOpenOption;

@@ -3,7 +3,6 @@
 #include "buttongridwidget.h"
 #include "datastore.h"
 #include "diagnosticsresources.h"
-#include "diagnosticsrows.h"
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "guigeometry.h"
@@ -42,19 +41,40 @@ ConfigDiagnosticsTestOutputs2::ConfigDiagnosticsTestOutputs2(QWidget* parent)
     setUpFrame(Place::TestOutputs2, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
 
-    mLabels[NumberRow] =
-        mKit->addLabelButton(NumberRow, this, &ConfigDiagnosticsTestOutputs2::showHelp, ":/images/num_sections.svg");
-    mLabels[StateRow] =
-        mKit->addLabelButton(StateRow, this, &ConfigDiagnosticsTestOutputs2::showHelp, sectionIcon(Off));
-    mLabels[AllOffRow] = mKit->addLabelButton(AllOffRow, this, &ConfigDiagnosticsTestOutputs2::showHelp);
-    static const char* const kValueNames[RowCount] = {"m_sectionNumberValue", "m_sectionStateValue",
-                                                      "m_allSectionsOffValue"};
-    for (int row = 0; row < RowCount; ++row)
-        mValues[row] = DiagnosticsRows::addValueButton(mKit, row, kValueNames[row]);
-    connect(mValues[NumberRow], &KestromPushButton::takeAction, this,
-            &ConfigDiagnosticsTestOutputs2::editSectionNumber);
-    connect(mValues[StateRow], &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::editSectionState);
-    connect(mValues[AllOffRow], &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::setAllSections);
+    describeRow(NumberRow,
+                {[this] { return tr("Section Number", "setting label"); },
+                 [this] {
+                     SettingPageKit::showHelp(tr("Section Number", "definition header"),
+                                              tr("Selects the section number. Sections are numbered from left to "
+                                                 "right while facing in the machine's forward direction.",
+                                                 "Section Number definition"));
+                 }},
+                ":/images/num_sections.svg");
+    mStateLabel = describeRow(StateRow,
+                              {[this] { return tr("Section Valve State", "setting label"); },
+                               [this] {
+                                   SettingPageKit::showHelp(tr("Section Valve State", "definition header"),
+                                                            tr("Sets if the selected section valve is on or off.",
+                                                               "Section Valve State definition"));
+                               }},
+                              sectionIcon(Off));
+    describeRow(AllOffRow,
+                {[this] { return tr("All Sections Off", "setting label"); },
+                 [this] {
+                     SettingPageKit::showHelp(tr("All Sections Off", "definition header"),
+                                              tr("Sets all section valves to \"Off\".", "All Sections Off definition"));
+                 }},
+                SettingPageKit::DefaultHelpIcon);
+    KestromPushButton* number =
+        addValueButton(NumberRow, "m_sectionNumberValue", [this] { return QString::number(mSelected + 1); });
+    KestromPushButton* state = addValueButton(StateRow, "m_sectionStateValue", [this] {
+        return mSectionStates[static_cast<size_t>(mSelected)] == On ? tr("On", "button") : tr("Off", "button");
+    });
+    KestromPushButton* allOff =
+        addValueButton(AllOffRow, "m_allSectionsOffValue", [this] { return tr("Off", "button"); });
+    connect(number, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::editSectionNumber);
+    connect(state, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::editSectionState);
+    connect(allOff, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::setAllSections);
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(20);
 
@@ -79,23 +99,16 @@ ConfigDiagnosticsTestOutputs2::ConfigDiagnosticsTestOutputs2(QWidget* parent)
 
 ConfigDiagnosticsTestOutputs2::~ConfigDiagnosticsTestOutputs2() = default;
 
-void ConfigDiagnosticsTestOutputs2::retranslate()
+void ConfigDiagnosticsTestOutputs2::retranslateOthers()
 {
-    mLabels[NumberRow]->setText(tr("Section Number", "setting label"));
-    mLabels[StateRow]->setText(tr("Section Valve State", "setting label"));
-    mLabels[AllOffRow]->setText(tr("All Sections Off", "setting label"));
     mOnOption->setText(tr("On", "small button"));
     mOffOption->setText(tr("Off", "small button"));
-    refreshValues();
 }
 
 void ConfigDiagnosticsTestOutputs2::refreshValues()
 {
-    const int state = mSectionStates[static_cast<size_t>(mSelected)];
-    mValues[NumberRow]->setText(QString::number(mSelected + 1));
-    mValues[StateRow]->setText(state == On ? tr("On", "button") : tr("Off", "button"));
-    mLabels[StateRow]->setSvgIcon(sectionIcon(state), GuiGeometry::iconSize50());
-    mValues[AllOffRow]->setText(tr("Off", "button"));
+    DiagnosticsTestPage::refreshValues();
+    mStateLabel->setSvgIcon(sectionIcon(mSectionStates[static_cast<size_t>(mSelected)]), GuiGeometry::iconSize50());
 }
 
 void ConfigDiagnosticsTestOutputs2::updateNoOfSections()
@@ -161,30 +174,6 @@ void ConfigDiagnosticsTestOutputs2::setAllSections()
         processEvent(EV_DIAG_SECTION_OFF, static_cast<uint32_t>(n));
     }
     refreshValues();
-}
-
-void ConfigDiagnosticsTestOutputs2::showHelp(int row)
-{
-    switch (row) {
-    case NumberRow:
-        SettingPageKit::showHelp(tr("Section Number", "definition header"),
-                                 tr("Selects the section number. Sections are numbered from left to right while "
-                                    "facing in the machine's forward direction.",
-                                    "Section Number definition"));
-        break;
-    case StateRow:
-        SettingPageKit::showHelp(
-            tr("Section Valve State", "definition header"),
-            tr("Sets if the selected section valve is on or off.", "Section Valve State definition"));
-        break;
-    case AllOffRow:
-        SettingPageKit::showHelp(tr("All Sections Off", "definition header"),
-                                 tr("Sets all section valves to \"Off\".", "All Sections Off definition"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
 }
 
 void ConfigDiagnosticsTestOutputs2::testShown()

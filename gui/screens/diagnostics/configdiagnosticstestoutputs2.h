@@ -31,24 +31,23 @@ signals:
     void nextPage();
 
 public slots:
-    void retranslate() override;
     void editSectionNumber();
     void commitSectionNumber(int index);
     void editSectionState();
     void commitSectionState(int state);
     void setAllSections();
-    void showHelp(int row);
     void updateButtonSectionStates();
     void updateNoOfSections();
 
 private:
-    enum { NumberRow = 0, StateRow = 1, AllOffRow = 2, RowCount = 3 };
+    enum { NumberRow = 0, StateRow = 1, AllOffRow = 2 };
+    void retranslateOthers() override;
+    // The kept values and the state row's picture of the selected section.
     void refreshValues() override;
     // Each test starts with every section off and section 1 selected.
     void testShown() override;
 
-    KestromPushButton* mLabels[RowCount];
-    KestromPushButton* mValues[RowCount];
+    KestromPushButton* mStateLabel;
     ButtonGridWidget* mSectionGrid;
     ButtonGridWidget* mStateGrid;
     KestromPushButton* mOnOption;
