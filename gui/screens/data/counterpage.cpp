@@ -6,7 +6,8 @@
 
 namespace ToolsViewWidgets {
 
-CounterPage::CounterPage(QWidget* parent) : WidgetTimedFocusUpdateQt(parent) { }
+CounterPage::CounterPage(QWidget* parent) : WidgetTimedFocusUpdateQt(parent)
+{ }
 
 void CounterPage::setUpFrame(Place place)
 {

@@ -9,8 +9,7 @@
 
 namespace ToolsViewWidgets {
 
-void showCounters(QLabel* area, QLabel* amount, QLabel* time, const CounterFormats& formats,
-                  const CounterItems& items)
+void showCounters(QLabel* area, QLabel* amount, QLabel* time, const CounterFormats& formats, const CounterItems& items)
 {
     const uint32_t system = unitGetSystem();
     const bool turf = datastoreGetBool(DS_TURF_UNITS) != 0;
@@ -18,10 +17,10 @@ void showCounters(QLabel* area, QLabel* amount, QLabel* time, const CounterForma
     area->setText(CounterTexts::valueText(
         formats.area, CounterTexts::areaValue(datastoreGetUint32(items.area), items.areaQuantity, turf), 2,
         CounterTexts::areaUnit(formats.words, system, turf)));
-    amount->setText(CounterTexts::valueText(formats.amount,
-                                            CounterTexts::amountValue(datastoreGetUint32(items.volume),
-                                                                      items.volumeQuantity, items.massQuantity, nh3),
-                                            0, CounterTexts::amountUnit(formats.words, system, nh3)));
+    amount->setText(CounterTexts::valueText(
+        formats.amount,
+        CounterTexts::amountValue(datastoreGetUint32(items.volume), items.volumeQuantity, items.massQuantity, nh3), 0,
+        CounterTexts::amountUnit(formats.words, system, nh3)));
     time->setText(CounterTexts::timeText(formats.time, datastoreGetUint32(items.time)));
 }
 

@@ -34,8 +34,7 @@ struct CounterFormats {
 
 // Area (two decimals), amount (none) and time of the items, in the unit
 // system, turf and NH3 flags in force.
-void showCounters(QLabel* area, QLabel* amount, QLabel* time, const CounterFormats& formats,
-                  const CounterItems& items);
+void showCounters(QLabel* area, QLabel* amount, QLabel* time, const CounterFormats& formats, const CounterItems& items);
 
 class CounterRows {
 public:
