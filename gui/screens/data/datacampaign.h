@@ -3,51 +3,32 @@
 // jobs of the season, refreshed every 100 ms while shown, and cleared on the
 // operator's confirmation (the core clears them on EV_CLEAR_CAMPAIGN_COUNTERS).
 // Index 2 of the data menu's page stack.
-#include "countertexts.h"
-#include "widgettimedfocusupdateqt.h"
+#include "counterpage.h"
+#include "counterrows.h"
 
 class CPopupQuery;
 class KestromPushButton;
-class QLabel;
 
 namespace ToolsViewWidgets {
 
-class SettingPageKit;
-
-class DataCampaign : public WidgetTimedFocusUpdateQt {
+class DataCampaign : public CounterPage {
     Q_OBJECT
 public:
     explicit DataCampaign(QWidget* parent = nullptr);
 
-    void timedUpdate() override;
-
-signals:
-    void goBack();
-    void ShowHomeView(int id);
-    void nextPage();
-
 public slots:
-    void retranslate();
+    void retranslate() override;
     void showHelp(int id);
     void clearCounters();
-    void handleButtonBarPressed(int id);
     void ResponseYesNoClicked(CPopupQuery* query, int code);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
+    enum { ClearRow = CounterRows::RowCount };
     CounterUnitWords unitWords() const;
-    void refreshValues();
+    void refreshValues() override;
 
-    SettingPageKit* mKit;
-    KestromPushButton* mAreaLabel;
-    KestromPushButton* mVolumeLabel;
-    KestromPushButton* mTimeLabel;
+    CounterRows mRows;
     KestromPushButton* mClearLabel;
-    QLabel* mAreaValue;
-    QLabel* mVolumeValue;
-    QLabel* mTimeValue;
     KestromPushButton* mClearButton;
 };
 

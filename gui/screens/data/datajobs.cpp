@@ -1,6 +1,7 @@
 #include "datajobs.h"
 
 #include "counterlabel.h"
+#include "counterrows.h"
 #include "cpopupquery.h"
 #include "datastore.h"
 #include "dscatalogue.h"
@@ -8,6 +9,7 @@
 #include "eventqueue.h"
 #include "eventsignals.h"
 #include "guigeometry.h"
+#include "iconbutton.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "settingpagekit.h"
@@ -16,7 +18,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QShowEvent>
+#include <QVariant>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -25,24 +27,12 @@ namespace {
 
 constexpr int kJobCount = 10;
 
-KestromPushButton* makeIconButton(QWidget* parent, const char* objectName, const char* icon)
-{
-    KestromPushButton* button = new KestromPushButton(parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setMinimumSize(GuiGeometry::settingButtonSize());
-    button->setSvgIcon(icon, GuiGeometry::iconSize50());
-    return button;
-}
-
 }  // namespace
 
-DataJobs::DataJobs(QWidget* parent) : WidgetTimedFocusUpdateQt(parent), mKit(new SettingPageKit(this))
+DataJobs::DataJobs(QWidget* parent) : CounterPage(parent)
 {
     setObjectName(QStringLiteral("DataJobs"));
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->setNavigation<Navigation::BackHome>(this);
-    mKit->setPlace(Place::DataJobs);
-    mKit->retranslateWith(this, &DataJobs::retranslate);
+    setUpFrame(Place::DataJobs);
 
     mJobButton = new KestromPushButton(this);
     mJobButton->setObjectName(QStringLiteral("m_jobNumberButton"));
@@ -91,44 +81,25 @@ CounterUnitWords DataJobs::unitWords() const
             tr("ft", "abbr. for feet")};
 }
 
-void DataJobs::refreshJobButton()
-{
-    mJobButton->setText(tr("Job Number %1", "button. %1 is the current job number")
-                            .arg(static_cast<uint32_t>(datastoreGetUint16(DS_ACTIVE_JOB_NUMBER)) + 1U));
-}
-
 void DataJobs::refreshValues()
 {
+    const uint32_t job = datastoreGetUint16(DS_ACTIVE_JOB_NUMBER);
+    mJobButton->setText(tr("Job Number %1", "button. %1 is the current job number").arg(job + 1U));
+    mStartValue->setText(CounterTexts::storedJobStartText(job));
     const CounterUnitWords words = unitWords();
-    const uint32_t system = unitGetSystem();
-    const bool turf = datastoreGetBool(DS_TURF_UNITS) != 0;
-    const bool nh3 = datastoreGetBool(DS_NH3_MODE) != 0;
-    mStartValue->setText(CounterTexts::storedJobStartText(datastoreGetUint16(DS_ACTIVE_JOB_NUMBER)));
-    mAreaValue->setText(
-        CounterTexts::valueText(tr("%L1 %2", "Area, %1 is the value and %2 is the unit"),
-                                CounterTexts::areaValue(datastoreGetUint32(DS_JOB_AREA), UQ_JOB_AREA, turf), 2,
-                                CounterTexts::areaUnit(words, system, turf)));
-    mAmountValue->setText(CounterTexts::valueText(
-        tr("%L1 %2", "Volume, %1 is the value and %2 is the unit"),
-        CounterTexts::amountValue(datastoreGetUint32(DS_JOB_VOLUME), UQ_JOB_VOLUME, UQ_JOB_MASS, nh3), 0,
-        CounterTexts::amountUnit(words, system, nh3)));
+    showCounters(mAreaValue, mAmountValue, mTimeValue,
+                 {words, tr("%L1 %2", "Area, %1 is the value and %2 is the unit"),
+                  tr("%L1 %2", "Volume, %1 is the value and %2 is the unit"),
+                  tr("%1h %2m", "Working Time, %1 is hours and %2 is the minutes")},
+                 {DS_JOB_AREA, DS_JOB_VOLUME, DS_JOB_TIME, UQ_JOB_AREA, UQ_JOB_VOLUME, UQ_JOB_MASS});
     mDistanceValue->setText(
         CounterTexts::valueText(tr("%L1 %2", "Distance, %1 is the value and %2 is the unit"),
                                 CounterTexts::quantityValue(datastoreGetUint32(DS_JOB_DISTANCE), UQ_JOB_DISTANCE), 0,
-                                CounterTexts::distanceUnit(words, system)));
-    mTimeValue->setText(CounterTexts::timeText(tr("%1h %2m", "Working Time, %1 is hours and %2 is the minutes"),
-                                               datastoreGetUint32(DS_JOB_TIME)));
-}
-
-void DataJobs::timedUpdate()
-{
-    refreshValues();
-    refreshJobButton();
+                                CounterTexts::distanceUnit(words, unitGetSystem())));
 }
 
 void DataJobs::retranslate()
 {
-    refreshJobButton();
     refreshValues();
 }
 
@@ -150,7 +121,6 @@ void DataJobs::commitJobNumber(double value)
     // active on the request's change event, which every write posts.
     if (value != 0.0)
         datastoreSetUint16(DS_JOB_NUMBER_REQUEST, static_cast<uint16_t>(static_cast<uint32_t>(value) - 1U));
-    refreshJobButton();
     refreshValues();
 }
 
@@ -180,11 +150,6 @@ void DataJobs::showHelp(int id)
         SettingPageKit::showHelp(QString(), QString());
 }
 
-void DataJobs::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
-}
-
 void DataJobs::ResponseYesNoClicked(CPopupQuery*, int code)
 {
     if (code == 1)
@@ -199,15 +164,6 @@ void DataJobs::JobDataSaved(bool ok)
     else
         SettingPageKit::showResult(tr("Job Data Not Saved", "definition header"),
                                    tr("An error occurred while save the job data.", "Job Data Not Saved definition"));
-}
-
-void DataJobs::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (SettingPageKit::programCaused(event)) {
-        refreshValues();
-        refreshJobButton();
-    }
 }
 
 }  // namespace ToolsViewWidgets

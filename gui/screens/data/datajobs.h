@@ -4,8 +4,8 @@
 // working time every 100 ms while shown, clears its counters on the operator's
 // confirmation and asks the core for its PDF report on the USB stick. Index 1
 // of the data menu's page stack.
+#include "counterpage.h"
 #include "countertexts.h"
-#include "widgettimedfocusupdateqt.h"
 
 class CPopupQuery;
 class KestromPushButton;
@@ -14,40 +14,26 @@ class QLabel;
 
 namespace ToolsViewWidgets {
 
-class SettingPageKit;
-
-class DataJobs : public WidgetTimedFocusUpdateQt {
+class DataJobs : public CounterPage {
     Q_OBJECT
 public:
     explicit DataJobs(QWidget* parent = nullptr);
 
-    void timedUpdate() override;
-
-signals:
-    void goBack();
-    void ShowHomeView(int id);
-    void nextPage();
-
 public slots:
-    void retranslate();
+    void retranslate() override;
     void editJobNumber();
     void commitJobNumber(double value);
     void clearJobData();
     void saveJobData();
     void showHelp(int id);
-    void handleButtonBarPressed(int id);
     void ResponseYesNoClicked(CPopupQuery* query, int code);
     void JobDataSaved(bool ok);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     CounterUnitWords unitWords() const;
-    void refreshJobButton();
-    void refreshValues();
+    // The job button and the active job's counters.
+    void refreshValues() override;
 
-    SettingPageKit* mKit;
     KestromPushButton* mJobButton;
     NumericKeypadWidget* mKeypad;
     QLabel* mStartValue;

@@ -3,23 +3,30 @@
 #include "alarmlogger.h"
 #include "eventsignals.h"
 #include "logworker.h"
-#include "settingpagekit.h"
 
 #include <QHeaderView>
 #include <QTableView>
 
-#include <cstdio>
-
 namespace ToolsViewWidgets {
 
-DataLogAlarms::DataLogAlarms(QWidget* parent) : DataLogView(parent)
+namespace {
+
+// The file the worker writes, wherever it was told to keep its logs.
+QString alarmLogPath()
+{
+    LogWorker* worker = alarmLogWorker();
+    return worker != nullptr ? QString::fromStdString(worker->readablePath()) : QString();
+}
+
+}  // namespace
+
+DataLogAlarms::DataLogAlarms(QWidget* parent)
+    : DataLogView(parent, {&alarmLogPath, &alarmLogSetFlag, "alarm", &DataLogAlarms::cellsOfLine})
 {
     setObjectName(QStringLiteral("DataLogAlarms"));
-    kit()->setPlace(Place::AlarmLog);
+    setUpTable(Place::AlarmLog);
     connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventAlarmLogDataSaved, this,
             &DataLogAlarms::populateListWidget);
-    retranslate();
-    sizeColumns();
 }
 
 QStringList DataLogAlarms::cellsOfLine(const QString& line)
@@ -29,22 +36,10 @@ QStringList DataLogAlarms::cellsOfLine(const QString& line)
             logCell(logField(fields, 3), -10)};
 }
 
-QString DataLogAlarms::logPath() const
-{
-    // The file the worker writes, wherever it was told to keep its logs.
-    LogWorker* worker = alarmLogWorker();
-    return worker != nullptr ? QString::fromStdString(worker->readablePath()) : QString();
-}
-
 QStringList DataLogAlarms::headerTexts() const
 {
     return {tr("Alarm ID", "Extended Table header"), tr("Count", "Table header"), tr("Time", "Table header"),
             tr("Date", "Table header")};
-}
-
-QStringList DataLogAlarms::rowCells(const QString& line) const
-{
-    return cellsOfLine(line);
 }
 
 void DataLogAlarms::sizeColumns()
@@ -56,18 +51,6 @@ void DataLogAlarms::sizeColumns()
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
-}
-
-void DataLogAlarms::requestLog()
-{
-    alarmLogSetFlag();
-    std::printf("Create alarm log\n");
-    std::fflush(stdout);
-}
-
-void DataLogAlarms::retranslate()
-{
-    applyHeaderTexts();
 }
 
 }  // namespace ToolsViewWidgets

@@ -2,12 +2,9 @@
 
 #include "eventsignals.h"
 #include "pressurelogger.h"
-#include "settingpagekit.h"
 
 #include <QHeaderView>
 #include <QTableView>
-
-#include <cstdio>
 
 namespace ToolsViewWidgets {
 
@@ -15,16 +12,21 @@ namespace {
 
 const int kCellWidth = 17;
 
+// The file the worker writes, wherever it was told to keep its logs.
+QString pressureLogPath()
+{
+    return QString::fromLocal8Bit(pressureLogReadablePath());
+}
+
 }  // namespace
 
-DataLogPressure::DataLogPressure(QWidget* parent) : DataLogView(parent)
+DataLogPressure::DataLogPressure(QWidget* parent)
+    : DataLogView(parent, {&pressureLogPath, &pressureLogSetFlag, "pressure", &DataLogPressure::cellsOfLine})
 {
     setObjectName(QStringLiteral("DataLogPressure"));
-    kit()->setPlace(Place::PressureLog);
+    setUpTable(Place::PressureLog);
     connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventPressureLogDataSaved, this,
             &DataLogPressure::populateListWidget);
-    retranslate();
-    sizeColumns();
 }
 
 QStringList DataLogPressure::cellsOfLine(const QString& line)
@@ -36,37 +38,14 @@ QStringList DataLogPressure::cellsOfLine(const QString& line)
             logCell(date, kCellWidth)};
 }
 
-QString DataLogPressure::logPath() const
-{
-    // The file the worker writes, wherever it was told to keep its logs.
-    return QString::fromLocal8Bit(pressureLogReadablePath());
-}
-
 QStringList DataLogPressure::headerTexts() const
 {
     return {tr("Pressure", "Extended Table header"), tr("Time", "Table header"), tr("Date", "Table header")};
 }
 
-QStringList DataLogPressure::rowCells(const QString& line) const
-{
-    return cellsOfLine(line);
-}
-
 void DataLogPressure::sizeColumns()
 {
     table()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-}
-
-void DataLogPressure::requestLog()
-{
-    pressureLogSetFlag();
-    std::printf("Create pressure log\n");
-    std::fflush(stdout);
-}
-
-void DataLogPressure::retranslate()
-{
-    applyHeaderTexts();
 }
 
 }  // namespace ToolsViewWidgets

@@ -17,12 +17,8 @@ public:
     static QStringList cellsOfLine(const QString& line);
 
 protected:
-    QString logPath() const override;
     QStringList headerTexts() const override;
-    QStringList rowCells(const QString& line) const override;
     void sizeColumns() override;
-    void requestLog() override;
-    void retranslate() override;
 };
 
 }  // namespace ToolsViewWidgets

@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QTextStream>
 
+#include <cstdio>
+
 namespace ToolsViewWidgets {
 
 QString logField(const QStringList& fields, int i)
@@ -25,11 +27,12 @@ QString logCell(const QString& field, int width)
     return field.isEmpty() ? QString() : QStringLiteral("%1").arg(field, width);
 }
 
-DataLogView::DataLogView(QWidget* parent) : QWidget(parent), mKit(new SettingPageKit(this)), mTable(new QTableView)
+DataLogView::DataLogView(QWidget* parent, const LogSource& source)
+    : QWidget(parent), mSource(source), mKit(new SettingPageKit(this)), mTable(new QTableView)
 {
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
-    mKit->retranslateWith(this, &DataLogView::retranslate);
+    mKit->retranslateWith(this, &DataLogView::applyHeaderTexts);
 
     mTable->setObjectName(QStringLiteral("m_logTable"));
     mTable->setContentsMargins(10, 10, 10, 10);
@@ -54,9 +57,16 @@ DataLogView::DataLogView(QWidget* parent) : QWidget(parent), mKit(new SettingPag
     mTable->verticalHeader()->hide();
 }
 
+void DataLogView::setUpTable(Place place)
+{
+    mKit->setPlace(place);
+    applyHeaderTexts();
+    sizeColumns();
+}
+
 void DataLogView::populateListWidget()
 {
-    QFile file(logPath());
+    QFile file(mSource.path());
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
 
@@ -64,7 +74,7 @@ void DataLogView::populateListWidget()
     QTextStream stream(&file);
     int row = 0;
     while (!stream.atEnd()) {
-        const QStringList cells = rowCells(stream.readLine());
+        const QStringList cells = mSource.cells(stream.readLine());
         for (int column = 0; column < cells.size(); ++column)
             model->setItem(row, column, new QStandardItem(cells.at(column)));
         // An empty line still makes its (empty) row.
@@ -110,8 +120,11 @@ void DataLogView::handleButtonBarPressed(int id)
 void DataLogView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (SettingPageKit::programCaused(event))
-        requestLog();
+    if (!SettingPageKit::programCaused(event))
+        return;
+    mSource.request();
+    std::printf("Create %s log\n", mSource.name);
+    std::fflush(stdout);
 }
 
 }  // namespace ToolsViewWidgets

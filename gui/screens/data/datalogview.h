@@ -10,8 +10,10 @@
 // it in the table and deletes the previous one (and the selection model the
 // table made for it), so a console that shows its logs all season does not grow.
 //
-// A viewer derives from this class and gives the path, the header texts, the
-// cells of one line, the column sizing and the request to its worker.
+// A viewer derives from this class, names its log (LogSource) and gives the
+// header texts and the column sizing.
+#include "pathway.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -22,10 +24,22 @@ namespace ToolsViewWidgets {
 
 class SettingPageKit;
 
+// A viewer's log and its worker.
+struct LogSource {
+    // The readable log as the worker reports it; empty while there is no worker.
+    QString (*path)();
+    // Asks the worker to write the readable log.
+    void (*request)();
+    // Said on the console with each request: "Create <name> log".
+    const char* name;
+    // The table's cells of one line of the log.
+    QStringList (*cells)(const QString& line);
+};
+
 class DataLogView : public QWidget {
     Q_OBJECT
 public:
-    explicit DataLogView(QWidget* parent = nullptr);
+    DataLogView(QWidget* parent, const LogSource& source);
 
     QTableView* table() const { return mTable; }
     QStandardItemModel* model() const { return mModel; }
@@ -39,18 +53,15 @@ public slots:
     void handleButtonBarPressed(int id);
 
 protected:
-    // The readable log as the worker reports it; empty while there is no worker.
-    virtual QString logPath() const = 0;
+    // The header texts in the viewer's language.
     virtual QStringList headerTexts() const = 0;
-    virtual QStringList rowCells(const QString& line) const = 0;
     // Column widths once the table holds a new model.
     virtual void sizeColumns() = 0;
-    // Asks the worker to write the readable log (and says so on the console).
-    virtual void requestLog() = 0;
-    // Sets the header texts in the viewer's language.
-    virtual void retranslate() = 0;
 
-    SettingPageKit* kit() const { return mKit; }
+    // The pathway of the viewer's place, the headers and the columns; called
+    // in the viewer's constructor, so that the pathway takes the viewer's own
+    // translation context.
+    void setUpTable(Place place);
     // Puts the translated header texts on the current model.
     void applyHeaderTexts();
 
@@ -59,6 +70,7 @@ protected:
 private:
     void replaceModel(QStandardItemModel* model);
 
+    const LogSource mSource;
     SettingPageKit* mKit;
     QTableView* mTable;
     QStandardItemModel* mModel = nullptr;

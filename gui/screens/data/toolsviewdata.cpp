@@ -7,7 +7,7 @@
 #include "eventids.h"
 #include "eventqueue.h"
 #include "eventsignals.h"
-#include "guigeometry.h"
+#include "iconbutton.h"
 #include "kestrompushbutton.h"
 #include "pagemenu.h"
 
@@ -35,10 +35,7 @@ ToolsViewData::ToolsViewData(QWidget* parent) : QWidget(parent)
     mJobsButton = mMenu->addButton(mJobsIndex, "m_jobsButton");
     mCampaignButton = mMenu->addButton(mCampaignIndex, "m_campaignButton");
     mTotalsButton = mMenu->addButton(mTotalsIndex, "m_totalsButton");
-    mSaveCsvButton = new KestromPushButton(mMenu->topPage());
-    mSaveCsvButton->setObjectName(QStringLiteral("m_saveCsvButton"));
-    mSaveCsvButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mSaveCsvButton->setSvgIcon(":/images/save_csv.svg", GuiGeometry::iconSize50());
+    mSaveCsvButton = makeIconButton(mMenu->topPage(), "m_saveCsvButton", ":/images/save_csv.svg");
     connect(mSaveCsvButton, &KestromPushButton::takeAction, this, &ToolsViewData::saveCsvData);
     mKit->addUsbButton(mSaveCsvButton);
     connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventTripCntCsvSaved, this,

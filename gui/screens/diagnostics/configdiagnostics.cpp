@@ -12,7 +12,7 @@
 #include "eventids.h"
 #include "eventqueue.h"
 #include "eventsignals.h"
-#include "guigeometry.h"
+#include "iconbutton.h"
 #include "kestrompushbutton.h"
 #include "pagemenu.h"
 
@@ -20,27 +20,6 @@
 #include <QStackedWidget>
 
 namespace ToolsViewWidgets {
-
-namespace {
-
-KestromPushButton* makePageButton(int id, QWidget* parent, const char* objectName)
-{
-    KestromPushButton* button = new KestromPushButton(id, parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setMinimumSize(GuiGeometry::menuButtonSize());
-    return button;
-}
-
-KestromPushButton* makeSaveButton(QWidget* parent, const char* objectName, const char* icon)
-{
-    KestromPushButton* button = new KestromPushButton(parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setMinimumSize(GuiGeometry::settingButtonSize());
-    button->setSvgIcon(icon, GuiGeometry::iconSize50());
-    return button;
-}
-
-}  // namespace
 
 ConfigDiagnostics::ConfigDiagnostics(QWidget* parent) : QWidget(parent)
 {
@@ -73,18 +52,15 @@ ConfigDiagnostics::ConfigDiagnostics(QWidget* parent) : QWidget(parent)
     mMenu->addChain(mInputs, mInputs2, mInputs3);
     mMenu->addChain(mOutputs, mOutputs2);
 
-    QWidget* top = mMenu->topPage();
-    mTestInputsButton = makePageButton(inputsIndex, top, "m_testInputsButton");
-    mTestOutputsButton = makePageButton(outputsIndex, top, "m_testOutputsButton");
-    mTestSectrixButton = makePageButton(sectrixIndex, top, "m_testSectrixButton");
-    mPressureLogButton = makePageButton(pressureLogIndex, top, "m_pressureLogButton");
-    mAlarmLogButton = makePageButton(alarmLogIndex, top, "m_alarmLogButton");
-    for (KestromPushButton* button :
-         {mTestInputsButton, mTestOutputsButton, mTestSectrixButton, mPressureLogButton, mAlarmLogButton})
-        connect(button, &KestromPushButton::takeAction, mMenu->stack(), &QStackedWidget::setCurrentIndex);
+    mTestInputsButton = mMenu->addButton(inputsIndex, "m_testInputsButton");
+    mTestOutputsButton = mMenu->addButton(outputsIndex, "m_testOutputsButton");
+    mTestSectrixButton = mMenu->addButton(sectrixIndex, "m_testSectrixButton");
+    mPressureLogButton = mMenu->addButton(pressureLogIndex, "m_pressureLogButton");
+    mAlarmLogButton = mMenu->addButton(alarmLogIndex, "m_alarmLogButton");
 
-    mSavePressureLogButton = makeSaveButton(top, "m_savePressureLogButton", ":/images/save_pdf.svg");
-    mSaveAlarmLogButton = makeSaveButton(top, "m_saveAlarmLogButton", ":/images/save_log.svg");
+    QWidget* top = mMenu->topPage();
+    mSavePressureLogButton = makeIconButton(top, "m_savePressureLogButton", ":/images/save_pdf.svg");
+    mSaveAlarmLogButton = makeIconButton(top, "m_saveAlarmLogButton", ":/images/save_log.svg");
     mKit->addUsbButton(mSavePressureLogButton);
     mKit->addUsbButton(mSaveAlarmLogButton);
     connect(mSaveAlarmLogButton, &KestromPushButton::takeAction, this, &ConfigDiagnostics::saveLogData);

@@ -2,44 +2,29 @@
 // Test Inputs (1): the pulse counts of the implement wheel, tractor wheel and
 // flow sensors and the supply voltage, refreshed every 100 ms while the core
 // is in test mode. Pressing a count restarts every test count at 0.
-#include "widgettimedfocusupdateqt.h"
+#include "diagnosticstestpage.h"
 
-class KestromPushButton;
+#include <cstdint>
 
 namespace ToolsViewWidgets {
 
-class SettingPageKit;
-
-class ConfigDiagnosticsTestInputs : public WidgetTimedFocusUpdateQt {
+class ConfigDiagnosticsTestInputs : public DiagnosticsTestPage {
     Q_OBJECT
 public:
     explicit ConfigDiagnosticsTestInputs(QWidget* parent = nullptr);
     ~ConfigDiagnosticsTestInputs() override;
 
-    void timedUpdate() override;
-
 signals:
-    void goBack();
-    void ShowHomeView(int id);
     void nextPage();
 
 public slots:
-    void retranslate();
-    void showHelp(int row);
     void clearImpCount(int row);
-    void handleButtonBarPressed(int id);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    enum { ImplementRow = 0, TractorRow = 1, SupplyRow = 2, FlowRow = 3, RowCount = 4 };
-    void refreshValues();
-
-    SettingPageKit* mKit;
-    KestromPushButton* mLabels[RowCount];
-    KestromPushButton* mValues[RowCount];
+    enum { ImplementRow = 0, TractorRow = 1, SupplyRow = 2, FlowRow = 3 };
+    // A pulse row: its count, its help, a touch restarts every count.
+    void addPulseRow(int row, RowDescription description, const char* valueName, uint32_t countItem);
+    QString sensorHelp() const;
 };
 
 }  // namespace ToolsViewWidgets

@@ -1,7 +1,6 @@
 #include "configdiagnosticstestinputs2.h"
 
 #include "datastore.h"
-#include "diagnosticsrows.h"
 #include "diagnosticstexts.h"
 #include "dscatalogue.h"
 #include "eventids.h"
@@ -10,29 +9,58 @@
 #include "kestrompushbutton.h"
 #include "settingpagekit.h"
 
-#include <QHideEvent>
-#include <QShowEvent>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
 
-ConfigDiagnosticsTestInputs2::ConfigDiagnosticsTestInputs2(QWidget* parent) : WidgetTimedFocusUpdateQt(parent)
+ConfigDiagnosticsTestInputs2::ConfigDiagnosticsTestInputs2(QWidget* parent) : DiagnosticsTestPage(parent, Test::Inputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestInputs2"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, true, true);
+    setUpFrame(Place::TestInputs2, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
-    mKit->setPlace(Place::TestInputs2);
-    mKit->retranslateWith(this, &ConfigDiagnosticsTestInputs2::retranslate);
 
-    for (int row = 0; row < RowCount; ++row)
-        mLabels[row] = mKit->addLabelButton(row, this, &ConfigDiagnosticsTestInputs2::showHelp, nullptr);
-    mFillFlowValue = DiagnosticsRows::addValueButton(mKit, FillFlowRow, "m_fillFlowSensorValue");
+    mFillFlowLabel =
+        describeRow(FillFlowRow, {[this] { return tr("Fill Flow Sensor", "setting label"); },
+                                  [this] {
+                                      SettingPageKit::showHelp(
+                                          tr("Fill Flow Sensor", "definition header"),
+                                          tr("Test the sensor by activating it and watching the pulse count "
+                                             "increase.\nTo reset all Test Input pulse counts to 0, press pulse "
+                                             "value.",
+                                             "Fill Flow Sensor definition"));
+                                  }});
+    describeRow(PressureRow,
+                {[this] { return tr("Liquid Pressure Sensor", "setting label"); },
+                 [this] {
+                     SettingPageKit::showHelp(tr("Liquid Pressure Sensor", "definition header"),
+                                              tr("Test the sensor by activating it and watching the value increase "
+                                                 "or decrease along with the pressure.",
+                                                 "Liquid Pressure Sensor definition"));
+                 }});
+    describeRow(TankRow, {[this] { return tr("Tank Level Sensor", "setting label"); },
+                          [this] {
+                              SettingPageKit::showHelp(tr("Tank Level Sensor", "definition header"),
+                                                       tr("Test the sensor by activating it and watching the value "
+                                                          "increase or decrease along with the tank level.",
+                                                          "Tank Level Sensor definition"));
+                          }});
+    describeRow(RemoteMasterRow,
+                {[this] { return tr("Remote Master Signal", "setting label"); },
+                 [this] {
+                     SettingPageKit::showHelp(tr("Remote Master Signal", "definition header"),
+                                              tr("Test the signal by pushing the remote master on/off switch. Watch "
+                                                 "that the on/off status is reflected on screen.",
+                                                 "Remote Master Signal definition"));
+                 }});
+    mFillFlowValue = addValueButton(FillFlowRow, "m_fillFlowSensorValue", [this] {
+        return DiagnosticsTexts::pulseText(tr("%1 p", "abbr for pulse, %1 is the value"),
+                                           datastoreGetSint32(DS_TEST_PULSES_C));
+    });
     connect(mFillFlowValue, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestInputs2::clearImpCount);
-    mLiqPressSensorValue = DiagnosticsRows::addValueLabel(mKit, PressureRow, "m_lblLiqPressSensorValue");
-    mTankLevelSensorValue = DiagnosticsRows::addValueLabel(mKit, TankRow, "m_lblTankLevelSensorValue");
-    mMasterInputValue = DiagnosticsRows::addValueLabel(mKit, RemoteMasterRow, "m_lblMasterInputValue");
+    addValueLabel(PressureRow, "m_lblLiqPressSensorValue", [] { return currentText(DS_ANALOG_INPUT_A); });
+    addValueLabel(TankRow, "m_lblTankLevelSensorValue", [] { return currentText(DS_ANALOG_INPUT_B); });
+    addValueLabel(RemoteMasterRow, "m_lblMasterInputValue",
+                  [this] { return io_ifGetDigitalInput(IO_IF_INPUT_REMOTE_MASTER) != 0 ? tr("On") : tr("Off"); });
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(50);
     retranslate();
@@ -40,28 +68,9 @@ ConfigDiagnosticsTestInputs2::ConfigDiagnosticsTestInputs2(QWidget* parent) : Wi
 
 ConfigDiagnosticsTestInputs2::~ConfigDiagnosticsTestInputs2() = default;
 
-void ConfigDiagnosticsTestInputs2::retranslate()
+QString ConfigDiagnosticsTestInputs2::currentText(uint32_t item)
 {
-    mLabels[FillFlowRow]->setText(tr("Fill Flow Sensor", "setting label"));
-    mLabels[PressureRow]->setText(tr("Liquid Pressure Sensor", "setting label"));
-    mLabels[TankRow]->setText(tr("Tank Level Sensor", "setting label"));
-    mLabels[RemoteMasterRow]->setText(tr("Remote Master Signal", "setting label"));
-    refreshValues();
-}
-
-void ConfigDiagnosticsTestInputs2::refreshValues()
-{
-    mFillFlowValue->setText(DiagnosticsTexts::pulseText(tr("%1 p", "abbr for pulse, %1 is the value"),
-                                                        datastoreGetSint32(DS_TEST_PULSES_C)));
-    const QString current = tr("%L1 mA");
-    mLiqPressSensorValue->setText(DiagnosticsTexts::currentText(current, datastoreGetUint16(DS_ANALOG_INPUT_A)));
-    mTankLevelSensorValue->setText(DiagnosticsTexts::currentText(current, datastoreGetUint16(DS_ANALOG_INPUT_B)));
-    mMasterInputValue->setText(io_ifGetDigitalInput(IO_IF_INPUT_REMOTE_MASTER) != 0 ? tr("On") : tr("Off"));
-}
-
-void ConfigDiagnosticsTestInputs2::timedUpdate()
-{
-    refreshValues();
+    return DiagnosticsTexts::currentText(tr("%L1 mA"), datastoreGetUint16(item));
 }
 
 void ConfigDiagnosticsTestInputs2::clearImpCount(int)
@@ -69,62 +78,12 @@ void ConfigDiagnosticsTestInputs2::clearImpCount(int)
     eventPost(EV_OWNER_PERIODIC, EV_DIAG_CLEAR_PULSE_COUNT, 0);
 }
 
-void ConfigDiagnosticsTestInputs2::showHelp(int row)
+void ConfigDiagnosticsTestInputs2::testShown()
 {
-    switch (row) {
-    case FillFlowRow:
-        SettingPageKit::showHelp(tr("Fill Flow Sensor", "definition header"),
-                                 tr("Test the sensor by activating it and watching the pulse count increase.\nTo "
-                                    "reset all Test Input pulse counts to 0, press pulse value.",
-                                    "Fill Flow Sensor definition"));
-        break;
-    case PressureRow:
-        SettingPageKit::showHelp(tr("Liquid Pressure Sensor", "definition header"),
-                                 tr("Test the sensor by activating it and watching the value increase or decrease "
-                                    "along with the pressure.",
-                                    "Liquid Pressure Sensor definition"));
-        break;
-    case TankRow:
-        SettingPageKit::showHelp(tr("Tank Level Sensor", "definition header"),
-                                 tr("Test the sensor by activating it and watching the value increase or decrease "
-                                    "along with the tank level.",
-                                    "Tank Level Sensor definition"));
-        break;
-    case RemoteMasterRow:
-        SettingPageKit::showHelp(tr("Remote Master Signal", "definition header"),
-                                 tr("Test the signal by pushing the remote master on/off switch. Watch that the "
-                                    "on/off status is reflected on screen.",
-                                    "Remote Master Signal definition"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
-}
-
-void ConfigDiagnosticsTestInputs2::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
-}
-
-void ConfigDiagnosticsTestInputs2::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Test);
     const bool fillFlow = datastoreGetBool(DS_FILL_FLOW_SENSOR_PRESENT) != 0;
-    mLabels[FillFlowRow]->setVisible(fillFlow);
+    mFillFlowLabel->setVisible(fillFlow);
     mFillFlowValue->setVisible(fillFlow);
     refreshValues();
-}
-
-void ConfigDiagnosticsTestInputs2::hideEvent(QHideEvent* event)
-{
-    WidgetTimedFocusUpdateQt::hideEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Home);
 }
 
 }  // namespace ToolsViewWidgets

@@ -2,18 +2,14 @@
 
 #include "buttongridwidget.h"
 #include "datastore.h"
-#include "diagnosticsrows.h"
 #include "dscatalogue.h"
 #include "eventids.h"
-#include "eventqueue.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -24,24 +20,45 @@ enum ValveState { Close = 0, Open = 1 };
 
 }  // namespace
 
-ConfigDiagnosticsTestOutputs::ConfigDiagnosticsTestOutputs(QWidget* parent) : WidgetTimedFocusUpdateQt(parent)
+ConfigDiagnosticsTestOutputs::ConfigDiagnosticsTestOutputs(QWidget* parent) : DiagnosticsTestPage(parent, Test::Outputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestOutputs"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, true, true);
+    setUpFrame(Place::TestOutputs1, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
-    mKit->setPlace(Place::TestOutputs1);
-    mKit->retranslateWith(this, &ConfigDiagnosticsTestOutputs::retranslate);
 
-    static const char* const kValueNames[RowCount] = {"m_liqValvePwmValue", "m_masterValveValue", "m_fillValveValue"};
-    for (int row = 0; row < RowCount; ++row) {
-        mLabels[row] = mKit->addLabelButton(row, this, &ConfigDiagnosticsTestOutputs::showHelp, nullptr);
-        mValues[row] = DiagnosticsRows::addValueButton(mKit, row, kValueNames[row]);
-    }
-    connect(mValues[DutyRow], &KestromPushButton::takeAction, this,
-            &ConfigDiagnosticsTestOutputs::editLiqValvePwmValue);
-    connect(mValues[MasterRow], &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs::editOnOffState);
-    connect(mValues[FillRow], &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs::editOnOffState);
+    describeRow(DutyRow, {[this] { return tr("Liquid Valve PWM Duty Cycle", "Settings label"); },
+                          [this] {
+                              SettingPageKit::showHelp(
+                                  tr("Liquid Valve PWM Duty Cycle", "definition header"),
+                                  tr("Value is used to test the regulation valve at different percentages of duty "
+                                     "cycle. 100% equals full speed. Range is -100% through 100%.",
+                                     "Liquid Valve PWM Duty Cycle definition"));
+                          }});
+    KestromPushButton* duty = addValueButton(DutyRow, "m_liqValvePwmValue", [this] {
+        int percent = datastoreGetUint16(DS_TEST_VALVE_PWM) / 10;
+        // A duty of 0 has no sign, whichever way the valve was last driven.
+        if (mDirection == 0)
+            percent = -percent;
+        return SettingPageKit::percentText(tr("%L1%", "%L1 is the value"), percent);
+    });
+    describeRow(MasterRow, {[this] { return tr("Master Valve", "Settings label"); },
+                            [this] {
+                                SettingPageKit::showHelp(
+                                    tr("Master Valve", "definition header"),
+                                    tr("Select if the Master Valve is open or closed.", "Master Valve definition"));
+                            }});
+    KestromPushButton* master =
+        addValueButton(MasterRow, "m_masterValveValue", [this] { return valveText(mMasterValveState); });
+    mFillLabel = describeRow(FillRow, {[this] { return tr("Fill Valve", "Settings label"); },
+                                       [this] {
+                                           SettingPageKit::showHelp(tr("Fill Valve", "definition header"),
+                                                                    tr("Select if the Fill Valve is open or closed.",
+                                                                       "Fill Valve definition"));
+                                       }});
+    mFillValue = addValueButton(FillRow, "m_fillValveValue", [this] { return valveText(mFillValveState); });
+    connect(duty, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs::editLiqValvePwmValue);
+    connect(master, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs::editOnOffState);
+    connect(mFillValue, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs::editOnOffState);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
 
@@ -61,30 +78,15 @@ ConfigDiagnosticsTestOutputs::ConfigDiagnosticsTestOutputs(QWidget* parent) : Wi
 
 ConfigDiagnosticsTestOutputs::~ConfigDiagnosticsTestOutputs() = default;
 
-void ConfigDiagnosticsTestOutputs::retranslate()
+void ConfigDiagnosticsTestOutputs::retranslateOthers()
 {
-    SettingPageKit::setLabelText(mLabels[DutyRow], tr("Liquid Valve PWM Duty Cycle", "Settings label"));
-    mLabels[MasterRow]->setText(tr("Master Valve", "Settings label"));
-    mLabels[FillRow]->setText(tr("Fill Valve", "Settings label"));
     mOpenOption->setText(tr("Open", "small button"));
     mCloseOption->setText(tr("Close", "small button"));
-    refreshValues();
 }
 
 QString ConfigDiagnosticsTestOutputs::valveText(int state) const
 {
     return state == Open ? tr("Open", "button") : tr("Close", "button");
-}
-
-void ConfigDiagnosticsTestOutputs::refreshValues()
-{
-    int duty = datastoreGetUint16(DS_TEST_VALVE_PWM) / 10;
-    // A duty of 0 has no sign, whichever way the valve was last driven.
-    if (mDirection == 0)
-        duty = -duty;
-    mValues[DutyRow]->setText(SettingPageKit::percentText(tr("%L1%", "%L1 is the value"), duty));
-    mValues[MasterRow]->setText(valveText(mMasterValveState));
-    mValues[FillRow]->setText(valveText(mFillValveState));
 }
 
 void ConfigDiagnosticsTestOutputs::editLiqValvePwmValue()
@@ -143,57 +145,15 @@ void ConfigDiagnosticsTestOutputs::commitFillValveOnOffState(int state)
     refreshValues();
 }
 
-void ConfigDiagnosticsTestOutputs::showHelp(int row)
+void ConfigDiagnosticsTestOutputs::testShown()
 {
-    switch (row) {
-    case DutyRow:
-        SettingPageKit::showHelp(tr("Liquid Valve PWM Duty Cycle", "definition header"),
-                                 tr("Value is used to test the regulation valve at different percentages of duty "
-                                    "cycle. 100% equals full speed. Range is -100% through 100%.",
-                                    "Liquid Valve PWM Duty Cycle definition"));
-        break;
-    case MasterRow:
-        SettingPageKit::showHelp(tr("Master Valve", "definition header"),
-                                 tr("Select if the Master Valve is open or closed.", "Master Valve definition"));
-        break;
-    case FillRow:
-        SettingPageKit::showHelp(tr("Fill Valve", "definition header"),
-                                 tr("Select if the Fill Valve is open or closed.", "Fill Valve definition"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
-}
-
-void ConfigDiagnosticsTestOutputs::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
-}
-
-void ConfigDiagnosticsTestOutputs::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Test);
-    eventPost(EV_OWNER_PERIODIC, EV_DIAG_OUTPUT_TEST_BEGIN, 0);
     mDirection = 0;
     mMasterValveState = Close;
     mFillValveState = Close;
     refreshValues();
     const bool autoFilling = datastoreGetBool(DS_AUTO_FILLING_ENABLED) != 0;
-    mLabels[FillRow]->setVisible(autoFilling);
-    mValues[FillRow]->setVisible(autoFilling);
-}
-
-void ConfigDiagnosticsTestOutputs::hideEvent(QHideEvent* event)
-{
-    WidgetTimedFocusUpdateQt::hideEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    eventPost(EV_OWNER_PERIODIC, EV_DIAG_OUTPUT_TEST_END, 0);
-    SettingPageKit::setPageMode(PageMode::Home);
+    mFillLabel->setVisible(autoFilling);
+    mFillValue->setVisible(autoFilling);
 }
 
 }  // namespace ToolsViewWidgets

@@ -3,7 +3,7 @@
 // master and fill valves opened and closed by hand. Showing the page puts the
 // core's outputs into test mode; hiding it ends test mode, which stops the
 // valve drive and closes both valves.
-#include "widgettimedfocusupdateqt.h"
+#include "diagnosticstestpage.h"
 
 class ButtonGridWidget;
 class KestromPushButton;
@@ -11,9 +11,7 @@ class NumericKeypadWidget;
 
 namespace ToolsViewWidgets {
 
-class SettingPageKit;
-
-class ConfigDiagnosticsTestOutputs : public WidgetTimedFocusUpdateQt {
+class ConfigDiagnosticsTestOutputs : public DiagnosticsTestPage {
     Q_OBJECT
 public:
     explicit ConfigDiagnosticsTestOutputs(QWidget* parent = nullptr);
@@ -23,32 +21,25 @@ public:
     void timedUpdate() override { }
 
 signals:
-    void goBack();
-    void ShowHomeView(int id);
     void nextPage();
 
 public slots:
-    void retranslate();
     void editLiqValvePwmValue();
     void commitLiqValvePwm(double value);
     void editOnOffState(int row);
     void commitMasterValveOnOffState(int state);
     void commitFillValveOnOffState(int state);
-    void showHelp(int row);
-    void handleButtonBarPressed(int id);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    enum { DutyRow = 0, MasterRow = 1, FillRow = 2, RowCount = 3 };
-    void refreshValues();
+    enum { DutyRow = 0, MasterRow = 1, FillRow = 2 };
+    void retranslateOthers() override;
+    // Each test starts with the valve still and both valves closed; the fill
+    // valve's row only with automatic filling.
+    void testShown() override;
     QString valveText(int state) const;
 
-    SettingPageKit* mKit;
-    KestromPushButton* mLabels[RowCount];
-    KestromPushButton* mValues[RowCount];
+    KestromPushButton* mFillLabel;
+    KestromPushButton* mFillValue;
     NumericKeypadWidget* mKeypad;
     ButtonGridWidget* mGrid;
     KestromPushButton* mOpenOption;

@@ -3,17 +3,13 @@
 #include "buttongridwidget.h"
 #include "datastore.h"
 #include "diagnosticsresources.h"
-#include "diagnosticsrows.h"
 #include "dscatalogue.h"
 #include "eventids.h"
-#include "eventqueue.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,30 +33,48 @@ int ConfigDiagnosticsTestOutputs2::sectionOutputCount()
 }
 
 ConfigDiagnosticsTestOutputs2::ConfigDiagnosticsTestOutputs2(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent), mButtonStore(new QWidget(this))
+    : DiagnosticsTestPage(parent, Test::Outputs), mButtonStore(new QWidget(this))
 {
     diagnosticsScreensInitResources();
     setObjectName(QStringLiteral("ConfigDiagnosticsTestOutputs2"));
     mButtonStore->hide();
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, true, true);
+    setUpFrame(Place::TestOutputs2, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
-    mKit->setPlace(Place::TestOutputs2);
-    mKit->retranslateWith(this, &ConfigDiagnosticsTestOutputs2::retranslate);
 
-    mLabels[NumberRow] =
-        mKit->addLabelButton(NumberRow, this, &ConfigDiagnosticsTestOutputs2::showHelp, ":/images/num_sections.svg");
-    mLabels[StateRow] =
-        mKit->addLabelButton(StateRow, this, &ConfigDiagnosticsTestOutputs2::showHelp, sectionIcon(Off));
-    mLabels[AllOffRow] = mKit->addLabelButton(AllOffRow, this, &ConfigDiagnosticsTestOutputs2::showHelp);
-    static const char* const kValueNames[RowCount] = {"m_sectionNumberValue", "m_sectionStateValue",
-                                                      "m_allSectionsOffValue"};
-    for (int row = 0; row < RowCount; ++row)
-        mValues[row] = DiagnosticsRows::addValueButton(mKit, row, kValueNames[row]);
-    connect(mValues[NumberRow], &KestromPushButton::takeAction, this,
-            &ConfigDiagnosticsTestOutputs2::editSectionNumber);
-    connect(mValues[StateRow], &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::editSectionState);
-    connect(mValues[AllOffRow], &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::setAllSections);
+    describeRow(NumberRow,
+                {[this] { return tr("Section Number", "setting label"); },
+                 [this] {
+                     SettingPageKit::showHelp(tr("Section Number", "definition header"),
+                                              tr("Selects the section number. Sections are numbered from left to "
+                                                 "right while facing in the machine's forward direction.",
+                                                 "Section Number definition"));
+                 }},
+                ":/images/num_sections.svg");
+    mStateLabel = describeRow(StateRow,
+                              {[this] { return tr("Section Valve State", "setting label"); },
+                               [this] {
+                                   SettingPageKit::showHelp(tr("Section Valve State", "definition header"),
+                                                            tr("Sets if the selected section valve is on or off.",
+                                                               "Section Valve State definition"));
+                               }},
+                              sectionIcon(Off));
+    describeRow(AllOffRow,
+                {[this] { return tr("All Sections Off", "setting label"); },
+                 [this] {
+                     SettingPageKit::showHelp(tr("All Sections Off", "definition header"),
+                                              tr("Sets all section valves to \"Off\".", "All Sections Off definition"));
+                 }},
+                SettingPageKit::DefaultHelpIcon);
+    KestromPushButton* number =
+        addValueButton(NumberRow, "m_sectionNumberValue", [this] { return QString::number(mSelected + 1); });
+    KestromPushButton* state = addValueButton(StateRow, "m_sectionStateValue", [this] {
+        return mSectionStates[static_cast<size_t>(mSelected)] == On ? tr("On", "button") : tr("Off", "button");
+    });
+    KestromPushButton* allOff =
+        addValueButton(AllOffRow, "m_allSectionsOffValue", [this] { return tr("Off", "button"); });
+    connect(number, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::editSectionNumber);
+    connect(state, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::editSectionState);
+    connect(allOff, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::setAllSections);
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(20);
 
@@ -85,23 +99,16 @@ ConfigDiagnosticsTestOutputs2::ConfigDiagnosticsTestOutputs2(QWidget* parent)
 
 ConfigDiagnosticsTestOutputs2::~ConfigDiagnosticsTestOutputs2() = default;
 
-void ConfigDiagnosticsTestOutputs2::retranslate()
+void ConfigDiagnosticsTestOutputs2::retranslateOthers()
 {
-    mLabels[NumberRow]->setText(tr("Section Number", "setting label"));
-    mLabels[StateRow]->setText(tr("Section Valve State", "setting label"));
-    mLabels[AllOffRow]->setText(tr("All Sections Off", "setting label"));
     mOnOption->setText(tr("On", "small button"));
     mOffOption->setText(tr("Off", "small button"));
-    refreshValues();
 }
 
 void ConfigDiagnosticsTestOutputs2::refreshValues()
 {
-    const int state = mSectionStates[static_cast<size_t>(mSelected)];
-    mValues[NumberRow]->setText(QString::number(mSelected + 1));
-    mValues[StateRow]->setText(state == On ? tr("On", "button") : tr("Off", "button"));
-    mLabels[StateRow]->setSvgIcon(sectionIcon(state), GuiGeometry::iconSize50());
-    mValues[AllOffRow]->setText(tr("Off", "button"));
+    DiagnosticsTestPage::refreshValues();
+    mStateLabel->setSvgIcon(sectionIcon(mSectionStates[static_cast<size_t>(mSelected)]), GuiGeometry::iconSize50());
 }
 
 void ConfigDiagnosticsTestOutputs2::updateNoOfSections()
@@ -169,42 +176,8 @@ void ConfigDiagnosticsTestOutputs2::setAllSections()
     refreshValues();
 }
 
-void ConfigDiagnosticsTestOutputs2::showHelp(int row)
+void ConfigDiagnosticsTestOutputs2::testShown()
 {
-    switch (row) {
-    case NumberRow:
-        SettingPageKit::showHelp(tr("Section Number", "definition header"),
-                                 tr("Selects the section number. Sections are numbered from left to right while "
-                                    "facing in the machine's forward direction.",
-                                    "Section Number definition"));
-        break;
-    case StateRow:
-        SettingPageKit::showHelp(
-            tr("Section Valve State", "definition header"),
-            tr("Sets if the selected section valve is on or off.", "Section Valve State definition"));
-        break;
-    case AllOffRow:
-        SettingPageKit::showHelp(tr("All Sections Off", "definition header"),
-                                 tr("Sets all section valves to \"Off\".", "All Sections Off definition"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
-}
-
-void ConfigDiagnosticsTestOutputs2::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
-}
-
-void ConfigDiagnosticsTestOutputs2::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Test);
-    eventPost(EV_OWNER_PERIODIC, EV_DIAG_OUTPUT_TEST_BEGIN, 0);
     // The grid offers the sections the machine has now, at most the slots.
     mSectionCount = datastoreGetUint16(DS_NUMBER_OF_SECTIONS);
     mOutputCount = sectionOutputCount();
@@ -212,15 +185,6 @@ void ConfigDiagnosticsTestOutputs2::showEvent(QShowEvent* event)
     mSelected = 0;
     updateNoOfSections();
     refreshValues();
-}
-
-void ConfigDiagnosticsTestOutputs2::hideEvent(QHideEvent* event)
-{
-    WidgetTimedFocusUpdateQt::hideEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    eventPost(EV_OWNER_PERIODIC, EV_DIAG_OUTPUT_TEST_END, 0);
-    SettingPageKit::setPageMode(PageMode::Home);
 }
 
 }  // namespace ToolsViewWidgets

@@ -3,7 +3,7 @@
 // of them off. The page holds at most fifteen sections, whatever the
 // configuration claims; it never touches a section past them. Showing the page
 // puts the core's outputs into test mode; hiding it ends test mode.
-#include "widgettimedfocusupdateqt.h"
+#include "diagnosticstestpage.h"
 
 #include <array>
 
@@ -12,9 +12,7 @@ class KestromPushButton;
 
 namespace ToolsViewWidgets {
 
-class SettingPageKit;
-
-class ConfigDiagnosticsTestOutputs2 : public WidgetTimedFocusUpdateQt {
+class ConfigDiagnosticsTestOutputs2 : public DiagnosticsTestPage {
     Q_OBJECT
 public:
     enum { SectionSlots = 15 };
@@ -30,33 +28,26 @@ public:
     int sectionButtonCount() const { return mButtonsInGrid; }
 
 signals:
-    void goBack();
-    void ShowHomeView(int id);
     void nextPage();
 
 public slots:
-    void retranslate();
     void editSectionNumber();
     void commitSectionNumber(int index);
     void editSectionState();
     void commitSectionState(int state);
     void setAllSections();
-    void showHelp(int row);
-    void handleButtonBarPressed(int id);
     void updateButtonSectionStates();
     void updateNoOfSections();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
-    enum { NumberRow = 0, StateRow = 1, AllOffRow = 2, RowCount = 3 };
-    void refreshValues();
+    enum { NumberRow = 0, StateRow = 1, AllOffRow = 2 };
+    void retranslateOthers() override;
+    // The kept values and the state row's picture of the selected section.
+    void refreshValues() override;
+    // Each test starts with every section off and section 1 selected.
+    void testShown() override;
 
-    SettingPageKit* mKit;
-    KestromPushButton* mLabels[RowCount];
-    KestromPushButton* mValues[RowCount];
+    KestromPushButton* mStateLabel;
     ButtonGridWidget* mSectionGrid;
     ButtonGridWidget* mStateGrid;
     KestromPushButton* mOnOption;

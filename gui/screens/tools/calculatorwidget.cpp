@@ -272,19 +272,8 @@ void CalculatorWidget::additiveOperatorClicked()
     const Operation pressed = key == mSubtract ? Operation::Subtract : key == mAdd ? Operation::Add : Operation::None;
     if (pressed == Operation::None)
         return;
-    if (!applyPendingMultiplicative())
-        return;
-    if (mPendingAdditive != Operation::None) {
-        if (!apply(mPendingAdditive, operand())) {
-            abortOperation();
-            return;
-        }
-        showNumber(mSum);
-    } else {
-        mSum = operand();
-    }
-    mPendingAdditive = pressed;
-    mWaitingForOperand = true;
+    if (applyPendingMultiplicative())
+        chain(mPendingAdditive, mSum, pressed);
 }
 
 void CalculatorWidget::multiplicativeOperatorClicked()
@@ -295,16 +284,24 @@ void CalculatorWidget::multiplicativeOperatorClicked()
                                                  : Operation::None;
     if (pressed == Operation::None)
         return;
-    if (mPendingMultiplicative != Operation::None) {
-        if (!apply(mPendingMultiplicative, operand())) {
+    chain(mPendingMultiplicative, mFactor, pressed);
+}
+
+// The operation pending on result's level applied to the operand (the
+// operand starts result where none is pending); pressed then waits for the
+// next operand. An undefined result clears everything.
+void CalculatorWidget::chain(Operation& pending, double& result, Operation pressed)
+{
+    if (pending != Operation::None) {
+        if (!apply(pending, operand())) {
             abortOperation();
             return;
         }
-        showNumber(mFactor);
+        showNumber(result);
     } else {
-        mFactor = operand();
+        result = operand();
     }
-    mPendingMultiplicative = pressed;
+    pending = pressed;
     mWaitingForOperand = true;
 }
 

@@ -56,6 +56,7 @@ private:
     void showNumber(double value);
     bool apply(Operation operation, double value);
     bool applyPendingMultiplicative();
+    void chain(Operation& pending, double& result, Operation pressed);
     void abortOperation();
     bool performEqual();
 

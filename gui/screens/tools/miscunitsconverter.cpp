@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ToolsViewWidgets {
 
 namespace {
@@ -67,6 +69,8 @@ const double kFactors[43] = {
 
 const int kUnitCounts[3] = {3, 5, 3};
 const int kTableStart[3] = {0, 9, 34};
+// Where each kind's units start in the list of all units.
+const int kUnitStart[3] = {0, 3, 8};
 const int kDefaultUnits[3] = {1, 2, 0};
 
 QString valueText(double value)
@@ -188,64 +192,27 @@ QString MiscUnitsConverter::typeName(int type) const
     }
 }
 
-QString MiscUnitsConverter::unitName(int type, int unit) const
+QString MiscUnitsConverter::unitName(int type, int unit, UnitText form) const
 {
-    switch (type * 10 + unit) {
-    case 0:
-        return tr("acres", "button");
-    case 1:
-        return tr("hectares", "button");
-    case 2:
-        return tr("square meters", "button");
-    case 10:
-        return tr("feet", "button");
-    case 11:
-        return tr("inches", "button");
-    case 12:
-        return tr("meters", "button");
-    case 13:
-        return tr("miles", "button");
-    case 14:
-        return tr("kilometers", "button");
-    case 20:
-        return tr("liters", "button");
-    case 21:
-        return tr("gallons (UK)", "button");
-    case 22:
-        return tr("gallons (US)", "button");
-    default:
+    if (unit < 0 || unit >= unitCount(type))
         return QString();
-    }
-}
-
-QString MiscUnitsConverter::unitOptionName(int type, int unit) const
-{
-    switch (type * 10 + unit) {
-    case 0:
-        return tr("acres", "small button");
-    case 1:
-        return tr("hectares", "small button");
-    case 2:
-        return tr("square\nmeters", "small button");
-    case 10:
-        return tr("feet", "small button");
-    case 11:
-        return tr("inches", "small button");
-    case 12:
-        return tr("meters", "small button");
-    case 13:
-        return tr("miles", "small button");
-    case 14:
-        return tr("kilo-\nmeters", "small button");
-    case 20:
-        return tr("liters", "small button");
-    case 21:
-        return tr("gallons\n(UK)", "small button");
-    case 22:
-        return tr("gallons\n(US)", "small button");
-    default:
-        return QString();
-    }
+    // Every kind's units in the order of the factors: the button's name and
+    // the grid option's, broken into lines where it is long.
+    const std::pair<QString, QString> names[] = {
+        {tr("acres", "button"), tr("acres", "small button")},
+        {tr("hectares", "button"), tr("hectares", "small button")},
+        {tr("square meters", "button"), tr("square\nmeters", "small button")},
+        {tr("feet", "button"), tr("feet", "small button")},
+        {tr("inches", "button"), tr("inches", "small button")},
+        {tr("meters", "button"), tr("meters", "small button")},
+        {tr("miles", "button"), tr("miles", "small button")},
+        {tr("kilometers", "button"), tr("kilo-\nmeters", "small button")},
+        {tr("liters", "button"), tr("liters", "small button")},
+        {tr("gallons (UK)", "button"), tr("gallons\n(UK)", "small button")},
+        {tr("gallons (US)", "button"), tr("gallons\n(US)", "small button")},
+    };
+    const std::pair<QString, QString>& name = names[kUnitStart[type] + unit];
+    return form == UnitText::Option ? name.second : name.first;
 }
 
 void MiscUnitsConverter::retranslate()
@@ -294,14 +261,14 @@ void MiscUnitsConverter::populateUnits(Side& side, int type, int& unit, double& 
     const int count = unitCount(type);
     for (int i = 0; i < count; ++i) {
         side.options[i]->setId(i);
-        side.options[i]->setText(unitOptionName(type, i));
+        side.options[i]->setText(unitName(type, i, UnitText::Option));
         side.grid->addButton(side.options[i]);
     }
     side.grid->layoutPage();
     unit = defaultUnit(type);
     value = 1.0;
     side.display->setText(valueText(value));
-    side.unitButton->setText(unitName(type, unit));
+    side.unitButton->setText(unitName(type, unit, UnitText::Button));
 }
 
 void MiscUnitsConverter::populateFromUnitsCombo(int type)
@@ -334,14 +301,14 @@ void MiscUnitsConverter::editToUnit()
 void MiscUnitsConverter::commitFromUnit(int unit)
 {
     mFromUnit = unit;
-    mFrom.unitButton->setText(unitName(mType, unit));
+    mFrom.unitButton->setText(unitName(mType, unit, UnitText::Button));
     calculateFromValue();
 }
 
 void MiscUnitsConverter::commitToUnit(int unit)
 {
     mToUnit = unit;
-    mTo.unitButton->setText(unitName(mType, unit));
+    mTo.unitButton->setText(unitName(mType, unit, UnitText::Button));
     calculateToValue();
 }
 

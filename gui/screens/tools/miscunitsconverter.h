@@ -73,8 +73,8 @@ private:
     void buildSide(Side& side, const char* name);
     void populateUnits(Side& side, int type, int& unit, double& value);
     QString typeName(int type) const;
-    QString unitName(int type, int unit) const;
-    QString unitOptionName(int type, int unit) const;
+    enum class UnitText { Button, Option };
+    QString unitName(int type, int unit, UnitText form) const;
     void openKeypad(double value, void (MiscUnitsConverter::*commit)(double));
     void openUnitGrid(Side& side, int current, void (MiscUnitsConverter::*commit)(int));
 
