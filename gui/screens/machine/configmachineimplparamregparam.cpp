@@ -23,6 +23,17 @@ namespace {
 enum Row { RoughRow = 0, FineRow = 1, SpacingRow = 2, RegulModeRow = 3 };
 enum Mode { PressureMode = 0, FlowMode = 1 };
 
+// The valve calibrations are whole numbers within their item's limits.
+KeypadSetting calibrationSetting(uint32_t item, const QString& title)
+{
+    KeypadSetting setting;
+    setting.value = datastoreGetUint16(item);
+    setting.minimum = PageValues::itemWholeMinimum(item);
+    setting.maximum = PageValues::itemWholeMaximum(item);
+    setting.title = title;
+    return setting;
+}
+
 }  // namespace
 
 ConfigMachineImplParamRegParam::ConfigMachineImplParamRegParam(QWidget* parent) : QWidget(parent)
@@ -133,12 +144,9 @@ void ConfigMachineImplParamRegParam::retranslate()
 
 void ConfigMachineImplParamRegParam::editRoughValue()
 {
-    KeypadSetting setting;
-    setting.value = datastoreGetUint16(DS_COARSE_VALVE_CAL);
-    setting.minimum = PageValues::itemWholeMinimum(DS_COARSE_VALVE_CAL);
-    setting.maximum = PageValues::itemWholeMaximum(DS_COARSE_VALVE_CAL);
-    setting.title = tr("Coarse Valve Calibration", "keyboard header");
-    mKit->openKeypad(mRoughKeypad, setting, this, &ConfigMachineImplParamRegParam::commitRoughValue);
+    mKit->openKeypad(mRoughKeypad,
+                     calibrationSetting(DS_COARSE_VALVE_CAL, tr("Coarse Valve Calibration", "keyboard header")), this,
+                     &ConfigMachineImplParamRegParam::commitRoughValue);
 }
 
 void ConfigMachineImplParamRegParam::commitRoughValue(double value)
@@ -149,12 +157,9 @@ void ConfigMachineImplParamRegParam::commitRoughValue(double value)
 
 void ConfigMachineImplParamRegParam::editFineValue()
 {
-    KeypadSetting setting;
-    setting.value = datastoreGetUint16(DS_FINE_VALVE_CAL);
-    setting.minimum = PageValues::itemWholeMinimum(DS_FINE_VALVE_CAL);
-    setting.maximum = PageValues::itemWholeMaximum(DS_FINE_VALVE_CAL);
-    setting.title = tr("Fine Valve Calibration", "keyboard header");
-    mKit->openKeypad(mFineKeypad, setting, this, &ConfigMachineImplParamRegParam::commitFineValue);
+    mKit->openKeypad(mFineKeypad,
+                     calibrationSetting(DS_FINE_VALVE_CAL, tr("Fine Valve Calibration", "keyboard header")), this,
+                     &ConfigMachineImplParamRegParam::commitFineValue);
 }
 
 void ConfigMachineImplParamRegParam::commitFineValue(double value)
