@@ -7,6 +7,7 @@
 #include "machineresources.h"
 #include "pagevalues.h"
 #include "processevent.h"
+#include "quantityhelp.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -76,13 +77,10 @@ ConfigMachineImplParamRegParam::ConfigMachineImplParamRegParam(QWidget* parent) 
     mKit->addRow(SpacingRow, this, &ConfigMachineImplParamRegParam::showHelp,
                  {[this] { return tr("Tip Spacing", "setting label"); },
                   [this] {
-                      SettingPageKit::showRangeHelp(
-                          tr("Tip Spacing", "definition header"),
-                          tr("Establishes the spacing between each tip. Range is %L1 through %L2 %3.",
-                             "Tip Spacing definition. %L1 & %L2 are the values. %L3 is the units."),
-                          PageValues::itemDisplayMinimum(UQ_TIP_SPACING),
-                          PageValues::itemDisplayMaximum(UQ_TIP_SPACING), PageValues::decimals(UQ_TIP_SPACING),
-                          spacingUnit(false));
+                      showQuantityHelp(tr("Tip Spacing", "definition header"),
+                                       tr("Establishes the spacing between each tip. Range is %L1 through %L2 %3.",
+                                          "Tip Spacing definition. %L1 & %L2 are the values. %L3 is the units."),
+                                       UQ_TIP_SPACING, spacingUnit(false));
                   }});
     mKit->addRow(RegulModeRow, this, &ConfigMachineImplParamRegParam::showHelp,
                  {[this] { return tr("Regulation Mode", "setting label"); },

@@ -7,6 +7,7 @@
 #include "guigeometry.h"
 #include "machineresources.h"
 #include "processevent.h"
+#include "quantityhelp.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -100,14 +101,12 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
     mKit->addRow(SimSpeedRow, this, &ToolsViewConfigOperation::showHelp,
                  {[this] { return tr("Simulate Speed", "setting label"); },
                   [this] {
-                      SettingPageKit::showRangeHelp(
+                      showQuantityHelp(
                           tr("Simulate Speed", "definition header"),
                           tr("Establishes a speed to be used when using the Simulated Speed source. Range is %L1 "
                              "through %L2 %3.",
                              "Simulate Speed definition. %L1 & %L2 are the range values. %3 is the units."),
-                          PageValues::itemDisplayMinimum(UQ_SIMULATED_SPEED),
-                          PageValues::itemDisplayMaximum(UQ_SIMULATED_SPEED), PageValues::decimals(UQ_SIMULATED_SPEED),
-                          speedUnit(false));
+                          UQ_SIMULATED_SPEED, speedUnit(false));
                   }},
                  kSimulatedIcon);
     mSimSpeedKeypad = mKit->addKeypad();
@@ -117,13 +116,12 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
     mKit->addRow(MinSpeedRow, this, &ToolsViewConfigOperation::showHelp,
                  {[this] { return tr("Minimum Speed", "setting label"); },
                   [this] {
-                      SettingPageKit::showRangeHelp(
+                      showQuantityHelp(
                           tr("Minimum Speed", "definition header"),
                           tr("Establishes the minimum forward speed at which the system should automatically switch "
                              "the main valve off. Range is %L1 through %L2 %3.",
                              "Minimum Speed definition. %L1 & %L2 are the range values. %3 is the units."),
-                          PageValues::itemDisplayMinimum(UQ_MIN_SPEED), PageValues::itemDisplayMaximum(UQ_MIN_SPEED),
-                          PageValues::decimals(UQ_MIN_SPEED), speedUnit(false));
+                          UQ_MIN_SPEED, speedUnit(false));
                   }},
                  kMinSpeedIcon);
     mMinSpeedKeypad = mKit->addKeypad();

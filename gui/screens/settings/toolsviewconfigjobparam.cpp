@@ -7,6 +7,7 @@
 #include "nozimage.h"
 #include "nozinfo.h"
 #include "nozpreset.h"
+#include "quantityhelp.h"
 #include "settingpagekit.h"
 #include "settingsresources.h"
 #include "targetrate.h"
@@ -160,13 +161,11 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
         IdlePressureRow, this, &ToolsViewConfigJobParam::showHelp,
         {[this] { return tr("Idle Pressure", "setting label"); },
          [this] {
-             SettingPageKit::showRangeHelp(
-                 tr("Idle Pressure", "definition header"),
-                 tr("Idle pressure value sets the minimum pressure when the Master Valve is off. Range is "
-                    "%L1 through %L2 %3.",
-                    "Idle Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
-                 PageValues::itemDisplayMinimum(UQ_IDLE_PRESSURE), PageValues::itemDisplayMaximum(UQ_IDLE_PRESSURE),
-                 PageValues::decimals(UQ_IDLE_PRESSURE), pressureUnitText());
+             showQuantityHelp(tr("Idle Pressure", "definition header"),
+                              tr("Idle pressure value sets the minimum pressure when the Master Valve is off. Range is "
+                                 "%L1 through %L2 %3.",
+                                 "Idle Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
+                              UQ_IDLE_PRESSURE, pressureUnitText());
          }});
     mIdlePressureValue = mKit->addRowValue(
         IdlePressureRow, "m_btnIdlePressure", this, &ToolsViewConfigJobParam::editIdlePressure, [this] {
