@@ -3,11 +3,11 @@
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
+#include "fillingunits.h"
 #include "guigeometry.h"
 #include "machineresources.h"
 #include "processevent.h"
 #include "settingpagekit.h"
-#include "unitquantities.h"
 #include "unitwords.h"
 
 #include <QShowEvent>
@@ -18,27 +18,6 @@ namespace ToolsViewWidgets {
 namespace {
 
 enum Row { MinContentRow = 0, CrossCheckRow = 1, SectionAlarmRow = 2 };
-
-bool nh3Mode()
-{
-    return datastoreGetBool(DS_NH3_MODE) != 0;
-}
-
-// The quantity that shows the minimum content, and the one of its limit.
-uint32_t contentQuantity()
-{
-    return nh3Mode() ? UQ_TANK_CONTENT_MASS : UQ_FILL_MIN_CONTENT;
-}
-
-uint32_t limitQuantity()
-{
-    return nh3Mode() ? UQ_TANK_CONTENT_MASS : UQ_TANK_MAX_CONTENT;
-}
-
-double fullTankDisplay()
-{
-    return PageValues::displayFromBase(limitQuantity(), datastoreGetUint16(DS_TANK_MAX_CONTENT));
-}
 
 }  // namespace
 
@@ -51,21 +30,57 @@ ConfigMachineAlarms::ConfigMachineAlarms(QWidget* parent) : QWidget(parent)
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::MachineAlarms);
     mKit->retranslateWith(this, &ConfigMachineAlarms::retranslate);
-    mLabels[MinContentRow] =
-        mKit->addLabelButton(MinContentRow, this, &ConfigMachineAlarms::showHelp, ":/images/tank_half_full.svg");
-    mLabels[CrossCheckRow] = mKit->addLabelButton(CrossCheckRow, this, &ConfigMachineAlarms::showHelp);
-    mLabels[SectionAlarmRow] = mKit->addLabelButton(SectionAlarmRow, this, &ConfigMachineAlarms::showHelp);
+    mKit->addRow(MinContentRow, this, &ConfigMachineAlarms::showHelp,
+                 {[this] { return tr("Minimum Tank Content", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Minimum Tank Content", "definition header"),
+                          tr("Establishes the minimum volume level at which an alarm will sound. Range is 0 through "
+                             "%L1 %2.",
+                             "Minimum Tank Content definition. %L1 is the high value. %2 is the units.")
+                              .arg(FillingUnits::fullTankContent(), 0, 'f', 0)
+                              .arg(volumeUnitText(false)));
+                  }},
+                 ":/images/tank_half_full.svg");
+    mKit->addRow(CrossCheckRow, this, &ConfigMachineAlarms::showHelp,
+                 {[this] { return tr("Flow/Pressure Cross Check", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Flow/Pressure Cross Check", "definition header"),
+                          tr("Establishes at what percentage the associated alarm will sound. This alarm is only "
+                             "available when both flow and liquid pressure sensors are installed.",
+                             "Flow/Pressure Cross Check definition"));
+                  }});
+    mKit->addRow(SectionAlarmRow, this, &ConfigMachineAlarms::showHelp,
+                 {[this] { return tr("Section Output Low", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("Section Output Low", "definition header"),
+                                               tr("Establishes if the alarm will sound if a section is turned on, yet "
+                                                  "no load is sensed from that section.",
+                                                  "Section Output Low definition"));
+                  }});
 
+    KestromPushButton* values[] = {
+        mKit->addRowValue(MinContentRow, "m_minTankContentValue", this, &ConfigMachineAlarms::editMinTankContentValue,
+                          [this] {
+                              return SettingPageKit::valueText(
+                                  tr("%L1 %2", "%L1 is the value, %2 is the units"),
+                                  FillingUnits::contentOf(FillingUnits::minContentQuantity(),
+                                                          DS_ALARM_MIN_TANK_CONTENT),
+                                  0, volumeUnitText(true));
+                          }),
+        mKit->addRowValue(
+            CrossCheckRow, "m_crossCheckValue", this, &ConfigMachineAlarms::editCrossCheckValue,
+            [this] { return tr("%L1%", "%L1 is the value").arg(datastoreGetUint16(DS_CROSS_CHECK_PERCENT)); }),
+        mKit->addRowValue(SectionAlarmRow, "m_sectionAlarmValue", this, &ConfigMachineAlarms::editSectionAlarmState,
+                          [this] {
+                              return datastoreGetBool(DS_SECTION_ALARM_ENABLED) != 0 ? tr("Enabled", "button")
+                                                                                     : tr("Disabled", "button");
+                          }),
+    };
     // The values are short; the long setting names need the room.
-    mMinContentValue = mKit->addValueButton(MinContentRow, "m_minTankContentValue");
-    mMinContentValue->setMinimumSize(GuiGeometry::menuButtonSize());
-    connect(mMinContentValue, &KestromPushButton::takeAction, this, &ConfigMachineAlarms::editMinTankContentValue);
-    mCrossCheckValue = mKit->addValueButton(CrossCheckRow, "m_crossCheckValue");
-    mCrossCheckValue->setMinimumSize(GuiGeometry::menuButtonSize());
-    connect(mCrossCheckValue, &KestromPushButton::takeAction, this, &ConfigMachineAlarms::editCrossCheckValue);
-    mSectionAlarmValue = mKit->addValueButton(SectionAlarmRow, "m_sectionAlarmValue");
-    mSectionAlarmValue->setMinimumSize(GuiGeometry::menuButtonSize());
-    connect(mSectionAlarmValue, &KestromPushButton::takeAction, this, &ConfigMachineAlarms::editSectionAlarmState);
+    for (KestromPushButton* value : values)
+        value->setMinimumSize(GuiGeometry::menuButtonSize());
 
     mMinContentKeypad = mKit->addKeypad();
     mCrossCheckKeypad = mKit->addKeypad();
@@ -78,7 +93,7 @@ ConfigMachineAlarms::ConfigMachineAlarms(QWidget* parent) : QWidget(parent)
 
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
+    mKit->retranslate();
 }
 
 QString ConfigMachineAlarms::volumeUnitText(bool shortForm) const
@@ -89,40 +104,16 @@ QString ConfigMachineAlarms::volumeUnitText(bool shortForm) const
 
 void ConfigMachineAlarms::retranslate()
 {
-    mLabels[MinContentRow]->setText(tr("Minimum Tank Content", "setting label"));
-    mLabels[CrossCheckRow]->setText(tr("Flow/Pressure Cross Check", "setting label"));
-    mLabels[SectionAlarmRow]->setText(tr("Section Output Low", "setting label"));
     mEnableOption->setText(tr("Enable", "small button"));
     mDisableOption->setText(tr("Disable", "small button"));
-    refreshMinTankContent();
-    refreshCrossCheck();
-    refreshSectionAlarm();
-}
-
-void ConfigMachineAlarms::refreshMinTankContent()
-{
-    const double value = PageValues::displayFromBase(contentQuantity(), datastoreGetUint16(DS_ALARM_MIN_TANK_CONTENT));
-    mMinContentValue->setText(
-        SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"), value, 0, volumeUnitText(true)));
-}
-
-void ConfigMachineAlarms::refreshCrossCheck()
-{
-    mCrossCheckValue->setText(tr("%L1%", "%L1 is the value").arg(datastoreGetUint16(DS_CROSS_CHECK_PERCENT)));
-}
-
-void ConfigMachineAlarms::refreshSectionAlarm()
-{
-    mSectionAlarmValue->setText(datastoreGetBool(DS_SECTION_ALARM_ENABLED) != 0 ? tr("Enabled", "button")
-                                                                                : tr("Disabled", "button"));
 }
 
 void ConfigMachineAlarms::editMinTankContentValue()
 {
     KeypadSetting setting;
-    setting.value = PageValues::displayFromBase(contentQuantity(), datastoreGetUint16(DS_ALARM_MIN_TANK_CONTENT));
+    setting.value = FillingUnits::contentOf(FillingUnits::minContentQuantity(), DS_ALARM_MIN_TANK_CONTENT);
     setting.minimum = 0.0;
-    setting.maximum = fullTankDisplay();
+    setting.maximum = FillingUnits::fullTankContent();
     setting.decimals = 1;
     setting.units = volumeUnitText(false);
     setting.title = tr("Minimum Tank Content (%1)", "keyboard header").arg(volumeUnitText(true));
@@ -131,12 +122,12 @@ void ConfigMachineAlarms::editMinTankContentValue()
 
 void ConfigMachineAlarms::commitMinTankContentValue(double value)
 {
-    // Shown with the content quantity's scale, converted by the actual content's
-    // units (the same units as the content quantity in every system).
-    const uint32_t conversion = nh3Mode() ? UQ_TANK_CONTENT_MASS : UQ_TANK_ACTUAL_CONTENT;
+    // Shown with the minimum content quantity's scale, converted by the actual
+    // content's units (the same units as the minimum content in every system).
     processEvent(EV_SET_MIN_TANK_CONTENT,
-                 static_cast<uint32_t>(PageValues::baseFromTyped(contentQuantity(), conversion, value)));
-    refreshMinTankContent();
+                 static_cast<uint32_t>(PageValues::baseFromTyped(FillingUnits::minContentQuantity(),
+                                                                 FillingUnits::actualContentQuantity(), value)));
+    mKit->refreshValues();
 }
 
 void ConfigMachineAlarms::editCrossCheckValue()
@@ -153,7 +144,7 @@ void ConfigMachineAlarms::editCrossCheckValue()
 void ConfigMachineAlarms::commitCrossCheckValue(double value)
 {
     processEvent(EV_SET_CROSS_CHECK, static_cast<uint32_t>(value));
-    refreshCrossCheck();
+    mKit->refreshValues();
 }
 
 void ConfigMachineAlarms::editSectionAlarmState()
@@ -165,36 +156,12 @@ void ConfigMachineAlarms::editSectionAlarmState()
 void ConfigMachineAlarms::commitSectionAlarmStateValue(int id)
 {
     datastoreSetBool(DS_SECTION_ALARM_ENABLED, static_cast<uint32_t>(id & 0xFF));
-    refreshSectionAlarm();
+    mKit->refreshValues();
 }
 
 void ConfigMachineAlarms::showHelp(int id)
 {
-    switch (id) {
-    case MinContentRow:
-        SettingPageKit::showHelp(
-            tr("Minimum Tank Content", "definition header"),
-            tr("Establishes the minimum volume level at which an alarm will sound. Range is 0 through %L1 %2.",
-               "Minimum Tank Content definition. %L1 is the high value. %2 is the units.")
-                .arg(fullTankDisplay(), 0, 'f', 0)
-                .arg(volumeUnitText(false)));
-        break;
-    case CrossCheckRow:
-        SettingPageKit::showHelp(tr("Flow/Pressure Cross Check", "definition header"),
-                                 tr("Establishes at what percentage the associated alarm will sound. This alarm is "
-                                    "only available when both flow and liquid pressure sensors are installed.",
-                                    "Flow/Pressure Cross Check definition"));
-        break;
-    case SectionAlarmRow:
-        SettingPageKit::showHelp(tr("Section Output Low", "definition header"),
-                                 tr("Establishes if the alarm will sound if a section is turned on, yet no load is "
-                                    "sensed from that section.",
-                                    "Section Output Low definition"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigMachineAlarms::handleButtonBarPressed(int id)
@@ -205,10 +172,8 @@ void ConfigMachineAlarms::handleButtonBarPressed(int id)
 void ConfigMachineAlarms::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    refreshMinTankContent();
-    refreshCrossCheck();
+    if (SettingPageKit::programCaused(event))
+        mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

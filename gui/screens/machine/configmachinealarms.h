@@ -38,16 +38,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void refreshMinTankContent();
-    void refreshCrossCheck();
-    void refreshSectionAlarm();
     QString volumeUnitText(bool shortForm) const;
 
     SettingPageKit* mKit;
-    KestromPushButton* mLabels[3];
-    KestromPushButton* mMinContentValue;
-    KestromPushButton* mCrossCheckValue;
-    KestromPushButton* mSectionAlarmValue;
     NumericKeypadWidget* mMinContentKeypad;
     NumericKeypadWidget* mCrossCheckKeypad;
     ButtonGridWidget* mSectionAlarmGrid;

@@ -241,7 +241,13 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
     mKit->retranslateWith(this, &ConfigMachineImplParamNozSetup::retranslate);
 
     // Row 0: the active preset and its grid.
-    mLabels[PresetRow] = mKit->addLabelButton(PresetRow, this, &ConfigMachineImplParamNozSetup::showHelp);
+    mKit->addRow(PresetRow, this, &ConfigMachineImplParamNozSetup::showHelp,
+                 {[this] { return tr("Tip Preset", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Tip Preset", "definition header"),
+                          tr("Tip presets allow saving of up to five tips for quick recall.", "Tip Preset definition"));
+                  }});
     mPresetValue = mKit->addValueButton(PresetRow, "m_btnNozzlePresetValue");
     updateNozzlePresetValue();
     mPresetGrid = mKit->addGrid();
@@ -252,7 +258,14 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
     connect(mPresetValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamNozSetup::editNozzlePreset);
 
     // Row 1: the series and its grid.
-    mLabels[SeriesRow] = mKit->addLabelButton(SeriesRow, this, &ConfigMachineImplParamNozSetup::showHelp);
+    mSeriesLabel = mKit->addRow(SeriesRow, this, &ConfigMachineImplParamNozSetup::showHelp,
+                                {[this] { return tr("Tip Series", "setting label"); },
+                                 [this] {
+                                     SettingPageKit::showHelp(tr("Tip Series", "definition header"),
+                                                              tr("Select the tip series from a general selection of "
+                                                                 "established tips or an optional user defined tip.",
+                                                                 "Tip Series definition"));
+                                 }});
     mSeriesValue = mKit->addValueButton(SeriesRow, "m_btnNozzleType");
     updateNozzleTypeValue();
     mSeriesGrid = mKit->addGrid();
@@ -263,7 +276,16 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
     connect(mSeriesValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamNozSetup::editNozzleType);
 
     // Row 2: the capacity; its 62 buttons are made once and placed per series.
-    mLabels[CapacityRow] = mKit->addLabelButton(CapacityRow, this, &ConfigMachineImplParamNozSetup::showHelp);
+    mCapacityLabel = mKit->addRow(CapacityRow, this, &ConfigMachineImplParamNozSetup::showHelp,
+                                  {[this] { return tr("Tip Capacity", "setting label"); },
+                                   [this] {
+                                       SettingPageKit::showHelp(
+                                           tr("Tip Capacity", "definition header"),
+                                           tr("Select the tip capacity from a list of established sizes. When the "
+                                              "tip series is user defined, tip capacity will need to be encoded "
+                                              "manually.",
+                                              "Tip Capacity definition"));
+                                   }});
     mCapacityValue = mKit->addValueButton(CapacityRow, "m_btnNozzleSizeSelection");
     updateNozzleSizeValue();
     mCapacityGrid = mKit->addGrid();
@@ -274,7 +296,12 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
     connect(mCapacityValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamNozSetup::editNozzleSize);
 
     // Row 3: the restore of the catalogue values.
-    mLabels[FactoryRow] = mKit->addLabelButton(FactoryRow, this, &ConfigMachineImplParamNozSetup::showHelp);
+    mKit->addRow(FactoryRow, this, &ConfigMachineImplParamNozSetup::showHelp,
+                 {[this] { return tr("Factory Settings", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("Factory Settings", "definition header"),
+                                               tr("Reset all tip settings to the default setting for all tips."));
+                  }});
     mRestoreButton = new KestromPushButton(this);
     mRestoreButton->setObjectName(QStringLiteral("m_btnRestore"));
     mRestoreButton->setMinimumSize(GuiGeometry::settingButtonSize());
@@ -284,7 +311,7 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
 
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigMachineImplParamNozSetup::~ConfigMachineImplParamNozSetup()
@@ -428,7 +455,7 @@ void ConfigMachineImplParamNozSetup::updateNozzleSizeValue()
         return;
     mRedrawImages = false;
     const QPixmap image = tipImage(series, size, GuiGeometry::iconSize50());
-    for (KestromPushButton* label : {mLabels[CapacityRow], mLabels[SeriesRow]}) {
+    for (KestromPushButton* label : {mCapacityLabel, mSeriesLabel}) {
         label->setIcon(QIcon(image));
         label->setIconSize(GuiGeometry::iconSize50());
     }
@@ -447,10 +474,6 @@ void ConfigMachineImplParamNozSetup::timedUpdate()
 
 void ConfigMachineImplParamNozSetup::retranslate()
 {
-    mLabels[PresetRow]->setText(tr("Tip Preset", "setting label"));
-    mLabels[SeriesRow]->setText(tr("Tip Series", "setting label"));
-    mLabels[CapacityRow]->setText(tr("Tip Capacity", "setting label"));
-    mLabels[FactoryRow]->setText(tr("Factory Settings", "setting label"));
     mRestoreButton->setText(tr("Restore", "button"));
     updateNozzlePresetValue();
     mShownSeries = presetSeries(activePreset());
@@ -528,32 +551,7 @@ void ConfigMachineImplParamNozSetup::ResponseYesNoClicked(CPopupQuery*, int code
 
 void ConfigMachineImplParamNozSetup::showHelp(int id)
 {
-    switch (id) {
-    case PresetRow:
-        SettingPageKit::showHelp(
-            tr("Tip Preset", "definition header"),
-            tr("Tip presets allow saving of up to five tips for quick recall.", "Tip Preset definition"));
-        break;
-    case SeriesRow:
-        SettingPageKit::showHelp(tr("Tip Series", "definition header"),
-                                 tr("Select the tip series from a general selection of established tips or an "
-                                    "optional user defined tip.",
-                                    "Tip Series definition"));
-        break;
-    case CapacityRow:
-        SettingPageKit::showHelp(tr("Tip Capacity", "definition header"),
-                                 tr("Select the tip capacity from a list of established sizes. When the tip series "
-                                    "is user defined, tip capacity will need to be encoded manually.",
-                                    "Tip Capacity definition"));
-        break;
-    case FactoryRow:
-        SettingPageKit::showHelp(tr("Factory Settings", "definition header"),
-                                 tr("Reset all tip settings to the default setting for all tips."));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigMachineImplParamNozSetup::handleButtonBarPressed(int id)

@@ -91,7 +91,9 @@ private:
     QPixmap tipImage(int series, int size, QSize pixels) const;
 
     SettingPageKit* mKit;
-    KestromPushButton* mLabels[4];
+    // Their icons show the active preset's tip.
+    KestromPushButton* mSeriesLabel;
+    KestromPushButton* mCapacityLabel;
     KestromPushButton* mPresetValue;
     KestromPushButton* mSeriesValue;
     KestromPushButton* mCapacityValue;

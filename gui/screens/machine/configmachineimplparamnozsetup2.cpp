@@ -40,6 +40,18 @@ uint32_t activePreset()
     return datastoreGetUint16(DS_CURRENT_TIP_PRESET);
 }
 
+// The tip of the active preset, whose reference data the page edits.
+struct Tip {
+    uint32_t series;
+    uint32_t size;
+};
+
+Tip activeTip()
+{
+    const uint32_t preset = activePreset();
+    return {nozpresetGetNozzleType(preset), nozpresetGetNozzleSizeIx(preset)};
+}
+
 // A base limit as the keypad and the help show it: the display value nearest
 // to it that still lies inside it, so that no accepted entry leaves the limits.
 double displayLimit(uint32_t q, uint32_t base, bool upper)
@@ -65,24 +77,52 @@ ConfigMachineImplParamNozSetup2::ConfigMachineImplParamNozSetup2(QWidget* parent
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::TipPresetSetup2);
-    mKit->retranslateWith(this, &ConfigMachineImplParamNozSetup2::retranslate);
 
     using Edit = void (ConfigMachineImplParamNozSetup2::*)();
     const Edit edits[RowCount] = {&ConfigMachineImplParamNozSetup2::editLowPressLimitValue,
                                   &ConfigMachineImplParamNozSetup2::editHighPressLimitValue,
                                   &ConfigMachineImplParamNozSetup2::editRefFlowValue,
                                   &ConfigMachineImplParamNozSetup2::editRefPressureValue};
+    const RowDescription rows[RowCount] = {
+        {[this] { return tr("Low Pressure Limit", "setting label"); },
+         [this] {
+             showRangeHelp(LowRow, tr("Low Pressure Limit", "definition header"),
+                           tr("Establishes the limit for the lowest allowed operating pressure for the selected tip "
+                              "series. Range is %L1 through %L2 %3.",
+                              "Low Pressure Limit definition. %L1 & %L2 are the range values. %3 is the units."));
+         }},
+        {[this] { return tr("High Pressure Limit", "setting label"); },
+         [this] {
+             showRangeHelp(HighRow, tr("High Pressure Limit", "definition header"),
+                           tr("Establishes the limit for the highest allowed operating pressure for the selected tip "
+                              "series. Range is %L1 through %L2 %3.",
+                              "High Pressure Limit definition. %L1 & %L2 are the range values. %3 is the units."));
+         }},
+        {[this] { return tr("Reference Flow", "setting label"); },
+         [this] {
+             showRangeHelp(FlowRow, tr("Reference Flow", "definition header"),
+                           tr("Establishes the value for volume applied over a specific time. Range is %L1 through "
+                              "%L2 %3.",
+                              "Reference Flow definition. %L1 & %L2 are the range values. %3 is the units."));
+         }},
+        {[this] { return tr("Reference Pressure", "setting label"); },
+         [this] {
+             showRangeHelp(RefPressureRow, tr("Reference Pressure", "definition header"),
+                           tr("Establishes the pressure value at which the application rate is true (ISO = 2 bar / "
+                              "29 psi). Range is %L1 through %L2 %3.",
+                              "Reference Pressure definition. %L1 & %L2 are the range values. %3 is the units."));
+         }},
+    };
     for (int row = 0; row < RowCount; ++row) {
-        mLabels[row] = mKit->addLabelButton(row, this, &ConfigMachineImplParamNozSetup2::showHelp);
-        mValues[row] = mKit->addValueButton(row);
+        mKit->addRow(row, this, &ConfigMachineImplParamNozSetup2::showHelp, rows[row]);
+        mKit->addRowValue(row, nullptr, this, edits[row], [this, row] { return rowText(row); });
         mKeypads[row] = mKit->addKeypad();
         mKeypads[row]->resize(GuiGeometry::pageContentSize());
-        connect(mValues[row], &KestromPushButton::takeAction, this, edits[row]);
     }
 
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigMachineImplParamNozSetup2::~ConfigMachineImplParamNozSetup2() = default;
@@ -118,23 +158,25 @@ uint32_t ConfigMachineImplParamNozSetup2::rowBaseValue(int row) const
     }
 }
 
-void ConfigMachineImplParamNozSetup2::refreshRow(int row)
+QString ConfigMachineImplParamNozSetup2::rowText(int row) const
 {
     const uint32_t q = kRows[row].quantity;
-    mValues[row]->setText(
-        SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value and %2 is the unit"),
-                                  PageValues::displayFromBase(q, static_cast<int32_t>(rowBaseValue(row))),
-                                  PageValues::decimals(q), rowUnit(row, true)));
+    return SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value and %2 is the unit"),
+                                     PageValues::displayFromBase(q, static_cast<int32_t>(rowBaseValue(row))),
+                                     PageValues::decimals(q), rowUnit(row, true));
+}
+
+void ConfigMachineImplParamNozSetup2::showRangeHelp(int row, const QString& title, const QString& text) const
+{
+    const RowData& data = kRows[row];
+    SettingPageKit::showRangeHelp(title, text, displayLimit(data.quantity, data.minimum, false),
+                                  displayLimit(data.quantity, data.maximum, true), PageValues::decimals(data.quantity),
+                                  rowUnit(row, false));
 }
 
 void ConfigMachineImplParamNozSetup2::retranslate()
 {
-    mLabels[LowRow]->setText(tr("Low Pressure Limit", "setting label"));
-    mLabels[HighRow]->setText(tr("High Pressure Limit", "setting label"));
-    mLabels[FlowRow]->setText(tr("Reference Flow", "setting label"));
-    mLabels[RefPressureRow]->setText(tr("Reference Pressure", "setting label"));
-    for (int row : {LowRow, HighRow, FlowRow, RefPressureRow})
-        refreshRow(row);
+    mKit->retranslate();
 }
 
 void ConfigMachineImplParamNozSetup2::editRow(int row, const QString& title)
@@ -169,13 +211,11 @@ void ConfigMachineImplParamNozSetup2::editLowPressLimitValue()
 
 void ConfigMachineImplParamNozSetup2::commitLowPressLimitValue(double value)
 {
-    const uint32_t preset = activePreset();
-    const uint32_t series = nozpresetGetNozzleType(preset);
-    const uint32_t size = nozpresetGetNozzleSizeIx(preset);
+    const Tip tip = activeTip();
     // Both limits go together: the high one as the tip holds it now.
-    nozinfoSetCustomPressRange(series, size, typedBase(LowRow, value),
-                               nozinfoPressureLimit(series, size, NOZINFO_FLAG_MAXIMUM));
-    refreshRow(LowRow);
+    nozinfoSetCustomPressRange(tip.series, tip.size, typedBase(LowRow, value),
+                               nozinfoPressureLimit(tip.series, tip.size, NOZINFO_FLAG_MAXIMUM));
+    mKit->refreshValues();
 }
 
 void ConfigMachineImplParamNozSetup2::editHighPressLimitValue()
@@ -185,11 +225,10 @@ void ConfigMachineImplParamNozSetup2::editHighPressLimitValue()
 
 void ConfigMachineImplParamNozSetup2::commitHighPressLimitValue(double value)
 {
-    const uint32_t preset = activePreset();
-    const uint32_t series = nozpresetGetNozzleType(preset);
-    const uint32_t size = nozpresetGetNozzleSizeIx(preset);
-    nozinfoSetCustomPressRange(series, size, nozinfoPressureLimit(series, size, 0), typedBase(HighRow, value));
-    refreshRow(HighRow);
+    const Tip tip = activeTip();
+    nozinfoSetCustomPressRange(tip.series, tip.size, nozinfoPressureLimit(tip.series, tip.size, 0),
+                               typedBase(HighRow, value));
+    mKit->refreshValues();
 }
 
 void ConfigMachineImplParamNozSetup2::editRefFlowValue()
@@ -199,11 +238,10 @@ void ConfigMachineImplParamNozSetup2::editRefFlowValue()
 
 void ConfigMachineImplParamNozSetup2::commitRefFlowValue(double value)
 {
-    const uint32_t preset = activePreset();
+    const Tip tip = activeTip();
     // The whole 32-bit value: a flow above 65.535 l/min must not lose its upper bits.
-    nozinfoSetCustomRefFlow(nozpresetGetNozzleType(preset), nozpresetGetNozzleSizeIx(preset),
-                            typedBase(FlowRow, value));
-    refreshRow(FlowRow);
+    nozinfoSetCustomRefFlow(tip.series, tip.size, typedBase(FlowRow, value));
+    mKit->refreshValues();
 }
 
 void ConfigMachineImplParamNozSetup2::editRefPressureValue()
@@ -214,49 +252,14 @@ void ConfigMachineImplParamNozSetup2::editRefPressureValue()
 
 void ConfigMachineImplParamNozSetup2::commitRefPressureValue(double value)
 {
-    const uint32_t preset = activePreset();
-    nozinfoSetCustomRefPress(nozpresetGetNozzleType(preset), nozpresetGetNozzleSizeIx(preset),
-                             typedBase(RefPressureRow, value));
-    refreshRow(RefPressureRow);
+    const Tip tip = activeTip();
+    nozinfoSetCustomRefPress(tip.series, tip.size, typedBase(RefPressureRow, value));
+    mKit->refreshValues();
 }
 
 void ConfigMachineImplParamNozSetup2::showHelp(int id)
 {
-    if (id < 0 || id >= RowCount) {
-        SettingPageKit::showHelp(QString(), QString());
-        return;
-    }
-    QString title;
-    QString text;
-    switch (id) {
-    case LowRow:
-        title = tr("Low Pressure Limit", "definition header");
-        text = tr("Establishes the limit for the lowest allowed operating pressure for the selected tip series. "
-                  "Range is %L1 through %L2 %3.",
-                  "Low Pressure Limit definition. %L1 & %L2 are the range values. %3 is the units.");
-        break;
-    case HighRow:
-        title = tr("High Pressure Limit", "definition header");
-        text = tr("Establishes the limit for the highest allowed operating pressure for the selected tip series. "
-                  "Range is %L1 through %L2 %3.",
-                  "High Pressure Limit definition. %L1 & %L2 are the range values. %3 is the units.");
-        break;
-    case FlowRow:
-        title = tr("Reference Flow", "definition header");
-        text = tr("Establishes the value for volume applied over a specific time. Range is %L1 through %L2 %3.",
-                  "Reference Flow definition. %L1 & %L2 are the range values. %3 is the units.");
-        break;
-    default:
-        title = tr("Reference Pressure", "definition header");
-        text = tr("Establishes the pressure value at which the application rate is true (ISO = 2 bar / 29 psi). "
-                  "Range is %L1 through %L2 %3.",
-                  "Reference Pressure definition. %L1 & %L2 are the range values. %3 is the units.");
-        break;
-    }
-    const RowData& data = kRows[id];
-    SettingPageKit::showRangeHelp(title, text, displayLimit(data.quantity, data.minimum, false),
-                                  displayLimit(data.quantity, data.maximum, true), PageValues::decimals(data.quantity),
-                                  rowUnit(id, false));
+    mKit->rowHelp(id);
 }
 
 void ConfigMachineImplParamNozSetup2::handleButtonBarPressed(int id)
@@ -267,10 +270,8 @@ void ConfigMachineImplParamNozSetup2::handleButtonBarPressed(int id)
 void ConfigMachineImplParamNozSetup2::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    for (int row : {HighRow, LowRow, FlowRow, RefPressureRow})
-        refreshRow(row);
+    if (SettingPageKit::programCaused(event))
+        mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

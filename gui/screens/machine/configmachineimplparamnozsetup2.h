@@ -46,14 +46,14 @@ private:
     QString rowUnit(int row, bool shortForm) const;
     // The row's value of the active preset's tip, in base units.
     uint32_t rowBaseValue(int row) const;
-    void refreshRow(int row);
+    QString rowText(int row) const;
+    // The row's help: its title and text, the range of its limits.
+    void showRangeHelp(int row, const QString& title, const QString& text) const;
     void editRow(int row, const QString& title);
     // The typed value in base units of the row's quantity.
     uint32_t typedBase(int row, double value) const;
 
     SettingPageKit* mKit;
-    KestromPushButton* mLabels[4];
-    KestromPushButton* mValues[4];
     NumericKeypadWidget* mKeypads[4];
 };
 

@@ -7,6 +7,7 @@
 #include "machineresources.h"
 #include "pagevalues.h"
 #include "processevent.h"
+#include "quantityhelp.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -22,6 +23,17 @@ namespace {
 
 enum Row { RoughRow = 0, FineRow = 1, SpacingRow = 2, RegulModeRow = 3 };
 enum Mode { PressureMode = 0, FlowMode = 1 };
+
+// The valve calibrations are whole numbers within their item's limits.
+KeypadSetting calibrationSetting(uint32_t item, const QString& title)
+{
+    KeypadSetting setting;
+    setting.value = datastoreGetUint16(item);
+    setting.minimum = PageValues::itemWholeMinimum(item);
+    setting.maximum = PageValues::itemWholeMaximum(item);
+    setting.title = title;
+    return setting;
+}
 
 }  // namespace
 
@@ -65,13 +77,10 @@ ConfigMachineImplParamRegParam::ConfigMachineImplParamRegParam(QWidget* parent) 
     mKit->addRow(SpacingRow, this, &ConfigMachineImplParamRegParam::showHelp,
                  {[this] { return tr("Tip Spacing", "setting label"); },
                   [this] {
-                      SettingPageKit::showRangeHelp(
-                          tr("Tip Spacing", "definition header"),
-                          tr("Establishes the spacing between each tip. Range is %L1 through %L2 %3.",
-                             "Tip Spacing definition. %L1 & %L2 are the values. %L3 is the units."),
-                          PageValues::itemDisplayMinimum(UQ_TIP_SPACING),
-                          PageValues::itemDisplayMaximum(UQ_TIP_SPACING), PageValues::decimals(UQ_TIP_SPACING),
-                          spacingUnit(false));
+                      showQuantityHelp(tr("Tip Spacing", "definition header"),
+                                       tr("Establishes the spacing between each tip. Range is %L1 through %L2 %3.",
+                                          "Tip Spacing definition. %L1 & %L2 are the values. %L3 is the units."),
+                                       UQ_TIP_SPACING, spacingUnit(false));
                   }});
     mKit->addRow(RegulModeRow, this, &ConfigMachineImplParamRegParam::showHelp,
                  {[this] { return tr("Regulation Mode", "setting label"); },
@@ -133,12 +142,9 @@ void ConfigMachineImplParamRegParam::retranslate()
 
 void ConfigMachineImplParamRegParam::editRoughValue()
 {
-    KeypadSetting setting;
-    setting.value = datastoreGetUint16(DS_COARSE_VALVE_CAL);
-    setting.minimum = PageValues::itemWholeMinimum(DS_COARSE_VALVE_CAL);
-    setting.maximum = PageValues::itemWholeMaximum(DS_COARSE_VALVE_CAL);
-    setting.title = tr("Coarse Valve Calibration", "keyboard header");
-    mKit->openKeypad(mRoughKeypad, setting, this, &ConfigMachineImplParamRegParam::commitRoughValue);
+    mKit->openKeypad(mRoughKeypad,
+                     calibrationSetting(DS_COARSE_VALVE_CAL, tr("Coarse Valve Calibration", "keyboard header")), this,
+                     &ConfigMachineImplParamRegParam::commitRoughValue);
 }
 
 void ConfigMachineImplParamRegParam::commitRoughValue(double value)
@@ -149,12 +155,9 @@ void ConfigMachineImplParamRegParam::commitRoughValue(double value)
 
 void ConfigMachineImplParamRegParam::editFineValue()
 {
-    KeypadSetting setting;
-    setting.value = datastoreGetUint16(DS_FINE_VALVE_CAL);
-    setting.minimum = PageValues::itemWholeMinimum(DS_FINE_VALVE_CAL);
-    setting.maximum = PageValues::itemWholeMaximum(DS_FINE_VALVE_CAL);
-    setting.title = tr("Fine Valve Calibration", "keyboard header");
-    mKit->openKeypad(mFineKeypad, setting, this, &ConfigMachineImplParamRegParam::commitFineValue);
+    mKit->openKeypad(mFineKeypad,
+                     calibrationSetting(DS_FINE_VALVE_CAL, tr("Fine Valve Calibration", "keyboard header")), this,
+                     &ConfigMachineImplParamRegParam::commitFineValue);
 }
 
 void ConfigMachineImplParamRegParam::commitFineValue(double value)

@@ -27,6 +27,11 @@ uint32_t sectionCount()
     return datastoreGetUint16(DS_NUMBER_OF_SECTIONS);
 }
 
+uint16_t sectionTips(int section)
+{
+    return cfgdtGetSectionTips(static_cast<uint32_t>(section + 1));
+}
+
 uint32_t sectionWidthCommand(uint32_t section, uint32_t tips)
 {
     return (section << 16) | (tips & 0xFFFFu);
@@ -44,29 +49,71 @@ ConfigMachineImplParamSectWidth::ConfigMachineImplParamSectWidth(QWidget* parent
     mKit->setPlace(Place::SectionConfiguration);
     mKit->retranslateWith(this, &ConfigMachineImplParamSectWidth::retranslate);
 
-    mLabels[SectionRow] =
-        mKit->addLabelButton(SectionRow, this, &ConfigMachineImplParamSectWidth::showHelp, ":/images/num_sections.svg");
-    mLabels[TipsRow] =
-        mKit->addLabelButton(TipsRow, this, &ConfigMachineImplParamSectWidth::showHelp, ":/images/section_width.svg");
-    mLabels[CopyRow] =
-        mKit->addLabelButton(CopyRow, this, &ConfigMachineImplParamSectWidth::showHelp, ":/images/section_no1.svg");
-    mLabels[WidthRow] = mKit->addLabelButton(WidthRow, this, &ConfigMachineImplParamSectWidth::showHelp);
-    mLabels[WidthRow]->setIcon(QIcon());
+    mKit->addRow(SectionRow, this, &ConfigMachineImplParamSectWidth::showHelp,
+                 {[this] { return tr("Section Number", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("Section Number", "definition header"),
+                                               tr("Selects the section number. Sections are numbered from left to "
+                                                  "right while facing in the machine's forward direction.",
+                                                  "Section Number definition"));
+                  }},
+                 ":/images/num_sections.svg");
+    mKit->addRow(TipsRow, this, &ConfigMachineImplParamSectWidth::showHelp,
+                 {[this] { return tr("Number of Tips", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("Number of Tips", "definition header"),
+                                               tr("The number of tips for the given section. Range is %1 through %2.",
+                                                  "Number of Tips definition. %1 & %2 are the range values.")
+                                                   .arg(MinTips)
+                                                   .arg(MaxTips));
+                  }},
+                 ":/images/section_width.svg");
+    // The copy label names the selected section: a value the kit keeps.
+    KestromPushButton* copyLabel = mKit->addRow(
+        CopyRow, this, &ConfigMachineImplParamSectWidth::showHelp,
+        {nullptr,
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("Copy Section %1", "definition header, %1 is the selected section number").arg(mSelected + 1),
+                 tr("Copy the number of tips in section %1 (the selected section number) to all the "
+                    "other sections.",
+                    "Copy Section %1 definition, %1 is the selected section number")
+                     .arg(mSelected + 1));
+         }},
+        ":/images/section_no1.svg");
+    mKit->addRow(WidthRow, this, &ConfigMachineImplParamSectWidth::showHelp,
+                 {[this] { return tr("Section Width", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Section Width", "definition header"),
+                          tr("The section width for the selected section number.", "Section Width definition"));
+                  }})
+        ->setIcon(QIcon());
+    mKit->keepValue(copyLabel, [this] {
+        return tr("Copy Section %1", "setting label, %1 is the selected section number").arg(mSelected + 1);
+    });
 
-    mSectionValue = mKit->addValueButton(SectionRow, "m_btnSectionNoValue");
-    connect(mSectionValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamSectWidth::editSectionNumber);
-    mTipsValue = mKit->addValueButton(TipsRow, "m_btnSectionWidthValue");
-    connect(mTipsValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamSectWidth::editSectionWidth);
+    mKit->addRowValue(SectionRow, "m_btnSectionNoValue", this, &ConfigMachineImplParamSectWidth::editSectionNumber,
+                      [this] { return tr("%L1", "%L1 is the value").arg(mSelected + 1); });
+    mKit->addRowValue(
+        TipsRow, "m_btnSectionWidthValue", this, &ConfigMachineImplParamSectWidth::editSectionWidth,
+        [this] { return tr("%L1", "%L1 is the value").arg(static_cast<double>(sectionTips(mSelected)), 0, 'f', 0); });
     mCopyButton = new KestromPushButton(this);
     mCopyButton->setMinimumSize(GuiGeometry::settingButtonSize());
     mKit->addRowWidget(CopyRow, mCopyButton);
     connect(mCopyButton, &KestromPushButton::takeAction, this, &ConfigMachineImplParamSectWidth::copyOneToAll);
     // Shows the result only: a touch does nothing.
-    mWidthValue = new KestromPushButton(this);
-    mWidthValue->setObjectName(QStringLiteral("m_btnSectionWidthCalValue"));
-    mWidthValue->setProperty("transparent", true);
-    mWidthValue->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(WidthRow, mWidthValue);
+    KestromPushButton* widthValue = new KestromPushButton(this);
+    widthValue->setObjectName(QStringLiteral("m_btnSectionWidthCalValue"));
+    widthValue->setProperty("transparent", true);
+    widthValue->setMinimumSize(GuiGeometry::settingButtonSize());
+    mKit->addRowWidget(WidthRow, widthValue);
+    mKit->keepValue(widthValue, [this] {
+        const int32_t widthBase = static_cast<int32_t>(sectionTips(mSelected)) * datastoreGetUint16(DS_TIP_SPACING);
+        const QString unit = UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Spacing);
+        return SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
+                                         PageValues::displayFromBase(UQ_TIP_SPACING, widthBase), 0, unit);
+    });
 
     mSectionGrid = mKit->addGrid();
     mTipsKeypad = mKit->addKeypad();
@@ -83,7 +130,7 @@ ConfigMachineImplParamSectWidth::ConfigMachineImplParamSectWidth(QWidget* parent
 
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigMachineImplParamSectWidth::~ConfigMachineImplParamSectWidth()
@@ -131,35 +178,17 @@ void ConfigMachineImplParamSectWidth::updateButtonSectionWidths()
                                  .arg(mTipCache[i]));
 }
 
-void ConfigMachineImplParamSectWidth::refreshSelectedTexts()
+void ConfigMachineImplParamSectWidth::cacheSelectedTips()
 {
-    mSectionValue->setText(tr("%L1", "%L1 is the value").arg(mSelected + 1));
-    mLabels[CopyRow]->setText(
-        tr("Copy Section %1", "setting label, %1 is the selected section number").arg(mSelected + 1));
-    refreshTipText();
-}
-
-void ConfigMachineImplParamSectWidth::refreshTipText()
-{
-    const uint16_t tips = cfgdtGetSectionTips(static_cast<uint32_t>(mSelected + 1));
-    mTipsValue->setText(tr("%L1", "%L1 is the value").arg(static_cast<double>(tips), 0, 'f', 0));
-    mTipCache[mSelected] = tips;
+    mTipCache[mSelected] = sectionTips(mSelected);
     refreshCache();
-
-    const int32_t widthBase = static_cast<int32_t>(tips) * datastoreGetUint16(DS_TIP_SPACING);
-    const QString unit = UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Spacing);
-    mWidthValue->setText(SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
-                                                   PageValues::displayFromBase(UQ_TIP_SPACING, widthBase), 0, unit));
 }
 
 void ConfigMachineImplParamSectWidth::retranslate()
 {
-    mLabels[SectionRow]->setText(tr("Section Number", "setting label"));
-    mLabels[TipsRow]->setText(tr("Number of Tips", "setting label"));
-    mLabels[WidthRow]->setText(tr("Section Width", "setting label"));
     mCopyButton->setText(tr("Copy", "button"));
     updateButtonSectionWidths();
-    refreshSelectedTexts();
+    cacheSelectedTips();
 }
 
 void ConfigMachineImplParamSectWidth::editSectionNumber()
@@ -174,7 +203,8 @@ void ConfigMachineImplParamSectWidth::commitSectionNumber(int id)
     if (id < 0 || id >= offeredSections())
         return;
     mSelected = id;
-    refreshSelectedTexts();
+    cacheSelectedTips();
+    mKit->refreshValues();
 }
 
 void ConfigMachineImplParamSectWidth::editSectionWidth()
@@ -193,7 +223,8 @@ void ConfigMachineImplParamSectWidth::commitSectionWidth(double tips)
     mTipCache[mSelected] = tips;
     processEvent(EV_SET_SECTION_WIDTH,
                  sectionWidthCommand(static_cast<uint32_t>(mSelected + 1), static_cast<uint32_t>(tips)));
-    refreshTipText();
+    cacheSelectedTips();
+    mKit->refreshValues();
 }
 
 void ConfigMachineImplParamSectWidth::copyOneToAll()
@@ -210,43 +241,16 @@ void ConfigMachineImplParamSectWidth::ResponseYesNoClicked(CPopupQuery*, int cod
 {
     if (code != 1)
         return;
-    const uint32_t tips = cfgdtGetSectionTips(static_cast<uint32_t>(mSelected + 1));
+    const uint32_t tips = sectionTips(mSelected);
     for (uint32_t section = 1; section <= sectionCount(); ++section)
         processEvent(EV_SET_SECTION_WIDTH, sectionWidthCommand(section, tips));
-    refreshTipText();
+    cacheSelectedTips();
+    mKit->refreshValues();
 }
 
 void ConfigMachineImplParamSectWidth::showHelp(int id)
 {
-    switch (id) {
-    case SectionRow:
-        SettingPageKit::showHelp(tr("Section Number", "definition header"),
-                                 tr("Selects the section number. Sections are numbered from left to right while "
-                                    "facing in the machine's forward direction.",
-                                    "Section Number definition"));
-        break;
-    case TipsRow:
-        SettingPageKit::showHelp(tr("Number of Tips", "definition header"),
-                                 tr("The number of tips for the given section. Range is %1 through %2.",
-                                    "Number of Tips definition. %1 & %2 are the range values.")
-                                     .arg(MinTips)
-                                     .arg(MaxTips));
-        break;
-    case CopyRow:
-        SettingPageKit::showHelp(
-            tr("Copy Section %1", "definition header, %1 is the selected section number").arg(mSelected + 1),
-            tr("Copy the number of tips in section %1 (the selected section number) to all the other sections.",
-               "Copy Section %1 definition, %1 is the selected section number")
-                .arg(mSelected + 1));
-        break;
-    case WidthRow:
-        SettingPageKit::showHelp(tr("Section Width", "definition header"),
-                                 tr("The section width for the selected section number.", "Section Width definition"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigMachineImplParamSectWidth::handleButtonBarPressed(int id)
@@ -261,11 +265,12 @@ void ConfigMachineImplParamSectWidth::showEvent(QShowEvent* event)
         return;
     if (mSelected >= offeredSections()) {
         mSelected = 0;
-        refreshSelectedTexts();
+        cacheSelectedTips();
     }
     refreshCache();
     updateNoOfSectionWidths();
-    refreshTipText();
+    cacheSelectedTips();
+    mKit->refreshValues();
 }
 
 void ConfigMachineImplParamSectWidth::hideEvent(QHideEvent* event)

@@ -56,8 +56,8 @@ private:
     // Sections the page offers now: the configured count, at most the capacity.
     int offeredSections() const;
     void refreshCache();
-    void refreshSelectedTexts();
-    void refreshTipText();
+    // The selected section's tips into the cache, and the cache from the core.
+    void cacheSelectedTips();
 
     SettingPageKit* mKit;
     int mSelected = 0;
@@ -67,11 +67,7 @@ private:
     std::array<double, SectionCapacity> mTipCache{};
     ButtonGridWidget* mSectionGrid;
     NumericKeypadWidget* mTipsKeypad;
-    KestromPushButton* mLabels[4];
-    KestromPushButton* mSectionValue;
-    KestromPushButton* mTipsValue;
     KestromPushButton* mCopyButton;
-    KestromPushButton* mWidthValue;
 };
 
 }  // namespace ToolsViewWidgets

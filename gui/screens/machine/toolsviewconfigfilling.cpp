@@ -39,14 +39,17 @@ int contentDecimals()
 
 double actualContent()
 {
-    return PageValues::displayFromBase(FillingUnits::actualContentQuantity(),
-                                       static_cast<int32_t>(datastoreGetUint16(DS_ACTUAL_CONTENT)));
+    return FillingUnits::contentOf(FillingUnits::actualContentQuantity(), DS_ACTUAL_CONTENT);
 }
 
-double fullTankContent()
+double densityFactor()
 {
-    return PageValues::displayFromBase(FillingUnits::fullTankQuantity(),
-                                       static_cast<int32_t>(datastoreGetUint16(DS_TANK_MAX_CONTENT)));
+    return FillingUnits::contentOf(UQ_DENSITY, DS_DENSITY_FACTOR);
+}
+
+bool fertilizer()
+{
+    return datastoreGetBool(DS_DENSITY_TYPE) != 0;
 }
 
 bool tankSensor()
@@ -73,27 +76,66 @@ ToolsViewConfigFilling::ToolsViewConfigFilling(QWidget* parent, bool menuInstanc
     mKit->retranslateWith(this, &ToolsViewConfigFilling::retranslate);
     mKit->rowGrid()->setColumnStretch(0, 2);
 
-    mContentLabel =
-        mKit->addLabelButton(ContentRow, this, &ToolsViewConfigFilling::showHelp, ":/images/tank_half_full.svg");
-    mContentValue = mKit->addValueButton(ContentRow, "m_tankContentValue");
-    connect(mContentValue, &KestromPushButton::takeAction, this, &ToolsViewConfigFilling::editTankContent);
+    mKit->addRow(ContentRow, this, &ToolsViewConfigFilling::showHelp,
+                 {[this] { return tr("Actual Content", "setting label"); },
+                  [this] {
+                      SettingPageKit::showRangeHelp(
+                          tr("Actual Content", "definition header"),
+                          tr("When a Tank Sensor or Fill Flow Sensor is not available, manually enter the actual tank "
+                             "content. The Full Tank button can be used to set the actual tank content value to the "
+                             "maximum tank content value. Range is %L1 through %L2 %3.",
+                             "Actual Content definition. %L1 & %L2 are the range values. %3 is the units."),
+                          0.0, FillingUnits::fullTankContent(), contentDecimals(), contentUnit(true));
+                  }},
+                 ":/images/tank_half_full.svg");
+    mContentValue =
+        mKit->addRowValue(ContentRow, "m_tankContentValue", this, &ToolsViewConfigFilling::editTankContent, [this] {
+            return SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"), actualContent(),
+                                             contentDecimals(), contentUnit(false));
+        });
 
-    mFullTankLabel =
-        mKit->addLabelButton(FullTankRow, this, &ToolsViewConfigFilling::showHelp, ":/images/tank_full.svg");
+    mFullTankLabel = mKit->addRow(FullTankRow, this, &ToolsViewConfigFilling::showHelp,
+                                  {[this] { return tr("Full Tank", "setting label"); },
+                                   [this] {
+                                       SettingPageKit::showHelp(tr("Full Tank", "definition header"),
+                                                                tr("Press the Full Tank button to reload the "
+                                                                   "predefined full tank content value into Actual "
+                                                                   "Content.",
+                                                                   "Full Tank definition"));
+                                   }},
+                                  ":/images/tank_full.svg");
     mFullTankButton = new KestromPushButton(FullTankRow, this);
     mFullTankButton->setMinimumSize(GuiGeometry::settingButtonSize());
     mKit->addRowWidget(FullTankRow, mFullTankButton);
     connect(mFullTankButton, &KestromPushButton::takeAction, this, &ToolsViewConfigFilling::reloadFullTankValue);
 
-    mDensityTypeLabel = mKit->addLabelButton(DensityTypeRow, this, &ToolsViewConfigFilling::showHelp,
-                                             ":/images/product_density_type.svg");
-    mDensityTypeValue = mKit->addValueButton(DensityTypeRow, "m_densityTypeSelection");
-    connect(mDensityTypeValue, &KestromPushButton::takeAction, this, &ToolsViewConfigFilling::editDensityType);
+    mKit->addRow(DensityTypeRow, this, &ToolsViewConfigFilling::showHelp,
+                 {[this] { return tr("Density Type", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Density Type", "definition header"),
+                          tr("Establishes the density of the material being applied.", "Density Type definition"));
+                  }},
+                 ":/images/product_density_type.svg");
+    mKit->addRowValue(DensityTypeRow, "m_densityTypeSelection", this, &ToolsViewConfigFilling::editDensityType,
+                      [this] { return fertilizer() ? tr("Fertilizer", "button") : tr("Water", "button"); });
 
-    mDensityFactorLabel =
-        mKit->addLabelButton(DensityFactorRow, this, &ToolsViewConfigFilling::showHelp, ":/images/product_density.svg");
-    mDensityFactorValue = mKit->addValueButton(DensityFactorRow, "m_densityFactorValue");
-    connect(mDensityFactorValue, &KestromPushButton::takeAction, this, &ToolsViewConfigFilling::editDensityFactor);
+    mKit->addRow(DensityFactorRow, this, &ToolsViewConfigFilling::showHelp,
+                 {[this] { return tr("Density Factor", "setting label"); },
+                  [this] {
+                      SettingPageKit::showRangeHelp(
+                          tr("Density Factor", "definition header"),
+                          tr("Enter the density factor for selected fertilizer type. Range is %L1 through %L2 %3.",
+                             "Density Factor definition. %L1 & %L2 are the range values and %3 is the unit."),
+                          PageValues::displayFromBase(UQ_DENSITY, kDensityMinimum),
+                          PageValues::displayFromBase(UQ_DENSITY, kDensityMaximum), PageValues::decimals(UQ_DENSITY),
+                          UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Density));
+                  }},
+                 ":/images/product_density.svg");
+    mDensityFactorValue = mKit->addRowValue(
+        DensityFactorRow, "m_densityFactorValue", this, &ToolsViewConfigFilling::editDensityFactor, [this] {
+            return tr("%L1", "%L1 is the value").arg(densityFactor(), 0, 'f', PageValues::decimals(UQ_DENSITY));
+        });
     mKit->column()->addStretch(1);
 
     mContentKeypad = mKit->addKeypad();
@@ -105,23 +147,17 @@ ToolsViewConfigFilling::ToolsViewConfigFilling(QWidget* parent, bool menuInstanc
         option->setMinimumSize(GuiGeometry::iconSize90());
     mKit->layOutOptions(mDensityGrid);
 
-    retranslate();
+    mKit->retranslate();
 }
 
 ToolsViewConfigFilling::~ToolsViewConfigFilling() = default;
 
 void ToolsViewConfigFilling::retranslate()
 {
-    mContentLabel->setText(tr("Actual Content", "setting label"));
-    mFullTankLabel->setText(tr("Full Tank", "setting label"));
-    mDensityTypeLabel->setText(tr("Density Type", "setting label"));
-    mDensityFactorLabel->setText(tr("Density Factor", "setting label"));
     mFullTankButton->setText(tr("Full Tank", "button"));
     mWaterOption->setText(tr("Water", "small button"));
     mFertilizerOption->setText(tr("Fertilizer", "small button"));
-    refreshTankContent();
-    refreshDensityType();
-    refreshDensityFactor();
+    refreshDensityFactorState();
 }
 
 QString ToolsViewConfigFilling::contentUnit(bool longName) const
@@ -130,29 +166,14 @@ QString ToolsViewConfigFilling::contentUnit(bool longName) const
                            longName ? UnitWords::Form::Long : UnitWords::Form::Short);
 }
 
-void ToolsViewConfigFilling::refreshTankContent()
+void ToolsViewConfigFilling::refreshDensityFactorState()
 {
-    mContentValue->setText(SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"), actualContent(),
-                                                     contentDecimals(), contentUnit(false)));
-}
-
-void ToolsViewConfigFilling::refreshDensityType()
-{
-    const bool fertilizer = datastoreGetBool(DS_DENSITY_TYPE) != 0;
-    mDensityTypeValue->setText(fertilizer ? tr("Fertilizer", "button") : tr("Water", "button"));
-    mDensityFactorValue->setEnabled(fertilizer);
-}
-
-void ToolsViewConfigFilling::refreshDensityFactor()
-{
-    const double factor =
-        PageValues::displayFromBase(UQ_DENSITY, static_cast<int32_t>(datastoreGetUint16(DS_DENSITY_FACTOR)));
-    mDensityFactorValue->setText(tr("%L1", "%L1 is the value").arg(factor, 0, 'f', PageValues::decimals(UQ_DENSITY)));
+    mDensityFactorValue->setEnabled(fertilizer());
 }
 
 void ToolsViewConfigFilling::timedUpdate()
 {
-    refreshTankContent();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigFilling::editTankContent()
@@ -160,7 +181,7 @@ void ToolsViewConfigFilling::editTankContent()
     KeypadSetting setting;
     setting.value = actualContent();
     setting.minimum = 0.0;
-    setting.maximum = fullTankContent();
+    setting.maximum = FillingUnits::fullTankContent();
     setting.decimals = contentDecimals();
     setting.units = contentUnit(true);
     setting.title = tr("Actual Content (%1)", "keyboard header. %1 is the units.").arg(contentUnit(false));
@@ -172,32 +193,30 @@ void ToolsViewConfigFilling::commitTankContent(double value)
     const int32_t content =
         PageValues::baseFromTyped(FillingUnits::fullTankQuantity(), FillingUnits::actualContentQuantity(), value);
     processEvent(EV_SET_TANK_CONTENT, static_cast<uint32_t>(content));
-    refreshTankContent();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigFilling::reloadFullTankValue()
 {
     processEvent(EV_SET_TANK_CONTENT, datastoreGetUint16(DS_TANK_MAX_CONTENT));
-    refreshTankContent();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigFilling::editDensityType()
 {
-    mKit->openGrid(mDensityGrid, datastoreGetBool(DS_DENSITY_TYPE) ? 1 : 0, this,
-                   &ToolsViewConfigFilling::commitDensityType);
+    mKit->openGrid(mDensityGrid, fertilizer() ? 1 : 0, this, &ToolsViewConfigFilling::commitDensityType);
 }
 
 void ToolsViewConfigFilling::commitDensityType(int choice)
 {
     datastoreSetBool(DS_DENSITY_TYPE, choice != 0 ? 1 : 0);
-    const bool fertilizer = datastoreGetBool(DS_DENSITY_TYPE) != 0;
-    debugPrintf(0, "Density Corr = %s\r\n", fertilizer ? "On" : "Off");
-    if (!fertilizer)
+    debugPrintf(0, "Density Corr = %s\r\n", fertilizer() ? "On" : "Off");
+    if (!fertilizer())
         processEvent(EV_SET_DENSITY, kWaterDensity);
     else if (!FillingUnits::nh3Mode())
         processEvent(EV_SET_DENSITY, datastoreGetUint16(DS_DENSITY_CORRECTION));
-    refreshDensityType();
-    refreshDensityFactor();
+    refreshDensityFactorState();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigFilling::editDensityFactor()
@@ -205,8 +224,7 @@ void ToolsViewConfigFilling::editDensityFactor()
     if (!mDensityFactorValue->isEnabled())
         return;
     KeypadSetting setting;
-    setting.value =
-        PageValues::displayFromBase(UQ_DENSITY, static_cast<int32_t>(datastoreGetUint16(DS_DENSITY_FACTOR)));
+    setting.value = densityFactor();
     setting.minimum = PageValues::displayFromBase(UQ_DENSITY, kDensityMinimum);
     setting.maximum = PageValues::displayFromBase(UQ_DENSITY, kDensityMaximum);
     setting.decimals = PageValues::decimals(UQ_DENSITY);
@@ -218,50 +236,17 @@ void ToolsViewConfigFilling::commitDensityFactor(double value)
 {
     processEvent(EV_SET_DENSITY, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_DENSITY, value)));
     // Kept for the next change back to fertilizer.
-    if (datastoreGetBool(DS_DENSITY_TYPE))
+    if (fertilizer())
         datastoreSetUint16(DS_DENSITY_CORRECTION, datastoreGetUint16(DS_DENSITY_FACTOR));
     processEvent(EV_TARGET_RATE_CHANGED, datastoreGetAsInt32(DS_TARGET_RATE));
     if (FillingUnits::nh3Mode())
         processEvent(EV_DENSITY_CHANGED, 0);
-    refreshDensityFactor();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigFilling::showHelp(int id)
 {
-    switch (id) {
-    case ContentRow:
-        SettingPageKit::showRangeHelp(
-            tr("Actual Content", "definition header"),
-            tr("When a Tank Sensor or Fill Flow Sensor is not available, manually enter the actual tank content. "
-               "The Full Tank button can be used to set the actual tank content value to the maximum tank content "
-               "value. Range is %L1 through %L2 %3.",
-               "Actual Content definition. %L1 & %L2 are the range values. %3 is the units."),
-            0.0, fullTankContent(), contentDecimals(), contentUnit(true));
-        break;
-    case FullTankRow:
-        SettingPageKit::showHelp(
-            tr("Full Tank", "definition header"),
-            tr("Press the Full Tank button to reload the predefined full tank content value into Actual Content.",
-               "Full Tank definition"));
-        break;
-    case DensityTypeRow:
-        SettingPageKit::showHelp(
-            tr("Density Type", "definition header"),
-            tr("Establishes the density of the material being applied.", "Density Type definition"));
-        break;
-    case DensityFactorRow:
-        SettingPageKit::showRangeHelp(
-            tr("Density Factor", "definition header"),
-            tr("Enter the density factor for selected fertilizer type. Range is %L1 through %L2 %3.",
-               "Density Factor definition. %L1 & %L2 are the range values and %3 is the unit."),
-            PageValues::displayFromBase(UQ_DENSITY, kDensityMinimum),
-            PageValues::displayFromBase(UQ_DENSITY, kDensityMaximum), PageValues::decimals(UQ_DENSITY),
-            UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Density));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ToolsViewConfigFilling::handleButtonBarPressed(int id)
@@ -280,9 +265,8 @@ void ToolsViewConfigFilling::showEvent(QShowEvent* event)
     mContentValue->setEnabled(!tankSensor());
     // Automatic filling needs a sensor to measure the content.
     mKit->buttonBar()->setButtonsVisible(true, tankSensor() || fillFlowSensor(), mMenuInstance);
-    refreshTankContent();
-    refreshDensityType();
-    refreshDensityFactor();
+    refreshDensityFactorState();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigFilling::hideEvent(QHideEvent* event)

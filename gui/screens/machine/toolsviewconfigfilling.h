@@ -47,19 +47,14 @@ protected:
 private:
     // The content unit's short ("l", "gal") or long name of the unit system in force.
     QString contentUnit(bool longName) const;
-    void refreshTankContent();
-    void refreshDensityType();
-    void refreshDensityFactor();
+    // The density factor is edited only for a fertilizer.
+    void refreshDensityFactorState();
 
     const bool mMenuInstance;
     SettingPageKit* mKit;
-    KestromPushButton* mContentLabel;
     KestromPushButton* mFullTankLabel;
-    KestromPushButton* mDensityTypeLabel;
-    KestromPushButton* mDensityFactorLabel;
     KestromPushButton* mContentValue;
     KestromPushButton* mFullTankButton;
-    KestromPushButton* mDensityTypeValue;
     KestromPushButton* mDensityFactorValue;
     KestromPushButton* mWaterOption;
     KestromPushButton* mFertilizerOption;

@@ -29,16 +29,6 @@ enum Row { DesiredRow = 0, ActualRow = 1, FillingRow = 2 };
 // Help ids of the rows' label buttons.
 enum HelpId { FillingHelp = 0, DesiredHelp = 1, ActualHelp = 2 };
 
-double contentOf(uint32_t q, uint32_t item)
-{
-    return PageValues::displayFromBase(q, static_cast<int32_t>(datastoreGetUint16(item)));
-}
-
-double fullTankContent()
-{
-    return contentOf(FillingUnits::fullTankQuantity(), DS_TANK_MAX_CONTENT);
-}
-
 int fullTankDecimals()
 {
     return PageValues::decimals(FillingUnits::fullTankQuantity());
@@ -57,23 +47,46 @@ ToolsViewConfigFilling2::ToolsViewConfigFilling2(QWidget* parent, bool menuInsta
     mKit->setPlace(mMenuInstance ? Place::MachineFilling2 : Place::OperationFilling2);
     mKit->retranslateWith(this, &ToolsViewConfigFilling2::retranslate);
 
-    mDesiredLabel =
-        mKit->addLabelButton(DesiredRow, this, &ToolsViewConfigFilling2::showHelp, ":/images/tank_half_full.svg");
-    mDesiredLabel->setId(DesiredHelp);
-    mDesiredValue = mKit->addValueButton(DesiredRow, "m_tankContentValue");
-    connect(mDesiredValue, &KestromPushButton::takeAction, this, &ToolsViewConfigFilling2::editDesiredContent);
+    mKit->addRow(DesiredRow, this, &ToolsViewConfigFilling2::showHelp,
+                 {[this] { return tr("Desired Content", "setting label"); },
+                  [this] {
+                      SettingPageKit::showRangeHelp(
+                          tr("Desired Content", "definition header"),
+                          tr("Establishes the desired maximum content volume. Range is %L1 through %L2 %3.",
+                             "Desired Content definition. %L1 & %L2 are the range values. %3 is the units."),
+                          0.0, FillingUnits::fullTankContent(), fullTankDecimals(), contentUnit(true));
+                  }},
+                 ":/images/tank_half_full.svg")
+        ->setId(DesiredHelp);
+    mKit->addRowValue(DesiredRow, "m_tankContentValue", this, &ToolsViewConfigFilling2::editDesiredContent,
+                      [this] { return contentText(FillingUnits::desiredContentQuantity(), DS_DESIRED_CONTENT); });
 
-    mActualLabel =
-        mKit->addLabelButton(ActualRow, this, &ToolsViewConfigFilling2::showHelp, ":/images/tank_half_full.svg");
-    mActualLabel->setId(ActualHelp);
-    mActualValue = new QLabel(this);
-    mActualValue->setObjectName(QStringLiteral("m_lblTankContentValue"));
-    mActualValue->setAlignment(Qt::AlignCenter);
-    mActualValue->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(ActualRow, mActualValue);
+    mKit->addRow(ActualRow, this, &ToolsViewConfigFilling2::showHelp,
+                 {[this] { return tr("Actual Content", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Actual Content", "definition header"),
+                          tr("Displays the current volume of content in the tank.", "Actual Content definition"));
+                  }},
+                 ":/images/tank_half_full.svg")
+        ->setId(ActualHelp);
+    QLabel* actualValue = new QLabel(this);
+    actualValue->setObjectName(QStringLiteral("m_lblTankContentValue"));
+    actualValue->setAlignment(Qt::AlignCenter);
+    actualValue->setMinimumSize(GuiGeometry::settingButtonSize());
+    mKit->addRowWidget(ActualRow, actualValue);
+    mKit->keepValue(actualValue,
+                    [this] { return contentText(FillingUnits::actualContentQuantity(), DS_ACTUAL_CONTENT); });
 
-    mFillingLabel = mKit->addLabelButton(FillingRow, this, &ToolsViewConfigFilling2::showHelp, ":/images/waterTap.svg");
-    mFillingLabel->setId(FillingHelp);
+    mKit->addRow(FillingRow, this, &ToolsViewConfigFilling2::showHelp,
+                 {[this] { return tr("Automatic Filling", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("Automatic Filling", "definition header"),
+                                               tr("Activate the button to start and stop the automatic filling.",
+                                                  "Automatic Filling definition"));
+                  }},
+                 ":/images/waterTap.svg")
+        ->setId(FillingHelp);
     mFillingButton = new KestromPushButton(FillingRow, this);
     mFillingButton->setObjectName(QStringLiteral("m_fillingButton"));
     mFillingButton->setMinimumSize(GuiGeometry::settingButtonSize());
@@ -101,19 +114,15 @@ ToolsViewConfigFilling2::ToolsViewConfigFilling2(QWidget* parent, bool menuInsta
 
     mKeypad = mKit->addKeypad();
     refreshFillingState();
-    retranslate();
+    mKit->retranslate();
 }
 
 ToolsViewConfigFilling2::~ToolsViewConfigFilling2() = default;
 
 void ToolsViewConfigFilling2::retranslate()
 {
-    mFillingLabel->setText(tr("Automatic Filling", "setting label"));
-    mActualLabel->setText(tr("Actual Content", "setting label"));
-    mDesiredLabel->setText(tr("Desired Content", "setting label"));
     mStartLabel->setText(tr("Start", "graph label"));
     mFullLabel->setText(tr("Full", "graph label"));
-    refreshContents();
 }
 
 QString ToolsViewConfigFilling2::contentUnit(bool longName) const
@@ -122,15 +131,10 @@ QString ToolsViewConfigFilling2::contentUnit(bool longName) const
                            longName ? UnitWords::Form::Long : UnitWords::Form::Short);
 }
 
-void ToolsViewConfigFilling2::refreshContents()
+QString ToolsViewConfigFilling2::contentText(uint32_t q, uint32_t item) const
 {
-    const QString format = tr("%L1 %2", "%L1 is the value, %2 is the units");
-    const uint32_t desired = FillingUnits::desiredContentQuantity();
-    const uint32_t actual = FillingUnits::actualContentQuantity();
-    mDesiredValue->setText(SettingPageKit::valueText(format, contentOf(desired, DS_DESIRED_CONTENT),
-                                                     PageValues::decimals(desired), contentUnit(false)));
-    mActualValue->setText(SettingPageKit::valueText(format, contentOf(actual, DS_ACTUAL_CONTENT),
-                                                    PageValues::decimals(actual), contentUnit(false)));
+    return SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
+                                     FillingUnits::contentOf(q, item), PageValues::decimals(q), contentUnit(false));
 }
 
 void ToolsViewConfigFilling2::refreshFillingState()
@@ -146,7 +150,7 @@ void ToolsViewConfigFilling2::refreshFillingState()
 void ToolsViewConfigFilling2::timedUpdate()
 {
     mProgress->setValue(datastoreGetUint16(DS_FILL_PROGRESS));
-    refreshContents();
+    mKit->refreshValues();
     refreshFillingState();
 }
 
@@ -164,9 +168,9 @@ void ToolsViewConfigFilling2::editDesiredContent()
 {
     const uint32_t desired = FillingUnits::desiredContentQuantity();
     KeypadSetting setting;
-    setting.value = contentOf(desired, DS_DESIRED_CONTENT);
+    setting.value = FillingUnits::contentOf(desired, DS_DESIRED_CONTENT);
     setting.minimum = 0.0;
-    setting.maximum = fullTankContent();
+    setting.maximum = FillingUnits::fullTankContent();
     setting.decimals = PageValues::decimals(desired);
     setting.units = contentUnit(true);
     setting.title = tr("Desired Content (%1)", "keyboard header. %1 is the units.").arg(contentUnit(false));
@@ -177,33 +181,12 @@ void ToolsViewConfigFilling2::commitDesiredContent(double value)
 {
     processEvent(EV_SET_DESIRED_CONTENT,
                  static_cast<uint32_t>(PageValues::baseFromTyped(FillingUnits::desiredContentQuantity(), value)));
-    refreshContents();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigFilling2::showHelp(int id)
 {
-    switch (id) {
-    case FillingHelp:
-        SettingPageKit::showHelp(
-            tr("Automatic Filling", "definition header"),
-            tr("Activate the button to start and stop the automatic filling.", "Automatic Filling definition"));
-        break;
-    case DesiredHelp:
-        SettingPageKit::showRangeHelp(
-            tr("Desired Content", "definition header"),
-            tr("Establishes the desired maximum content volume. Range is %L1 through %L2 %3.",
-               "Desired Content definition. %L1 & %L2 are the range values. %3 is the units."),
-            0.0, fullTankContent(), fullTankDecimals(), contentUnit(true));
-        break;
-    case ActualHelp:
-        SettingPageKit::showHelp(
-            tr("Actual Content", "definition header"),
-            tr("Displays the current volume of content in the tank.", "Actual Content definition"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ToolsViewConfigFilling2::handleButtonBarPressed(int id)
@@ -217,7 +200,7 @@ void ToolsViewConfigFilling2::showEvent(QShowEvent* event)
     if (!SettingPageKit::programCaused(event))
         return;
     SettingPageKit::setPageMode(PageMode::Filling);
-    refreshContents();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigFilling2::hideEvent(QHideEvent* event)

@@ -5,6 +5,8 @@
 // a running filling. Built twice, as filling page 1 is.
 #include "widgettimedfocusupdateqt.h"
 
+#include <cstdint>
+
 class KestromPushButton;
 class NumericKeypadWidget;
 class QLabel;
@@ -42,18 +44,14 @@ protected:
 
 private:
     QString contentUnit(bool longName) const;
-    void refreshContents();
+    // The content stored in item, shown through quantity q.
+    QString contentText(uint32_t q, uint32_t item) const;
     void refreshFillingState();
 
     const bool mMenuInstance;
     // Inverted by every press of the filling button; decides only while a filling runs.
     bool mFillingToggle = false;
     SettingPageKit* mKit;
-    KestromPushButton* mDesiredLabel;
-    KestromPushButton* mActualLabel;
-    KestromPushButton* mFillingLabel;
-    KestromPushButton* mDesiredValue;
-    QLabel* mActualValue;
     KestromPushButton* mFillingButton;
     QLabel* mStartLabel;
     QProgressBar* mProgress;

@@ -7,6 +7,7 @@
 #include "guigeometry.h"
 #include "machineresources.h"
 #include "processevent.h"
+#include "quantityhelp.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -60,14 +61,30 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
     mKit->setPlace(Place::MachineOperation);
     mKit->retranslateWith(this, &ToolsViewConfigOperation::retranslate);
 
-    mRateStepLabel = mKit->addLabelButton(RateStepRow, this, &ToolsViewConfigOperation::showHelp, kRateStepIcon);
+    mKit->addRow(RateStepRow, this, &ToolsViewConfigOperation::showHelp,
+                 {[this] { return tr("Application Rate Step", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("Application Rate Step", "definition header"),
+                                               tr("The percent of increase/decrease \"boost\" of the active "
+                                                  "application rate at which the product is being applied.",
+                                                  "Application Rate Step definition"));
+                  }},
+                 kRateStepIcon);
     mRateStepKeypad = mKit->addKeypad();
-    mRateStepValue = mKit->addValueButton(RateStepRow, "m_applRateBoostValue");
-    connect(mRateStepValue, &KestromPushButton::takeAction, this, &ToolsViewConfigOperation::editApplRateBoost);
+    mKit->addRowValue(RateStepRow, "m_applRateBoostValue", this, &ToolsViewConfigOperation::editApplRateBoost,
+                      [this] { return SettingPageKit::percentText(tr("%L1%", "%L1 is the value"), mRateStep); });
 
     mSpeedSourceChoice = knownSource(datastoreGetUint8(DS_SPEED_SOURCE));
     mSpeedSourceLabel =
-        mKit->addLabelButton(SpeedSourceRow, this, &ToolsViewConfigOperation::showHelp, sourceIcon(mSpeedSourceChoice));
+        mKit->addRow(SpeedSourceRow, this, &ToolsViewConfigOperation::showHelp,
+                     {[this] { return tr("Speed Source", "setting label"); },
+                      [this] {
+                          SettingPageKit::showHelp(tr("Speed Source", "definition header"),
+                                                   tr("Selects whether to base the machine's speed on input from the "
+                                                      "CAN, an Implement or a Simulated source.",
+                                                      "Speed Source definition"));
+                      }},
+                     sourceIcon(mSpeedSourceChoice));
     mSpeedSourceGrid = mKit->addGrid();
     for (int source : {Implement, CanSpeed, Simulated}) {
         KestromPushButton* option = mKit->addOption(mSpeedSourceGrid, source);
@@ -78,23 +95,43 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
         option->setSvgIcon(sourceIcon(source), GuiGeometry::iconSize70());
     }
     mKit->layOutOptions(mSpeedSourceGrid);
-    mSpeedSourceValue = mKit->addValueButton(SpeedSourceRow, "m_speedSourceSelection");
-    connect(mSpeedSourceValue, &KestromPushButton::takeAction, this, &ToolsViewConfigOperation::editSpeedSource);
+    mKit->addRowValue(SpeedSourceRow, "m_speedSourceSelection", this, &ToolsViewConfigOperation::editSpeedSource,
+                      [this] { return speedSourceText(); });
 
-    mSimSpeedLabel = mKit->addLabelButton(SimSpeedRow, this, &ToolsViewConfigOperation::showHelp, kSimulatedIcon);
+    mKit->addRow(SimSpeedRow, this, &ToolsViewConfigOperation::showHelp,
+                 {[this] { return tr("Simulate Speed", "setting label"); },
+                  [this] {
+                      showQuantityHelp(
+                          tr("Simulate Speed", "definition header"),
+                          tr("Establishes a speed to be used when using the Simulated Speed source. Range is %L1 "
+                             "through %L2 %3.",
+                             "Simulate Speed definition. %L1 & %L2 are the range values. %3 is the units."),
+                          UQ_SIMULATED_SPEED, speedUnit(false));
+                  }},
+                 kSimulatedIcon);
     mSimSpeedKeypad = mKit->addKeypad();
-    mSimSpeedValue = mKit->addValueButton(SimSpeedRow, "m_simSpeedValue");
-    connect(mSimSpeedValue, &KestromPushButton::takeAction, this, &ToolsViewConfigOperation::editSimSpeed);
+    mSimSpeedValue = mKit->addRowValue(SimSpeedRow, "m_simSpeedValue", this, &ToolsViewConfigOperation::editSimSpeed,
+                                       [this] { return speedText(UQ_SIMULATED_SPEED); });
 
-    mMinSpeedLabel = mKit->addLabelButton(MinSpeedRow, this, &ToolsViewConfigOperation::showHelp, kMinSpeedIcon);
+    mKit->addRow(MinSpeedRow, this, &ToolsViewConfigOperation::showHelp,
+                 {[this] { return tr("Minimum Speed", "setting label"); },
+                  [this] {
+                      showQuantityHelp(
+                          tr("Minimum Speed", "definition header"),
+                          tr("Establishes the minimum forward speed at which the system should automatically switch "
+                             "the main valve off. Range is %L1 through %L2 %3.",
+                             "Minimum Speed definition. %L1 & %L2 are the range values. %3 is the units."),
+                          UQ_MIN_SPEED, speedUnit(false));
+                  }},
+                 kMinSpeedIcon);
     mMinSpeedKeypad = mKit->addKeypad();
-    mMinSpeedValue = mKit->addValueButton(MinSpeedRow);
-    connect(mMinSpeedValue, &KestromPushButton::takeAction, this, &ToolsViewConfigOperation::editMinimumSpeed);
+    mKit->addRowValue(MinSpeedRow, nullptr, this, &ToolsViewConfigOperation::editMinimumSpeed,
+                      [this] { return speedText(UQ_MIN_SPEED); });
 
     // Rows a little below the pathway, the free space under them.
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
+    mKit->retranslate();
 }
 
 void ToolsViewConfigOperation::timedUpdate()
@@ -110,52 +147,33 @@ QString ToolsViewConfigOperation::speedUnit(bool shortForm) const
 
 void ToolsViewConfigOperation::retranslate()
 {
-    SettingPageKit::setLabelText(mRateStepLabel, tr("Application Rate Step", "setting label"));
-    mSpeedSourceLabel->setText(tr("Speed Source", "setting label"));
-    mSimSpeedLabel->setText(tr("Simulate Speed", "setting label"));
-    mMinSpeedLabel->setText(tr("Minimum Speed", "setting label"));
-    refreshRateStep();
-    refreshSpeedSource();
-    refreshMinimumSpeed();
-    refreshSimSpeed();
+    refreshSpeedSourceState();
 }
 
-void ToolsViewConfigOperation::refreshRateStep()
+QString ToolsViewConfigOperation::speedText(uint32_t q) const
 {
-    mRateStepValue->setText(SettingPageKit::percentText(tr("%L1%", "%L1 is the value"), mRateStep));
+    return SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value, %2 is the units"), q, speedUnit(true));
 }
 
-void ToolsViewConfigOperation::refreshSpeedSource()
+QString ToolsViewConfigOperation::speedSourceText() const
 {
-    const int source = knownSource(datastoreGetUint8(DS_SPEED_SOURCE));
-    mSpeedSourceLabel->setSvgIcon(sourceIcon(source), GuiGeometry::iconSize50());
-    switch (source) {
+    switch (knownSource(datastoreGetUint8(DS_SPEED_SOURCE))) {
     case Implement:
-        mSpeedSourceValue->setText(tr("Implement", "Speed Source button"));
-        break;
+        return tr("Implement", "Speed Source button");
     case CanSpeed:
-        mSpeedSourceValue->setText(tr("CAN Speed", "Speed Source button"));
-        break;
+        return tr("CAN Speed", "Speed Source button");
     default:
-        mSpeedSourceValue->setText(tr("Simulated", "Speed Source button"));
-        break;
+        return tr("Simulated", "Speed Source button");
     }
+}
+
+void ToolsViewConfigOperation::refreshSpeedSourceState()
+{
+    mSpeedSourceLabel->setSvgIcon(sourceIcon(knownSource(datastoreGetUint8(DS_SPEED_SOURCE))),
+                                  GuiGeometry::iconSize50());
     // Only a stored simulated source runs on the simulated speed; 0 or 1 show
     // as simulated but do not use it.
     mSimSpeedValue->setEnabled(datastoreGetUint8(DS_SPEED_SOURCE) == Simulated);
-    refreshSimSpeed();
-}
-
-void ToolsViewConfigOperation::refreshSimSpeed()
-{
-    mSimSpeedValue->setText(SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
-                                                         UQ_SIMULATED_SPEED, speedUnit(true)));
-}
-
-void ToolsViewConfigOperation::refreshMinimumSpeed()
-{
-    mMinSpeedValue->setText(
-        SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value, %2 is the units"), UQ_MIN_SPEED, speedUnit(true)));
 }
 
 void ToolsViewConfigOperation::editApplRateBoost()
@@ -178,7 +196,7 @@ void ToolsViewConfigOperation::commitApplRateBoost(double value)
     mRateStep = step;
     // Written every time, also when the same step is stored.
     datastoreSetUint16(DS_APPL_RATE_STEP, step);
-    refreshRateStep();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigOperation::editSpeedSource()
@@ -194,7 +212,8 @@ void ToolsViewConfigOperation::commitSpeedSource(int id)
         datastoreSetUint8(DS_SPEED_SOURCE, source);
         eventPost(EV_OWNER_PERIODIC, EV_SET_SPEED_SOURCE, source);
     }
-    refreshSpeedSource();
+    refreshSpeedSourceState();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigOperation::editSimSpeed()
@@ -211,7 +230,7 @@ void ToolsViewConfigOperation::commitSimSpeed(double value)
     unitSetItemFromDisplay(UQ_SIMULATED_SPEED,
                            PageValues::displayIntegerRounded(value, unitGetScale(UQ_SIMULATED_SPEED)));
     eventPost(EV_OWNER_PERIODIC, EV_SIM_SPEED_CHANGED, 0);
-    refreshSimSpeed();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigOperation::editMinimumSpeed()
@@ -225,45 +244,12 @@ void ToolsViewConfigOperation::commitMinimumSpeed(double value)
 {
     // The core stores it; no rounding term, unlike the simulated speed.
     processEvent(EV_SET_MINIMUM_SPEED, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_MIN_SPEED, value)));
-    refreshMinimumSpeed();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigOperation::showHelp(int id)
 {
-    switch (id) {
-    case RateStepRow:
-        SettingPageKit::showHelp(tr("Application Rate Step", "definition header"),
-                                 tr("The percent of increase/decrease \"boost\" of the active application rate at "
-                                    "which the product is being applied.",
-                                    "Application Rate Step definition"));
-        break;
-    case SpeedSourceRow:
-        SettingPageKit::showHelp(tr("Speed Source", "definition header"),
-                                 tr("Selects whether to base the machine's speed on input from the CAN, an "
-                                    "Implement or a Simulated source.",
-                                    "Speed Source definition"));
-        break;
-    case SimSpeedRow:
-        SettingPageKit::showRangeHelp(
-            tr("Simulate Speed", "definition header"),
-            tr("Establishes a speed to be used when using the Simulated Speed source. Range is %L1 through %L2 %3.",
-               "Simulate Speed definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_SIMULATED_SPEED), PageValues::itemDisplayMaximum(UQ_SIMULATED_SPEED),
-            PageValues::decimals(UQ_SIMULATED_SPEED), speedUnit(false));
-        break;
-    case MinSpeedRow:
-        SettingPageKit::showRangeHelp(
-            tr("Minimum Speed", "definition header"),
-            tr("Establishes the minimum forward speed at which the system should automatically switch the main valve "
-               "off. Range is %L1 through %L2 %3.",
-               "Minimum Speed definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_MIN_SPEED), PageValues::itemDisplayMaximum(UQ_MIN_SPEED),
-            PageValues::decimals(UQ_MIN_SPEED), speedUnit(false));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ToolsViewConfigOperation::handleButtonBarPressed(int id)
@@ -277,10 +263,8 @@ void ToolsViewConfigOperation::showEvent(QShowEvent* event)
     if (!SettingPageKit::programCaused(event))
         return;
     mRateStep = datastoreGetUint16(DS_APPL_RATE_STEP);
-    refreshRateStep();
-    refreshSpeedSource();
-    refreshSimSpeed();
-    refreshMinimumSpeed();
+    refreshSpeedSourceState();
+    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

@@ -6,6 +6,8 @@
 // commit and on retranslation.
 #include "widgettimedfocusupdateqt.h"
 
+#include <cstdint>
+
 class ButtonGridWidget;
 class KestromPushButton;
 class NumericKeypadWidget;
@@ -45,24 +47,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void refreshRateStep();
-    void refreshSpeedSource();
-    void refreshSimSpeed();
-    void refreshMinimumSpeed();
+    QString speedText(uint32_t q) const;
+    QString speedSourceText() const;
+    // The source's icon, and the simulated speed editable only for its source.
+    void refreshSpeedSourceState();
     // The speed unit of the current unit system, short ("km/h") or long.
     QString speedUnit(bool shortForm) const;
 
     SettingPageKit* mKit;
     double mRateStep = 5.0;
     int mSpeedSourceChoice = Simulated;
-    KestromPushButton* mRateStepLabel;
-    KestromPushButton* mRateStepValue;
     KestromPushButton* mSpeedSourceLabel;
-    KestromPushButton* mSpeedSourceValue;
-    KestromPushButton* mSimSpeedLabel;
     KestromPushButton* mSimSpeedValue;
-    KestromPushButton* mMinSpeedLabel;
-    KestromPushButton* mMinSpeedValue;
     NumericKeypadWidget* mRateStepKeypad;
     NumericKeypadWidget* mSimSpeedKeypad;
     NumericKeypadWidget* mMinSpeedKeypad;

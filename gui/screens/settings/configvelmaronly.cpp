@@ -19,14 +19,45 @@ namespace {
 constexpr int kFewestSwitches = 3;
 constexpr int kMostSwitches = 9;
 
-const char* yesNo(bool value)
-{
-    return value ? "Yes" : "No";
-}
+// What a row says: its label, its help's title and text, and the flag that
+// its button toggles (none for the switch count).
+struct RowText {
+    const char* label;
+    const char* helpTitle;
+    const char* help;
+    const char* valueName;
+    uint32_t flag;
+};
+
+const RowText kRows[ConfigVelmarOnly::RowCount] = {
+    {"Comport printout", "Comport printout",
+     "Enabling this and regulation and flow specific information is send out on the console comport. This is used "
+     "for setting up the Quorin together with the Pulsano system. This setting is for Velmar eyes only.",
+     "m_btnComportPrintout", DS_FLOW_PRINTOUT_ENABLED},
+    {"CAN message emit", "CAN flow message emit",
+     "Enabling this and the Quorin will emit flow specific CAN messages. This is used for setting up the Quorin "
+     "together with the Pulsano system. This setting is for Velmar eyes only.",
+     "m_btnCanMessageEmit", DS_CAN_FLOW_MESSAGES_ENABLED},
+    {"Physical sec. switches", "No of physical switches",
+     "This is the number of physical section switches mounted on the HW. This value needs to reflect the HW of the "
+     "device. This setting is for Velmar eyes only.",
+     "m_btnPhysSectionSwitches", 0},
+    {"HW support 13 sections", "HW supports 13 sections",
+     "Should be enabled if this Quorin HW supports 13 section outputs. This is only possible on a 9 physical switch "
+     "Quorin device with no 'Fill flow input/output' or 'Tank level input'.",
+     "m_btn13Sections", DS_HW_13_SECTIONS},
+};
 
 bool thirteenSectionsPossible()
 {
     return datastoreGetUint8(DS_PHYS_SECTION_SWITCHES) >= kMostSwitches;
+}
+
+QString rowValue(int row)
+{
+    if (row == ConfigVelmarOnly::SwitchesRow)
+        return QStringLiteral("%L1").arg(datastoreGetUint8(DS_PHYS_SECTION_SWITCHES));
+    return QString::fromLatin1(datastoreGetBool(kRows[row].flag) ? "Yes" : "No");
 }
 
 }  // namespace
@@ -38,24 +69,31 @@ ConfigVelmarOnly::ConfigVelmarOnly(QWidget* parent) : QWidget(parent)
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::MakerService);
-    mKit->retranslateWith(this, &ConfigVelmarOnly::retranslate);
+    mKit->retranslateWith(this, &ConfigVelmarOnly::refreshThirteenSectionsState);
 
-    static const char* const kValueNames[RowCount] = {"m_btnComportPrintout", "m_btnCanMessageEmit",
-                                                      "m_btnPhysSectionSwitches", "m_btn13Sections"};
     for (int row = 0; row < RowCount; ++row) {
-        mLabels[row] = mKit->addLabelButton(row, this, &ConfigVelmarOnly::showHelp);
-        mValues[row] = mKit->addValueButton(row, kValueNames[row]);
-        mValues[row]->setMinimumSize(GuiGeometry::menuButtonSize());
-        mKit->rowGrid()->setAlignment(mValues[row], Qt::AlignRight);
+        const RowText& text = kRows[row];
+        KestromPushButton* label = mKit->addRow(row, this, &ConfigVelmarOnly::showHelp,
+                                                {[text] { return QString::fromLatin1(text.label); },
+                                                 [text] {
+                                                     SettingPageKit::showHelp(QString::fromLatin1(text.helpTitle),
+                                                                              QString::fromLatin1(text.help));
+                                                 }});
         if (row == SwitchesRow)
-            connect(mValues[row], &KestromPushButton::takeAction, this, &ConfigVelmarOnly::editNoOfPhysSectionsValue);
+            label->setStyleSheet(QString());
+        KestromPushButton* value = mKit->addValueButton(row, text.valueName);
+        value->setMinimumSize(GuiGeometry::menuButtonSize());
+        mKit->rowGrid()->setAlignment(value, Qt::AlignRight);
+        if (row == SwitchesRow)
+            connect(value, &KestromPushButton::takeAction, this, &ConfigVelmarOnly::editNoOfPhysSectionsValue);
         else
-            connect(mValues[row], &KestromPushButton::takeAction, this, &ConfigVelmarOnly::togglePresenceState);
+            connect(value, &KestromPushButton::takeAction, this, &ConfigVelmarOnly::togglePresenceState);
+        mKit->keepValue(value, [row] { return rowValue(row); });
+        if (row == ThirteenSectionsRow)
+            mThirteenSectionsValue = value;
     }
-    mLabels[SwitchesRow]->setStyleSheet(QString());
 
     mKeypad = mKit->addKeypad();
-    connect(mKeypad, &NumericKeypadWidget::commitValue, this, &ConfigVelmarOnly::commitNoOfPhysSectionsValue);
 
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
@@ -64,25 +102,12 @@ ConfigVelmarOnly::ConfigVelmarOnly(QWidget* parent) : QWidget(parent)
 
 void ConfigVelmarOnly::retranslate()
 {
-    mLabels[PrintoutRow]->setText(QStringLiteral("Comport printout"));
-    mLabels[CanMessageRow]->setText(QStringLiteral("CAN message emit"));
-    mLabels[SwitchesRow]->setText(QStringLiteral("Physical sec. switches"));
-    mLabels[ThirteenSectionsRow]->setText(QStringLiteral("HW support 13 sections"));
-    refreshSwitchStates();
-    refreshSwitchCount();
+    mKit->retranslate();
 }
 
-void ConfigVelmarOnly::refreshSwitchStates()
+void ConfigVelmarOnly::refreshThirteenSectionsState()
 {
-    mValues[PrintoutRow]->setText(QString::fromLatin1(yesNo(datastoreGetBool(DS_FLOW_PRINTOUT_ENABLED))));
-    mValues[CanMessageRow]->setText(QString::fromLatin1(yesNo(datastoreGetBool(DS_CAN_FLOW_MESSAGES_ENABLED))));
-    mValues[ThirteenSectionsRow]->setText(QString::fromLatin1(yesNo(datastoreGetBool(DS_HW_13_SECTIONS))));
-}
-
-void ConfigVelmarOnly::refreshSwitchCount()
-{
-    mValues[SwitchesRow]->setText(QStringLiteral("%L1").arg(datastoreGetUint8(DS_PHYS_SECTION_SWITCHES)));
-    mValues[ThirteenSectionsRow]->setEnabled(thirteenSectionsPossible());
+    mThirteenSectionsValue->setEnabled(thirteenSectionsPossible());
 }
 
 void ConfigVelmarOnly::togglePresenceState(int row)
@@ -103,7 +128,7 @@ void ConfigVelmarOnly::togglePresenceState(int row)
     default:
         break;
     }
-    refreshSwitchStates();
+    mKit->refreshValues();
 }
 
 void ConfigVelmarOnly::editNoOfPhysSectionsValue()
@@ -121,46 +146,18 @@ void ConfigVelmarOnly::editNoOfPhysSectionsValue()
 void ConfigVelmarOnly::commitNoOfPhysSectionsValue(double value)
 {
     datastoreSetUint8(DS_PHYS_SECTION_SWITCHES, static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFF));
-    if (!thirteenSectionsPossible()) {
-        mValues[ThirteenSectionsRow]->setEnabled(false);
+    if (!thirteenSectionsPossible())
         datastoreSetBool(DS_HW_13_SECTIONS, 0);
-        refreshSwitchStates();
-    }
     eventPost(EV_OWNER_PERIODIC, EV_PHYS_SWITCHES_CHANGED, 0);
-    refreshSwitchCount();
+    refreshThirteenSectionsState();
+    mKit->refreshValues();
 }
 
 void ConfigVelmarOnly::showHelp(int row)
 {
-    switch (row) {
-    case PrintoutRow:
-        SettingPageKit::showHelp(QStringLiteral("Comport printout"),
-                                 QStringLiteral("Enabling this and regulation and flow specific information is send "
-                                                "out on the console comport. This is used for setting up the Quorin "
-                                                "together with the Pulsano system. This setting is for Velmar eyes "
-                                                "only."));
-        break;
-    case CanMessageRow:
-        SettingPageKit::showHelp(QStringLiteral("CAN flow message emit"),
-                                 QStringLiteral("Enabling this and the Quorin will emit flow specific CAN messages. "
-                                                "This is used for setting up the Quorin together with the Pulsano "
-                                                "system. This setting is for Velmar eyes only."));
-        break;
-    case SwitchesRow:
-        SettingPageKit::showHelp(QStringLiteral("No of physical switches"),
-                                 QStringLiteral("This is the number of physical section switches mounted on the HW. "
-                                                "This value needs to reflect the HW of the device. This setting is "
-                                                "for Velmar eyes only."));
-        break;
-    case ThirteenSectionsRow:
-        SettingPageKit::showHelp(QStringLiteral("HW supports 13 sections"),
-                                 QStringLiteral("Should be enabled if this Quorin HW supports 13 section outputs. "
-                                                "This is only possible on a 9 physical switch Quorin device with no "
-                                                "'Fill flow input/output' or 'Tank level input'."));
-        break;
-    default:
-        break;
-    }
+    // The page's labels are its only help.
+    if (row >= 0 && row < RowCount)
+        mKit->rowHelp(row);
 }
 
 void ConfigVelmarOnly::handleButtonBarPressed(int id)

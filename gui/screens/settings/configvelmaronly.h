@@ -36,12 +36,11 @@ public slots:
     void commitNoOfPhysSectionsValue(double value);
 
 private:
-    void refreshSwitchStates();
-    void refreshSwitchCount();
+    // 13 sections only with nine physical switches.
+    void refreshThirteenSectionsState();
 
     SettingPageKit* mKit;
-    KestromPushButton* mLabels[RowCount];
-    KestromPushButton* mValues[RowCount];
+    KestromPushButton* mThirteenSectionsValue = nullptr;
     NumericKeypadWidget* mKeypad;
 };
 

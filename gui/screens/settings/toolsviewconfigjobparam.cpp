@@ -7,6 +7,7 @@
 #include "nozimage.h"
 #include "nozinfo.h"
 #include "nozpreset.h"
+#include "quantityhelp.h"
 #include "settingpagekit.h"
 #include "settingsresources.h"
 #include "targetrate.h"
@@ -57,9 +58,17 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
     const QSize smallIcon = GuiGeometry::iconSize70();
     mSmallImageSize = QSize(2 * smallIcon.width() / 3, 2 * smallIcon.height() / 3);
 
-    mRateNumberLabel = mKit->addLabelButton(RateNumberRow, this, &ToolsViewConfigJobParam::showHelp, kRateNumberIcon);
-    mRateNumberValue = mKit->addValueButton(RateNumberRow, "m_btnApplRateNumber");
-    connect(mRateNumberValue, &KestromPushButton::takeAction, this, &ToolsViewConfigJobParam::editApplRateNumber);
+    mKit->addRow(RateNumberRow, this, &ToolsViewConfigJobParam::showHelp,
+                 {[this] { return tr("Application Rate Number", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("Application Rate Number", "definition header"),
+                                               tr("Set three Application Rates for quick recall. The stored "
+                                                  "application rate value can be changed.",
+                                                  "Application Rate Number definition"));
+                  }},
+                 kRateNumberIcon);
+    mKit->addRowValue(RateNumberRow, "m_btnApplRateNumber", this, &ToolsViewConfigJobParam::editApplRateNumber,
+                      [this] { return tr("%1").arg(datastoreGetUint16(DS_APPL_RATE_NUMBER)); });
     mRateNumberGrid = mKit->addGrid();
     mRateNumberGrid->setObjectName(QStringLiteral("m_rateNumberGrid"));
     for (int number = 1; number <= 3; ++number) {
@@ -69,14 +78,33 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
     }
     mKit->layOutOptions(mRateNumberGrid);
 
-    mRateLabel = mKit->addLabelButton(RateRow, this, &ToolsViewConfigJobParam::showHelp, kRateIcon);
-    mRateValue = mKit->addValueButton(RateRow, "m_btnApplRateValue");
-    connect(mRateValue, &KestromPushButton::takeAction, this, &ToolsViewConfigJobParam::editApplRate);
+    mKit->addRow(RateRow, this, &ToolsViewConfigJobParam::showHelp,
+                 {[this] { return tr("Application Rate", "setting label"); },
+                  [this] {
+                      SettingPageKit::showRangeHelp(
+                          tr("Application Rate", "definition header"),
+                          tr("Select the target application rate for the current Application Rate Number. Range is "
+                             "%L1 through %L2 %3.",
+                             "Application Rate definition. %L1 & %L2 are the range values. %3 is the units."),
+                          rateMinimum(), rateMaximum(), PageValues::decimals(rateQuantity()), rateUnitText(false));
+                  }},
+                 kRateIcon);
+    mKit->addRowValue(RateRow, "m_btnApplRateValue", this, &ToolsViewConfigJobParam::editApplRate, [this] {
+        return SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
+                                         rateDisplayValue(datastoreGetUint16(DS_APPL_RATE_NUMBER)),
+                                         PageValues::decimals(rateQuantity()), rateUnitText(true));
+    });
     mRateKeypad = mKit->addKeypad();
 
-    mTipLabel = mKit->addLabelButton(TipRow, this, &ToolsViewConfigJobParam::showHelp);
-    mTipValue = mKit->addValueButton(TipRow, "m_btnNozzleType");
-    connect(mTipValue, &KestromPushButton::takeAction, this, &ToolsViewConfigJobParam::editNozzleType);
+    mTipLabel = mKit->addRow(TipRow, this, &ToolsViewConfigJobParam::showHelp,
+                             {[this] { return tr("Tip Type", "setting label"); },
+                              [this] {
+                                  SettingPageKit::showHelp(
+                                      tr("Tip Type", "definition header"),
+                                      tr("Select the tip type from the five Tip Presets.", "Tip Type definition"));
+                              }});
+    mKit->addRowValue(TipRow, "m_btnNozzleType", this, &ToolsViewConfigJobParam::editNozzleType,
+                      [this] { return tipPresetName(datastoreGetUint16(DS_CURRENT_TIP_PRESET)); });
     mTipGrid = mKit->addGrid();
     mTipGrid->setObjectName(QStringLiteral("m_tipPresetGrid"));
     const QSize large = choiceSize();
@@ -108,9 +136,19 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
     mKit->layOutOptions(mTipGrid);
 
     // Circulation and idle pressure share one grid row: at most one shows.
-    mCirculationLabel = mKit->addLabelButton(kSharedGridRow, this, &ToolsViewConfigJobParam::showHelp);
-    mCirculationValue = mKit->addValueButton(kSharedGridRow, "m_btnCirculation");
-    connect(mCirculationValue, &KestromPushButton::takeAction, this, &ToolsViewConfigJobParam::editCirculation);
+    mCirculationLabel =
+        mKit->addRow(kSharedGridRow, this, &ToolsViewConfigJobParam::showHelp,
+                     {[this] { return tr("Circulation", "setting label"); },
+                      [this] {
+                          SettingPageKit::showHelp(tr("Circulation", "definition header"),
+                                                   tr("Sets if the circulation (Semi or Full depending on the OEM "
+                                                      "settings) is on or off.",
+                                                      "Circulation definition"));
+                      }});
+    mCirculationValue =
+        mKit->addRowValue(kSharedGridRow, "m_btnCirculation", this, &ToolsViewConfigJobParam::editCirculation, [this] {
+            return datastoreGetBool(DS_CIRCULATION_ON) ? tr("On", "setting value") : tr("Off", "setting value");
+        });
     mCirculationGrid = mKit->addGrid();
     mCirculationGrid->setObjectName(QStringLiteral("m_circulationGrid"));
     mCirculationOff = mKit->addOption(mCirculationGrid, 0);
@@ -119,9 +157,21 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
     mCirculationOn->setMinimumSize(choiceSize());
     mKit->layOutOptions(mCirculationGrid);
 
-    mIdlePressureLabel = mKit->addLabelButton(IdlePressureRow, this, &ToolsViewConfigJobParam::showHelp);
-    mIdlePressureValue = mKit->addValueButton(IdlePressureRow, "m_btnIdlePressure");
-    connect(mIdlePressureValue, &KestromPushButton::takeAction, this, &ToolsViewConfigJobParam::editIdlePressure);
+    mIdlePressureLabel = mKit->addRow(
+        IdlePressureRow, this, &ToolsViewConfigJobParam::showHelp,
+        {[this] { return tr("Idle Pressure", "setting label"); },
+         [this] {
+             showQuantityHelp(tr("Idle Pressure", "definition header"),
+                              tr("Idle pressure value sets the minimum pressure when the Master Valve is off. Range is "
+                                 "%L1 through %L2 %3.",
+                                 "Idle Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
+                              UQ_IDLE_PRESSURE, pressureUnitText());
+         }});
+    mIdlePressureValue = mKit->addRowValue(
+        IdlePressureRow, "m_btnIdlePressure", this, &ToolsViewConfigJobParam::editIdlePressure, [this] {
+            return SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"), UQ_IDLE_PRESSURE,
+                                                pressureUnitText());
+        });
     // Its help id stays 4; its place is the circulation's grid row.
     for (QWidget* widget : {static_cast<QWidget*>(mIdlePressureLabel), static_cast<QWidget*>(mIdlePressureValue)}) {
         const int index = mKit->rowGrid()->indexOf(widget);
@@ -136,7 +186,7 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
     updateRowVisibility();
-    retranslate();
+    mKit->retranslate();
 }
 
 uint32_t ToolsViewConfigJobParam::rateQuantity()
@@ -186,18 +236,10 @@ double ToolsViewConfigJobParam::rateMaximum() const
 
 void ToolsViewConfigJobParam::retranslate()
 {
-    SettingPageKit::setLabelText(mRateNumberLabel, tr("Application Rate Number", "setting label"));
-    mRateLabel->setText(tr("Application Rate", "setting label"));
-    mTipLabel->setText(tr("Tip Type", "setting label"));
-    mCirculationLabel->setText(tr("Circulation", "setting label"));
-    mIdlePressureLabel->setText(tr("Idle Pressure", "setting label"));
     mCirculationOff->setText(tr("Off", "small button"));
     mCirculationOn->setText(tr("On", "small button"));
-    refreshRateNumber();
     refreshRateChoices();
-    refreshTip();
-    refreshCirculation();
-    refreshIdlePressure();
+    refreshTipIcon();
 }
 
 void ToolsViewConfigJobParam::updateRowVisibility()
@@ -212,19 +254,6 @@ void ToolsViewConfigJobParam::updateRowVisibility()
     mIdlePressureValue->setVisible(idlePressure);
 }
 
-void ToolsViewConfigJobParam::refreshRateNumber()
-{
-    mRateNumberValue->setText(tr("%1").arg(datastoreGetUint16(DS_APPL_RATE_NUMBER)));
-    refreshRate();
-}
-
-void ToolsViewConfigJobParam::refreshRate()
-{
-    mRateValue->setText(SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
-                                                  rateDisplayValue(datastoreGetUint16(DS_APPL_RATE_NUMBER)),
-                                                  PageValues::decimals(rateQuantity()), rateUnitText(true)));
-}
-
 void ToolsViewConfigJobParam::refreshRateChoices()
 {
     const int decimals = PageValues::decimals(rateQuantity());
@@ -234,11 +263,9 @@ void ToolsViewConfigJobParam::refreshRateChoices()
                                       decimals, rateUnitText(true)));
 }
 
-void ToolsViewConfigJobParam::refreshTip()
+void ToolsViewConfigJobParam::refreshTipIcon()
 {
-    const int preset = datastoreGetUint16(DS_CURRENT_TIP_PRESET);
-    mTipValue->setText(tipPresetName(preset));
-    const uint32_t i = static_cast<uint32_t>(preset);
+    const uint32_t i = datastoreGetUint16(DS_CURRENT_TIP_PRESET);
     mTipLabel->setIcon(QIcon(tipPicture(static_cast<int>(nozpresetGetNozzleType(i)),
                                         static_cast<int>(nozpresetGetNozzleSizeIx(i)), GuiGeometry::iconSize50())));
     mTipLabel->setIconSize(GuiGeometry::iconSize50());
@@ -260,18 +287,6 @@ void ToolsViewConfigJobParam::refreshTipChoices()
     }
 }
 
-void ToolsViewConfigJobParam::refreshCirculation()
-{
-    mCirculationValue->setText(datastoreGetBool(DS_CIRCULATION_ON) ? tr("On", "setting value")
-                                                                   : tr("Off", "setting value"));
-}
-
-void ToolsViewConfigJobParam::refreshIdlePressure()
-{
-    mIdlePressureValue->setText(SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"),
-                                                             UQ_IDLE_PRESSURE, pressureUnitText()));
-}
-
 void ToolsViewConfigJobParam::editApplRateNumber()
 {
     refreshRateChoices();
@@ -284,7 +299,7 @@ void ToolsViewConfigJobParam::commitApplRateNumber(int number)
     // All of it also when the number already selected is chosen again: the
     // operator's way back to the stored rate after a boost.
     TargetRate::chooseNumber(number, TargetRate::BoostReset::Immediate);
-    refreshRateNumber();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigJobParam::editApplRate()
@@ -304,7 +319,7 @@ void ToolsViewConfigJobParam::commitApplRate(double value)
 {
     TargetRate::setTarget(TargetRate::baseFromTyped(rateQuantity(), value));
     datastoreSetBool(DS_RATE_CHANGED_FLAG, 0);
-    refreshRate();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigJobParam::editNozzleType()
@@ -317,7 +332,8 @@ void ToolsViewConfigJobParam::editNozzleType()
 void ToolsViewConfigJobParam::commitNozzleType(int preset)
 {
     datastoreSetUint16(DS_CURRENT_TIP_PRESET, static_cast<uint16_t>(preset));
-    refreshTip();
+    refreshTipIcon();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigJobParam::editCirculation()
@@ -329,7 +345,7 @@ void ToolsViewConfigJobParam::editCirculation()
 void ToolsViewConfigJobParam::commitCirculation(int id)
 {
     datastoreSetBool(DS_CIRCULATION_ON, id != 0 ? 1 : 0);
-    refreshCirculation();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigJobParam::editIdlePressure()
@@ -343,49 +359,12 @@ void ToolsViewConfigJobParam::commitIdlePressure(double value)
 {
     // Written on every commit, also of the stored value.
     datastoreSetUint16(DS_IDLE_PRESSURE, static_cast<uint16_t>(PageValues::baseFromTyped(UQ_IDLE_PRESSURE, value)));
-    refreshIdlePressure();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigJobParam::showHelp(int id)
 {
-    switch (id) {
-    case RateNumberRow:
-        SettingPageKit::showHelp(tr("Application Rate Number", "definition header"),
-                                 tr("Set three Application Rates for quick recall. The stored application rate "
-                                    "value can be changed.",
-                                    "Application Rate Number definition"));
-        break;
-    case RateRow:
-        SettingPageKit::showRangeHelp(
-            tr("Application Rate", "definition header"),
-            tr("Select the target application rate for the current Application Rate Number. Range is %L1 through "
-               "%L2 %3.",
-               "Application Rate definition. %L1 & %L2 are the range values. %3 is the units."),
-            rateMinimum(), rateMaximum(), PageValues::decimals(rateQuantity()), rateUnitText(false));
-        break;
-    case TipRow:
-        SettingPageKit::showHelp(tr("Tip Type", "definition header"),
-                                 tr("Select the tip type from the five Tip Presets.", "Tip Type definition"));
-        break;
-    case CirculationRow:
-        SettingPageKit::showHelp(tr("Circulation", "definition header"),
-                                 tr("Sets if the circulation (Semi or Full depending on the OEM settings) is on or "
-                                    "off.",
-                                    "Circulation definition"));
-        break;
-    case IdlePressureRow:
-        SettingPageKit::showRangeHelp(
-            tr("Idle Pressure", "definition header"),
-            tr("Idle pressure value sets the minimum pressure when the Master Valve is off. Range is %L1 through %L2 "
-               "%3.",
-               "Idle Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_IDLE_PRESSURE), PageValues::itemDisplayMaximum(UQ_IDLE_PRESSURE),
-            PageValues::decimals(UQ_IDLE_PRESSURE), pressureUnitText());
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ToolsViewConfigJobParam::handleButtonBarPressed(int id)
@@ -396,7 +375,7 @@ void ToolsViewConfigJobParam::handleButtonBarPressed(int id)
 void ToolsViewConfigJobParam::timedUpdate()
 {
     // A rate set elsewhere (the working screen, the core) shows at once.
-    refreshRateNumber();
+    mKit->refreshValues();
 }
 
 void ToolsViewConfigJobParam::showEvent(QShowEvent* event)
@@ -405,10 +384,8 @@ void ToolsViewConfigJobParam::showEvent(QShowEvent* event)
     if (!SettingPageKit::programCaused(event))
         return;
     updateRowVisibility();
-    refreshRateNumber();
-    refreshTip();
-    refreshCirculation();
-    refreshIdlePressure();
+    refreshTipIcon();
+    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

@@ -63,13 +63,10 @@ private:
     double rateMaximum() const;
 
     void updateRowVisibility();
-    void refreshRateNumber();
-    void refreshRate();
     void refreshRateChoices();
-    void refreshTip();
+    // The tip label's picture of the active preset's tip.
+    void refreshTipIcon();
     void refreshTipChoices();
-    void refreshCirculation();
-    void refreshIdlePressure();
 
     struct PresetButton {
         int series = -1;
@@ -79,12 +76,7 @@ private:
     };
 
     SettingPageKit* mKit;
-    KestromPushButton* mRateNumberLabel;
-    KestromPushButton* mRateNumberValue;
-    KestromPushButton* mRateLabel;
-    KestromPushButton* mRateValue;
     KestromPushButton* mTipLabel;
-    KestromPushButton* mTipValue;
     KestromPushButton* mCirculationLabel;
     KestromPushButton* mCirculationValue;
     KestromPushButton* mIdlePressureLabel;
