@@ -1,15 +1,12 @@
 #include "configmachinecalpressure.h"
 
+#include "calibrationmenugrid.h"
 #include "calibrationresources.h"
 #include "configmachinecalpresssensormaxpressure.h"
 #include "configmachinecalpresssensormaxpressure2.h"
 #include "configmachinecalpresssensornopressure.h"
-#include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "pagemenu.h"
-
-#include <QGridLayout>
-#include <QStackedWidget>
 
 namespace ToolsViewWidgets {
 
@@ -33,22 +30,9 @@ ConfigMachineCalPressure::ConfigMachineCalPressure(QWidget* parent) : QWidget(pa
     mMenu->addPage(mSpanRunPage);
     mMenu->addChain(mSpanSettingsPage, mSpanRunPage);
 
-    QWidget* top = mMenu->topPage();
-    mZeroButton = new KestromPushButton(zeroIndex, top);
-    mZeroButton->setObjectName(QStringLiteral("m_noPressureButton"));
-    mSpanButton = new KestromPushButton(spanSettingsIndex, top);
-    mSpanButton->setObjectName(QStringLiteral("m_maxPressureButton"));
-    for (KestromPushButton* button : {mZeroButton, mSpanButton}) {
-        button->setMinimumSize(GuiGeometry::menuButtonSize());
-        connect(button, &KestromPushButton::takeAction, mMenu->stack(), &QStackedWidget::setCurrentIndex);
-    }
-    QGridLayout* grid = mKit->rowGrid();
-    grid->addWidget(mZeroButton, 0, 0);
-    grid->addWidget(mSpanButton, 0, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    mKit->column()->insertStretch(1, 1);
-    mKit->column()->addStretch(15);
+    mZeroButton = mMenu->addButton(zeroIndex, "m_noPressureButton");
+    mSpanButton = mMenu->addButton(spanSettingsIndex, "m_maxPressureButton");
+    layOutCalibrationMenu(mKit, {mZeroButton, mSpanButton}, 15);
     retranslate();
 }
 

@@ -56,6 +56,8 @@ public slots:
 
 private:
     void retranslate();
+    void askTransfer(const QString& question, void (ConfigMachineCalTankLevel::*answered)(CPopupQuery*, int));
+    void showTransferResult(const QString& title, const QString& result);
     bool importFromStick();
     bool exportToStick();
 
