@@ -1,10 +1,9 @@
 #include "configmachinecalfillflowsensor.h"
 
 #include "calibrationresources.h"
-#include "datastore.h"
-#include "dscatalogue.h"
+#include "calibrationrows.h"
 #include "eventids.h"
-#include "eventqueue.h"
+#include "flowcalibration.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
@@ -17,7 +16,6 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <QVariant>
 
 namespace ToolsViewWidgets {
 
@@ -25,15 +23,8 @@ namespace {
 
 constexpr uint16_t kFillFlowMeter = 1;
 constexpr uint16_t kFillFlowProcedure = 2;
-// The core computes a number only from more pulses than this.
-constexpr uint32_t kFewestPulses = 10;
 
 enum Row { CountRow = 0, VolumeRow = 1, AutomaticRow = 2 };
-
-bool masterValveCalOn()
-{
-    return datastoreGetBool(DS_MASTER_VALVE_CAL) != 0;
-}
 
 }  // namespace
 
@@ -55,12 +46,7 @@ ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent)
     // The pulse count takes the number row's cells while counting.
     mPulseLabel = mKit->addLabelButton(CountRow, this, &ConfigMachineCalFillFlowSensor::showHelp);
     mPulseLabel->setId(PulseCountHelp);
-    mPulseValue = new QLabel(this);
-    mPulseValue->setObjectName(QStringLiteral("m_lblPulseCount"));
-    mPulseValue->setProperty("hasBorder", QVariant(true));
-    mPulseValue->setAlignment(Qt::AlignCenter);
-    mPulseValue->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(CountRow, mPulseValue);
+    mPulseValue = CalibrationRows::addReading(mKit, CountRow, "m_lblPulseCount");
 
     mVolumeLabel = mKit->addLabelButton(VolumeRow, this, &ConfigMachineCalFillFlowSensor::showHelp);
     mVolumeLabel->setId(VolumeHelp);
@@ -68,21 +54,13 @@ ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent)
     connect(mVolumeValue, &KestromPushButton::takeAction, this, &ConfigMachineCalFillFlowSensor::editCalibVolumeValue);
 
     mAutoLabel = mKit->addLabelButton(AutomaticRow, this, &ConfigMachineCalFillFlowSensor::showHelp);
-    mCalibrateButton = new KestromPushButton(ArmedHelp, this);
-    mCalibrateButton->setObjectName(QStringLiteral("m_calibrateButton"));
-    mCalibrateButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(AutomaticRow, mCalibrateButton);
+    mCalibrateButton = CalibrationRows::addButton(mKit, AutomaticRow, "m_calibrateButton", ArmedHelp);
     connect(mCalibrateButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFillFlowSensor::startCalibration);
-    mStartStopButton = new KestromPushButton(this);
-    mStartStopButton->setObjectName(QStringLiteral("m_startStopButton"));
-    mStartStopButton->setMinimumSize(GuiGeometry::menuButtonSize());
+    mStartStopButton = SettingPageKit::makeMenuButton(0, this, "m_startStopButton");
     mKit->addRowWidget(AutomaticRow, mStartStopButton);
     connect(mStartStopButton, &KestromPushButton::takeAction, this,
             &ConfigMachineCalFillFlowSensor::masterValveActivate);
-    mDoneButton = new KestromPushButton(this);
-    mDoneButton->setObjectName(QStringLiteral("m_doneButton"));
-    mDoneButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(AutomaticRow, mDoneButton);
+    mDoneButton = CalibrationRows::addButton(mKit, AutomaticRow, "m_doneButton");
     connect(mDoneButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFillFlowSensor::masterValveActivate);
     mKit->column()->addStretch(10);
 
@@ -131,8 +109,8 @@ void ConfigMachineCalFillFlowSensor::refreshNumber()
 
 void ConfigMachineCalFillFlowSensor::refreshPulseCount()
 {
-    mPulseValue->setText(tr("%1 p", "%1 is the value. \"p\" is the abbr. for pulses")
-                             .arg(static_cast<qulonglong>(datastoreGetUint32(DS_CAL_PULSE_COUNT))));
+    mPulseValue->setText(
+        tr("%1 p", "%1 is the value. \"p\" is the abbr. for pulses").arg(static_cast<qulonglong>(calibrationPulses())));
 }
 
 void ConfigMachineCalFillFlowSensor::refreshVolume()
@@ -202,7 +180,7 @@ void ConfigMachineCalFillFlowSensor::editCalibVolumeValue()
 void ConfigMachineCalFillFlowSensor::commitCalibVolumeValue(double value)
 {
     mShownVolume = value;
-    processEvent(EV_SET_CAL_VOLUME, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_COLLECTED_VOLUME, value)));
+    setCollectedVolume(value);
     refreshVolume();
     mDoneButton->setEnabled(true);
 }
@@ -210,10 +188,7 @@ void ConfigMachineCalFillFlowSensor::commitCalibVolumeValue(double value)
 void ConfigMachineCalFillFlowSensor::startCalibration()
 {
     showHelp(mCalibrateButton->id());
-    SettingPageKit::setPageMode(PageMode::Calibration);
-    datastoreSetUint16(DS_FLOW_CAL_METER, kFillFlowMeter);
-    datastoreSetUint16(DS_FLOW_CAL_STATE, kFillFlowProcedure);
-    eventPost(EV_OWNER_PERIODIC, EV_CAL_RESET, 0);
+    armFlowCalibration(kFillFlowMeter, kFillFlowProcedure);
     // A new run is not the earlier completed one: leaving it must reset the core.
     mCompleted = false;
     mCalibrateButton->hide();
@@ -232,10 +207,8 @@ void ConfigMachineCalFillFlowSensor::masterValveActivate()
         mStarted = true;
         showCountRows(true, false);
         mAutoLabel->setId(CountingHelp);
-        if (!masterValveCalOn()) {
-            eventPost(EV_OWNER_PERIODIC, EV_CAL_MASTER_VALVE, 0);
+        if (switchCalibrationValve(true))
             setStartStopIcon(false);
-        }
     } else if (!mStopped) {
         mCalibrateButton->hide();
         mStartStopButton->hide();
@@ -243,19 +216,15 @@ void ConfigMachineCalFillFlowSensor::masterValveActivate()
         showCountRows(true, true);
         mStopped = true;
         mAutoLabel->setId(VolumeEntryHelp);
-        if (masterValveCalOn()) {
-            eventPost(EV_OWNER_PERIODIC, EV_CAL_MASTER_VALVE, 0);
+        if (switchCalibrationValve(false))
             setStartStopIcon(true);
-        }
     } else {
         mCalibrateButton->show();
         mStartStopButton->hide();
         mDoneButton->hide();
         mAutoLabel->setId(AutomaticHelp);
-        if (datastoreGetUint32(DS_CAL_PULSE_COUNT) > kFewestPulses) {
-            eventPost(EV_OWNER_PERIODIC, EV_CAL_VOLUME_ENTERED, 0);
+        if (finishFlowCalibration())
             mCompleted = true;
-        }
         showCountRows(false, false);
         mStarted = false;
         mStopped = false;
@@ -267,8 +236,7 @@ void ConfigMachineCalFillFlowSensor::masterValveActivate()
 
 void ConfigMachineCalFillFlowSensor::abortCalibration()
 {
-    eventPost(EV_OWNER_PERIODIC, EV_CAL_RESET, 0);
-    SettingPageKit::setPageMode(PageMode::Home);
+    resetFlowCalibration();
 }
 
 void ConfigMachineCalFillFlowSensor::showHelp(int id)

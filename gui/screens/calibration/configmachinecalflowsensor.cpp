@@ -1,11 +1,10 @@
 #include "configmachinecalflowsensor.h"
 
 #include "calibrationresources.h"
+#include "calibrationrows.h"
 #include "datastore.h"
 #include "dscatalogue.h"
-#include "eventids.h"
-#include "eventqueue.h"
-#include "guigeometry.h"
+#include "flowcalibration.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "settingpagekit.h"
@@ -74,10 +73,7 @@ ConfigMachineCalFlowSensor::ConfigMachineCalFlowSensor(QWidget* parent)
 
     mAutoLabel = mKit->addLabelButton(AutomaticRow, this, &ConfigMachineCalFlowSensor::showHelp);
     mAutoLabel->setId(AutomaticHelp);
-    mCalibrateButton = new KestromPushButton(StartHelp, this);
-    mCalibrateButton->setObjectName(QStringLiteral("m_calibrateButton"));
-    mCalibrateButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(AutomaticRow, mCalibrateButton);
+    mCalibrateButton = CalibrationRows::addButton(mKit, AutomaticRow, "m_calibrateButton", StartHelp);
     // The step-1 instruction first, then the start.
     connect(mCalibrateButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFlowSensor::showHelp);
     connect(mCalibrateButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFlowSensor::startCalibration);
@@ -179,10 +175,7 @@ void ConfigMachineCalFlowSensor::commitHighFlowLimitValue(double value)
 
 void ConfigMachineCalFlowSensor::startCalibration()
 {
-    SettingPageKit::setPageMode(PageMode::Calibration);
-    datastoreSetUint16(DS_FLOW_CAL_METER, kMainFlowMeter);
-    datastoreSetUint16(DS_FLOW_CAL_STATE, kByVolumeProcedure);
-    eventPost(EV_OWNER_PERIODIC, EV_CAL_RESET, 0);
+    armFlowCalibration(kMainFlowMeter, kByVolumeProcedure);
     emit nextPage();
 }
 

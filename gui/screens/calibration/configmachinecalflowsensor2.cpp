@@ -1,14 +1,13 @@
 #include "configmachinecalflowsensor2.h"
 
 #include "calibrationresources.h"
+#include "calibrationrows.h"
 #include "datastore.h"
 #include "dscatalogue.h"
-#include "eventids.h"
-#include "eventqueue.h"
+#include "flowcalibration.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
-#include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "unitwords.h"
@@ -22,19 +21,11 @@ namespace ToolsViewWidgets {
 
 namespace {
 
-// The core computes a number only from more pulses than this.
-constexpr uint32_t kFewestPulses = 10;
-
 enum Row { PulseRow = 0, VolumeRow = 1 };
 
 bool masterSwitchOn()
 {
     return datastoreGetBool(DS_MASTER_SWITCH) != 0;
-}
-
-bool masterValveCalOn()
-{
-    return datastoreGetBool(DS_MASTER_VALVE_CAL) != 0;
 }
 
 }  // namespace
@@ -51,12 +42,7 @@ ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent)
     mKit->retranslateWith(this, &ConfigMachineCalFlowSensor2::retranslate);
 
     mPulseLabel = mKit->addLabelButton(PulseRow, this, &ConfigMachineCalFlowSensor2::showHelp);
-    mPulseValue = new QLabel(this);
-    mPulseValue->setObjectName(QStringLiteral("m_lblPulseCount"));
-    mPulseValue->setProperty("hasBorder", true);
-    mPulseValue->setAlignment(Qt::AlignCenter);
-    mPulseValue->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(PulseRow, mPulseValue);
+    mPulseValue = CalibrationRows::addReading(mKit, PulseRow, "m_lblPulseCount");
 
     mVolumeLabel = mKit->addLabelButton(VolumeRow, this, &ConfigMachineCalFlowSensor2::showHelp);
     mVolumeValue = mKit->addValueButton(VolumeRow, "m_collectedVolumeValue");
@@ -67,9 +53,7 @@ ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent)
     mMasterIndicator->setObjectName(QStringLiteral("m_masterIndicator"));
     mMasterIndicator->setProperty("transparent", true);
     mMasterIndicator->setMinimumSize(GuiGeometry::menuButtonSize());
-    mCancelButton = new KestromPushButton(this);
-    mCancelButton->setObjectName(QStringLiteral("m_cancelButton"));
-    mCancelButton->setMinimumSize(GuiGeometry::menuButtonSize());
+    mCancelButton = SettingPageKit::makeMenuButton(0, this, "m_cancelButton");
     connect(mCancelButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFlowSensor2::calibrationCancel);
     QHBoxLayout* controls = new QHBoxLayout;
     controls->addStretch(5);
@@ -104,8 +88,8 @@ void ConfigMachineCalFlowSensor2::retranslate()
 
 void ConfigMachineCalFlowSensor2::refreshPulseCount()
 {
-    mPulseValue->setText(tr("%L1 p", "abbr for pulse, %L1 is the value")
-                             .arg(static_cast<qulonglong>(datastoreGetUint32(DS_CAL_PULSE_COUNT))));
+    mPulseValue->setText(
+        tr("%L1 p", "abbr for pulse, %L1 is the value").arg(static_cast<qulonglong>(calibrationPulses())));
 }
 
 void ConfigMachineCalFlowSensor2::refreshVolume()
@@ -130,11 +114,8 @@ void ConfigMachineCalFlowSensor2::masterValveActivate()
     if (!on) {
         refreshPulseCount();
         mVolumeValue->setEnabled(true);
-        if (masterValveCalOn())
-            eventPost(EV_OWNER_PERIODIC, EV_CAL_MASTER_VALVE, 0);
-    } else if (!masterValveCalOn()) {
-        eventPost(EV_OWNER_PERIODIC, EV_CAL_MASTER_VALVE, 0);
     }
+    switchCalibrationValve(on);
     masterValveStatusChanged(on);
 }
 
@@ -158,9 +139,8 @@ void ConfigMachineCalFlowSensor2::commitCalibVolumeValue(double value)
 {
     refreshVolume();
     mVolumeValue->setEnabled(false);
-    processEvent(EV_SET_CAL_VOLUME, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_COLLECTED_VOLUME, value)));
-    if (datastoreGetUint32(DS_CAL_PULSE_COUNT) > kFewestPulses)
-        eventPost(EV_OWNER_PERIODIC, EV_CAL_VOLUME_ENTERED, 0);
+    setCollectedVolume(value);
+    finishFlowCalibration();
     SettingPageKit::setPageMode(PageMode::Home);
     refreshVolume();
     emit nextPage();
@@ -170,8 +150,7 @@ void ConfigMachineCalFlowSensor2::calibrationCancel()
 {
     refreshPulseCount();
     mVolumeValue->setEnabled(false);
-    eventPost(EV_OWNER_PERIODIC, EV_CAL_RESET, 0);
-    SettingPageKit::setPageMode(PageMode::Home);
+    resetFlowCalibration();
     datastoreSetBool(DS_MASTER_SWITCH, 0);
     masterValveStatusChanged(false);
     emit nextPage();

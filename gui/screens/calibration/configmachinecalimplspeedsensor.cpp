@@ -1,11 +1,11 @@
 #include "configmachinecalimplspeedsensor.h"
 
 #include "calibrationresources.h"
+#include "calibrationrows.h"
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "eventqueue.h"
-#include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "processvalidate.h"
@@ -77,19 +77,12 @@ ConfigMachineCalImplSpeedSensor::ConfigMachineCalImplSpeedSensor(QWidget* parent
 
     mAutoLabel = mKit->addLabelButton(AutomaticRow, this, &ConfigMachineCalImplSpeedSensor::showHelp);
     mAutoLabel->setId(AutomaticHelp);
-    mCalibrateButton = new KestromPushButton(CalibrateId, this);
-    mCalibrateButton->setObjectName(QStringLiteral("m_calibrateButton"));
-    mCalibrateButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(AutomaticRow, mCalibrateButton);
+    mCalibrateButton = CalibrationRows::addButton(mKit, AutomaticRow, "m_calibrateButton", CalibrateId);
     connect(mCalibrateButton, &KestromPushButton::takeAction, this, &ConfigMachineCalImplSpeedSensor::startCalibration);
 
-    mDoneButton = new KestromPushButton(this);
-    mDoneButton->setObjectName(QStringLiteral("m_doneButton"));
-    mDoneButton->setMinimumSize(GuiGeometry::menuButtonSize());
+    mDoneButton = SettingPageKit::makeMenuButton(0, this, "m_doneButton");
     connect(mDoneButton, &KestromPushButton::takeAction, this, &ConfigMachineCalImplSpeedSensor::calibrationDone);
-    mCancelButton = new KestromPushButton(this);
-    mCancelButton->setObjectName(QStringLiteral("m_cancelButton"));
-    mCancelButton->setMinimumSize(GuiGeometry::menuButtonSize());
+    mCancelButton = SettingPageKit::makeMenuButton(0, this, "m_cancelButton");
     connect(mCancelButton, &KestromPushButton::takeAction, this, &ConfigMachineCalImplSpeedSensor::calibrationCancel);
     QHBoxLayout* runRow = new QHBoxLayout;
     runRow->addWidget(mDoneButton);

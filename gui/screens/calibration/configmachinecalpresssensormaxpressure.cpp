@@ -1,11 +1,11 @@
 #include "configmachinecalpresssensormaxpressure.h"
 
 #include "calibrationresources.h"
+#include "calibrationrows.h"
 #include "datastore.h"
 #include "debugout.h"
 #include "dscatalogue.h"
 #include "eventids.h"
-#include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "processevent.h"
@@ -61,10 +61,7 @@ ConfigMachineCalPressSensorMaxPressure::ConfigMachineCalPressSensorMaxPressure(Q
 
     mAutoLabel = mKit->addLabelButton(AutoRow, this, &ConfigMachineCalPressSensorMaxPressure::showHelp);
     mAutoLabel->setId(AutoHelp);
-    mCalibrateButton = new KestromPushButton(CalibrateHelp, this);
-    mCalibrateButton->setObjectName(QStringLiteral("m_calibrateButton"));
-    mCalibrateButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(AutoRow, mCalibrateButton);
+    mCalibrateButton = CalibrationRows::addButton(mKit, AutoRow, "m_calibrateButton", CalibrateHelp);
     // One press shows the instructions and starts the calibration.
     connect(mCalibrateButton, &KestromPushButton::takeAction, this, &ConfigMachineCalPressSensorMaxPressure::showHelp);
     connect(mCalibrateButton, &KestromPushButton::takeAction, this,

@@ -1,6 +1,7 @@
 #include "configmachinecalpresssensormaxpressure2.h"
 
 #include "calibrationresources.h"
+#include "calibrationrows.h"
 #include "datastore.h"
 #include "debugout.h"
 #include "dscatalogue.h"
@@ -38,6 +39,15 @@ QSize arrowSize()
     return QSize(qMax(60, GuiGeometry::menuButtonSize().width()), qMax(60, GuiGeometry::menuButtonSize().height()));
 }
 
+KestromPushButton* arrowButton(QWidget* parent, const char* objectName, const char* icon)
+{
+    KestromPushButton* button = new KestromPushButton(parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setMinimumSize(arrowSize());
+    button->setSvgIcon(icon, GuiGeometry::iconSize55());
+    return button;
+}
+
 }  // namespace
 
 ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2(QWidget* parent)
@@ -53,10 +63,7 @@ ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2
 
     mHelpButton = mKit->addLabelButton(0, this, &ConfigMachineCalPressSensorMaxPressure2::showHelp);
     mHelpButton->setObjectName(QStringLiteral("m_helpButton"));
-    mDoneButton = new KestromPushButton(this);
-    mDoneButton->setObjectName(QStringLiteral("m_doneButton"));
-    mDoneButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(0, mDoneButton);
+    mDoneButton = CalibrationRows::addButton(mKit, 0, "m_doneButton");
     connect(mDoneButton, &KestromPushButton::takeAction, this,
             &ConfigMachineCalPressSensorMaxPressure2::calibrationDone);
 
@@ -67,27 +74,23 @@ ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2
     connect(mMasterButton, &KestromPushButton::takeAction, this,
             &ConfigMachineCalPressSensorMaxPressure2::masterValveActivate);
 
-    mUpButton = new KestromPushButton(this);
-    mUpButton->setObjectName(QStringLiteral("m_upButton"));
-    mUpButton->setMinimumSize(arrowSize());
-    mUpButton->setSvgIcon(":/images/ArrowUp.svg", GuiGeometry::iconSize55());
-    mDownButton = new KestromPushButton(this);
-    mDownButton->setObjectName(QStringLiteral("m_downButton"));
-    mDownButton->setMinimumSize(arrowSize());
-    mDownButton->setSvgIcon(":/images/ArrowDown.svg", GuiGeometry::iconSize55());
-    connect(mUpButton, &KestromPushButton::pressed, this,
-            &ConfigMachineCalPressSensorMaxPressure2::pressureIncreasePressed);
-    connect(mUpButton, &KestromPushButton::released, this,
-            &ConfigMachineCalPressSensorMaxPressure2::pressureIncreaseReleased);
-    connect(mDownButton, &KestromPushButton::pressed, this,
-            &ConfigMachineCalPressSensorMaxPressure2::pressureDecreasePressed);
-    connect(mDownButton, &KestromPushButton::released, this,
-            &ConfigMachineCalPressSensorMaxPressure2::pressureDecreaseReleased);
-    // A finger that slides off an arrow lets go of it.
-    connect(mUpButton, &CIdPushButton::Cancelled, this,
-            &ConfigMachineCalPressSensorMaxPressure2::pressureIncreaseReleased);
-    connect(mDownButton, &CIdPushButton::Cancelled, this,
-            &ConfigMachineCalPressSensorMaxPressure2::pressureDecreaseReleased);
+    mUpButton = arrowButton(this, "m_upButton", ":/images/ArrowUp.svg");
+    mDownButton = arrowButton(this, "m_downButton", ":/images/ArrowDown.svg");
+    using Slot = void (ConfigMachineCalPressSensorMaxPressure2::*)();
+    struct Arrow {
+        KestromPushButton* button;
+        Slot press;
+        Slot release;
+    };
+    for (const Arrow& arrow : {Arrow{mUpButton, &ConfigMachineCalPressSensorMaxPressure2::pressureIncreasePressed,
+                                     &ConfigMachineCalPressSensorMaxPressure2::pressureIncreaseReleased},
+                               Arrow{mDownButton, &ConfigMachineCalPressSensorMaxPressure2::pressureDecreasePressed,
+                                     &ConfigMachineCalPressSensorMaxPressure2::pressureDecreaseReleased}}) {
+        connect(arrow.button, &KestromPushButton::pressed, this, arrow.press);
+        connect(arrow.button, &KestromPushButton::released, this, arrow.release);
+        // A finger that slides off an arrow lets go of it.
+        connect(arrow.button, &CIdPushButton::Cancelled, this, arrow.release);
+    }
 
     QVBoxLayout* arrows = new QVBoxLayout;
     arrows->setSpacing(GuiGeometry::spacing2());

@@ -38,11 +38,7 @@ ConfigMachineCalPressSensorNoPressure::ConfigMachineCalPressSensorNoPressure(QWi
     connect(mCalibrateButton, &KestromPushButton::takeAction, this,
             &ConfigMachineCalPressSensorNoPressure::calibrationDone);
 
-    mBar = SensorBarRow::create(this, 1024, "m_sensorBar");
-    mKit->column()->insertStretch(1, 2);
-    mKit->column()->addStretch(5);
-    mKit->column()->addLayout(mBar.layout);
-    mKit->column()->addStretch(10);
+    mBar = SensorBarRow::addToPointPage(mKit);
     retranslate();
 }
 
@@ -62,11 +58,10 @@ void ConfigMachineCalPressSensorNoPressure::timedUpdate()
 
 void ConfigMachineCalPressSensorNoPressure::calibrationDone()
 {
-    if (takeCalibrationPoint(EV_SET_PRESSURE_CAL_EMPTY, DS_PRESSURE_SENSOR_ZERO, DS_LIVE_PRESSURE_RAW))
-        SettingPageKit::showResult(QString(), tr("Calibration complete.", "Calibration Complete definition"));
-    else
-        SettingPageKit::showResult(
-            QString(), tr("Calibration failed. The sensor value is out of range.", "Calibration Failed definition"));
+    const bool taken = takeCalibrationPoint(EV_SET_PRESSURE_CAL_EMPTY, DS_PRESSURE_SENSOR_ZERO, DS_LIVE_PRESSURE_RAW);
+    SettingPageKit::showResult(QString(), taken ? tr("Calibration complete.", "Calibration Complete definition")
+                                                : tr("Calibration failed. The sensor value is out of range.",
+                                                     "Calibration Failed definition"));
     emit goBack();
 }
 

@@ -1,6 +1,7 @@
 #include "configmachinecaltanklevelsensorpoints.h"
 
 #include "calibrationresources.h"
+#include "calibrationrows.h"
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
@@ -60,29 +61,17 @@ ConfigMachineCalTankLevelSensorPoint::ConfigMachineCalTankLevelSensorPoint(const
             mKit->addLabelButton(row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp, point.contentIcon);
         mContentButton->setId(ContentHelp);
         mContentButton->setObjectName(QStringLiteral("m_contentHelpButton"));
-        mContentLabel = new QLabel(this);
-        mContentLabel->setObjectName(QStringLiteral("m_tankContentValue"));
-        mContentLabel->setProperty("hasBorder", true);
-        mContentLabel->setMinimumSize(GuiGeometry::settingButtonSize());
-        mContentLabel->setAlignment(Qt::AlignCenter);
-        mKit->addRowWidget(row, mContentLabel);
+        mContentLabel = CalibrationRows::addReading(mKit, row, "m_tankContentValue");
         ++row;
     }
     mAutoButton = mKit->addLabelButton(row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp, point.autoIcon);
     mAutoButton->setId(AutoHelp);
     mAutoButton->setObjectName(QStringLiteral("m_autoHelpButton"));
-    mCalibrateButton = new KestromPushButton(this);
-    mCalibrateButton->setObjectName(QStringLiteral("m_calibrateButton"));
-    mCalibrateButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(row, mCalibrateButton);
+    mCalibrateButton = CalibrationRows::addButton(mKit, row, "m_calibrateButton");
     connect(mCalibrateButton, &KestromPushButton::takeAction, this,
             &ConfigMachineCalTankLevelSensorPoint::calibrationDone);
 
-    mBar = SensorBarRow::create(this, 1024, "m_sensorBar");
-    mKit->column()->insertStretch(1, 2);
-    mKit->column()->addStretch(5);
-    mKit->column()->addLayout(mBar.layout);
-    mKit->column()->addStretch(10);
+    mBar = SensorBarRow::addToPointPage(mKit);
 }
 
 void ConfigMachineCalTankLevelSensorPoint::retranslate()
@@ -115,11 +104,10 @@ void ConfigMachineCalTankLevelSensorPoint::refreshContent()
 
 void ConfigMachineCalTankLevelSensorPoint::calibrationDone()
 {
-    if (takeCalibrationPoint(mPoint.command, mPoint.pointItem, DS_LIVE_TANK_SENSOR))
-        SettingPageKit::showResult(QString(), texts().completion);
-    else
-        SettingPageKit::showResult(
-            QString(), tr("Calibration failed. The sensor value is out of range.", "Calibration Failed definition"));
+    const bool taken = takeCalibrationPoint(mPoint.command, mPoint.pointItem, DS_LIVE_TANK_SENSOR);
+    SettingPageKit::showResult(QString(), taken ? texts().completion
+                                                : tr("Calibration failed. The sensor value is out of range.",
+                                                     "Calibration Failed definition"));
     emit goBack();
 }
 

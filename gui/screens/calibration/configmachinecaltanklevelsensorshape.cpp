@@ -1,6 +1,7 @@
 #include "configmachinecaltanklevelsensorshape.h"
 
 #include "calibrationresources.h"
+#include "calibrationrows.h"
 #include "cpopupmessage.h"
 #include "datastore.h"
 #include "dscatalogue.h"
@@ -20,6 +21,9 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QVariant>
+
+#include <algorithm>
+#include <iterator>
 
 namespace ToolsViewWidgets {
 
@@ -55,12 +59,7 @@ ConfigMachineCalTankLevelSensorShape::ConfigMachineCalTankLevelSensorShape(QWidg
         mKit->addLabelButton(0, this, &ConfigMachineCalTankLevelSensorShape::showHelp, ":/images/tank_full.svg");
     mContentButton->setId(ContentHelp);
     mContentButton->setObjectName(QStringLiteral("m_contentHelpButton"));
-    mContentLabel = new QLabel(this);
-    mContentLabel->setObjectName(QStringLiteral("m_tankContentValue"));
-    mContentLabel->setProperty("hasBorder", true);
-    mContentLabel->setMinimumSize(GuiGeometry::settingButtonSize());
-    mContentLabel->setAlignment(Qt::AlignCenter);
-    mKit->addRowWidget(0, mContentLabel);
+    mContentLabel = CalibrationRows::addReading(mKit, 0, "m_tankContentValue");
     mStartPrompt = new KestromPushButton(StartHelp, this);
     mStartPrompt->setObjectName(QStringLiteral("m_startPrompt"));
     mStartPrompt->setProperty("transparent", true);
@@ -122,36 +121,29 @@ void ConfigMachineCalTankLevelSensorShape::setProgressVisible(bool visible)
 
 void ConfigMachineCalTankLevelSensorShape::setCalibrationState(int state)
 {
+    // What each state shows: the start prompt, the content row, the progress.
+    struct StateView {
+        int state;
+        bool prompt;
+        bool content;
+        bool progress;
+    };
+    static constexpr StateView kViews[] = {
+        {WaitingForMaster, true, true, false},
+        {StartedAgain, false, true, false},
+        {Running, false, false, true},
+        {Complete, false, false, false},
+    };
     mRunning = false;
-    switch (state) {
-    case WaitingForMaster:
-        mStartPrompt->setVisible(true);
-        mContentButton->setVisible(true);
-        mContentLabel->setVisible(true);
-        setProgressVisible(false);
-        break;
-    case StartedAgain:
-        mStartPrompt->setVisible(false);
-        mContentButton->setVisible(true);
-        mContentLabel->setVisible(true);
-        setProgressVisible(false);
-        break;
-    case Running:
-        mStartPrompt->setVisible(false);
-        mContentButton->setVisible(false);
-        mContentLabel->setVisible(false);
-        setProgressVisible(true);
-        mRunning = true;
-        break;
-    case Complete:
-        mStartPrompt->setVisible(false);
-        mContentButton->setVisible(false);
-        mContentLabel->setVisible(false);
-        setProgressVisible(false);
-        break;
-    default:
+    const auto view = std::find_if(std::begin(kViews), std::end(kViews),
+                                   [state](const StateView& candidate) { return candidate.state == state; });
+    if (view == std::end(kViews))
         return;
-    }
+    mStartPrompt->setVisible(view->prompt);
+    mContentButton->setVisible(view->content);
+    mContentLabel->setVisible(view->content);
+    setProgressVisible(view->progress);
+    mRunning = state == Running;
     mState = state;
 }
 
