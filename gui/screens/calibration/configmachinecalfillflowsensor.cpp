@@ -39,21 +39,63 @@ ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent)
     mKit->setPlace(Place::FillFlowSensor);
     mKit->retranslateWith(this, &ConfigMachineCalFillFlowSensor::retranslate);
 
-    mNumberLabel = mKit->addLabelButton(CountRow, this, &ConfigMachineCalFillFlowSensor::showHelp);
+    mNumberLabel = mKit->addRow(
+        CountRow, this, &ConfigMachineCalFillFlowSensor::showHelp,
+        {[this] { return tr("Calibration Number", "settings label"); },
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("Calibration Number", "definition header"),
+                 tr("Enter the amount of pulses counted while running 1 %1 of water through the flow sensor. Use "
+                    "Automatic Calibration to calculate the pulses automatically. Range is %L2 through %L3 pulses.",
+                    "Calibration Number definition. %1 is the water units. %L2 & %L3 are the range values.")
+                     .arg(volumeUnit(true))
+                     .arg(PageValues::itemDisplayMinimum(UQ_FILL_FLOW_CAL_NUMBER), 0, 'f',
+                          PageValues::decimals(UQ_FILL_FLOW_CAL_NUMBER))
+                     .arg(PageValues::itemDisplayMaximum(UQ_FILL_FLOW_CAL_NUMBER), 0, 'f',
+                          PageValues::decimals(UQ_FILL_FLOW_CAL_NUMBER)));
+         }});
     mNumberLabel->setId(NumberHelp);
-    mNumberValue = mKit->addValueButton(CountRow, "m_calibNumberValue");
-    connect(mNumberValue, &KestromPushButton::takeAction, this, &ConfigMachineCalFillFlowSensor::editCalibValue);
+    mNumberValue = mKit->addRowValue(
+        CountRow, "m_calibNumberValue", this, &ConfigMachineCalFillFlowSensor::editCalibValue,
+        [this] { return SettingPageKit::quantityText(valueFormat(), UQ_FILL_FLOW_CAL_NUMBER, pulseUnit()); });
     // The pulse count takes the number row's cells while counting.
-    mPulseLabel = mKit->addLabelButton(CountRow, this, &ConfigMachineCalFillFlowSensor::showHelp);
+    mPulseLabel = mKit->addRow(CountRow, this, &ConfigMachineCalFillFlowSensor::showHelp,
+                               {[this] { return tr("Pulse Count", "settings label"); },
+                                [this] {
+                                    SettingPageKit::showHelp(tr("Pulse Count", "definition header"),
+                                                             tr("Shows the number of pulses during calibration. "
+                                                                "Minimum of 10 pulses needed to do a calibration.",
+                                                                "Pulse Count definition"));
+                                }});
     mPulseLabel->setId(PulseCountHelp);
     mPulseValue = CalibrationRows::addReading(mKit, CountRow, "m_lblPulseCount");
+    mKit->keepValue(mPulseValue, [this] {
+        return tr("%1 p", "%1 is the value. \"p\" is the abbr. for pulses")
+            .arg(static_cast<qulonglong>(calibrationPulses()));
+    });
 
-    mVolumeLabel = mKit->addLabelButton(VolumeRow, this, &ConfigMachineCalFillFlowSensor::showHelp);
+    mVolumeLabel = mKit->addRow(
+        VolumeRow, this, &ConfigMachineCalFillFlowSensor::showHelp,
+        {[this] { return tr("Collected Volume", "settings label"); },
+         [this] {
+             SettingPageKit::showRangeHelp(
+                 tr("Collected Volume", "definition header"),
+                 tr("Enter the collected volume. Press \"Done\" when complete. To cancel the calibration, press "
+                    "Return Arrow or Home button. Range is %L1 through %L2 %3."),
+                 PageValues::itemDisplayMinimum(UQ_COLLECTED_VOLUME),
+                 PageValues::itemDisplayMaximum(UQ_COLLECTED_VOLUME), PageValues::decimals(UQ_COLLECTED_VOLUME),
+                 volumeUnit(true));
+         }});
     mVolumeLabel->setId(VolumeHelp);
-    mVolumeValue = mKit->addValueButton(VolumeRow, "m_collectedVolumeValue");
-    connect(mVolumeValue, &KestromPushButton::takeAction, this, &ConfigMachineCalFillFlowSensor::editCalibVolumeValue);
+    mVolumeValue = mKit->addRowValue(
+        VolumeRow, "m_collectedVolumeValue", this, &ConfigMachineCalFillFlowSensor::editCalibVolumeValue, [this] {
+            return SettingPageKit::valueText(valueFormat(), mShownVolume, PageValues::decimals(UQ_COLLECTED_VOLUME),
+                                             volumeUnit(false));
+        });
 
-    mAutoLabel = mKit->addLabelButton(AutomaticRow, this, &ConfigMachineCalFillFlowSensor::showHelp);
+    // The label's help follows the step (showHelp); the kit keeps its text.
+    mAutoLabel = mKit->addRow(AutomaticRow, this, &ConfigMachineCalFillFlowSensor::showHelp,
+                              {[this] { return tr("Automatic Calibration", "settings label"); }, nullptr});
     mCalibrateButton = CalibrationRows::addButton(mKit, AutomaticRow, "m_calibrateButton", ArmedHelp);
     connect(mCalibrateButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFillFlowSensor::startCalibration);
     mStartStopButton = SettingPageKit::makeMenuButton(0, this, "m_startStopButton");
@@ -67,7 +109,7 @@ ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent)
     mNumberKeypad = mKit->addKeypad();
     mVolumeKeypad = mKit->addKeypad();
     showIdle();
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigMachineCalFillFlowSensor::~ConfigMachineCalFillFlowSensor() = default;
@@ -88,35 +130,15 @@ QString ConfigMachineCalFillFlowSensor::minimumVolumeText() const
     return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::CalibrationVolume, UnitWords::Form::Long);
 }
 
+QString ConfigMachineCalFillFlowSensor::valueFormat() const
+{
+    return tr("%L1 %2", "%L1 is the value. %2 is the units.");
+}
+
 void ConfigMachineCalFillFlowSensor::retranslate()
 {
-    mNumberLabel->setText(tr("Calibration Number", "settings label"));
-    SettingPageKit::setLabelText(mAutoLabel, tr("Automatic Calibration", "settings label"));
-    mPulseLabel->setText(tr("Pulse Count", "settings label"));
-    mVolumeLabel->setText(tr("Collected Volume", "settings label"));
     mCalibrateButton->setText(tr("Calibrate", "button"));
     mDoneButton->setText(tr("Done", "button"));
-    refreshNumber();
-    refreshPulseCount();
-    refreshVolume();
-}
-
-void ConfigMachineCalFillFlowSensor::refreshNumber()
-{
-    mNumberValue->setText(SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value. %2 is the units."),
-                                                       UQ_FILL_FLOW_CAL_NUMBER, pulseUnit()));
-}
-
-void ConfigMachineCalFillFlowSensor::refreshPulseCount()
-{
-    mPulseValue->setText(
-        tr("%1 p", "%1 is the value. \"p\" is the abbr. for pulses").arg(static_cast<qulonglong>(calibrationPulses())));
-}
-
-void ConfigMachineCalFillFlowSensor::refreshVolume()
-{
-    mVolumeValue->setText(SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value. %2 is the units."), mShownVolume,
-                                                    PageValues::decimals(UQ_COLLECTED_VOLUME), volumeUnit(false)));
 }
 
 void ConfigMachineCalFillFlowSensor::showCountRows(bool counting, bool volume)
@@ -151,8 +173,7 @@ void ConfigMachineCalFillFlowSensor::showIdle()
 
 void ConfigMachineCalFillFlowSensor::timedUpdate()
 {
-    refreshNumber();
-    refreshPulseCount();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalFillFlowSensor::editCalibValue()
@@ -166,7 +187,7 @@ void ConfigMachineCalFillFlowSensor::commitCalibValue(double value)
 {
     unitSetItemFromDisplay(UQ_FILL_FLOW_CAL_NUMBER,
                            PageValues::displayInteger(value, unitGetScale(UQ_FILL_FLOW_CAL_NUMBER)));
-    refreshNumber();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalFillFlowSensor::editCalibVolumeValue()
@@ -181,7 +202,7 @@ void ConfigMachineCalFillFlowSensor::commitCalibVolumeValue(double value)
 {
     mShownVolume = value;
     setCollectedVolume(value);
-    refreshVolume();
+    mKit->refreshValues();
     mDoneButton->setEnabled(true);
 }
 
@@ -195,7 +216,7 @@ void ConfigMachineCalFillFlowSensor::startCalibration()
     mStartStopButton->show();
     mDoneButton->hide();
     mAutoLabel->setId(ArmedHelp);
-    refreshVolume();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalFillFlowSensor::masterValveActivate()
@@ -230,7 +251,7 @@ void ConfigMachineCalFillFlowSensor::masterValveActivate()
         mStopped = false;
         mShownVolume = 0.0;
         mDoneButton->setEnabled(false);
-        refreshVolume();
+        mKit->refreshValues();
     }
 }
 
@@ -241,20 +262,7 @@ void ConfigMachineCalFillFlowSensor::abortCalibration()
 
 void ConfigMachineCalFillFlowSensor::showHelp(int id)
 {
-    const QString volumeTitle = tr("Collected Volume", "definition header");
     switch (id) {
-    case NumberHelp:
-        SettingPageKit::showHelp(
-            tr("Calibration Number", "definition header"),
-            tr("Enter the amount of pulses counted while running 1 %1 of water through the flow sensor. Use Automatic "
-               "Calibration to calculate the pulses automatically. Range is %L2 through %L3 pulses.",
-               "Calibration Number definition. %1 is the water units. %L2 & %L3 are the range values.")
-                .arg(volumeUnit(true))
-                .arg(PageValues::itemDisplayMinimum(UQ_FILL_FLOW_CAL_NUMBER), 0, 'f',
-                     PageValues::decimals(UQ_FILL_FLOW_CAL_NUMBER))
-                .arg(PageValues::itemDisplayMaximum(UQ_FILL_FLOW_CAL_NUMBER), 0, 'f',
-                     PageValues::decimals(UQ_FILL_FLOW_CAL_NUMBER)));
-        break;
     case AutomaticHelp:
         SettingPageKit::showHelp(
             tr("Automatic Calibration", "definition header"),
@@ -277,23 +285,11 @@ void ConfigMachineCalFillFlowSensor::showHelp(int id)
                                  tr("When desired amount has been collected, press the Stop Spraying icon.",
                                     "Automatic Calibration sequence step 2: Stop Calibration."));
         break;
-    case PulseCountHelp:
-        SettingPageKit::showHelp(tr("Pulse Count", "definition header"),
-                                 tr("Shows the number of pulses during calibration. Minimum of 10 pulses needed to do "
-                                    "a calibration.",
-                                    "Pulse Count definition"));
-        break;
     case VolumeEntryHelp:
-    case VolumeHelp:
-        SettingPageKit::showRangeHelp(
-            volumeTitle,
-            tr("Enter the collected volume. Press \"Done\" when complete. To cancel the calibration, press Return "
-               "Arrow or Home button. Range is %L1 through %L2 %3."),
-            PageValues::itemDisplayMinimum(UQ_COLLECTED_VOLUME), PageValues::itemDisplayMaximum(UQ_COLLECTED_VOLUME),
-            PageValues::decimals(UQ_COLLECTED_VOLUME), volumeUnit(true));
+        mKit->rowHelp(VolumeHelp);
         break;
     default:
-        SettingPageKit::showHelp(QString(), QString());
+        mKit->rowHelp(id);
         break;
     }
 }

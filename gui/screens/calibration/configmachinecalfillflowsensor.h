@@ -59,9 +59,7 @@ private:
     QString pulseUnit() const;
     QString volumeUnit(bool longName) const;
     QString minimumVolumeText() const;
-    void refreshNumber();
-    void refreshPulseCount();
-    void refreshVolume();
+    QString valueFormat() const;
     // Rows 0 and 1: the number row, or the pulse count (and the volume row).
     void showCountRows(bool counting, bool volume);
     void setStartStopIcon(bool start);

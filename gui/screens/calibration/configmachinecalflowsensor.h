@@ -41,17 +41,10 @@ public slots:
 private:
     QString flowUnit(bool longName) const;
     QString minimumVolumeText() const;
-    void refreshValues();
+    QString valueFormat() const;
     void editFlowLimit(uint32_t quantity, const QString& title, void (ConfigMachineCalFlowSensor::*commit)(double));
 
     SettingPageKit* mKit;
-    KestromPushButton* mNumberLabel;
-    KestromPushButton* mLowLabel;
-    KestromPushButton* mHighLabel;
-    KestromPushButton* mAutoLabel;
-    KestromPushButton* mNumberValue;
-    KestromPushButton* mLowValue;
-    KestromPushButton* mHighValue;
     KestromPushButton* mCalibrateButton;
     NumericKeypadWidget* mNumberKeypad;
     NumericKeypadWidget* mLowKeypad;

@@ -41,13 +41,36 @@ ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent)
     mKit->setPlace(Place::FlowSensor);
     mKit->retranslateWith(this, &ConfigMachineCalFlowSensor2::retranslate);
 
-    mPulseLabel = mKit->addLabelButton(PulseRow, this, &ConfigMachineCalFlowSensor2::showHelp);
-    mPulseValue = CalibrationRows::addReading(mKit, PulseRow, "m_lblPulseCount");
+    mKit->addRow(PulseRow, this, &ConfigMachineCalFlowSensor2::showHelp,
+                 {[this] { return tr("Pulse Count", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("Pulse Count", "definition header"),
+                                               tr("Shows the number of pulses during calibration. Minimum of 10 "
+                                                  "pulses needed to do a calibration.",
+                                                  "Pulse Count definition"));
+                  }});
+    mKit->keepValue(CalibrationRows::addReading(mKit, PulseRow, "m_lblPulseCount"), [this] {
+        return tr("%L1 p", "abbr for pulse, %L1 is the value").arg(static_cast<qulonglong>(calibrationPulses()));
+    });
 
-    mVolumeLabel = mKit->addLabelButton(VolumeRow, this, &ConfigMachineCalFlowSensor2::showHelp);
-    mVolumeValue = mKit->addValueButton(VolumeRow, "m_collectedVolumeValue");
+    mKit->addRow(
+        VolumeRow, this, &ConfigMachineCalFlowSensor2::showHelp,
+        {[this] { return tr("Collected Volume", "setting label"); },
+         [this] {
+             SettingPageKit::showRangeHelp(
+                 tr("Collected Volume", "definition header"),
+                 tr("Enter the volume passed through the flow sensor during the calibration. Once encoded - a new "
+                    "flow sensor calibration value is calculated. Range is %L1 through %L2 %3.",
+                    "Collected Volume definition. %L1 & %L2 are the range values. %3 is the units."),
+                 PageValues::itemDisplayMinimum(UQ_COLLECTED_VOLUME),
+                 PageValues::itemDisplayMaximum(UQ_COLLECTED_VOLUME), PageValues::decimals(UQ_COLLECTED_VOLUME),
+                 volumeUnit(true));
+         }});
+    // The entry goes to the core; the button keeps asking for a new one.
+    mVolumeValue = mKit->addRowValue(
+        VolumeRow, "m_collectedVolumeValue", this, &ConfigMachineCalFlowSensor2::editCalibVolumeValue,
+        [this] { return tr("%L1 %2", "%L1 is the value. %2 is the units.").arg(0).arg(volumeUnit(false)); });
     mVolumeValue->setEnabled(false);
-    connect(mVolumeValue, &KestromPushButton::takeAction, this, &ConfigMachineCalFlowSensor2::editCalibVolumeValue);
 
     mMasterIndicator = new KestromPushButton(this);
     mMasterIndicator->setObjectName(QStringLiteral("m_masterIndicator"));
@@ -66,7 +89,7 @@ ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent)
 
     mKeypad = mKit->addKeypad();
     masterValveStatusChanged(false);
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigMachineCalFlowSensor2::~ConfigMachineCalFlowSensor2() = default;
@@ -79,28 +102,12 @@ QString ConfigMachineCalFlowSensor2::volumeUnit(bool longName) const
 
 void ConfigMachineCalFlowSensor2::retranslate()
 {
-    mPulseLabel->setText(tr("Pulse Count", "setting label"));
-    mVolumeLabel->setText(tr("Collected Volume", "setting label"));
     mCancelButton->setText(tr("Cancel", "button"));
-    refreshPulseCount();
-    refreshVolume();
-}
-
-void ConfigMachineCalFlowSensor2::refreshPulseCount()
-{
-    mPulseValue->setText(
-        tr("%L1 p", "abbr for pulse, %L1 is the value").arg(static_cast<qulonglong>(calibrationPulses())));
-}
-
-void ConfigMachineCalFlowSensor2::refreshVolume()
-{
-    // The entry goes to the core; the button keeps asking for a new one.
-    mVolumeValue->setText(tr("%L1 %2", "%L1 is the value. %2 is the units.").arg(0).arg(volumeUnit(false)));
 }
 
 void ConfigMachineCalFlowSensor2::timedUpdate()
 {
-    refreshPulseCount();
+    mKit->refreshValues();
     const bool on = masterSwitchOn();
     if (on != mMasterOn) {
         mMasterOn = on;
@@ -112,7 +119,7 @@ void ConfigMachineCalFlowSensor2::masterValveActivate()
 {
     const bool on = masterSwitchOn();
     if (!on) {
-        refreshPulseCount();
+        mKit->refreshValues();
         mVolumeValue->setEnabled(true);
     }
     switchCalibrationValve(on);
@@ -137,18 +144,17 @@ void ConfigMachineCalFlowSensor2::editCalibVolumeValue()
 
 void ConfigMachineCalFlowSensor2::commitCalibVolumeValue(double value)
 {
-    refreshVolume();
     mVolumeValue->setEnabled(false);
     setCollectedVolume(value);
     finishFlowCalibration();
     SettingPageKit::setPageMode(PageMode::Home);
-    refreshVolume();
+    mKit->refreshValues();
     emit nextPage();
 }
 
 void ConfigMachineCalFlowSensor2::calibrationCancel()
 {
-    refreshPulseCount();
+    mKit->refreshValues();
     mVolumeValue->setEnabled(false);
     resetFlowCalibration();
     datastoreSetBool(DS_MASTER_SWITCH, 0);
@@ -158,26 +164,7 @@ void ConfigMachineCalFlowSensor2::calibrationCancel()
 
 void ConfigMachineCalFlowSensor2::showHelp(int id)
 {
-    switch (id) {
-    case PulseRow:
-        SettingPageKit::showHelp(tr("Pulse Count", "definition header"),
-                                 tr("Shows the number of pulses during calibration. Minimum of 10 pulses needed to do "
-                                    "a calibration.",
-                                    "Pulse Count definition"));
-        break;
-    case VolumeRow:
-        SettingPageKit::showRangeHelp(
-            tr("Collected Volume", "definition header"),
-            tr("Enter the volume passed through the flow sensor during the calibration. Once encoded - a new flow "
-               "sensor calibration value is calculated. Range is %L1 through %L2 %3.",
-               "Collected Volume definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_COLLECTED_VOLUME), PageValues::itemDisplayMaximum(UQ_COLLECTED_VOLUME),
-            PageValues::decimals(UQ_COLLECTED_VOLUME), volumeUnit(true));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigMachineCalFlowSensor2::handleButtonBarPressed(int id)

@@ -8,7 +8,6 @@
 
 class KestromPushButton;
 class NumericKeypadWidget;
-class QLabel;
 
 namespace ToolsViewWidgets {
 
@@ -40,15 +39,10 @@ public slots:
 
 private:
     QString volumeUnit(bool longName) const;
-    void refreshPulseCount();
-    void refreshVolume();
 
     // The master switch as the last refresh saw it; kept while hidden.
     bool mMasterOn = false;
     SettingPageKit* mKit;
-    KestromPushButton* mPulseLabel;
-    KestromPushButton* mVolumeLabel;
-    QLabel* mPulseValue;
     KestromPushButton* mVolumeValue;
     KestromPushButton* mMasterIndicator;
     KestromPushButton* mCancelButton;
