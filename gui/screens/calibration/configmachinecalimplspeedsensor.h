@@ -46,14 +46,11 @@ protected:
 
 private:
     QString distanceText(bool longForm) const;
-    void refreshValue();
     void showIdleButtons(bool idle);
 
     bool mIdle = true;
     uint8_t mSavedSpeedSource;
     SettingPageKit* mKit;
-    KestromPushButton* mNumberLabel;
-    KestromPushButton* mNumberValue;
     KestromPushButton* mAutoLabel;
     KestromPushButton* mCalibrateButton;
     KestromPushButton* mDoneButton;

@@ -61,7 +61,15 @@ ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2
     mKit->setPlace(Place::MaximumPressure2);
     mKit->retranslateWith(this, &ConfigMachineCalPressSensorMaxPressure2::retranslate);
 
-    mHelpButton = mKit->addLabelButton(0, this, &ConfigMachineCalPressSensorMaxPressure2::showHelp);
+    mHelpButton = mKit->addRow(0, this, &ConfigMachineCalPressSensorMaxPressure2::showHelp,
+                               {[this] { return tr("Complete Calibration", "setting label"); },
+                                [this] {
+                                    SettingPageKit::showHelp(
+                                        tr("Complete Calibration", "definition header"),
+                                        tr("Apply constant reference pressure to the sensor. Press \"Done\" when "
+                                           "complete. To cancel the calibration, press Return Arrow or Home button.",
+                                           "Complete Calibration definition"));
+                                }});
     mHelpButton->setObjectName(QStringLiteral("m_helpButton"));
     mDoneButton = CalibrationRows::addButton(mKit, 0, "m_doneButton");
     connect(mDoneButton, &KestromPushButton::takeAction, this,
@@ -110,13 +118,12 @@ ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2
     mKit->column()->addStretch(2);
     mKit->column()->addLayout(mBar.layout);
     mKit->column()->addStretch(2);
-    retranslate();
+    mKit->retranslate();
     masterValveStatusChanged();
 }
 
 void ConfigMachineCalPressSensorMaxPressure2::retranslate()
 {
-    SettingPageKit::setLabelText(mHelpButton, tr("Complete Calibration", "setting label"));
     mDoneButton->setText(tr("Done", "button"));
     mBar.low->setText(tr("Min.", "graph label. Abbr for Minimum"));
     mBar.high->setText(tr("Max.", "graph label. Abbr for Maximum"));
@@ -201,13 +208,7 @@ void ConfigMachineCalPressSensorMaxPressure2::leaveCalibration()
 
 void ConfigMachineCalPressSensorMaxPressure2::showHelp(int id)
 {
-    if (id == 0)
-        SettingPageKit::showHelp(tr("Complete Calibration", "definition header"),
-                                 tr("Apply constant reference pressure to the sensor. Press \"Done\" when complete. "
-                                    "To cancel the calibration, press Return Arrow or Home button.",
-                                    "Complete Calibration definition"));
-    else
-        SettingPageKit::showHelp(QString(), QString());
+    mKit->rowHelp(id);
 }
 
 void ConfigMachineCalPressSensorMaxPressure2::handleButtonBarPressed(int id)

@@ -27,7 +27,16 @@ ConfigMachineCalPressSensorNoPressure::ConfigMachineCalPressSensorNoPressure(QWi
     mKit->setPlace(Place::NoPressure);
     mKit->retranslateWith(this, &ConfigMachineCalPressSensorNoPressure::retranslate);
 
-    mHelpButton = mKit->addLabelButton(0, this, &ConfigMachineCalPressSensorNoPressure::showHelp);
+    mHelpButton = mKit->addRow(
+        0, this, &ConfigMachineCalPressSensorNoPressure::showHelp,
+        {[this] { return tr("No Pressure Calibration", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("No Pressure Calibration", "definition header"),
+                 tr("Make sure NO pressure is applied to the liquid pressure sensor. Press \"Calibrate\" to record a "
+                    "new calibration value and finalize the calibration.",
+                    "Calibration definition"));
+         }});
     mHelpButton->setObjectName(QStringLiteral("m_helpButton"));
     mCalibrateButton = new KestromPushButton(this);
     mCalibrateButton->setObjectName(QStringLiteral("m_calibrateButton"));
@@ -39,14 +48,13 @@ ConfigMachineCalPressSensorNoPressure::ConfigMachineCalPressSensorNoPressure(QWi
             &ConfigMachineCalPressSensorNoPressure::calibrationDone);
 
     mBar = SensorBarRow::addToPointPage(mKit);
-    retranslate();
+    mKit->retranslate();
 }
 
 void ConfigMachineCalPressSensorNoPressure::retranslate()
 {
     mBar.low->setText(tr("Min.", "graph label. Abbr for Minimum"));
     mBar.high->setText(tr("Max.", "graph label. Abbr for Maximum"));
-    SettingPageKit::setLabelText(mHelpButton, tr("No Pressure Calibration", "setting label"));
     mCalibrateButton->setText(tr("Calibrate", "button"));
     timedUpdate();
 }
@@ -67,14 +75,7 @@ void ConfigMachineCalPressSensorNoPressure::calibrationDone()
 
 void ConfigMachineCalPressSensorNoPressure::showHelp(int id)
 {
-    if (id == 0)
-        SettingPageKit::showHelp(
-            tr("No Pressure Calibration", "definition header"),
-            tr("Make sure NO pressure is applied to the liquid pressure sensor. Press \"Calibrate\" to record a "
-               "new calibration value and finalize the calibration.",
-               "Calibration definition"));
-    else
-        SettingPageKit::showHelp(QString(), QString());
+    mKit->rowHelp(id);
 }
 
 void ConfigMachineCalPressSensorNoPressure::handleButtonBarPressed(int id)

@@ -57,16 +57,31 @@ ConfigMachineCalTankLevelSensorPoint::ConfigMachineCalTankLevelSensorPoint(const
 
     int row = 0;
     if (point.contentIcon != nullptr) {
-        mContentButton =
-            mKit->addLabelButton(row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp, point.contentIcon);
-        mContentButton->setId(ContentHelp);
-        mContentButton->setObjectName(QStringLiteral("m_contentHelpButton"));
+        KestromPushButton* contentButton = mKit->addRow(row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp,
+                                                        {[this] { return texts().contentName; },
+                                                         [this] {
+                                                             const TankPointTexts own = texts();
+                                                             SettingPageKit::showHelp(own.contentName, own.contentHelp);
+                                                         }},
+                                                        point.contentIcon);
+        contentButton->setId(ContentHelp);
+        contentButton->setObjectName(QStringLiteral("m_contentHelpButton"));
         mContentLabel = CalibrationRows::addReading(mKit, row, "m_tankContentValue");
+        // Whole display units, whatever the quantity's own decimals.
+        mKit->keepValue(mContentLabel, [this] {
+            return SettingPageKit::valueText(tr("%L1 %2", "%1 is the value, %2 is the units"),
+                                             PageValues::itemDisplayValue(mPoint.contentQuantity), 0,
+                                             UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Volume));
+        });
         ++row;
     }
-    mAutoButton = mKit->addLabelButton(row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp, point.autoIcon);
-    mAutoButton->setId(AutoHelp);
-    mAutoButton->setObjectName(QStringLiteral("m_autoHelpButton"));
+    KestromPushButton* autoButton = mKit->addRow(
+        row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp,
+        {[this] { return tr("Automatic Calibration", "setting label"); },
+         [this] { SettingPageKit::showHelp(tr("Automatic Calibration", "definition header"), texts().autoHelp); }},
+        point.autoIcon);
+    autoButton->setId(AutoHelp);
+    autoButton->setObjectName(QStringLiteral("m_autoHelpButton"));
     mCalibrateButton = CalibrationRows::addButton(mKit, row, "m_calibrateButton");
     connect(mCalibrateButton, &KestromPushButton::takeAction, this,
             &ConfigMachineCalTankLevelSensorPoint::calibrationDone);
@@ -76,14 +91,10 @@ ConfigMachineCalTankLevelSensorPoint::ConfigMachineCalTankLevelSensorPoint(const
 
 void ConfigMachineCalTankLevelSensorPoint::retranslate()
 {
-    const TankPointTexts own = texts();
     mBar.low->setText(tr("Low", "graph label"));
     mBar.high->setText(tr("High", "graph label"));
-    SettingPageKit::setLabelText(mAutoButton, tr("Automatic Calibration", "setting label"));
     mCalibrateButton->setText(tr("Calibrate", "button"));
-    if (mContentButton != nullptr)
-        SettingPageKit::setLabelText(mContentButton, own.contentName);
-    timedUpdate();
+    mBar.bar->setValue(datastoreGetUint16(DS_LIVE_TANK_SENSOR));
 }
 
 void ConfigMachineCalTankLevelSensorPoint::timedUpdate()
@@ -94,12 +105,7 @@ void ConfigMachineCalTankLevelSensorPoint::timedUpdate()
 
 void ConfigMachineCalTankLevelSensorPoint::refreshContent()
 {
-    if (mContentLabel == nullptr)
-        return;
-    const QString unit = UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Volume);
-    // Whole display units, whatever the quantity's own decimals.
-    mContentLabel->setText(SettingPageKit::valueText(tr("%L1 %2", "%1 is the value, %2 is the units"),
-                                                     PageValues::itemDisplayValue(mPoint.contentQuantity), 0, unit));
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalTankLevelSensorPoint::calibrationDone()
@@ -113,13 +119,7 @@ void ConfigMachineCalTankLevelSensorPoint::calibrationDone()
 
 void ConfigMachineCalTankLevelSensorPoint::showHelp(int id)
 {
-    const TankPointTexts own = texts();
-    if (id == AutoHelp)
-        SettingPageKit::showHelp(tr("Automatic Calibration", "definition header"), own.autoHelp);
-    else if (id == ContentHelp && mContentButton != nullptr)
-        SettingPageKit::showHelp(own.contentName, own.contentHelp);
-    else
-        SettingPageKit::showHelp(QString(), QString());
+    mKit->rowHelp(id);
 }
 
 void ConfigMachineCalTankLevelSensorPoint::handleButtonBarPressed(int id)
@@ -131,7 +131,7 @@ ConfigMachineCalTankLevelSensorEmpty::ConfigMachineCalTankLevelSensorEmpty(QWidg
     : ConfigMachineCalTankLevelSensorPoint(kEmptyPoint, parent)
 {
     kit()->setPlace(Place::EmptyTank);
-    retranslate();
+    kit()->retranslate();
 }
 
 TankPointTexts ConfigMachineCalTankLevelSensorEmpty::texts() const
@@ -148,7 +148,7 @@ ConfigMachineCalTankLevelSensorMin::ConfigMachineCalTankLevelSensorMin(QWidget* 
     : ConfigMachineCalTankLevelSensorPoint(kMinPoint, parent)
 {
     kit()->setPlace(Place::MinimumTankLevel);
-    retranslate();
+    kit()->retranslate();
 }
 
 TankPointTexts ConfigMachineCalTankLevelSensorMin::texts() const
@@ -167,7 +167,7 @@ ConfigMachineCalTankLevelSensorMax::ConfigMachineCalTankLevelSensorMax(QWidget* 
     : ConfigMachineCalTankLevelSensorPoint(kMaxPoint, parent)
 {
     kit()->setPlace(Place::MaximumTankLevel);
-    retranslate();
+    kit()->retranslate();
 }
 
 TankPointTexts ConfigMachineCalTankLevelSensorMax::texts() const

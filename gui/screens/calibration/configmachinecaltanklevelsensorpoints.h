@@ -61,8 +61,6 @@ protected:
 private:
     const TankPoint mPoint;
     SettingPageKit* mKit;
-    KestromPushButton* mAutoButton;
-    KestromPushButton* mContentButton = nullptr;
     QLabel* mContentLabel = nullptr;
     KestromPushButton* mCalibrateButton;
     SensorBarRow mBar;

@@ -56,10 +56,21 @@ ConfigMachineCalTankLevelSensorShape::ConfigMachineCalTankLevelSensorShape(QWidg
     mKit->retranslateWith(this, &ConfigMachineCalTankLevelSensorShape::retranslate);
 
     mContentButton =
-        mKit->addLabelButton(0, this, &ConfigMachineCalTankLevelSensorShape::showHelp, ":/images/tank_full.svg");
+        mKit->addRow(0, this, &ConfigMachineCalTankLevelSensorShape::showHelp,
+                     {[this] { return tr("Maximum Tank Level", "setting label"); },
+                      [this] {
+                          SettingPageKit::showHelp(tr("Maximum Tank Level", "definition header"),
+                                                   tr("Shows the tank content for the maximum level calibration.",
+                                                      "Maximum Tank Level definition"));
+                      }},
+                     ":/images/tank_full.svg");
     mContentButton->setId(ContentHelp);
     mContentButton->setObjectName(QStringLiteral("m_contentHelpButton"));
     mContentLabel = CalibrationRows::addReading(mKit, 0, "m_tankContentValue");
+    mKit->keepValue(mContentLabel, [this] {
+        return SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"), UQ_TANK_MAX_CONTENT,
+                                            volumeUnitText(true));
+    });
     mStartPrompt = new KestromPushButton(StartHelp, this);
     mStartPrompt->setObjectName(QStringLiteral("m_startPrompt"));
     mStartPrompt->setProperty("transparent", true);
@@ -91,7 +102,7 @@ ConfigMachineCalTankLevelSensorShape::ConfigMachineCalTankLevelSensorShape(QWidg
     column->addStretch(10);
 
     setCalibrationState(WaitingForMaster);
-    retranslate();
+    mKit->retranslate();
 }
 
 QString ConfigMachineCalTankLevelSensorShape::volumeUnitText(bool shortForm) const
@@ -109,9 +120,7 @@ void ConfigMachineCalTankLevelSensorShape::retranslate()
     mSensorTitle->setText(tr("Tank Level Sensor", "graph top label"));
     mProgressTitle->setText(tr("Calibration Progress", "graph top label"));
     mStartPrompt->setText(tr("Flip Master Switch to\nstart calibration.", "extended setting label"));
-    SettingPageKit::setLabelText(mContentButton, tr("Maximum Tank Level", "setting label"));
     updateBars();
-    updateTankContentValue();
 }
 
 void ConfigMachineCalTankLevelSensorShape::setProgressVisible(bool visible)
@@ -155,8 +164,7 @@ void ConfigMachineCalTankLevelSensorShape::updateBars()
 
 void ConfigMachineCalTankLevelSensorShape::updateTankContentValue()
 {
-    mContentLabel->setText(SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"),
-                                                        UQ_TANK_MAX_CONTENT, volumeUnitText(true)));
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalTankLevelSensorShape::timedUpdate()
@@ -211,11 +219,6 @@ void ConfigMachineCalTankLevelSensorShape::showHelp(int id)
                "empty with a constant flow rate.",
                "Calibration Process Overview definition"));
         break;
-    case ContentHelp:
-        SettingPageKit::showHelp(
-            tr("Maximum Tank Level", "definition header"),
-            tr("Shows the tank content for the maximum level calibration.", "Maximum Tank Level definition"));
-        break;
     case StartHelp:
         SettingPageKit::showHelp(
             tr("Automatic Calibration", "definition header"),
@@ -237,7 +240,7 @@ void ConfigMachineCalTankLevelSensorShape::showHelp(int id)
                 tr(" Turn Master Switch off.", "Extra text to Complete Calibration definition"));
         break;
     default:
-        SettingPageKit::showHelp(QString(), QString());
+        mKit->rowHelp(id);
         break;
     }
     if (popup != nullptr)
