@@ -1,6 +1,6 @@
 #include "configmachinecalfillflowsensor.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
 #include "calibrationrows.h"
 #include "eventids.h"
 #include "flowcalibration.h"
@@ -31,13 +31,9 @@ enum Row { CountRow = 0, VolumeRow = 1, AutomaticRow = 2 };
 ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent)
     : WidgetTimedFocusUpdateQt(parent), mKit(nullptr)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalFillFlowSensor"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalFillFlowSensor", &ConfigMachineCalFillFlowSensor::retranslate);
     mKit->connectButtonBar(this, &ConfigMachineCalFillFlowSensor::handleButtonBarPressed);
     mKit->setPlace(Place::FillFlowSensor);
-    mKit->retranslateWith(this, &ConfigMachineCalFillFlowSensor::retranslate);
 
     mNumberLabel = mKit->addRow(
         CountRow, this, &ConfigMachineCalFillFlowSensor::showHelp,

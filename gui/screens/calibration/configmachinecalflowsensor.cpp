@@ -1,6 +1,6 @@
 #include "configmachinecalflowsensor.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
 #include "calibrationrows.h"
 #include "datastore.h"
 #include "dscatalogue.h"
@@ -48,13 +48,9 @@ int numberDecimals()
 ConfigMachineCalFlowSensor::ConfigMachineCalFlowSensor(QWidget* parent)
     : WidgetTimedFocusUpdateQt(parent), mKit(nullptr)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalFlowSensor"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalFlowSensor", &ConfigMachineCalFlowSensor::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::FlowSensor);
-    mKit->retranslateWith(this, &ConfigMachineCalFlowSensor::retranslate);
 
     mKit->addRow(NumberRow, this, &ConfigMachineCalFlowSensor::showHelp,
                  {[this] { return tr("Calibration Number", "setting label"); },

@@ -1,6 +1,6 @@
 #include "configmachinecalflowsensor2.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
 #include "calibrationrows.h"
 #include "datastore.h"
 #include "dscatalogue.h"
@@ -33,13 +33,9 @@ bool masterSwitchOn()
 ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent)
     : WidgetTimedFocusUpdateQt(parent), mKit(nullptr)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalFlowSensor2"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalFlowSensor2", &ConfigMachineCalFlowSensor2::retranslate);
     mKit->connectButtonBar(this, &ConfigMachineCalFlowSensor2::handleButtonBarPressed);
     mKit->setPlace(Place::FlowSensor);
-    mKit->retranslateWith(this, &ConfigMachineCalFlowSensor2::retranslate);
 
     mKit->addRow(PulseRow, this, &ConfigMachineCalFlowSensor2::showHelp,
                  {[this] { return tr("Pulse Count", "setting label"); },

@@ -6,6 +6,7 @@
 #include "configmachinecalimplspeedsensor.h"
 #include "configmachinecalpressure.h"
 #include "configmachinecaltanklevel.h"
+#include "calibrationkit.h"
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "pagemenu.h"
@@ -18,13 +19,9 @@ namespace ToolsViewWidgets {
 
 ConfigMachineCalibrations::ConfigMachineCalibrations(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("ConfigMachineCalibrations"));
-
-    mMenu = new PageMenu<ConfigMachineCalibrations>(this, "calibrationsTopPage");
+    mMenu = makeCalibrationMenu(this, "ConfigMachineCalibrations", "calibrationsTopPage", Place::Calibrations,
+                                &ConfigMachineCalibrations::retranslate);
     mKit = mMenu->kit();
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->setPlace(Place::Calibrations);
-    mKit->retranslateWith(this, &ConfigMachineCalibrations::retranslate);
 
     mFlow = new ConfigMachineCalFlowSensor(this);
     mFlow2 = new ConfigMachineCalFlowSensor2(this);

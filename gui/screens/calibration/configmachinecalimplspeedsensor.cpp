@@ -1,6 +1,6 @@
 #include "configmachinecalimplspeedsensor.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
 #include "calibrationrows.h"
 #include "datastore.h"
 #include "dscatalogue.h"
@@ -61,13 +61,9 @@ int32_t countedNumber()
 ConfigMachineCalImplSpeedSensor::ConfigMachineCalImplSpeedSensor(QWidget* parent)
     : WidgetTimedFocusUpdateQt(parent), mSavedSpeedSource(datastoreGetUint8(DS_SPEED_SOURCE)), mKit(nullptr)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalImplSpeedSensor"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalImplSpeedSensor", &ConfigMachineCalImplSpeedSensor::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::ImplementSpeedSensor);
-    mKit->retranslateWith(this, &ConfigMachineCalImplSpeedSensor::retranslate);
 
     mKit->addRow(
             NumberRow, this, &ConfigMachineCalImplSpeedSensor::showHelp,

@@ -1,6 +1,6 @@
 #include "configmachinecalpresssensormaxpressure.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
 #include "calibrationrows.h"
 #include "datastore.h"
 #include "debugout.h"
@@ -39,13 +39,10 @@ constexpr uint16_t kManualRegulationBit = 0x0001;
 
 ConfigMachineCalPressSensorMaxPressure::ConfigMachineCalPressSensorMaxPressure(QWidget* parent) : QWidget(parent)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalPressSensorMaxPressure"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalPressSensorMaxPressure",
+                              &ConfigMachineCalPressSensorMaxPressure::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::MaximumPressure1);
-    mKit->retranslateWith(this, &ConfigMachineCalPressSensorMaxPressure::retranslate);
 
     mKit->addRow(MaxRow, this, &ConfigMachineCalPressSensorMaxPressure::showHelp,
                  {[this] { return tr("Maximum Pressure", "setting label"); },

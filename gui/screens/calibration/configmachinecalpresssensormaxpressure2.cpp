@@ -1,6 +1,6 @@
 #include "configmachinecalpresssensormaxpressure2.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
 #include "calibrationrows.h"
 #include "datastore.h"
 #include "debugout.h"
@@ -53,13 +53,10 @@ KestromPushButton* arrowButton(QWidget* parent, const char* objectName, const ch
 ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2(QWidget* parent)
     : WidgetTimedFocusUpdateQt(parent)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalPressSensorMaxPressure2"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalPressSensorMaxPressure2",
+                              &ConfigMachineCalPressSensorMaxPressure2::retranslate);
     mKit->connectButtonBar(this, &ConfigMachineCalPressSensorMaxPressure2::handleButtonBarPressed);
     mKit->setPlace(Place::MaximumPressure2);
-    mKit->retranslateWith(this, &ConfigMachineCalPressSensorMaxPressure2::retranslate);
 
     mHelpButton = mKit->addRow(0, this, &ConfigMachineCalPressSensorMaxPressure2::showHelp,
                                {[this] { return tr("Complete Calibration", "setting label"); },

@@ -1,6 +1,6 @@
 #include "configmachinecalpresssensornopressure.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
@@ -19,13 +19,10 @@ namespace ToolsViewWidgets {
 ConfigMachineCalPressSensorNoPressure::ConfigMachineCalPressSensorNoPressure(QWidget* parent)
     : WidgetTimedFocusUpdateQt(parent)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalPressSensorNoPressure"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalPressSensorNoPressure",
+                              &ConfigMachineCalPressSensorNoPressure::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::NoPressure);
-    mKit->retranslateWith(this, &ConfigMachineCalPressSensorNoPressure::retranslate);
 
     mHelpButton = mKit->addRow(
         0, this, &ConfigMachineCalPressSensorNoPressure::showHelp,

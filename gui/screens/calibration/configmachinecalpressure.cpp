@@ -1,7 +1,7 @@
 #include "configmachinecalpressure.h"
 
 #include "calibrationmenugrid.h"
-#include "calibrationresources.h"
+#include "calibrationkit.h"
 #include "configmachinecalpresssensormaxpressure.h"
 #include "configmachinecalpresssensormaxpressure2.h"
 #include "configmachinecalpresssensornopressure.h"
@@ -12,15 +12,9 @@ namespace ToolsViewWidgets {
 
 ConfigMachineCalPressure::ConfigMachineCalPressure(QWidget* parent) : QWidget(parent)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalPressure"));
-    setContentsMargins(0, 0, 0, 0);
-
-    mMenu = new PageMenu<ConfigMachineCalPressure>(this, "pressureTopPage");
+    mMenu = makeCalibrationMenu(this, "ConfigMachineCalPressure", "pressureTopPage", Place::LiquidPressureSensor,
+                                &ConfigMachineCalPressure::retranslate);
     mKit = mMenu->kit();
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->setPlace(Place::LiquidPressureSensor);
-    mKit->retranslateWith(this, &ConfigMachineCalPressure::retranslate);
 
     mZeroPage = new ConfigMachineCalPressSensorNoPressure(this);
     mSpanSettingsPage = new ConfigMachineCalPressSensorMaxPressure(this);

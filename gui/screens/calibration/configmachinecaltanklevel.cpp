@@ -1,7 +1,7 @@
 #include "configmachinecaltanklevel.h"
 
 #include "calibrationmenugrid.h"
-#include "calibrationresources.h"
+#include "calibrationkit.h"
 #include "configmachinecaltanklevelsensorpoints.h"
 #include "configmachinecaltanklevelsensorshape.h"
 #include "cpopupquery.h"
@@ -64,15 +64,9 @@ ConfigMachineCalTankLevel::ConfigMachineCalTankLevel(QWidget* parent)
     : QWidget(parent), mUsbFile((GreyfellCommon::usbRootPath() + QStringLiteral("/ShapeCal.ini")).toStdString()),
       mConfigFile(tankShapeCalPath())
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalTankLevel"));
-    setContentsMargins(0, 0, 0, 0);
-
-    mMenu = new PageMenu<ConfigMachineCalTankLevel>(this, "tankLevelTopPage");
+    mMenu = makeCalibrationMenu(this, "ConfigMachineCalTankLevel", "tankLevelTopPage", Place::TankLevelSensor,
+                                &ConfigMachineCalTankLevel::retranslate);
     mKit = mMenu->kit();
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->setPlace(Place::TankLevelSensor);
-    mKit->retranslateWith(this, &ConfigMachineCalTankLevel::retranslate);
 
     mEmptyPage = new ConfigMachineCalTankLevelSensorEmpty(this);
     mMinPage = new ConfigMachineCalTankLevelSensorMin(this);

@@ -1,6 +1,6 @@
 #include "configmachinecaltanklevelsensorpoints.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
 #include "calibrationrows.h"
 #include "datastore.h"
 #include "dscatalogue.h"
@@ -48,12 +48,8 @@ const TankPoint kMaxPoint = {"ConfigMachineCalTankLevelSensorMax",
 ConfigMachineCalTankLevelSensorPoint::ConfigMachineCalTankLevelSensorPoint(const TankPoint& point, QWidget* parent)
     : WidgetTimedFocusUpdateQt(parent), mPoint(point)
 {
-    calibrationScreensInitResources();
-    setObjectName(QString::fromLatin1(point.objectName));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, point.objectName, &ConfigMachineCalTankLevelSensorPoint::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
-    mKit->retranslateWith(this, &ConfigMachineCalTankLevelSensorPoint::retranslate);
 
     int row = 0;
     if (point.contentIcon != nullptr) {

@@ -1,6 +1,6 @@
 #include "configmachinecaltanklevelsensorshape.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
 #include "calibrationrows.h"
 #include "cpopupmessage.h"
 #include "datastore.h"
@@ -47,13 +47,10 @@ QLabel* titleLabel(QWidget* parent, const char* objectName)
 ConfigMachineCalTankLevelSensorShape::ConfigMachineCalTankLevelSensorShape(QWidget* parent)
     : WidgetTimedFocusUpdateQt(parent)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalTankLevelSensorShape"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalTankLevelSensorShape",
+                              &ConfigMachineCalTankLevelSensorShape::retranslate);
     mKit->connectButtonBar(this, &ConfigMachineCalTankLevelSensorShape::handleButtonBarPressed);
     mKit->setPlace(Place::TankShape);
-    mKit->retranslateWith(this, &ConfigMachineCalTankLevelSensorShape::retranslate);
 
     mContentButton =
         mKit->addRow(0, this, &ConfigMachineCalTankLevelSensorShape::showHelp,
