@@ -28,8 +28,7 @@ enum Row { CountRow = 0, VolumeRow = 1, AutomaticRow = 2 };
 
 }  // namespace
 
-ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent), mKit(nullptr)
+ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent) : CalPairPage(parent)
 {
     mKit = makeCalibrationKit(this, "ConfigMachineCalFillFlowSensor", &ConfigMachineCalFillFlowSensor::retranslate);
     mKit->connectButtonBar(this, &ConfigMachineCalFillFlowSensor::handleButtonBarPressed);

@@ -45,8 +45,7 @@ int numberDecimals()
 
 }  // namespace
 
-ConfigMachineCalFlowSensor::ConfigMachineCalFlowSensor(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent), mKit(nullptr)
+ConfigMachineCalFlowSensor::ConfigMachineCalFlowSensor(QWidget* parent) : CalPairPage(parent)
 {
     mKit = makeCalibrationKit(this, "ConfigMachineCalFlowSensor", &ConfigMachineCalFlowSensor::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
@@ -223,11 +222,6 @@ void ConfigMachineCalFlowSensor::showHelp(int id)
            "mode and flow is not regulated down. Turn on Master Switch to start calibration.",
            "Automatic Calibration sequence step 1: Start Calibration. %1 is the minimum volume with unit string.")
             .arg(minimumVolumeText()));
-}
-
-void ConfigMachineCalFlowSensor::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
 }
 
 }  // namespace ToolsViewWidgets

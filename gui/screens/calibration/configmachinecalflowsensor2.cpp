@@ -30,8 +30,7 @@ bool masterSwitchOn()
 
 }  // namespace
 
-ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent), mKit(nullptr)
+ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent) : CalPairPage(parent)
 {
     mKit = makeCalibrationKit(this, "ConfigMachineCalFlowSensor2", &ConfigMachineCalFlowSensor2::retranslate);
     mKit->connectButtonBar(this, &ConfigMachineCalFlowSensor2::handleButtonBarPressed);

@@ -6,7 +6,6 @@
 #include "configmachinecalimplspeedsensor.h"
 #include "configmachinecalpressure.h"
 #include "configmachinecaltanklevel.h"
-#include "calibrationkit.h"
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "pagemenu.h"
@@ -17,11 +16,11 @@
 
 namespace ToolsViewWidgets {
 
-ConfigMachineCalibrations::ConfigMachineCalibrations(QWidget* parent) : QWidget(parent)
+ConfigMachineCalibrations::ConfigMachineCalibrations(QWidget* parent)
+    : CalMenu(parent, "ConfigMachineCalibrations", "calibrationsTopPage")
 {
-    mMenu = makeCalibrationMenu(this, "ConfigMachineCalibrations", "calibrationsTopPage", Place::Calibrations,
-                                &ConfigMachineCalibrations::retranslate);
-    mKit = mMenu->kit();
+    mKit->setPlace(Place::Calibrations);
+    mKit->retranslateWith(this, &ConfigMachineCalibrations::retranslate);
 
     mFlow = new ConfigMachineCalFlowSensor(this);
     mFlow2 = new ConfigMachineCalFlowSensor2(this);
@@ -60,26 +59,6 @@ ConfigMachineCalibrations::ConfigMachineCalibrations(QWidget* parent) : QWidget(
     mKit->column()->addLayout(columns);
     mKit->column()->addStretch(10);
     retranslate();
-}
-
-QStackedWidget* ConfigMachineCalibrations::pageStack() const
-{
-    return mMenu->stack();
-}
-
-void ConfigMachineCalibrations::showTopPage()
-{
-    mMenu->showTopPage();
-}
-
-void ConfigMachineCalibrations::showNextPage()
-{
-    mMenu->showNextPage();
-}
-
-void ConfigMachineCalibrations::handleButtonBarPressed(int id)
-{
-    mMenu->barPressed(id);
 }
 
 void ConfigMachineCalibrations::showEvent(QShowEvent* event)

@@ -59,7 +59,7 @@ int32_t countedNumber()
 }  // namespace
 
 ConfigMachineCalImplSpeedSensor::ConfigMachineCalImplSpeedSensor(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent), mSavedSpeedSource(datastoreGetUint8(DS_SPEED_SOURCE)), mKit(nullptr)
+    : CalPage(parent), mSavedSpeedSource(datastoreGetUint8(DS_SPEED_SOURCE))
 {
     mKit = makeCalibrationKit(this, "ConfigMachineCalImplSpeedSensor", &ConfigMachineCalImplSpeedSensor::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
@@ -215,11 +215,6 @@ void ConfigMachineCalImplSpeedSensor::calibrationCancel()
 void ConfigMachineCalImplSpeedSensor::showHelp(int id)
 {
     mKit->rowHelp(id);
-}
-
-void ConfigMachineCalImplSpeedSensor::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
 }
 
 void ConfigMachineCalImplSpeedSensor::showEvent(QShowEvent* event)

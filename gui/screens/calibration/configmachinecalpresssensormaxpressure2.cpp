@@ -50,8 +50,7 @@ KestromPushButton* arrowButton(QWidget* parent, const char* objectName, const ch
 
 }  // namespace
 
-ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent)
+ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2(QWidget* parent) : CalPairPage(parent)
 {
     mKit = makeCalibrationKit(this, "ConfigMachineCalPressSensorMaxPressure2",
                               &ConfigMachineCalPressSensorMaxPressure2::retranslate);

@@ -16,8 +16,7 @@
 
 namespace ToolsViewWidgets {
 
-ConfigMachineCalPressSensorNoPressure::ConfigMachineCalPressSensorNoPressure(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent)
+ConfigMachineCalPressSensorNoPressure::ConfigMachineCalPressSensorNoPressure(QWidget* parent) : CalPage(parent)
 {
     mKit = makeCalibrationKit(this, "ConfigMachineCalPressSensorNoPressure",
                               &ConfigMachineCalPressSensorNoPressure::retranslate);
@@ -73,11 +72,6 @@ void ConfigMachineCalPressSensorNoPressure::calibrationDone()
 void ConfigMachineCalPressSensorNoPressure::showHelp(int id)
 {
     mKit->rowHelp(id);
-}
-
-void ConfigMachineCalPressSensorNoPressure::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
 }
 
 }  // namespace ToolsViewWidgets

@@ -1,7 +1,6 @@
 #include "configmachinecalpressure.h"
 
 #include "calibrationmenugrid.h"
-#include "calibrationkit.h"
 #include "configmachinecalpresssensormaxpressure.h"
 #include "configmachinecalpresssensormaxpressure2.h"
 #include "configmachinecalpresssensornopressure.h"
@@ -10,11 +9,11 @@
 
 namespace ToolsViewWidgets {
 
-ConfigMachineCalPressure::ConfigMachineCalPressure(QWidget* parent) : QWidget(parent)
+ConfigMachineCalPressure::ConfigMachineCalPressure(QWidget* parent)
+    : CalMenu(parent, "ConfigMachineCalPressure", "pressureTopPage")
 {
-    mMenu = makeCalibrationMenu(this, "ConfigMachineCalPressure", "pressureTopPage", Place::LiquidPressureSensor,
-                                &ConfigMachineCalPressure::retranslate);
-    mKit = mMenu->kit();
+    mKit->setPlace(Place::LiquidPressureSensor);
+    mKit->retranslateWith(this, &ConfigMachineCalPressure::retranslate);
 
     mZeroPage = new ConfigMachineCalPressSensorNoPressure(this);
     mSpanSettingsPage = new ConfigMachineCalPressSensorMaxPressure(this);
@@ -28,26 +27,6 @@ ConfigMachineCalPressure::ConfigMachineCalPressure(QWidget* parent) : QWidget(pa
     mSpanButton = mMenu->addButton(spanSettingsIndex, "m_maxPressureButton");
     layOutCalibrationMenu(mKit, {mZeroButton, mSpanButton}, 15);
     retranslate();
-}
-
-QStackedWidget* ConfigMachineCalPressure::pageStack() const
-{
-    return mMenu->stack();
-}
-
-void ConfigMachineCalPressure::showTopPage()
-{
-    mMenu->showTopPage();
-}
-
-void ConfigMachineCalPressure::showNextPage()
-{
-    mMenu->showNextPage();
-}
-
-void ConfigMachineCalPressure::handleButtonBarPressed(int id)
-{
-    mMenu->barPressed(id);
 }
 
 void ConfigMachineCalPressure::retranslate()

@@ -1,7 +1,6 @@
 #include "configmachinecaltanklevel.h"
 
 #include "calibrationmenugrid.h"
-#include "calibrationkit.h"
 #include "configmachinecaltanklevelsensorpoints.h"
 #include "configmachinecaltanklevelsensorshape.h"
 #include "cpopupquery.h"
@@ -61,12 +60,12 @@ bool writeWholeFile(const std::string& path, const std::string& content)
 }  // namespace
 
 ConfigMachineCalTankLevel::ConfigMachineCalTankLevel(QWidget* parent)
-    : QWidget(parent), mUsbFile((GreyfellCommon::usbRootPath() + QStringLiteral("/ShapeCal.ini")).toStdString()),
+    : CalMenu(parent, "ConfigMachineCalTankLevel", "tankLevelTopPage"),
+      mUsbFile((GreyfellCommon::usbRootPath() + QStringLiteral("/ShapeCal.ini")).toStdString()),
       mConfigFile(tankShapeCalPath())
 {
-    mMenu = makeCalibrationMenu(this, "ConfigMachineCalTankLevel", "tankLevelTopPage", Place::TankLevelSensor,
-                                &ConfigMachineCalTankLevel::retranslate);
-    mKit = mMenu->kit();
+    mKit->setPlace(Place::TankLevelSensor);
+    mKit->retranslateWith(this, &ConfigMachineCalTankLevel::retranslate);
 
     mEmptyPage = new ConfigMachineCalTankLevelSensorEmpty(this);
     mMinPage = new ConfigMachineCalTankLevelSensorMin(this);
@@ -95,26 +94,6 @@ ConfigMachineCalTankLevel::ConfigMachineCalTankLevel(QWidget* parent)
 
     layOutCalibrationMenu(mKit, {mEmptyButton, mMinButton, mMaxButton, mShapeButton, mImportButton, mExportButton}, 10);
     retranslate();
-}
-
-QStackedWidget* ConfigMachineCalTankLevel::pageStack() const
-{
-    return mMenu->stack();
-}
-
-void ConfigMachineCalTankLevel::showTopPage()
-{
-    mMenu->showTopPage();
-}
-
-void ConfigMachineCalTankLevel::showNextPage()
-{
-    mMenu->showNextPage();
-}
-
-void ConfigMachineCalTankLevel::handleButtonBarPressed(int id)
-{
-    mMenu->barPressed(id);
 }
 
 void ConfigMachineCalTankLevel::usbChange(bool present)

@@ -46,7 +46,7 @@ const TankPoint kMaxPoint = {"ConfigMachineCalTankLevelSensorMax",
 }  // namespace
 
 ConfigMachineCalTankLevelSensorPoint::ConfigMachineCalTankLevelSensorPoint(const TankPoint& point, QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent), mPoint(point)
+    : CalPage(parent), mPoint(point)
 {
     mKit = makeCalibrationKit(this, point.objectName, &ConfigMachineCalTankLevelSensorPoint::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
@@ -116,11 +116,6 @@ void ConfigMachineCalTankLevelSensorPoint::calibrationDone()
 void ConfigMachineCalTankLevelSensorPoint::showHelp(int id)
 {
     mKit->rowHelp(id);
-}
-
-void ConfigMachineCalTankLevelSensorPoint::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
 }
 
 ConfigMachineCalTankLevelSensorEmpty::ConfigMachineCalTankLevelSensorEmpty(QWidget* parent)

@@ -44,8 +44,7 @@ QLabel* titleLabel(QWidget* parent, const char* objectName)
 
 }  // namespace
 
-ConfigMachineCalTankLevelSensorShape::ConfigMachineCalTankLevelSensorShape(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent)
+ConfigMachineCalTankLevelSensorShape::ConfigMachineCalTankLevelSensorShape(QWidget* parent) : CalPage(parent)
 {
     mKit = makeCalibrationKit(this, "ConfigMachineCalTankLevelSensorShape",
                               &ConfigMachineCalTankLevelSensorShape::retranslate);
