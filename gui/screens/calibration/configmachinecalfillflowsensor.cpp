@@ -1,10 +1,9 @@
 #include "configmachinecalfillflowsensor.h"
 
-#include "calibrationresources.h"
-#include "datastore.h"
-#include "dscatalogue.h"
+#include "calibrationkit.h"
+#include "calibrationrows.h"
 #include "eventids.h"
-#include "eventqueue.h"
+#include "flowcalibration.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
@@ -17,7 +16,6 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <QVariant>
 
 namespace ToolsViewWidgets {
 
@@ -25,71 +23,88 @@ namespace {
 
 constexpr uint16_t kFillFlowMeter = 1;
 constexpr uint16_t kFillFlowProcedure = 2;
-// The core computes a number only from more pulses than this.
-constexpr uint32_t kFewestPulses = 10;
 
 enum Row { CountRow = 0, VolumeRow = 1, AutomaticRow = 2 };
 
-bool masterValveCalOn()
-{
-    return datastoreGetBool(DS_MASTER_VALVE_CAL) != 0;
-}
-
 }  // namespace
 
-ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent), mKit(nullptr)
+ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent) : CalPairPage(parent)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalFillFlowSensor"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalFillFlowSensor", &ConfigMachineCalFillFlowSensor::retranslate);
     mKit->connectButtonBar(this, &ConfigMachineCalFillFlowSensor::handleButtonBarPressed);
     mKit->setPlace(Place::FillFlowSensor);
-    mKit->retranslateWith(this, &ConfigMachineCalFillFlowSensor::retranslate);
 
-    mNumberLabel = mKit->addLabelButton(CountRow, this, &ConfigMachineCalFillFlowSensor::showHelp);
+    mNumberLabel = mKit->addRow(
+        CountRow, this, &ConfigMachineCalFillFlowSensor::showHelp,
+        {[this] { return tr("Calibration Number", "settings label"); },
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("Calibration Number", "definition header"),
+                 tr("Enter the amount of pulses counted while running 1 %1 of water through the flow sensor. Use "
+                    "Automatic Calibration to calculate the pulses automatically. Range is %L2 through %L3 pulses.",
+                    "Calibration Number definition. %1 is the water units. %L2 & %L3 are the range values.")
+                     .arg(volumeUnit(true))
+                     .arg(PageValues::itemDisplayMinimum(UQ_FILL_FLOW_CAL_NUMBER), 0, 'f',
+                          PageValues::decimals(UQ_FILL_FLOW_CAL_NUMBER))
+                     .arg(PageValues::itemDisplayMaximum(UQ_FILL_FLOW_CAL_NUMBER), 0, 'f',
+                          PageValues::decimals(UQ_FILL_FLOW_CAL_NUMBER)));
+         }});
     mNumberLabel->setId(NumberHelp);
-    mNumberValue = mKit->addValueButton(CountRow, "m_calibNumberValue");
-    connect(mNumberValue, &KestromPushButton::takeAction, this, &ConfigMachineCalFillFlowSensor::editCalibValue);
+    mNumberValue = mKit->addRowValue(
+        CountRow, "m_calibNumberValue", this, &ConfigMachineCalFillFlowSensor::editCalibValue,
+        [this] { return SettingPageKit::quantityText(valueFormat(), UQ_FILL_FLOW_CAL_NUMBER, pulseUnit()); });
     // The pulse count takes the number row's cells while counting.
-    mPulseLabel = mKit->addLabelButton(CountRow, this, &ConfigMachineCalFillFlowSensor::showHelp);
+    mPulseLabel = mKit->addRow(CountRow, this, &ConfigMachineCalFillFlowSensor::showHelp,
+                               {[this] { return tr("Pulse Count", "settings label"); },
+                                [this] {
+                                    SettingPageKit::showHelp(tr("Pulse Count", "definition header"),
+                                                             tr("Shows the number of pulses during calibration. "
+                                                                "Minimum of 10 pulses needed to do a calibration.",
+                                                                "Pulse Count definition"));
+                                }});
     mPulseLabel->setId(PulseCountHelp);
-    mPulseValue = new QLabel(this);
-    mPulseValue->setObjectName(QStringLiteral("m_lblPulseCount"));
-    mPulseValue->setProperty("hasBorder", QVariant(true));
-    mPulseValue->setAlignment(Qt::AlignCenter);
-    mPulseValue->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(CountRow, mPulseValue);
+    mPulseValue = CalibrationRows::addReading(mKit, CountRow, "m_lblPulseCount");
+    mKit->keepValue(mPulseValue, [this] {
+        return tr("%1 p", "%1 is the value. \"p\" is the abbr. for pulses")
+            .arg(static_cast<qulonglong>(calibrationPulses()));
+    });
 
-    mVolumeLabel = mKit->addLabelButton(VolumeRow, this, &ConfigMachineCalFillFlowSensor::showHelp);
+    mVolumeLabel = mKit->addRow(
+        VolumeRow, this, &ConfigMachineCalFillFlowSensor::showHelp,
+        {[this] { return tr("Collected Volume", "settings label"); },
+         [this] {
+             SettingPageKit::showRangeHelp(
+                 tr("Collected Volume", "definition header"),
+                 tr("Enter the collected volume. Press \"Done\" when complete. To cancel the calibration, press "
+                    "Return Arrow or Home button. Range is %L1 through %L2 %3."),
+                 PageValues::itemDisplayMinimum(UQ_COLLECTED_VOLUME),
+                 PageValues::itemDisplayMaximum(UQ_COLLECTED_VOLUME), PageValues::decimals(UQ_COLLECTED_VOLUME),
+                 volumeUnit(true));
+         }});
     mVolumeLabel->setId(VolumeHelp);
-    mVolumeValue = mKit->addValueButton(VolumeRow, "m_collectedVolumeValue");
-    connect(mVolumeValue, &KestromPushButton::takeAction, this, &ConfigMachineCalFillFlowSensor::editCalibVolumeValue);
+    mVolumeValue = mKit->addRowValue(
+        VolumeRow, "m_collectedVolumeValue", this, &ConfigMachineCalFillFlowSensor::editCalibVolumeValue, [this] {
+            return SettingPageKit::valueText(valueFormat(), mShownVolume, PageValues::decimals(UQ_COLLECTED_VOLUME),
+                                             volumeUnit(false));
+        });
 
-    mAutoLabel = mKit->addLabelButton(AutomaticRow, this, &ConfigMachineCalFillFlowSensor::showHelp);
-    mCalibrateButton = new KestromPushButton(ArmedHelp, this);
-    mCalibrateButton->setObjectName(QStringLiteral("m_calibrateButton"));
-    mCalibrateButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(AutomaticRow, mCalibrateButton);
+    // The label's help follows the step (showHelp); the kit keeps its text.
+    mAutoLabel = mKit->addRow(AutomaticRow, this, &ConfigMachineCalFillFlowSensor::showHelp,
+                              {[this] { return tr("Automatic Calibration", "settings label"); }, nullptr});
+    mCalibrateButton = CalibrationRows::addButton(mKit, AutomaticRow, "m_calibrateButton", ArmedHelp);
     connect(mCalibrateButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFillFlowSensor::startCalibration);
-    mStartStopButton = new KestromPushButton(this);
-    mStartStopButton->setObjectName(QStringLiteral("m_startStopButton"));
-    mStartStopButton->setMinimumSize(GuiGeometry::menuButtonSize());
+    mStartStopButton = SettingPageKit::makeMenuButton(0, this, "m_startStopButton");
     mKit->addRowWidget(AutomaticRow, mStartStopButton);
     connect(mStartStopButton, &KestromPushButton::takeAction, this,
             &ConfigMachineCalFillFlowSensor::masterValveActivate);
-    mDoneButton = new KestromPushButton(this);
-    mDoneButton->setObjectName(QStringLiteral("m_doneButton"));
-    mDoneButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(AutomaticRow, mDoneButton);
+    mDoneButton = CalibrationRows::addButton(mKit, AutomaticRow, "m_doneButton");
     connect(mDoneButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFillFlowSensor::masterValveActivate);
     mKit->column()->addStretch(10);
 
     mNumberKeypad = mKit->addKeypad();
     mVolumeKeypad = mKit->addKeypad();
     showIdle();
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigMachineCalFillFlowSensor::~ConfigMachineCalFillFlowSensor() = default;
@@ -110,35 +125,15 @@ QString ConfigMachineCalFillFlowSensor::minimumVolumeText() const
     return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::CalibrationVolume, UnitWords::Form::Long);
 }
 
+QString ConfigMachineCalFillFlowSensor::valueFormat() const
+{
+    return tr("%L1 %2", "%L1 is the value. %2 is the units.");
+}
+
 void ConfigMachineCalFillFlowSensor::retranslate()
 {
-    mNumberLabel->setText(tr("Calibration Number", "settings label"));
-    SettingPageKit::setLabelText(mAutoLabel, tr("Automatic Calibration", "settings label"));
-    mPulseLabel->setText(tr("Pulse Count", "settings label"));
-    mVolumeLabel->setText(tr("Collected Volume", "settings label"));
     mCalibrateButton->setText(tr("Calibrate", "button"));
     mDoneButton->setText(tr("Done", "button"));
-    refreshNumber();
-    refreshPulseCount();
-    refreshVolume();
-}
-
-void ConfigMachineCalFillFlowSensor::refreshNumber()
-{
-    mNumberValue->setText(SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value. %2 is the units."),
-                                                       UQ_FILL_FLOW_CAL_NUMBER, pulseUnit()));
-}
-
-void ConfigMachineCalFillFlowSensor::refreshPulseCount()
-{
-    mPulseValue->setText(tr("%1 p", "%1 is the value. \"p\" is the abbr. for pulses")
-                             .arg(static_cast<qulonglong>(datastoreGetUint32(DS_CAL_PULSE_COUNT))));
-}
-
-void ConfigMachineCalFillFlowSensor::refreshVolume()
-{
-    mVolumeValue->setText(SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value. %2 is the units."), mShownVolume,
-                                                    PageValues::decimals(UQ_COLLECTED_VOLUME), volumeUnit(false)));
 }
 
 void ConfigMachineCalFillFlowSensor::showCountRows(bool counting, bool volume)
@@ -173,8 +168,7 @@ void ConfigMachineCalFillFlowSensor::showIdle()
 
 void ConfigMachineCalFillFlowSensor::timedUpdate()
 {
-    refreshNumber();
-    refreshPulseCount();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalFillFlowSensor::editCalibValue()
@@ -188,7 +182,7 @@ void ConfigMachineCalFillFlowSensor::commitCalibValue(double value)
 {
     unitSetItemFromDisplay(UQ_FILL_FLOW_CAL_NUMBER,
                            PageValues::displayInteger(value, unitGetScale(UQ_FILL_FLOW_CAL_NUMBER)));
-    refreshNumber();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalFillFlowSensor::editCalibVolumeValue()
@@ -202,25 +196,22 @@ void ConfigMachineCalFillFlowSensor::editCalibVolumeValue()
 void ConfigMachineCalFillFlowSensor::commitCalibVolumeValue(double value)
 {
     mShownVolume = value;
-    processEvent(EV_SET_CAL_VOLUME, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_COLLECTED_VOLUME, value)));
-    refreshVolume();
+    setCollectedVolume(value);
+    mKit->refreshValues();
     mDoneButton->setEnabled(true);
 }
 
 void ConfigMachineCalFillFlowSensor::startCalibration()
 {
     showHelp(mCalibrateButton->id());
-    SettingPageKit::setPageMode(PageMode::Calibration);
-    datastoreSetUint16(DS_FLOW_CAL_METER, kFillFlowMeter);
-    datastoreSetUint16(DS_FLOW_CAL_STATE, kFillFlowProcedure);
-    eventPost(EV_OWNER_PERIODIC, EV_CAL_RESET, 0);
+    armFlowCalibration(kFillFlowMeter, kFillFlowProcedure);
     // A new run is not the earlier completed one: leaving it must reset the core.
     mCompleted = false;
     mCalibrateButton->hide();
     mStartStopButton->show();
     mDoneButton->hide();
     mAutoLabel->setId(ArmedHelp);
-    refreshVolume();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalFillFlowSensor::masterValveActivate()
@@ -232,10 +223,8 @@ void ConfigMachineCalFillFlowSensor::masterValveActivate()
         mStarted = true;
         showCountRows(true, false);
         mAutoLabel->setId(CountingHelp);
-        if (!masterValveCalOn()) {
-            eventPost(EV_OWNER_PERIODIC, EV_CAL_MASTER_VALVE, 0);
+        if (switchCalibrationValve(true))
             setStartStopIcon(false);
-        }
     } else if (!mStopped) {
         mCalibrateButton->hide();
         mStartStopButton->hide();
@@ -243,50 +232,32 @@ void ConfigMachineCalFillFlowSensor::masterValveActivate()
         showCountRows(true, true);
         mStopped = true;
         mAutoLabel->setId(VolumeEntryHelp);
-        if (masterValveCalOn()) {
-            eventPost(EV_OWNER_PERIODIC, EV_CAL_MASTER_VALVE, 0);
+        if (switchCalibrationValve(false))
             setStartStopIcon(true);
-        }
     } else {
         mCalibrateButton->show();
         mStartStopButton->hide();
         mDoneButton->hide();
         mAutoLabel->setId(AutomaticHelp);
-        if (datastoreGetUint32(DS_CAL_PULSE_COUNT) > kFewestPulses) {
-            eventPost(EV_OWNER_PERIODIC, EV_CAL_VOLUME_ENTERED, 0);
+        if (finishFlowCalibration())
             mCompleted = true;
-        }
         showCountRows(false, false);
         mStarted = false;
         mStopped = false;
         mShownVolume = 0.0;
         mDoneButton->setEnabled(false);
-        refreshVolume();
+        mKit->refreshValues();
     }
 }
 
 void ConfigMachineCalFillFlowSensor::abortCalibration()
 {
-    eventPost(EV_OWNER_PERIODIC, EV_CAL_RESET, 0);
-    SettingPageKit::setPageMode(PageMode::Home);
+    resetFlowCalibration();
 }
 
 void ConfigMachineCalFillFlowSensor::showHelp(int id)
 {
-    const QString volumeTitle = tr("Collected Volume", "definition header");
     switch (id) {
-    case NumberHelp:
-        SettingPageKit::showHelp(
-            tr("Calibration Number", "definition header"),
-            tr("Enter the amount of pulses counted while running 1 %1 of water through the flow sensor. Use Automatic "
-               "Calibration to calculate the pulses automatically. Range is %L2 through %L3 pulses.",
-               "Calibration Number definition. %1 is the water units. %L2 & %L3 are the range values.")
-                .arg(volumeUnit(true))
-                .arg(PageValues::itemDisplayMinimum(UQ_FILL_FLOW_CAL_NUMBER), 0, 'f',
-                     PageValues::decimals(UQ_FILL_FLOW_CAL_NUMBER))
-                .arg(PageValues::itemDisplayMaximum(UQ_FILL_FLOW_CAL_NUMBER), 0, 'f',
-                     PageValues::decimals(UQ_FILL_FLOW_CAL_NUMBER)));
-        break;
     case AutomaticHelp:
         SettingPageKit::showHelp(
             tr("Automatic Calibration", "definition header"),
@@ -309,23 +280,11 @@ void ConfigMachineCalFillFlowSensor::showHelp(int id)
                                  tr("When desired amount has been collected, press the Stop Spraying icon.",
                                     "Automatic Calibration sequence step 2: Stop Calibration."));
         break;
-    case PulseCountHelp:
-        SettingPageKit::showHelp(tr("Pulse Count", "definition header"),
-                                 tr("Shows the number of pulses during calibration. Minimum of 10 pulses needed to do "
-                                    "a calibration.",
-                                    "Pulse Count definition"));
-        break;
     case VolumeEntryHelp:
-    case VolumeHelp:
-        SettingPageKit::showRangeHelp(
-            volumeTitle,
-            tr("Enter the collected volume. Press \"Done\" when complete. To cancel the calibration, press Return "
-               "Arrow or Home button. Range is %L1 through %L2 %3."),
-            PageValues::itemDisplayMinimum(UQ_COLLECTED_VOLUME), PageValues::itemDisplayMaximum(UQ_COLLECTED_VOLUME),
-            PageValues::decimals(UQ_COLLECTED_VOLUME), volumeUnit(true));
+        mKit->rowHelp(VolumeHelp);
         break;
     default:
-        SettingPageKit::showHelp(QString(), QString());
+        mKit->rowHelp(id);
         break;
     }
 }

@@ -5,7 +5,7 @@
 // count (opening and closing the fill valve when automatic filling is on), the
 // collected volume is entered and "Done" hands it to the core, which computes
 // the new number.
-#include "widgettimedfocusupdateqt.h"
+#include "calpage.h"
 
 class KestromPushButton;
 class NumericKeypadWidget;
@@ -13,9 +13,7 @@ class QLabel;
 
 namespace ToolsViewWidgets {
 
-class SettingPageKit;
-
-class ConfigMachineCalFillFlowSensor : public WidgetTimedFocusUpdateQt {
+class ConfigMachineCalFillFlowSensor : public CalPairPage {
     Q_OBJECT
 public:
     // Help ids; the "Automatic Calibration" label carries the one of the current step.
@@ -32,13 +30,7 @@ public:
     explicit ConfigMachineCalFillFlowSensor(QWidget* parent = nullptr);
     ~ConfigMachineCalFillFlowSensor() override;
 
-    SettingPageKit* kit() const { return mKit; }
     void timedUpdate() override;
-
-signals:
-    void goBack();
-    void ShowHomeView(int id);
-    void nextPage();
 
 public slots:
     void retranslate();
@@ -47,7 +39,7 @@ public slots:
     void startCalibration();
     void abortCalibration();
     void showHelp(int id);
-    void handleButtonBarPressed(int id);
+    void handleButtonBarPressed(int id) override;
     void masterValveActivate();
     void editCalibVolumeValue();
     void commitCalibVolumeValue(double value);
@@ -59,9 +51,7 @@ private:
     QString pulseUnit() const;
     QString volumeUnit(bool longName) const;
     QString minimumVolumeText() const;
-    void refreshNumber();
-    void refreshPulseCount();
-    void refreshVolume();
+    QString valueFormat() const;
     // Rows 0 and 1: the number row, or the pulse count (and the volume row).
     void showCountRows(bool counting, bool volume);
     void setStartStopIcon(bool start);
@@ -71,7 +61,6 @@ private:
     bool mStopped = false;
     bool mCompleted = false;
     double mShownVolume = 0.0;
-    SettingPageKit* mKit;
     KestromPushButton* mNumberLabel;
     KestromPushButton* mNumberValue;
     KestromPushButton* mPulseLabel;

@@ -1,11 +1,10 @@
 #include "configmachinecalflowsensor.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
+#include "calibrationrows.h"
 #include "datastore.h"
 #include "dscatalogue.h"
-#include "eventids.h"
-#include "eventqueue.h"
-#include "guigeometry.h"
+#include "flowcalibration.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "settingpagekit.h"
@@ -46,38 +45,75 @@ int numberDecimals()
 
 }  // namespace
 
-ConfigMachineCalFlowSensor::ConfigMachineCalFlowSensor(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent), mKit(nullptr)
+ConfigMachineCalFlowSensor::ConfigMachineCalFlowSensor(QWidget* parent) : CalPairPage(parent)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalFlowSensor"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalFlowSensor", &ConfigMachineCalFlowSensor::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::FlowSensor);
-    mKit->retranslateWith(this, &ConfigMachineCalFlowSensor::retranslate);
 
-    mNumberLabel = mKit->addLabelButton(NumberRow, this, &ConfigMachineCalFlowSensor::showHelp);
-    mNumberLabel->setId(NumberHelp);
-    mNumberValue = mKit->addValueButton(NumberRow, "m_calibNumberValue");
-    connect(mNumberValue, &KestromPushButton::takeAction, this, &ConfigMachineCalFlowSensor::editCalibValue);
+    mKit->addRow(NumberRow, this, &ConfigMachineCalFlowSensor::showHelp,
+                 {[this] { return tr("Calibration Number", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Calibration Number", "definition header"),
+                          tr("Enter the amount of pulses counted while running 1 %1 of water through the flow sensor. "
+                             "Use Automatic Calibration to calculate the pulses automatically. Range is %L2 through "
+                             "%L3 pulses.",
+                             "Calibration Number definition. %1 is the water units. %L2 & %L3 are the range values.")
+                              .arg(tr("liter"))
+                              .arg(numberMinimum(), 0, 'f', numberDecimals())
+                              .arg(numberMaximum(), 0, 'f', numberDecimals()));
+                  }})
+        ->setId(NumberHelp);
+    mKit->addRowValue(NumberRow, "m_calibNumberValue", this, &ConfigMachineCalFlowSensor::editCalibValue, [this] {
+        return SettingPageKit::valueText(valueFormat(), numberValue(), numberDecimals(),
+                                         tr("p/l", "abbr. for pulses/liter"));
+    });
 
-    mLowLabel = mKit->addLabelButton(LowRow, this, &ConfigMachineCalFlowSensor::showHelp);
-    mLowLabel->setId(LowHelp);
-    mLowValue = mKit->addValueButton(LowRow, "m_lowFlowLimitValue");
-    connect(mLowValue, &KestromPushButton::takeAction, this, &ConfigMachineCalFlowSensor::editLowFlowLimitValue);
+    mKit->addRow(LowRow, this, &ConfigMachineCalFlowSensor::showHelp,
+                 {[this] { return tr("Low Flow Limit", "setting label"); },
+                  [this] {
+                      SettingPageKit::showRangeHelp(
+                          tr("Low Flow Limit", "definition header"),
+                          tr("Enter the flow sensors low limit value. Range is %L1 through %L2 %3.",
+                             "Low Flow Limit definition. %L1 & %L2 are the range values. %3 is the units."),
+                          PageValues::itemDisplayMinimum(UQ_LOW_FLOW_LIMIT),
+                          PageValues::itemDisplayMaximum(UQ_LOW_FLOW_LIMIT), PageValues::decimals(UQ_LOW_FLOW_LIMIT),
+                          flowUnit(true));
+                  }})
+        ->setId(LowHelp);
+    mKit->addRowValue(LowRow, "m_lowFlowLimitValue", this, &ConfigMachineCalFlowSensor::editLowFlowLimitValue, [this] {
+        return SettingPageKit::quantityText(valueFormat(), UQ_LOW_FLOW_LIMIT, flowUnit(false));
+    });
 
-    mHighLabel = mKit->addLabelButton(HighRow, this, &ConfigMachineCalFlowSensor::showHelp);
-    mHighLabel->setId(HighHelp);
-    mHighValue = mKit->addValueButton(HighRow, "m_highFlowLimitValue");
-    connect(mHighValue, &KestromPushButton::takeAction, this, &ConfigMachineCalFlowSensor::editHighFlowLimitValue);
+    mKit->addRow(HighRow, this, &ConfigMachineCalFlowSensor::showHelp,
+                 {[this] { return tr("High Flow Limit", "setting label"); },
+                  [this] {
+                      SettingPageKit::showRangeHelp(
+                          tr("High Flow Limit", "definition header"),
+                          tr("Enter the flow sensors high limit value. Range is %L1 through %L2 %3.",
+                             "High Flow Limit definition. %L1 & %L2 are the range values. %3 is the units."),
+                          PageValues::itemDisplayMinimum(UQ_HIGH_FLOW_LIMIT),
+                          PageValues::itemDisplayMaximum(UQ_HIGH_FLOW_LIMIT), PageValues::decimals(UQ_HIGH_FLOW_LIMIT),
+                          flowUnit(true));
+                  }})
+        ->setId(HighHelp);
+    mKit->addRowValue(
+        HighRow, "m_highFlowLimitValue", this, &ConfigMachineCalFlowSensor::editHighFlowLimitValue,
+        [this] { return SettingPageKit::quantityText(valueFormat(), UQ_HIGH_FLOW_LIMIT, flowUnit(false)); });
 
-    mAutoLabel = mKit->addLabelButton(AutomaticRow, this, &ConfigMachineCalFlowSensor::showHelp);
-    mAutoLabel->setId(AutomaticHelp);
-    mCalibrateButton = new KestromPushButton(StartHelp, this);
-    mCalibrateButton->setObjectName(QStringLiteral("m_calibrateButton"));
-    mCalibrateButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(AutomaticRow, mCalibrateButton);
+    mKit->addRow(AutomaticRow, this, &ConfigMachineCalFlowSensor::showHelp,
+                 {[this] { return tr("Automatic Calibration", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Automatic Calibration", "definition header"),
+                          tr("If the number of pulses is not known or to make sure the value is correct, automatic "
+                             "calibration establishes the calibration. \nPress \"Calibrate\" to start an automatic "
+                             "calibration of the sensor. Follow the series of instructions displayed.",
+                             "Automatic Calibration definition"));
+                  }})
+        ->setId(AutomaticHelp);
+    mCalibrateButton = CalibrationRows::addButton(mKit, AutomaticRow, "m_calibrateButton", StartHelp);
     // The step-1 instruction first, then the start.
     connect(mCalibrateButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFlowSensor::showHelp);
     connect(mCalibrateButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFlowSensor::startCalibration);
@@ -86,7 +122,7 @@ ConfigMachineCalFlowSensor::ConfigMachineCalFlowSensor(QWidget* parent)
     mNumberKeypad = mKit->addKeypad();
     mLowKeypad = mKit->addKeypad();
     mHighKeypad = mKit->addKeypad();
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigMachineCalFlowSensor::~ConfigMachineCalFlowSensor() = default;
@@ -102,28 +138,19 @@ QString ConfigMachineCalFlowSensor::minimumVolumeText() const
     return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::CalibrationVolume, UnitWords::Form::Long);
 }
 
-void ConfigMachineCalFlowSensor::retranslate()
+QString ConfigMachineCalFlowSensor::valueFormat() const
 {
-    mNumberLabel->setText(tr("Calibration Number", "setting label"));
-    mLowLabel->setText(tr("Low Flow Limit", "setting label"));
-    mHighLabel->setText(tr("High Flow Limit", "setting label"));
-    SettingPageKit::setLabelText(mAutoLabel, tr("Automatic Calibration", "setting label"));
-    mCalibrateButton->setText(tr("Calibrate", "button"));
-    refreshValues();
+    return tr("%L1 %2", "%L1 is the value. %2 is the units.");
 }
 
-void ConfigMachineCalFlowSensor::refreshValues()
+void ConfigMachineCalFlowSensor::retranslate()
 {
-    const QString format = tr("%L1 %2", "%L1 is the value. %2 is the units.");
-    mNumberValue->setText(
-        SettingPageKit::valueText(format, numberValue(), numberDecimals(), tr("p/l", "abbr. for pulses/liter")));
-    mLowValue->setText(SettingPageKit::quantityText(format, UQ_LOW_FLOW_LIMIT, flowUnit(false)));
-    mHighValue->setText(SettingPageKit::quantityText(format, UQ_HIGH_FLOW_LIMIT, flowUnit(false)));
+    mCalibrateButton->setText(tr("Calibrate", "button"));
 }
 
 void ConfigMachineCalFlowSensor::timedUpdate()
 {
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalFlowSensor::editCalibValue()
@@ -142,7 +169,7 @@ void ConfigMachineCalFlowSensor::editCalibValue()
 void ConfigMachineCalFlowSensor::commitCalibValue(double value)
 {
     datastoreSetUint32(DS_FLOW_CAL_NUMBER, static_cast<uint32_t>(PageValues::displayInteger(value, kNumberFactor)));
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalFlowSensor::editFlowLimit(uint32_t quantity, const QString& title,
@@ -179,67 +206,22 @@ void ConfigMachineCalFlowSensor::commitHighFlowLimitValue(double value)
 
 void ConfigMachineCalFlowSensor::startCalibration()
 {
-    SettingPageKit::setPageMode(PageMode::Calibration);
-    datastoreSetUint16(DS_FLOW_CAL_METER, kMainFlowMeter);
-    datastoreSetUint16(DS_FLOW_CAL_STATE, kByVolumeProcedure);
-    eventPost(EV_OWNER_PERIODIC, EV_CAL_RESET, 0);
+    armFlowCalibration(kMainFlowMeter, kByVolumeProcedure);
     emit nextPage();
 }
 
 void ConfigMachineCalFlowSensor::showHelp(int id)
 {
-    switch (id) {
-    case NumberHelp:
-        SettingPageKit::showHelp(
-            tr("Calibration Number", "definition header"),
-            tr("Enter the amount of pulses counted while running 1 %1 of water through the flow sensor. Use Automatic "
-               "Calibration to calculate the pulses automatically. Range is %L2 through %L3 pulses.",
-               "Calibration Number definition. %1 is the water units. %L2 & %L3 are the range values.")
-                .arg(tr("liter"))
-                .arg(numberMinimum(), 0, 'f', numberDecimals())
-                .arg(numberMaximum(), 0, 'f', numberDecimals()));
-        break;
-    case LowHelp:
-        SettingPageKit::showRangeHelp(tr("Low Flow Limit", "definition header"),
-                                      tr("Enter the flow sensors low limit value. Range is %L1 through %L2 %3.",
-                                         "Low Flow Limit definition. %L1 & %L2 are the range values. %3 is the units."),
-                                      PageValues::itemDisplayMinimum(UQ_LOW_FLOW_LIMIT),
-                                      PageValues::itemDisplayMaximum(UQ_LOW_FLOW_LIMIT),
-                                      PageValues::decimals(UQ_LOW_FLOW_LIMIT), flowUnit(true));
-        break;
-    case HighHelp:
-        SettingPageKit::showRangeHelp(
-            tr("High Flow Limit", "definition header"),
-            tr("Enter the flow sensors high limit value. Range is %L1 through %L2 %3.",
-               "High Flow Limit definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_HIGH_FLOW_LIMIT), PageValues::itemDisplayMaximum(UQ_HIGH_FLOW_LIMIT),
-            PageValues::decimals(UQ_HIGH_FLOW_LIMIT), flowUnit(true));
-        break;
-    case AutomaticHelp:
-        SettingPageKit::showHelp(
-            tr("Automatic Calibration", "definition header"),
-            tr("If the number of pulses is not known or to make sure the value is correct, automatic calibration "
-               "establishes the calibration. \nPress \"Calibrate\" to start an automatic calibration of the sensor. "
-               "Follow the series of instructions displayed.",
-               "Automatic Calibration definition"));
-        break;
-    case StartHelp:
-        SettingPageKit::showHelp(
-            tr("Automatic Calibration", "definition header"),
-            tr("Prepare to collect the 'medium' via the Flow Sensor (minimum %1). Make sure controller is in manual "
-               "mode and flow is not regulated down. Turn on Master Switch to start calibration.",
-               "Automatic Calibration sequence step 1: Start Calibration. %1 is the minimum volume with unit string.")
-                .arg(minimumVolumeText()));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
+    if (id != StartHelp) {
+        mKit->rowHelp(id);
+        return;
     }
-}
-
-void ConfigMachineCalFlowSensor::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
+    SettingPageKit::showHelp(
+        tr("Automatic Calibration", "definition header"),
+        tr("Prepare to collect the 'medium' via the Flow Sensor (minimum %1). Make sure controller is in manual "
+           "mode and flow is not regulated down. Turn on Master Switch to start calibration.",
+           "Automatic Calibration sequence step 1: Start Calibration. %1 is the minimum volume with unit string.")
+            .arg(minimumVolumeText()));
 }
 
 }  // namespace ToolsViewWidgets

@@ -3,28 +3,20 @@
 // litre with three decimals in every unit system), the low and high flow
 // limits, and the start of the automatic calibration by collected volume,
 // which runs on the second page of the pair (ConfigMachineCalFlowSensor2).
-#include "widgettimedfocusupdateqt.h"
+#include "calpage.h"
 
 class KestromPushButton;
 class NumericKeypadWidget;
 
 namespace ToolsViewWidgets {
 
-class SettingPageKit;
-
-class ConfigMachineCalFlowSensor : public WidgetTimedFocusUpdateQt {
+class ConfigMachineCalFlowSensor : public CalPairPage {
     Q_OBJECT
 public:
     explicit ConfigMachineCalFlowSensor(QWidget* parent = nullptr);
     ~ConfigMachineCalFlowSensor() override;
 
-    SettingPageKit* kit() const { return mKit; }
     void timedUpdate() override;
-
-signals:
-    void goBack();
-    void ShowHomeView(int id);
-    void nextPage();
 
 public slots:
     void retranslate();
@@ -36,22 +28,13 @@ public slots:
     void commitHighFlowLimitValue(double value);
     void startCalibration();
     void showHelp(int id);
-    void handleButtonBarPressed(int id);
 
 private:
     QString flowUnit(bool longName) const;
     QString minimumVolumeText() const;
-    void refreshValues();
+    QString valueFormat() const;
     void editFlowLimit(uint32_t quantity, const QString& title, void (ConfigMachineCalFlowSensor::*commit)(double));
 
-    SettingPageKit* mKit;
-    KestromPushButton* mNumberLabel;
-    KestromPushButton* mLowLabel;
-    KestromPushButton* mHighLabel;
-    KestromPushButton* mAutoLabel;
-    KestromPushButton* mNumberValue;
-    KestromPushButton* mLowValue;
-    KestromPushButton* mHighValue;
     KestromPushButton* mCalibrateButton;
     NumericKeypadWidget* mNumberKeypad;
     NumericKeypadWidget* mLowKeypad;

@@ -1,14 +1,13 @@
 #include "configmachinecalflowsensor2.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
+#include "calibrationrows.h"
 #include "datastore.h"
 #include "dscatalogue.h"
-#include "eventids.h"
-#include "eventqueue.h"
+#include "flowcalibration.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
-#include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "unitwords.h"
@@ -22,9 +21,6 @@ namespace ToolsViewWidgets {
 
 namespace {
 
-// The core computes a number only from more pulses than this.
-constexpr uint32_t kFewestPulses = 10;
-
 enum Row { PulseRow = 0, VolumeRow = 1 };
 
 bool masterSwitchOn()
@@ -32,44 +28,50 @@ bool masterSwitchOn()
     return datastoreGetBool(DS_MASTER_SWITCH) != 0;
 }
 
-bool masterValveCalOn()
-{
-    return datastoreGetBool(DS_MASTER_VALVE_CAL) != 0;
-}
-
 }  // namespace
 
-ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent), mKit(nullptr)
+ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent) : CalPairPage(parent)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalFlowSensor2"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalFlowSensor2", &ConfigMachineCalFlowSensor2::retranslate);
     mKit->connectButtonBar(this, &ConfigMachineCalFlowSensor2::handleButtonBarPressed);
     mKit->setPlace(Place::FlowSensor);
-    mKit->retranslateWith(this, &ConfigMachineCalFlowSensor2::retranslate);
 
-    mPulseLabel = mKit->addLabelButton(PulseRow, this, &ConfigMachineCalFlowSensor2::showHelp);
-    mPulseValue = new QLabel(this);
-    mPulseValue->setObjectName(QStringLiteral("m_lblPulseCount"));
-    mPulseValue->setProperty("hasBorder", true);
-    mPulseValue->setAlignment(Qt::AlignCenter);
-    mPulseValue->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(PulseRow, mPulseValue);
+    mKit->addRow(PulseRow, this, &ConfigMachineCalFlowSensor2::showHelp,
+                 {[this] { return tr("Pulse Count", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("Pulse Count", "definition header"),
+                                               tr("Shows the number of pulses during calibration. Minimum of 10 "
+                                                  "pulses needed to do a calibration.",
+                                                  "Pulse Count definition"));
+                  }});
+    mKit->keepValue(CalibrationRows::addReading(mKit, PulseRow, "m_lblPulseCount"), [this] {
+        return tr("%L1 p", "abbr for pulse, %L1 is the value").arg(static_cast<qulonglong>(calibrationPulses()));
+    });
 
-    mVolumeLabel = mKit->addLabelButton(VolumeRow, this, &ConfigMachineCalFlowSensor2::showHelp);
-    mVolumeValue = mKit->addValueButton(VolumeRow, "m_collectedVolumeValue");
+    mKit->addRow(
+        VolumeRow, this, &ConfigMachineCalFlowSensor2::showHelp,
+        {[this] { return tr("Collected Volume", "setting label"); },
+         [this] {
+             SettingPageKit::showRangeHelp(
+                 tr("Collected Volume", "definition header"),
+                 tr("Enter the volume passed through the flow sensor during the calibration. Once encoded - a new "
+                    "flow sensor calibration value is calculated. Range is %L1 through %L2 %3.",
+                    "Collected Volume definition. %L1 & %L2 are the range values. %3 is the units."),
+                 PageValues::itemDisplayMinimum(UQ_COLLECTED_VOLUME),
+                 PageValues::itemDisplayMaximum(UQ_COLLECTED_VOLUME), PageValues::decimals(UQ_COLLECTED_VOLUME),
+                 volumeUnit(true));
+         }});
+    // The entry goes to the core; the button keeps asking for a new one.
+    mVolumeValue = mKit->addRowValue(
+        VolumeRow, "m_collectedVolumeValue", this, &ConfigMachineCalFlowSensor2::editCalibVolumeValue,
+        [this] { return tr("%L1 %2", "%L1 is the value. %2 is the units.").arg(0).arg(volumeUnit(false)); });
     mVolumeValue->setEnabled(false);
-    connect(mVolumeValue, &KestromPushButton::takeAction, this, &ConfigMachineCalFlowSensor2::editCalibVolumeValue);
 
     mMasterIndicator = new KestromPushButton(this);
     mMasterIndicator->setObjectName(QStringLiteral("m_masterIndicator"));
     mMasterIndicator->setProperty("transparent", true);
     mMasterIndicator->setMinimumSize(GuiGeometry::menuButtonSize());
-    mCancelButton = new KestromPushButton(this);
-    mCancelButton->setObjectName(QStringLiteral("m_cancelButton"));
-    mCancelButton->setMinimumSize(GuiGeometry::menuButtonSize());
+    mCancelButton = SettingPageKit::makeMenuButton(0, this, "m_cancelButton");
     connect(mCancelButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFlowSensor2::calibrationCancel);
     QHBoxLayout* controls = new QHBoxLayout;
     controls->addStretch(5);
@@ -82,7 +84,7 @@ ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent)
 
     mKeypad = mKit->addKeypad();
     masterValveStatusChanged(false);
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigMachineCalFlowSensor2::~ConfigMachineCalFlowSensor2() = default;
@@ -95,28 +97,12 @@ QString ConfigMachineCalFlowSensor2::volumeUnit(bool longName) const
 
 void ConfigMachineCalFlowSensor2::retranslate()
 {
-    mPulseLabel->setText(tr("Pulse Count", "setting label"));
-    mVolumeLabel->setText(tr("Collected Volume", "setting label"));
     mCancelButton->setText(tr("Cancel", "button"));
-    refreshPulseCount();
-    refreshVolume();
-}
-
-void ConfigMachineCalFlowSensor2::refreshPulseCount()
-{
-    mPulseValue->setText(tr("%L1 p", "abbr for pulse, %L1 is the value")
-                             .arg(static_cast<qulonglong>(datastoreGetUint32(DS_CAL_PULSE_COUNT))));
-}
-
-void ConfigMachineCalFlowSensor2::refreshVolume()
-{
-    // The entry goes to the core; the button keeps asking for a new one.
-    mVolumeValue->setText(tr("%L1 %2", "%L1 is the value. %2 is the units.").arg(0).arg(volumeUnit(false)));
 }
 
 void ConfigMachineCalFlowSensor2::timedUpdate()
 {
-    refreshPulseCount();
+    mKit->refreshValues();
     const bool on = masterSwitchOn();
     if (on != mMasterOn) {
         mMasterOn = on;
@@ -128,13 +114,10 @@ void ConfigMachineCalFlowSensor2::masterValveActivate()
 {
     const bool on = masterSwitchOn();
     if (!on) {
-        refreshPulseCount();
+        mKit->refreshValues();
         mVolumeValue->setEnabled(true);
-        if (masterValveCalOn())
-            eventPost(EV_OWNER_PERIODIC, EV_CAL_MASTER_VALVE, 0);
-    } else if (!masterValveCalOn()) {
-        eventPost(EV_OWNER_PERIODIC, EV_CAL_MASTER_VALVE, 0);
     }
+    switchCalibrationValve(on);
     masterValveStatusChanged(on);
 }
 
@@ -156,22 +139,19 @@ void ConfigMachineCalFlowSensor2::editCalibVolumeValue()
 
 void ConfigMachineCalFlowSensor2::commitCalibVolumeValue(double value)
 {
-    refreshVolume();
     mVolumeValue->setEnabled(false);
-    processEvent(EV_SET_CAL_VOLUME, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_COLLECTED_VOLUME, value)));
-    if (datastoreGetUint32(DS_CAL_PULSE_COUNT) > kFewestPulses)
-        eventPost(EV_OWNER_PERIODIC, EV_CAL_VOLUME_ENTERED, 0);
+    setCollectedVolume(value);
+    finishFlowCalibration();
     SettingPageKit::setPageMode(PageMode::Home);
-    refreshVolume();
+    mKit->refreshValues();
     emit nextPage();
 }
 
 void ConfigMachineCalFlowSensor2::calibrationCancel()
 {
-    refreshPulseCount();
+    mKit->refreshValues();
     mVolumeValue->setEnabled(false);
-    eventPost(EV_OWNER_PERIODIC, EV_CAL_RESET, 0);
-    SettingPageKit::setPageMode(PageMode::Home);
+    resetFlowCalibration();
     datastoreSetBool(DS_MASTER_SWITCH, 0);
     masterValveStatusChanged(false);
     emit nextPage();
@@ -179,26 +159,7 @@ void ConfigMachineCalFlowSensor2::calibrationCancel()
 
 void ConfigMachineCalFlowSensor2::showHelp(int id)
 {
-    switch (id) {
-    case PulseRow:
-        SettingPageKit::showHelp(tr("Pulse Count", "definition header"),
-                                 tr("Shows the number of pulses during calibration. Minimum of 10 pulses needed to do "
-                                    "a calibration.",
-                                    "Pulse Count definition"));
-        break;
-    case VolumeRow:
-        SettingPageKit::showRangeHelp(
-            tr("Collected Volume", "definition header"),
-            tr("Enter the volume passed through the flow sensor during the calibration. Once encoded - a new flow "
-               "sensor calibration value is calculated. Range is %L1 through %L2 %3.",
-               "Collected Volume definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_COLLECTED_VOLUME), PageValues::itemDisplayMaximum(UQ_COLLECTED_VOLUME),
-            PageValues::decimals(UQ_COLLECTED_VOLUME), volumeUnit(true));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigMachineCalFlowSensor2::handleButtonBarPressed(int id)

@@ -16,13 +16,9 @@
 
 namespace ToolsViewWidgets {
 
-ConfigMachineCalibrations::ConfigMachineCalibrations(QWidget* parent) : QWidget(parent)
+ConfigMachineCalibrations::ConfigMachineCalibrations(QWidget* parent)
+    : CalMenu(parent, "ConfigMachineCalibrations", "calibrationsTopPage")
 {
-    setObjectName(QStringLiteral("ConfigMachineCalibrations"));
-
-    mMenu = new PageMenu<ConfigMachineCalibrations>(this, "calibrationsTopPage");
-    mKit = mMenu->kit();
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setPlace(Place::Calibrations);
     mKit->retranslateWith(this, &ConfigMachineCalibrations::retranslate);
 
@@ -63,26 +59,6 @@ ConfigMachineCalibrations::ConfigMachineCalibrations(QWidget* parent) : QWidget(
     mKit->column()->addLayout(columns);
     mKit->column()->addStretch(10);
     retranslate();
-}
-
-QStackedWidget* ConfigMachineCalibrations::pageStack() const
-{
-    return mMenu->stack();
-}
-
-void ConfigMachineCalibrations::showTopPage()
-{
-    mMenu->showTopPage();
-}
-
-void ConfigMachineCalibrations::showNextPage()
-{
-    mMenu->showNextPage();
-}
-
-void ConfigMachineCalibrations::handleButtonBarPressed(int id)
-{
-    mMenu->barPressed(id);
 }
 
 void ConfigMachineCalibrations::showEvent(QShowEvent* event)

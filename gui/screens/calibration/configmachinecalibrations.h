@@ -5,10 +5,9 @@
 // (the flow-meter pair, the pressure and tank-level menus). The presence of the
 // sensors is read on every show, so a sensor switched on by the installer gets
 // its button the next time the menu shows.
-#include <QWidget>
+#include "calmenu.h"
 
 class KestromPushButton;
-class QStackedWidget;
 
 namespace ToolsViewWidgets {
 
@@ -18,16 +17,12 @@ class ConfigMachineCalFlowSensor2;
 class ConfigMachineCalImplSpeedSensor;
 class ConfigMachineCalPressure;
 class ConfigMachineCalTankLevel;
-class SettingPageKit;
-template <typename Menu>
-class PageMenu;
 
-class ConfigMachineCalibrations : public QWidget {
+class ConfigMachineCalibrations : public CalMenu {
     Q_OBJECT
 public:
     explicit ConfigMachineCalibrations(QWidget* parent = nullptr);
 
-    QStackedWidget* pageStack() const;
     ConfigMachineCalFlowSensor* flowPage() const { return mFlow; }
     ConfigMachineCalFlowSensor2* flowPage2() const { return mFlow2; }
     ConfigMachineCalPressure* pressureMenu() const { return mPressure; }
@@ -35,24 +30,12 @@ public:
     ConfigMachineCalTankLevel* tankLevelMenu() const { return mTankLevel; }
     ConfigMachineCalFillFlowSensor* fillFlowPage() const { return mFillFlow; }
 
-signals:
-    void goBack();
-    void ShowHomeView(int id);
-    void nextPage();
-
-public slots:
-    void showTopPage();
-    void showNextPage();
-    void handleButtonBarPressed(int id);
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void retranslate();
 
-    PageMenu<ConfigMachineCalibrations>* mMenu;
-    SettingPageKit* mKit;
     ConfigMachineCalFlowSensor* mFlow;
     ConfigMachineCalFlowSensor2* mFlow2;
     ConfigMachineCalPressure* mPressure;

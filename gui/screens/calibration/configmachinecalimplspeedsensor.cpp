@@ -1,11 +1,11 @@
 #include "configmachinecalimplspeedsensor.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
+#include "calibrationrows.h"
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "eventqueue.h"
-#include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "processvalidate.h"
@@ -59,37 +59,55 @@ int32_t countedNumber()
 }  // namespace
 
 ConfigMachineCalImplSpeedSensor::ConfigMachineCalImplSpeedSensor(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent), mSavedSpeedSource(datastoreGetUint8(DS_SPEED_SOURCE)), mKit(nullptr)
+    : CalPage(parent), mSavedSpeedSource(datastoreGetUint8(DS_SPEED_SOURCE))
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalImplSpeedSensor"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalImplSpeedSensor", &ConfigMachineCalImplSpeedSensor::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::ImplementSpeedSensor);
-    mKit->retranslateWith(this, &ConfigMachineCalImplSpeedSensor::retranslate);
 
-    mNumberLabel =
-        mKit->addLabelButton(NumberRow, this, &ConfigMachineCalImplSpeedSensor::showHelp, ":/images/speed_wheel.svg");
-    mNumberLabel->setId(NumberHelp);
-    mNumberValue = mKit->addValueButton(NumberRow, "m_calibNumberValue");
-    connect(mNumberValue, &KestromPushButton::takeAction, this, &ConfigMachineCalImplSpeedSensor::editCalibValue);
+    mKit->addRow(
+            NumberRow, this, &ConfigMachineCalImplSpeedSensor::showHelp,
+            {[this] { return tr("Calibration Number", "setting label"); },
+             [this] {
+                 SettingPageKit::showHelp(
+                     tr("Calibration Number", "definition header"),
+                     tr("Automatic Calibration will determine the number of pulses counted while driving %1 and "
+                        "convert the calibration number to the correct units. In manual calibration, enter the "
+                        "calibration number in pulses per 100 meters. Range is %L2 through %L3 pulses.",
+                        "Calibration Number definition. %1 is the distance and units. %L2 & %L3 are the range values.")
+                         .arg(distanceText(true))
+                         .arg(static_cast<double>(lowestNumber()), 0, 'f', 0)
+                         .arg(static_cast<double>(highestNumber()), 0, 'f', 0));
+             }},
+            ":/images/speed_wheel.svg")
+        ->setId(NumberHelp);
+    // While counting, the number counted so far.
+    mKit->addRowValue(NumberRow, "m_calibNumberValue", this, &ConfigMachineCalImplSpeedSensor::editCalibValue, [this] {
+        const QString format = tr("%L1", "value label of pulse per driving distance. %L1 is the value");
+        if (mIdle)
+            return format.arg(static_cast<double>(datastoreGetUint32(DS_SPEED_CAL_NUMBER)), 0, 'f', 0);
+        return format.arg(countedNumber());
+    });
 
-    mAutoLabel = mKit->addLabelButton(AutomaticRow, this, &ConfigMachineCalImplSpeedSensor::showHelp);
+    mAutoLabel = mKit->addRow(
+        AutomaticRow, this, &ConfigMachineCalImplSpeedSensor::showHelp,
+        {[this] { return tr("Automatic Calibration", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("Automatic Calibration", "definition header"),
+                 tr("Press \"Calibrate\" to start an automatic calibration of the sensor. Drive a distance of %1. "
+                    "Press \"Done\" when complete. To cancel the calibration, press \"Cancel\", Return Arrow or "
+                    "Home button.",
+                    "Automatic Calibration definition")
+                     .arg(distanceText(true)));
+         }});
     mAutoLabel->setId(AutomaticHelp);
-    mCalibrateButton = new KestromPushButton(CalibrateId, this);
-    mCalibrateButton->setObjectName(QStringLiteral("m_calibrateButton"));
-    mCalibrateButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(AutomaticRow, mCalibrateButton);
+    mCalibrateButton = CalibrationRows::addButton(mKit, AutomaticRow, "m_calibrateButton", CalibrateId);
     connect(mCalibrateButton, &KestromPushButton::takeAction, this, &ConfigMachineCalImplSpeedSensor::startCalibration);
 
-    mDoneButton = new KestromPushButton(this);
-    mDoneButton->setObjectName(QStringLiteral("m_doneButton"));
-    mDoneButton->setMinimumSize(GuiGeometry::menuButtonSize());
+    mDoneButton = SettingPageKit::makeMenuButton(0, this, "m_doneButton");
     connect(mDoneButton, &KestromPushButton::takeAction, this, &ConfigMachineCalImplSpeedSensor::calibrationDone);
-    mCancelButton = new KestromPushButton(this);
-    mCancelButton->setObjectName(QStringLiteral("m_cancelButton"));
-    mCancelButton->setMinimumSize(GuiGeometry::menuButtonSize());
+    mCancelButton = SettingPageKit::makeMenuButton(0, this, "m_cancelButton");
     connect(mCancelButton, &KestromPushButton::takeAction, this, &ConfigMachineCalImplSpeedSensor::calibrationCancel);
     QHBoxLayout* runRow = new QHBoxLayout;
     runRow->addWidget(mDoneButton);
@@ -100,7 +118,7 @@ ConfigMachineCalImplSpeedSensor::ConfigMachineCalImplSpeedSensor(QWidget* parent
 
     mKeypad = mKit->addKeypad();
     showIdleButtons(true);
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigMachineCalImplSpeedSensor::~ConfigMachineCalImplSpeedSensor() = default;
@@ -113,21 +131,9 @@ QString ConfigMachineCalImplSpeedSensor::distanceText(bool longForm) const
 
 void ConfigMachineCalImplSpeedSensor::retranslate()
 {
-    mNumberLabel->setText(tr("Calibration Number", "setting label"));
-    SettingPageKit::setLabelText(mAutoLabel, tr("Automatic Calibration", "setting label"));
     mCalibrateButton->setText(tr("Calibrate", "button"));
     mDoneButton->setText(tr("Done", "button"));
     mCancelButton->setText(tr("Cancel", "button"));
-    refreshValue();
-}
-
-void ConfigMachineCalImplSpeedSensor::refreshValue()
-{
-    const QString format = tr("%L1", "value label of pulse per driving distance. %L1 is the value");
-    if (mIdle)
-        mNumberValue->setText(format.arg(static_cast<double>(datastoreGetUint32(DS_SPEED_CAL_NUMBER)), 0, 'f', 0));
-    else
-        mNumberValue->setText(format.arg(countedNumber()));
 }
 
 void ConfigMachineCalImplSpeedSensor::showIdleButtons(bool idle)
@@ -140,12 +146,12 @@ void ConfigMachineCalImplSpeedSensor::showIdleButtons(bool idle)
 
 void ConfigMachineCalImplSpeedSensor::timedUpdate()
 {
-    refreshValue();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalImplSpeedSensor::handle1msUpdateCalValue()
 {
-    refreshValue();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalImplSpeedSensor::editCalibValue()
@@ -165,7 +171,7 @@ void ConfigMachineCalImplSpeedSensor::commitCalibValue(double value)
 {
     // Typed in pulses per 100 m in every unit system: no conversion.
     datastoreSetUint32(DS_SPEED_CAL_NUMBER, static_cast<uint32_t>(value));
-    refreshValue();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalImplSpeedSensor::startCalibration()
@@ -175,7 +181,7 @@ void ConfigMachineCalImplSpeedSensor::startCalibration()
     datastoreSetUint8(DS_SPEED_SOURCE, kImplementWheel);
     // The core restarts its speed pulse counters: the count starts from 0.
     eventPost(EV_OWNER_PERIODIC, EV_SPEED_CAL, 0);
-    refreshValue();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalImplSpeedSensor::calibrationDone()
@@ -194,7 +200,7 @@ void ConfigMachineCalImplSpeedSensor::calibrationDone()
     else
         unitSetItemFromDisplay(UQ_SPEED_CAL, countedPulses());
     datastoreSetUint8(DS_SPEED_SOURCE, mSavedSpeedSource);
-    refreshValue();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalImplSpeedSensor::calibrationCancel()
@@ -203,40 +209,12 @@ void ConfigMachineCalImplSpeedSensor::calibrationCancel()
     showIdleButtons(true);
     eventPost(EV_OWNER_PERIODIC, EV_SPEED_CAL, 0);
     datastoreSetUint8(DS_SPEED_SOURCE, mSavedSpeedSource);
-    refreshValue();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalImplSpeedSensor::showHelp(int id)
 {
-    switch (id) {
-    case NumberHelp:
-        SettingPageKit::showHelp(
-            tr("Calibration Number", "definition header"),
-            tr("Automatic Calibration will determine the number of pulses counted while driving %1 and convert the "
-               "calibration number to the correct units. In manual calibration, enter the calibration number in "
-               "pulses per 100 meters. Range is %L2 through %L3 pulses.",
-               "Calibration Number definition. %1 is the distance and units. %L2 & %L3 are the range values.")
-                .arg(distanceText(true))
-                .arg(static_cast<double>(lowestNumber()), 0, 'f', 0)
-                .arg(static_cast<double>(highestNumber()), 0, 'f', 0));
-        break;
-    case AutomaticHelp:
-        SettingPageKit::showHelp(
-            tr("Automatic Calibration", "definition header"),
-            tr("Press \"Calibrate\" to start an automatic calibration of the sensor. Drive a distance of %1. Press "
-               "\"Done\" when complete. To cancel the calibration, press \"Cancel\", Return Arrow or Home button.",
-               "Automatic Calibration definition")
-                .arg(distanceText(true)));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
-}
-
-void ConfigMachineCalImplSpeedSensor::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
+    mKit->rowHelp(id);
 }
 
 void ConfigMachineCalImplSpeedSensor::showEvent(QShowEvent* event)
@@ -246,7 +224,7 @@ void ConfigMachineCalImplSpeedSensor::showEvent(QShowEvent* event)
         return;
     SettingPageKit::setPageMode(PageMode::Calibration);
     mSavedSpeedSource = datastoreGetUint8(DS_SPEED_SOURCE);
-    retranslate();
+    mKit->retranslate();
 }
 
 void ConfigMachineCalImplSpeedSensor::hideEvent(QHideEvent* event)

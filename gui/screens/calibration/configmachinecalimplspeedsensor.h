@@ -4,7 +4,7 @@
 // imperial and US systems). While the page is up the core is in the
 // calibration page mode; leaving it cancels a running calibration and gives
 // back the speed source that was set when the page was shown.
-#include "widgettimedfocusupdateqt.h"
+#include "calpage.h"
 
 #include <cstdint>
 
@@ -13,21 +13,14 @@ class NumericKeypadWidget;
 
 namespace ToolsViewWidgets {
 
-class SettingPageKit;
-
-class ConfigMachineCalImplSpeedSensor : public WidgetTimedFocusUpdateQt {
+class ConfigMachineCalImplSpeedSensor : public CalPage {
     Q_OBJECT
 public:
     explicit ConfigMachineCalImplSpeedSensor(QWidget* parent = nullptr);
     ~ConfigMachineCalImplSpeedSensor() override;
 
-    SettingPageKit* kit() const { return mKit; }
     bool isIdle() const { return mIdle; }
     void timedUpdate() override;
-
-signals:
-    void goBack();
-    void ShowHomeView(int id);
 
 public slots:
     void retranslate();
@@ -37,7 +30,6 @@ public slots:
     void calibrationDone();
     void calibrationCancel();
     void showHelp(int id);
-    void handleButtonBarPressed(int id);
     void handle1msUpdateCalValue();
 
 protected:
@@ -46,14 +38,10 @@ protected:
 
 private:
     QString distanceText(bool longForm) const;
-    void refreshValue();
     void showIdleButtons(bool idle);
 
     bool mIdle = true;
     uint8_t mSavedSpeedSource;
-    SettingPageKit* mKit;
-    KestromPushButton* mNumberLabel;
-    KestromPushButton* mNumberValue;
     KestromPushButton* mAutoLabel;
     KestromPushButton* mCalibrateButton;
     KestromPushButton* mDoneButton;

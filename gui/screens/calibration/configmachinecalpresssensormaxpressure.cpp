@@ -1,11 +1,11 @@
 #include "configmachinecalpresssensormaxpressure.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
+#include "calibrationrows.h"
 #include "datastore.h"
 #include "debugout.h"
 #include "dscatalogue.h"
 #include "eventids.h"
-#include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "processevent.h"
@@ -39,32 +39,61 @@ constexpr uint16_t kManualRegulationBit = 0x0001;
 
 ConfigMachineCalPressSensorMaxPressure::ConfigMachineCalPressSensorMaxPressure(QWidget* parent) : QWidget(parent)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalPressSensorMaxPressure"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalPressSensorMaxPressure",
+                              &ConfigMachineCalPressSensorMaxPressure::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::MaximumPressure1);
-    mKit->retranslateWith(this, &ConfigMachineCalPressSensorMaxPressure::retranslate);
 
-    mMaxLabel = mKit->addLabelButton(MaxRow, this, &ConfigMachineCalPressSensorMaxPressure::showHelp);
-    mMaxLabel->setId(MaxHelp);
-    mMaxValue = mKit->addValueButton(MaxRow, "m_maxPressureValue");
-    connect(mMaxValue, &KestromPushButton::takeAction, this,
-            &ConfigMachineCalPressSensorMaxPressure::editMaxPressureValue);
+    mKit->addRow(MaxRow, this, &ConfigMachineCalPressSensorMaxPressure::showHelp,
+                 {[this] { return tr("Maximum Pressure", "setting label"); },
+                  [this] {
+                      SettingPageKit::showRangeHelp(
+                          tr("Maximum Pressure", "definition header"),
+                          tr("Enter the maximum allowed pressure limit for the liquid pressure sensor. Use Automatic "
+                             "Calibration to calculate the maximum pressure automatically. Range is %L1 through %L2 "
+                             "%3.",
+                             "Maximum Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
+                          PageValues::itemDisplayMinimum(UQ_PRESSURE_SENSOR_MAX),
+                          PageValues::itemDisplayMaximum(UQ_PRESSURE_SENSOR_MAX),
+                          PageValues::decimals(UQ_PRESSURE_SENSOR_MAX), pressureUnitText());
+                  }})
+        ->setId(MaxHelp);
+    mKit->addRowValue(MaxRow, "m_maxPressureValue", this, &ConfigMachineCalPressSensorMaxPressure::editMaxPressureValue,
+                      [this] {
+                          return SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value. %2 is the units."),
+                                                              UQ_PRESSURE_SENSOR_MAX, pressureUnitText());
+                      });
 
-    mRefLabel = mKit->addLabelButton(RefRow, this, &ConfigMachineCalPressSensorMaxPressure::showHelp);
-    mRefLabel->setId(RefHelp);
-    mRefValue = mKit->addValueButton(RefRow, "m_refPressureValue");
-    connect(mRefValue, &KestromPushButton::takeAction, this,
-            &ConfigMachineCalPressSensorMaxPressure::editRefPressureValue);
+    mKit->addRow(RefRow, this, &ConfigMachineCalPressSensorMaxPressure::showHelp,
+                 {[this] { return tr("Reference Pressure", "setting label"); },
+                  [this] {
+                      SettingPageKit::showRangeHelp(
+                          tr("Reference Pressure", "definition header"),
+                          tr("Enter the pressure value used as reference for the actual liquid pressure sensor "
+                             "calibration. Range is %L1 through %L2 %3.",
+                             "Reference Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
+                          PageValues::itemDisplayMinimum(UQ_REFERENCE_PRESSURE),
+                          PageValues::itemDisplayMaximum(UQ_REFERENCE_PRESSURE),
+                          PageValues::decimals(UQ_REFERENCE_PRESSURE), pressureUnitText());
+                  }})
+        ->setId(RefHelp);
+    mKit->addRowValue(
+        RefRow, "m_refPressureValue", this, &ConfigMachineCalPressSensorMaxPressure::editRefPressureValue, [this] {
+            return SettingPageKit::quantityText(QStringLiteral("%L1 %2"), UQ_REFERENCE_PRESSURE, pressureUnitText());
+        });
 
-    mAutoLabel = mKit->addLabelButton(AutoRow, this, &ConfigMachineCalPressSensorMaxPressure::showHelp);
-    mAutoLabel->setId(AutoHelp);
-    mCalibrateButton = new KestromPushButton(CalibrateHelp, this);
-    mCalibrateButton->setObjectName(QStringLiteral("m_calibrateButton"));
-    mCalibrateButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(AutoRow, mCalibrateButton);
+    mKit->addRow(AutoRow, this, &ConfigMachineCalPressSensorMaxPressure::showHelp,
+                 {[this] { return tr("Automatic Calibration", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Automatic Calibration", "definition header"),
+                          tr("If the maximum pressure is not known or to make sure the value is correct, automatic "
+                             "calibration establishes the calibration.\nPress \"Calibrate\" to start an automatic "
+                             "calibration of the sensor. Follow the series of instructions displayed.",
+                             "Automatic Calibration definition"));
+                  }})
+        ->setId(AutoHelp);
+    mCalibrateButton = CalibrationRows::addButton(mKit, AutoRow, "m_calibrateButton", CalibrateHelp);
     // One press shows the instructions and starts the calibration.
     connect(mCalibrateButton, &KestromPushButton::takeAction, this, &ConfigMachineCalPressSensorMaxPressure::showHelp);
     connect(mCalibrateButton, &KestromPushButton::takeAction, this,
@@ -74,7 +103,7 @@ ConfigMachineCalPressSensorMaxPressure::ConfigMachineCalPressSensorMaxPressure(Q
     mKit->column()->addStretch(10);
     mMaxKeypad = mKit->addKeypad();
     mRefKeypad = mKit->addKeypad();
-    retranslate();
+    mKit->retranslate();
 }
 
 QString ConfigMachineCalPressSensorMaxPressure::pressureUnitText() const
@@ -84,19 +113,7 @@ QString ConfigMachineCalPressSensorMaxPressure::pressureUnitText() const
 
 void ConfigMachineCalPressSensorMaxPressure::retranslate()
 {
-    mMaxLabel->setText(tr("Maximum Pressure", "setting label"));
-    mRefLabel->setText(tr("Reference Pressure", "setting label"));
-    SettingPageKit::setLabelText(mAutoLabel, tr("Automatic Calibration", "setting label"));
     mCalibrateButton->setText(tr("Calibrate", "button"));
-    refreshValues();
-}
-
-void ConfigMachineCalPressSensorMaxPressure::refreshValues()
-{
-    mMaxValue->setText(SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value. %2 is the units."),
-                                                    UQ_PRESSURE_SENSOR_MAX, pressureUnitText()));
-    mRefValue->setText(
-        SettingPageKit::quantityText(QStringLiteral("%L1 %2"), UQ_REFERENCE_PRESSURE, pressureUnitText()));
 }
 
 void ConfigMachineCalPressSensorMaxPressure::editMaxPressureValue()
@@ -111,7 +128,7 @@ void ConfigMachineCalPressSensorMaxPressure::commitMaxPressureValue(double value
     // The maximum pressure rounds to the nearest display step.
     const int32_t display = PageValues::displayIntegerRounded(value, unitGetScale(UQ_PRESSURE_SENSOR_MAX));
     processEvent(kSetSensorMaxPressure, static_cast<uint32_t>(unitDisplayToBase(UQ_PRESSURE_SENSOR_MAX, display)));
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalPressSensorMaxPressure::editRefPressureValue()
@@ -124,7 +141,7 @@ void ConfigMachineCalPressSensorMaxPressure::editRefPressureValue()
 void ConfigMachineCalPressSensorMaxPressure::commitRefPressureValue(double value)
 {
     processEvent(kSetReferencePressure, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_REFERENCE_PRESSURE, value)));
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalPressSensorMaxPressure::startCalibration()
@@ -143,46 +160,15 @@ void ConfigMachineCalPressSensorMaxPressure::startCalibration()
 
 void ConfigMachineCalPressSensorMaxPressure::showHelp(int id)
 {
-    const int decimalsMax = PageValues::decimals(UQ_PRESSURE_SENSOR_MAX);
-    const int decimalsRef = PageValues::decimals(UQ_REFERENCE_PRESSURE);
-    switch (id) {
-    case MaxHelp:
-        SettingPageKit::showRangeHelp(
-            tr("Maximum Pressure", "definition header"),
-            tr("Enter the maximum allowed pressure limit for the liquid pressure sensor. Use Automatic Calibration "
-               "to calculate the maximum pressure automatically. Range is %L1 through %L2 %3.",
-               "Maximum Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_PRESSURE_SENSOR_MAX),
-            PageValues::itemDisplayMaximum(UQ_PRESSURE_SENSOR_MAX), decimalsMax, pressureUnitText());
-        break;
-    case RefHelp:
-        SettingPageKit::showRangeHelp(
-            tr("Reference Pressure", "definition header"),
-            tr("Enter the pressure value used as reference for the actual liquid pressure sensor calibration. "
-               "Range is %L1 through %L2 %3.",
-               "Reference Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_REFERENCE_PRESSURE),
-            PageValues::itemDisplayMaximum(UQ_REFERENCE_PRESSURE), decimalsRef, pressureUnitText());
-        break;
-    case AutoHelp:
-        SettingPageKit::showHelp(
-            tr("Automatic Calibration", "definition header"),
-            tr("If the maximum pressure is not known or to make sure the value is correct, automatic calibration "
-               "establishes the calibration.\nPress \"Calibrate\" to start an automatic calibration of the sensor. "
-               "Follow the series of instructions displayed.",
-               "Automatic Calibration definition"));
-        break;
-    case CalibrateHelp:
-        SettingPageKit::showHelp(
-            tr("Calibrate", "definition header"),
-            tr("Activate Master valve and increase/decrease pressure. Make sure all section valves are open before "
-               "opening Master valve; otherwise, the pressure could build and damage the system.",
-               "Automatic Calibration Instructions definition"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
+    if (id != CalibrateHelp) {
+        mKit->rowHelp(id);
+        return;
     }
+    SettingPageKit::showHelp(tr("Calibrate", "definition header"),
+                             tr("Activate Master valve and increase/decrease pressure. Make sure all section valves "
+                                "are open before opening Master valve; otherwise, the pressure could build and damage "
+                                "the system.",
+                                "Automatic Calibration Instructions definition"));
 }
 
 void ConfigMachineCalPressSensorMaxPressure::handleButtonBarPressed(int id)
@@ -194,7 +180,7 @@ void ConfigMachineCalPressSensorMaxPressure::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (SettingPageKit::programCaused(event))
-        refreshValues();
+        mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

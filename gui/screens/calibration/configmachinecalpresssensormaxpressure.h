@@ -39,14 +39,8 @@ protected:
 
 private:
     QString pressureUnitText() const;
-    void refreshValues();
 
     SettingPageKit* mKit;
-    KestromPushButton* mMaxLabel;
-    KestromPushButton* mRefLabel;
-    KestromPushButton* mAutoLabel;
-    KestromPushButton* mMaxValue;
-    KestromPushButton* mRefValue;
     KestromPushButton* mCalibrateButton;
     NumericKeypadWidget* mMaxKeypad;
     NumericKeypadWidget* mRefKeypad;

@@ -1,6 +1,7 @@
 #include "configmachinecalpresssensormaxpressure2.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
+#include "calibrationrows.h"
 #include "datastore.h"
 #include "debugout.h"
 #include "dscatalogue.h"
@@ -38,25 +39,35 @@ QSize arrowSize()
     return QSize(qMax(60, GuiGeometry::menuButtonSize().width()), qMax(60, GuiGeometry::menuButtonSize().height()));
 }
 
+KestromPushButton* arrowButton(QWidget* parent, const char* objectName, const char* icon)
+{
+    KestromPushButton* button = new KestromPushButton(parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setMinimumSize(arrowSize());
+    button->setSvgIcon(icon, GuiGeometry::iconSize55());
+    return button;
+}
+
 }  // namespace
 
-ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent)
+ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2(QWidget* parent) : CalPairPage(parent)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalPressSensorMaxPressure2"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalPressSensorMaxPressure2",
+                              &ConfigMachineCalPressSensorMaxPressure2::retranslate);
     mKit->connectButtonBar(this, &ConfigMachineCalPressSensorMaxPressure2::handleButtonBarPressed);
     mKit->setPlace(Place::MaximumPressure2);
-    mKit->retranslateWith(this, &ConfigMachineCalPressSensorMaxPressure2::retranslate);
 
-    mHelpButton = mKit->addLabelButton(0, this, &ConfigMachineCalPressSensorMaxPressure2::showHelp);
+    mHelpButton = mKit->addRow(0, this, &ConfigMachineCalPressSensorMaxPressure2::showHelp,
+                               {[this] { return tr("Complete Calibration", "setting label"); },
+                                [this] {
+                                    SettingPageKit::showHelp(
+                                        tr("Complete Calibration", "definition header"),
+                                        tr("Apply constant reference pressure to the sensor. Press \"Done\" when "
+                                           "complete. To cancel the calibration, press Return Arrow or Home button.",
+                                           "Complete Calibration definition"));
+                                }});
     mHelpButton->setObjectName(QStringLiteral("m_helpButton"));
-    mDoneButton = new KestromPushButton(this);
-    mDoneButton->setObjectName(QStringLiteral("m_doneButton"));
-    mDoneButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(0, mDoneButton);
+    mDoneButton = CalibrationRows::addButton(mKit, 0, "m_doneButton");
     connect(mDoneButton, &KestromPushButton::takeAction, this,
             &ConfigMachineCalPressSensorMaxPressure2::calibrationDone);
 
@@ -67,27 +78,23 @@ ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2
     connect(mMasterButton, &KestromPushButton::takeAction, this,
             &ConfigMachineCalPressSensorMaxPressure2::masterValveActivate);
 
-    mUpButton = new KestromPushButton(this);
-    mUpButton->setObjectName(QStringLiteral("m_upButton"));
-    mUpButton->setMinimumSize(arrowSize());
-    mUpButton->setSvgIcon(":/images/ArrowUp.svg", GuiGeometry::iconSize55());
-    mDownButton = new KestromPushButton(this);
-    mDownButton->setObjectName(QStringLiteral("m_downButton"));
-    mDownButton->setMinimumSize(arrowSize());
-    mDownButton->setSvgIcon(":/images/ArrowDown.svg", GuiGeometry::iconSize55());
-    connect(mUpButton, &KestromPushButton::pressed, this,
-            &ConfigMachineCalPressSensorMaxPressure2::pressureIncreasePressed);
-    connect(mUpButton, &KestromPushButton::released, this,
-            &ConfigMachineCalPressSensorMaxPressure2::pressureIncreaseReleased);
-    connect(mDownButton, &KestromPushButton::pressed, this,
-            &ConfigMachineCalPressSensorMaxPressure2::pressureDecreasePressed);
-    connect(mDownButton, &KestromPushButton::released, this,
-            &ConfigMachineCalPressSensorMaxPressure2::pressureDecreaseReleased);
-    // A finger that slides off an arrow lets go of it.
-    connect(mUpButton, &CIdPushButton::Cancelled, this,
-            &ConfigMachineCalPressSensorMaxPressure2::pressureIncreaseReleased);
-    connect(mDownButton, &CIdPushButton::Cancelled, this,
-            &ConfigMachineCalPressSensorMaxPressure2::pressureDecreaseReleased);
+    mUpButton = arrowButton(this, "m_upButton", ":/images/ArrowUp.svg");
+    mDownButton = arrowButton(this, "m_downButton", ":/images/ArrowDown.svg");
+    using Slot = void (ConfigMachineCalPressSensorMaxPressure2::*)();
+    struct Arrow {
+        KestromPushButton* button;
+        Slot press;
+        Slot release;
+    };
+    for (const Arrow& arrow : {Arrow{mUpButton, &ConfigMachineCalPressSensorMaxPressure2::pressureIncreasePressed,
+                                     &ConfigMachineCalPressSensorMaxPressure2::pressureIncreaseReleased},
+                               Arrow{mDownButton, &ConfigMachineCalPressSensorMaxPressure2::pressureDecreasePressed,
+                                     &ConfigMachineCalPressSensorMaxPressure2::pressureDecreaseReleased}}) {
+        connect(arrow.button, &KestromPushButton::pressed, this, arrow.press);
+        connect(arrow.button, &KestromPushButton::released, this, arrow.release);
+        // A finger that slides off an arrow lets go of it.
+        connect(arrow.button, &CIdPushButton::Cancelled, this, arrow.release);
+    }
 
     QVBoxLayout* arrows = new QVBoxLayout;
     arrows->setSpacing(GuiGeometry::spacing2());
@@ -107,13 +114,12 @@ ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2
     mKit->column()->addStretch(2);
     mKit->column()->addLayout(mBar.layout);
     mKit->column()->addStretch(2);
-    retranslate();
+    mKit->retranslate();
     masterValveStatusChanged();
 }
 
 void ConfigMachineCalPressSensorMaxPressure2::retranslate()
 {
-    SettingPageKit::setLabelText(mHelpButton, tr("Complete Calibration", "setting label"));
     mDoneButton->setText(tr("Done", "button"));
     mBar.low->setText(tr("Min.", "graph label. Abbr for Minimum"));
     mBar.high->setText(tr("Max.", "graph label. Abbr for Maximum"));
@@ -198,13 +204,7 @@ void ConfigMachineCalPressSensorMaxPressure2::leaveCalibration()
 
 void ConfigMachineCalPressSensorMaxPressure2::showHelp(int id)
 {
-    if (id == 0)
-        SettingPageKit::showHelp(tr("Complete Calibration", "definition header"),
-                                 tr("Apply constant reference pressure to the sensor. Press \"Done\" when complete. "
-                                    "To cancel the calibration, press Return Arrow or Home button.",
-                                    "Complete Calibration definition"));
-    else
-        SettingPageKit::showHelp(QString(), QString());
+    mKit->rowHelp(id);
 }
 
 void ConfigMachineCalPressSensorMaxPressure2::handleButtonBarPressed(int id)

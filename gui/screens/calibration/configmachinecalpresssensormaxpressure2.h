@@ -5,7 +5,7 @@
 // has the core compute the sensor's maximum pressure. The pressure moves only
 // while a finger holds an arrow: a slide off it, leaving the page and hiding it
 // all stop the change.
-#include "widgettimedfocusupdateqt.h"
+#include "calpage.h"
 
 #include "sensorbarrow.h"
 
@@ -13,20 +13,12 @@ class KestromPushButton;
 
 namespace ToolsViewWidgets {
 
-class SettingPageKit;
-
-class ConfigMachineCalPressSensorMaxPressure2 : public WidgetTimedFocusUpdateQt {
+class ConfigMachineCalPressSensorMaxPressure2 : public CalPairPage {
     Q_OBJECT
 public:
     explicit ConfigMachineCalPressSensorMaxPressure2(QWidget* parent = nullptr);
 
-    SettingPageKit* kit() const { return mKit; }
     void timedUpdate() override;
-
-signals:
-    void goBack();
-    void ShowHomeView(int id);
-    void nextPage();
 
 public slots:
     void retranslate();
@@ -38,7 +30,7 @@ public slots:
     void masterValveStatusChanged();
     void calibrationDone();
     void showHelp(int id);
-    void handleButtonBarPressed(int id);
+    void handleButtonBarPressed(int id) override;
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -48,7 +40,6 @@ private:
     static void setPressureBits(uint16_t bits);
     static void clearPressureBits(uint16_t bits);
 
-    SettingPageKit* mKit;
     KestromPushButton* mHelpButton;
     KestromPushButton* mDoneButton;
     KestromPushButton* mMasterButton;

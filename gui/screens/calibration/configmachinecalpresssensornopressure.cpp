@@ -1,6 +1,6 @@
 #include "configmachinecalpresssensornopressure.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
@@ -16,18 +16,23 @@
 
 namespace ToolsViewWidgets {
 
-ConfigMachineCalPressSensorNoPressure::ConfigMachineCalPressSensorNoPressure(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent)
+ConfigMachineCalPressSensorNoPressure::ConfigMachineCalPressSensorNoPressure(QWidget* parent) : CalPage(parent)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalPressSensorNoPressure"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalPressSensorNoPressure",
+                              &ConfigMachineCalPressSensorNoPressure::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::NoPressure);
-    mKit->retranslateWith(this, &ConfigMachineCalPressSensorNoPressure::retranslate);
 
-    mHelpButton = mKit->addLabelButton(0, this, &ConfigMachineCalPressSensorNoPressure::showHelp);
+    mHelpButton = mKit->addRow(
+        0, this, &ConfigMachineCalPressSensorNoPressure::showHelp,
+        {[this] { return tr("No Pressure Calibration", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("No Pressure Calibration", "definition header"),
+                 tr("Make sure NO pressure is applied to the liquid pressure sensor. Press \"Calibrate\" to record a "
+                    "new calibration value and finalize the calibration.",
+                    "Calibration definition"));
+         }});
     mHelpButton->setObjectName(QStringLiteral("m_helpButton"));
     mCalibrateButton = new KestromPushButton(this);
     mCalibrateButton->setObjectName(QStringLiteral("m_calibrateButton"));
@@ -38,19 +43,14 @@ ConfigMachineCalPressSensorNoPressure::ConfigMachineCalPressSensorNoPressure(QWi
     connect(mCalibrateButton, &KestromPushButton::takeAction, this,
             &ConfigMachineCalPressSensorNoPressure::calibrationDone);
 
-    mBar = SensorBarRow::create(this, 1024, "m_sensorBar");
-    mKit->column()->insertStretch(1, 2);
-    mKit->column()->addStretch(5);
-    mKit->column()->addLayout(mBar.layout);
-    mKit->column()->addStretch(10);
-    retranslate();
+    mBar = SensorBarRow::addToPointPage(mKit);
+    mKit->retranslate();
 }
 
 void ConfigMachineCalPressSensorNoPressure::retranslate()
 {
     mBar.low->setText(tr("Min.", "graph label. Abbr for Minimum"));
     mBar.high->setText(tr("Max.", "graph label. Abbr for Maximum"));
-    SettingPageKit::setLabelText(mHelpButton, tr("No Pressure Calibration", "setting label"));
     mCalibrateButton->setText(tr("Calibrate", "button"));
     timedUpdate();
 }
@@ -62,29 +62,16 @@ void ConfigMachineCalPressSensorNoPressure::timedUpdate()
 
 void ConfigMachineCalPressSensorNoPressure::calibrationDone()
 {
-    if (takeCalibrationPoint(EV_SET_PRESSURE_CAL_EMPTY, DS_PRESSURE_SENSOR_ZERO, DS_LIVE_PRESSURE_RAW))
-        SettingPageKit::showResult(QString(), tr("Calibration complete.", "Calibration Complete definition"));
-    else
-        SettingPageKit::showResult(
-            QString(), tr("Calibration failed. The sensor value is out of range.", "Calibration Failed definition"));
+    const bool taken = takeCalibrationPoint(EV_SET_PRESSURE_CAL_EMPTY, DS_PRESSURE_SENSOR_ZERO, DS_LIVE_PRESSURE_RAW);
+    SettingPageKit::showResult(QString(), taken ? tr("Calibration complete.", "Calibration Complete definition")
+                                                : tr("Calibration failed. The sensor value is out of range.",
+                                                     "Calibration Failed definition"));
     emit goBack();
 }
 
 void ConfigMachineCalPressSensorNoPressure::showHelp(int id)
 {
-    if (id == 0)
-        SettingPageKit::showHelp(
-            tr("No Pressure Calibration", "definition header"),
-            tr("Make sure NO pressure is applied to the liquid pressure sensor. Press \"Calibrate\" to record a "
-               "new calibration value and finalize the calibration.",
-               "Calibration definition"));
-    else
-        SettingPageKit::showHelp(QString(), QString());
-}
-
-void ConfigMachineCalPressSensorNoPressure::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
+    mKit->rowHelp(id);
 }
 
 }  // namespace ToolsViewWidgets

@@ -1,27 +1,17 @@
 #include "configmachinecalpressure.h"
 
-#include "calibrationresources.h"
+#include "calibrationmenugrid.h"
 #include "configmachinecalpresssensormaxpressure.h"
 #include "configmachinecalpresssensormaxpressure2.h"
 #include "configmachinecalpresssensornopressure.h"
-#include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "pagemenu.h"
 
-#include <QGridLayout>
-#include <QStackedWidget>
-
 namespace ToolsViewWidgets {
 
-ConfigMachineCalPressure::ConfigMachineCalPressure(QWidget* parent) : QWidget(parent)
+ConfigMachineCalPressure::ConfigMachineCalPressure(QWidget* parent)
+    : CalMenu(parent, "ConfigMachineCalPressure", "pressureTopPage")
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalPressure"));
-    setContentsMargins(0, 0, 0, 0);
-
-    mMenu = new PageMenu<ConfigMachineCalPressure>(this, "pressureTopPage");
-    mKit = mMenu->kit();
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setPlace(Place::LiquidPressureSensor);
     mKit->retranslateWith(this, &ConfigMachineCalPressure::retranslate);
 
@@ -33,43 +23,10 @@ ConfigMachineCalPressure::ConfigMachineCalPressure(QWidget* parent) : QWidget(pa
     mMenu->addPage(mSpanRunPage);
     mMenu->addChain(mSpanSettingsPage, mSpanRunPage);
 
-    QWidget* top = mMenu->topPage();
-    mZeroButton = new KestromPushButton(zeroIndex, top);
-    mZeroButton->setObjectName(QStringLiteral("m_noPressureButton"));
-    mSpanButton = new KestromPushButton(spanSettingsIndex, top);
-    mSpanButton->setObjectName(QStringLiteral("m_maxPressureButton"));
-    for (KestromPushButton* button : {mZeroButton, mSpanButton}) {
-        button->setMinimumSize(GuiGeometry::menuButtonSize());
-        connect(button, &KestromPushButton::takeAction, mMenu->stack(), &QStackedWidget::setCurrentIndex);
-    }
-    QGridLayout* grid = mKit->rowGrid();
-    grid->addWidget(mZeroButton, 0, 0);
-    grid->addWidget(mSpanButton, 0, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    mKit->column()->insertStretch(1, 1);
-    mKit->column()->addStretch(15);
+    mZeroButton = mMenu->addButton(zeroIndex, "m_noPressureButton");
+    mSpanButton = mMenu->addButton(spanSettingsIndex, "m_maxPressureButton");
+    layOutCalibrationMenu(mKit, {mZeroButton, mSpanButton}, 15);
     retranslate();
-}
-
-QStackedWidget* ConfigMachineCalPressure::pageStack() const
-{
-    return mMenu->stack();
-}
-
-void ConfigMachineCalPressure::showTopPage()
-{
-    mMenu->showTopPage();
-}
-
-void ConfigMachineCalPressure::showNextPage()
-{
-    mMenu->showNextPage();
-}
-
-void ConfigMachineCalPressure::handleButtonBarPressed(int id)
-{
-    mMenu->barPressed(id);
 }
 
 void ConfigMachineCalPressure::retranslate()

@@ -1,6 +1,6 @@
 #include "configmachinecaltanklevel.h"
 
-#include "calibrationresources.h"
+#include "calibrationmenugrid.h"
 #include "configmachinecaltanklevelsensorpoints.h"
 #include "configmachinecaltanklevelsensorshape.h"
 #include "cpopupquery.h"
@@ -14,7 +14,6 @@
 #include "toolsmisc.h"
 
 #include <QFile>
-#include <QGridLayout>
 
 #include <sys/stat.h>
 
@@ -24,6 +23,9 @@ namespace {
 
 // Far above any tank calibration file (a few kilobytes): a larger one is not one.
 constexpr qint64 kLargestFile = 1 << 20;
+// The answers of the transfer questions.
+constexpr int kYes = 1;
+constexpr int kNo = 0;
 
 bool pathExists(const std::string& path)
 {
@@ -58,16 +60,10 @@ bool writeWholeFile(const std::string& path, const std::string& content)
 }  // namespace
 
 ConfigMachineCalTankLevel::ConfigMachineCalTankLevel(QWidget* parent)
-    : QWidget(parent), mUsbFile((GreyfellCommon::usbRootPath() + QStringLiteral("/ShapeCal.ini")).toStdString()),
+    : CalMenu(parent, "ConfigMachineCalTankLevel", "tankLevelTopPage"),
+      mUsbFile((GreyfellCommon::usbRootPath() + QStringLiteral("/ShapeCal.ini")).toStdString()),
       mConfigFile(tankShapeCalPath())
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalTankLevel"));
-    setContentsMargins(0, 0, 0, 0);
-
-    mMenu = new PageMenu<ConfigMachineCalTankLevel>(this, "tankLevelTopPage");
-    mKit = mMenu->kit();
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setPlace(Place::TankLevelSensor);
     mKit->retranslateWith(this, &ConfigMachineCalTankLevel::retranslate);
 
@@ -96,38 +92,8 @@ ConfigMachineCalTankLevel::ConfigMachineCalTankLevel(QWidget* parent)
     mKit->addUsbButton(mImportButton, [this] { return isRegularFile(mUsbFile); });
     connect(mKit->usbWatcher(), &CThumbDriveWatcher::Changed, this, &ConfigMachineCalTankLevel::usbChange);
 
-    QGridLayout* grid = mKit->rowGrid();
-    grid->addWidget(mEmptyButton, 0, 0);
-    grid->addWidget(mMinButton, 0, 1);
-    grid->addWidget(mMaxButton, 1, 0);
-    grid->addWidget(mShapeButton, 1, 1);
-    grid->addWidget(mImportButton, 2, 0);
-    grid->addWidget(mExportButton, 2, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    mKit->column()->insertStretch(1, 1);
-    mKit->column()->addStretch(10);
+    layOutCalibrationMenu(mKit, {mEmptyButton, mMinButton, mMaxButton, mShapeButton, mImportButton, mExportButton}, 10);
     retranslate();
-}
-
-QStackedWidget* ConfigMachineCalTankLevel::pageStack() const
-{
-    return mMenu->stack();
-}
-
-void ConfigMachineCalTankLevel::showTopPage()
-{
-    mMenu->showTopPage();
-}
-
-void ConfigMachineCalTankLevel::showNextPage()
-{
-    mMenu->showNextPage();
-}
-
-void ConfigMachineCalTankLevel::handleButtonBarPressed(int id)
-{
-    mMenu->barPressed(id);
 }
 
 void ConfigMachineCalTankLevel::usbChange(bool present)
@@ -135,25 +101,38 @@ void ConfigMachineCalTankLevel::usbChange(bool present)
     mKit->applyUsbState(present);
 }
 
+void ConfigMachineCalTankLevel::askTransfer(const QString& question,
+                                            void (ConfigMachineCalTankLevel::*answered)(CPopupQuery*, int))
+{
+    CPopupQuery* query = CPopupQuery::askYesNo(question, kYes, kNo);
+    connect(query, &CPopupQuery::ResponseReceived, this, answered);
+}
+
+void ConfigMachineCalTankLevel::showTransferResult(const QString& title, const QString& result)
+{
+    SettingPageKit::showResult(title, result);
+    // The watcher sees the stick's directory come and go, not files written into
+    // it: the buttons follow the stick's content anew after every transfer.
+    mKit->refreshUsbButtons();
+}
+
 void ConfigMachineCalTankLevel::importTankCalibration()
 {
-    CPopupQuery* query = CPopupQuery::askYesNo(
+    askTransfer(
         tr("Import of tank sensor calibration data.\nAll tank sensor calibration data will be replaced. This will "
            "require new Empty, Minimum and Maximum calibration. Do you want to proceed?",
            "definition"),
-        1, 0);
-    connect(query, &CPopupQuery::ResponseReceived, this, &ConfigMachineCalTankLevel::ImportResponseYesNoClicked);
+        &ConfigMachineCalTankLevel::ImportResponseYesNoClicked);
 }
 
 void ConfigMachineCalTankLevel::ImportResponseYesNoClicked(CPopupQuery*, int answer)
 {
-    if (answer != 1)
+    if (answer != kYes)
         return;
     const bool ok = importFromStick();
-    SettingPageKit::showResult(tr("Import Tank Sensor Calibration", "definition header"),
-                               ok ? tr("Imported Tank Sensor Calibration successfully.", "definition")
-                                  : tr("Error occurred while importing Tank Sensor Calibration.", "definition"));
-    mKit->refreshUsbButtons();
+    showTransferResult(tr("Import Tank Sensor Calibration", "definition header"),
+                       ok ? tr("Imported Tank Sensor Calibration successfully.", "definition")
+                          : tr("Error occurred while importing Tank Sensor Calibration.", "definition"));
 }
 
 bool ConfigMachineCalTankLevel::importFromStick()
@@ -178,27 +157,24 @@ bool ConfigMachineCalTankLevel::importFromStick()
 void ConfigMachineCalTankLevel::exportTankCalibration()
 {
     if (!isRegularFile(mUsbFile)) {
-        ExportResponseYesNoClicked(nullptr, 1);
+        ExportResponseYesNoClicked(nullptr, kYes);
         return;
     }
-    CPopupQuery* query = CPopupQuery::askYesNo(
+    askTransfer(
         tr("Export of tank sensor calibration data.\nAn existing calibration file already exists on the USB drive "
            "and will be overwritten. Do you want to proceed?",
            "definition"),
-        1, 0);
-    connect(query, &CPopupQuery::ResponseReceived, this, &ConfigMachineCalTankLevel::ExportResponseYesNoClicked);
+        &ConfigMachineCalTankLevel::ExportResponseYesNoClicked);
 }
 
 void ConfigMachineCalTankLevel::ExportResponseYesNoClicked(CPopupQuery*, int answer)
 {
-    if (answer != 1)
+    if (answer != kYes)
         return;
     const bool ok = exportToStick();
-    SettingPageKit::showResult(tr("Export Tank Sensor Calibration", "definition header"),
-                               ok ? tr("Exported Tank Sensor Calibration successfully.", "definition")
-                                  : tr("Error occurred while exporting Tank Sensor Calibration.", "definition"));
-    // The watcher sees the stick's directory come and go, not files written into it.
-    mKit->refreshUsbButtons();
+    showTransferResult(tr("Export Tank Sensor Calibration", "definition header"),
+                       ok ? tr("Exported Tank Sensor Calibration successfully.", "definition")
+                          : tr("Error occurred while exporting Tank Sensor Calibration.", "definition"));
 }
 
 bool ConfigMachineCalTankLevel::exportToStick()

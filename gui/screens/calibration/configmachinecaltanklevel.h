@@ -7,13 +7,12 @@
 // export writes beside the stick's file and replaces it; a failed import puts
 // the console's previous file back, so the calibration it holds stays.
 #include <QString>
-#include <QWidget>
+#include "calmenu.h"
 
 #include <string>
 
 class CPopupQuery;
 class KestromPushButton;
-class QStackedWidget;
 
 namespace ToolsViewWidgets {
 
@@ -21,17 +20,13 @@ class ConfigMachineCalTankLevelSensorEmpty;
 class ConfigMachineCalTankLevelSensorMax;
 class ConfigMachineCalTankLevelSensorMin;
 class ConfigMachineCalTankLevelSensorShape;
-class SettingPageKit;
-template <typename Menu>
-class PageMenu;
 
-class ConfigMachineCalTankLevel : public QWidget {
+class ConfigMachineCalTankLevel : public CalMenu {
     Q_OBJECT
 public:
     explicit ConfigMachineCalTankLevel(QWidget* parent = nullptr);
 
     SettingPageKit* kit() const { return mKit; }
-    QStackedWidget* pageStack() const;
     ConfigMachineCalTankLevelSensorEmpty* emptyPage() const { return mEmptyPage; }
     ConfigMachineCalTankLevelSensorMin* minimumPage() const { return mMinPage; }
     ConfigMachineCalTankLevelSensorMax* maximumPage() const { return mMaxPage; }
@@ -39,15 +34,7 @@ public:
     KestromPushButton* importButton() const { return mImportButton; }
     KestromPushButton* exportButton() const { return mExportButton; }
 
-signals:
-    void goBack();
-    void ShowHomeView(int id);
-    void nextPage();
-
 public slots:
-    void showTopPage();
-    void showNextPage();
-    void handleButtonBarPressed(int id);
     void usbChange(bool present);
     void importTankCalibration();
     void exportTankCalibration();
@@ -56,13 +43,13 @@ public slots:
 
 private:
     void retranslate();
+    void askTransfer(const QString& question, void (ConfigMachineCalTankLevel::*answered)(CPopupQuery*, int));
+    void showTransferResult(const QString& title, const QString& result);
     bool importFromStick();
     bool exportToStick();
 
     const std::string mUsbFile;
     const std::string mConfigFile;
-    PageMenu<ConfigMachineCalTankLevel>* mMenu;
-    SettingPageKit* mKit;
     ConfigMachineCalTankLevelSensorEmpty* mEmptyPage;
     ConfigMachineCalTankLevelSensorMin* mMinPage;
     ConfigMachineCalTankLevelSensorMax* mMaxPage;

@@ -1,6 +1,7 @@
 #include "configmachinecaltanklevelsensorpoints.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
+#include "calibrationrows.h"
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
@@ -45,56 +46,51 @@ const TankPoint kMaxPoint = {"ConfigMachineCalTankLevelSensorMax",
 }  // namespace
 
 ConfigMachineCalTankLevelSensorPoint::ConfigMachineCalTankLevelSensorPoint(const TankPoint& point, QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent), mPoint(point)
+    : CalPage(parent), mPoint(point)
 {
-    calibrationScreensInitResources();
-    setObjectName(QString::fromLatin1(point.objectName));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, point.objectName, &ConfigMachineCalTankLevelSensorPoint::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
-    mKit->retranslateWith(this, &ConfigMachineCalTankLevelSensorPoint::retranslate);
 
     int row = 0;
     if (point.contentIcon != nullptr) {
-        mContentButton =
-            mKit->addLabelButton(row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp, point.contentIcon);
-        mContentButton->setId(ContentHelp);
-        mContentButton->setObjectName(QStringLiteral("m_contentHelpButton"));
-        mContentLabel = new QLabel(this);
-        mContentLabel->setObjectName(QStringLiteral("m_tankContentValue"));
-        mContentLabel->setProperty("hasBorder", true);
-        mContentLabel->setMinimumSize(GuiGeometry::settingButtonSize());
-        mContentLabel->setAlignment(Qt::AlignCenter);
-        mKit->addRowWidget(row, mContentLabel);
+        KestromPushButton* contentButton = mKit->addRow(row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp,
+                                                        {[this] { return texts().contentName; },
+                                                         [this] {
+                                                             const TankPointTexts own = texts();
+                                                             SettingPageKit::showHelp(own.contentName, own.contentHelp);
+                                                         }},
+                                                        point.contentIcon);
+        contentButton->setId(ContentHelp);
+        contentButton->setObjectName(QStringLiteral("m_contentHelpButton"));
+        mContentLabel = CalibrationRows::addReading(mKit, row, "m_tankContentValue");
+        // Whole display units, whatever the quantity's own decimals.
+        mKit->keepValue(mContentLabel, [this] {
+            return SettingPageKit::valueText(tr("%L1 %2", "%1 is the value, %2 is the units"),
+                                             PageValues::itemDisplayValue(mPoint.contentQuantity), 0,
+                                             UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Volume));
+        });
         ++row;
     }
-    mAutoButton = mKit->addLabelButton(row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp, point.autoIcon);
-    mAutoButton->setId(AutoHelp);
-    mAutoButton->setObjectName(QStringLiteral("m_autoHelpButton"));
-    mCalibrateButton = new KestromPushButton(this);
-    mCalibrateButton->setObjectName(QStringLiteral("m_calibrateButton"));
-    mCalibrateButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    mKit->addRowWidget(row, mCalibrateButton);
+    KestromPushButton* autoButton = mKit->addRow(
+        row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp,
+        {[this] { return tr("Automatic Calibration", "setting label"); },
+         [this] { SettingPageKit::showHelp(tr("Automatic Calibration", "definition header"), texts().autoHelp); }},
+        point.autoIcon);
+    autoButton->setId(AutoHelp);
+    autoButton->setObjectName(QStringLiteral("m_autoHelpButton"));
+    mCalibrateButton = CalibrationRows::addButton(mKit, row, "m_calibrateButton");
     connect(mCalibrateButton, &KestromPushButton::takeAction, this,
             &ConfigMachineCalTankLevelSensorPoint::calibrationDone);
 
-    mBar = SensorBarRow::create(this, 1024, "m_sensorBar");
-    mKit->column()->insertStretch(1, 2);
-    mKit->column()->addStretch(5);
-    mKit->column()->addLayout(mBar.layout);
-    mKit->column()->addStretch(10);
+    mBar = SensorBarRow::addToPointPage(mKit);
 }
 
 void ConfigMachineCalTankLevelSensorPoint::retranslate()
 {
-    const TankPointTexts own = texts();
     mBar.low->setText(tr("Low", "graph label"));
     mBar.high->setText(tr("High", "graph label"));
-    SettingPageKit::setLabelText(mAutoButton, tr("Automatic Calibration", "setting label"));
     mCalibrateButton->setText(tr("Calibrate", "button"));
-    if (mContentButton != nullptr)
-        SettingPageKit::setLabelText(mContentButton, own.contentName);
-    timedUpdate();
+    mBar.bar->setValue(datastoreGetUint16(DS_LIVE_TANK_SENSOR));
 }
 
 void ConfigMachineCalTankLevelSensorPoint::timedUpdate()
@@ -105,45 +101,28 @@ void ConfigMachineCalTankLevelSensorPoint::timedUpdate()
 
 void ConfigMachineCalTankLevelSensorPoint::refreshContent()
 {
-    if (mContentLabel == nullptr)
-        return;
-    const QString unit = UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Volume);
-    // Whole display units, whatever the quantity's own decimals.
-    mContentLabel->setText(SettingPageKit::valueText(tr("%L1 %2", "%1 is the value, %2 is the units"),
-                                                     PageValues::itemDisplayValue(mPoint.contentQuantity), 0, unit));
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalTankLevelSensorPoint::calibrationDone()
 {
-    if (takeCalibrationPoint(mPoint.command, mPoint.pointItem, DS_LIVE_TANK_SENSOR))
-        SettingPageKit::showResult(QString(), texts().completion);
-    else
-        SettingPageKit::showResult(
-            QString(), tr("Calibration failed. The sensor value is out of range.", "Calibration Failed definition"));
+    const bool taken = takeCalibrationPoint(mPoint.command, mPoint.pointItem, DS_LIVE_TANK_SENSOR);
+    SettingPageKit::showResult(QString(), taken ? texts().completion
+                                                : tr("Calibration failed. The sensor value is out of range.",
+                                                     "Calibration Failed definition"));
     emit goBack();
 }
 
 void ConfigMachineCalTankLevelSensorPoint::showHelp(int id)
 {
-    const TankPointTexts own = texts();
-    if (id == AutoHelp)
-        SettingPageKit::showHelp(tr("Automatic Calibration", "definition header"), own.autoHelp);
-    else if (id == ContentHelp && mContentButton != nullptr)
-        SettingPageKit::showHelp(own.contentName, own.contentHelp);
-    else
-        SettingPageKit::showHelp(QString(), QString());
-}
-
-void ConfigMachineCalTankLevelSensorPoint::handleButtonBarPressed(int id)
-{
-    mKit->barPressed(id);
+    mKit->rowHelp(id);
 }
 
 ConfigMachineCalTankLevelSensorEmpty::ConfigMachineCalTankLevelSensorEmpty(QWidget* parent)
     : ConfigMachineCalTankLevelSensorPoint(kEmptyPoint, parent)
 {
     kit()->setPlace(Place::EmptyTank);
-    retranslate();
+    kit()->retranslate();
 }
 
 TankPointTexts ConfigMachineCalTankLevelSensorEmpty::texts() const
@@ -160,7 +139,7 @@ ConfigMachineCalTankLevelSensorMin::ConfigMachineCalTankLevelSensorMin(QWidget* 
     : ConfigMachineCalTankLevelSensorPoint(kMinPoint, parent)
 {
     kit()->setPlace(Place::MinimumTankLevel);
-    retranslate();
+    kit()->retranslate();
 }
 
 TankPointTexts ConfigMachineCalTankLevelSensorMin::texts() const
@@ -179,7 +158,7 @@ ConfigMachineCalTankLevelSensorMax::ConfigMachineCalTankLevelSensorMax(QWidget* 
     : ConfigMachineCalTankLevelSensorPoint(kMaxPoint, parent)
 {
     kit()->setPlace(Place::MaximumTankLevel);
-    retranslate();
+    kit()->retranslate();
 }
 
 TankPointTexts ConfigMachineCalTankLevelSensorMax::texts() const

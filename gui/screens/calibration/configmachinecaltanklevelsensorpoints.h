@@ -5,7 +5,7 @@
 // also show the tank content the point stands for. One design, three pages
 // that differ in their point (TankPoint) and texts. A reading the point's
 // limits refuse is reported as a failure, the old point kept.
-#include "widgettimedfocusupdateqt.h"
+#include "calpage.h"
 
 #include "sensorbarrow.h"
 
@@ -15,8 +15,6 @@ class KestromPushButton;
 class QLabel;
 
 namespace ToolsViewWidgets {
-
-class SettingPageKit;
 
 // What distinguishes one point page from the others.
 struct TankPoint {
@@ -36,22 +34,16 @@ struct TankPointTexts {
     QString contentHelp;
 };
 
-class ConfigMachineCalTankLevelSensorPoint : public WidgetTimedFocusUpdateQt {
+class ConfigMachineCalTankLevelSensorPoint : public CalPage {
     Q_OBJECT
 public:
     void timedUpdate() override;
-    SettingPageKit* kit() const { return mKit; }
     QLabel* contentLabel() const { return mContentLabel; }
-
-signals:
-    void goBack();
-    void ShowHomeView(int id);
 
 public slots:
     void retranslate();
     void calibrationDone();
     void showHelp(int id);
-    void handleButtonBarPressed(int id);
 
 protected:
     ConfigMachineCalTankLevelSensorPoint(const TankPoint& point, QWidget* parent);
@@ -60,9 +52,6 @@ protected:
 
 private:
     const TankPoint mPoint;
-    SettingPageKit* mKit;
-    KestromPushButton* mAutoButton;
-    KestromPushButton* mContentButton = nullptr;
     QLabel* mContentLabel = nullptr;
     KestromPushButton* mCalibrateButton;
     SensorBarRow mBar;

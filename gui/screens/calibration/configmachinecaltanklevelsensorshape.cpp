@@ -1,6 +1,7 @@
 #include "configmachinecaltanklevelsensorshape.h"
 
-#include "calibrationresources.h"
+#include "calibrationkit.h"
+#include "calibrationrows.h"
 #include "cpopupmessage.h"
 #include "datastore.h"
 #include "dscatalogue.h"
@@ -21,6 +22,9 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
+#include <algorithm>
+#include <iterator>
+
 namespace ToolsViewWidgets {
 
 namespace {
@@ -40,27 +44,29 @@ QLabel* titleLabel(QWidget* parent, const char* objectName)
 
 }  // namespace
 
-ConfigMachineCalTankLevelSensorShape::ConfigMachineCalTankLevelSensorShape(QWidget* parent)
-    : WidgetTimedFocusUpdateQt(parent)
+ConfigMachineCalTankLevelSensorShape::ConfigMachineCalTankLevelSensorShape(QWidget* parent) : CalPage(parent)
 {
-    calibrationScreensInitResources();
-    setObjectName(QStringLiteral("ConfigMachineCalTankLevelSensorShape"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit = makeCalibrationKit(this, "ConfigMachineCalTankLevelSensorShape",
+                              &ConfigMachineCalTankLevelSensorShape::retranslate);
     mKit->connectButtonBar(this, &ConfigMachineCalTankLevelSensorShape::handleButtonBarPressed);
     mKit->setPlace(Place::TankShape);
-    mKit->retranslateWith(this, &ConfigMachineCalTankLevelSensorShape::retranslate);
 
     mContentButton =
-        mKit->addLabelButton(0, this, &ConfigMachineCalTankLevelSensorShape::showHelp, ":/images/tank_full.svg");
+        mKit->addRow(0, this, &ConfigMachineCalTankLevelSensorShape::showHelp,
+                     {[this] { return tr("Maximum Tank Level", "setting label"); },
+                      [this] {
+                          SettingPageKit::showHelp(tr("Maximum Tank Level", "definition header"),
+                                                   tr("Shows the tank content for the maximum level calibration.",
+                                                      "Maximum Tank Level definition"));
+                      }},
+                     ":/images/tank_full.svg");
     mContentButton->setId(ContentHelp);
     mContentButton->setObjectName(QStringLiteral("m_contentHelpButton"));
-    mContentLabel = new QLabel(this);
-    mContentLabel->setObjectName(QStringLiteral("m_tankContentValue"));
-    mContentLabel->setProperty("hasBorder", true);
-    mContentLabel->setMinimumSize(GuiGeometry::settingButtonSize());
-    mContentLabel->setAlignment(Qt::AlignCenter);
-    mKit->addRowWidget(0, mContentLabel);
+    mContentLabel = CalibrationRows::addReading(mKit, 0, "m_tankContentValue");
+    mKit->keepValue(mContentLabel, [this] {
+        return SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"), UQ_TANK_MAX_CONTENT,
+                                            volumeUnitText(true));
+    });
     mStartPrompt = new KestromPushButton(StartHelp, this);
     mStartPrompt->setObjectName(QStringLiteral("m_startPrompt"));
     mStartPrompt->setProperty("transparent", true);
@@ -92,7 +98,7 @@ ConfigMachineCalTankLevelSensorShape::ConfigMachineCalTankLevelSensorShape(QWidg
     column->addStretch(10);
 
     setCalibrationState(WaitingForMaster);
-    retranslate();
+    mKit->retranslate();
 }
 
 QString ConfigMachineCalTankLevelSensorShape::volumeUnitText(bool shortForm) const
@@ -110,9 +116,7 @@ void ConfigMachineCalTankLevelSensorShape::retranslate()
     mSensorTitle->setText(tr("Tank Level Sensor", "graph top label"));
     mProgressTitle->setText(tr("Calibration Progress", "graph top label"));
     mStartPrompt->setText(tr("Flip Master Switch to\nstart calibration.", "extended setting label"));
-    SettingPageKit::setLabelText(mContentButton, tr("Maximum Tank Level", "setting label"));
     updateBars();
-    updateTankContentValue();
 }
 
 void ConfigMachineCalTankLevelSensorShape::setProgressVisible(bool visible)
@@ -122,36 +126,29 @@ void ConfigMachineCalTankLevelSensorShape::setProgressVisible(bool visible)
 
 void ConfigMachineCalTankLevelSensorShape::setCalibrationState(int state)
 {
+    // What each state shows: the start prompt, the content row, the progress.
+    struct StateView {
+        int state;
+        bool prompt;
+        bool content;
+        bool progress;
+    };
+    static constexpr StateView kViews[] = {
+        {WaitingForMaster, true, true, false},
+        {StartedAgain, false, true, false},
+        {Running, false, false, true},
+        {Complete, false, false, false},
+    };
     mRunning = false;
-    switch (state) {
-    case WaitingForMaster:
-        mStartPrompt->setVisible(true);
-        mContentButton->setVisible(true);
-        mContentLabel->setVisible(true);
-        setProgressVisible(false);
-        break;
-    case StartedAgain:
-        mStartPrompt->setVisible(false);
-        mContentButton->setVisible(true);
-        mContentLabel->setVisible(true);
-        setProgressVisible(false);
-        break;
-    case Running:
-        mStartPrompt->setVisible(false);
-        mContentButton->setVisible(false);
-        mContentLabel->setVisible(false);
-        setProgressVisible(true);
-        mRunning = true;
-        break;
-    case Complete:
-        mStartPrompt->setVisible(false);
-        mContentButton->setVisible(false);
-        mContentLabel->setVisible(false);
-        setProgressVisible(false);
-        break;
-    default:
+    const auto view = std::find_if(std::begin(kViews), std::end(kViews),
+                                   [state](const StateView& candidate) { return candidate.state == state; });
+    if (view == std::end(kViews))
         return;
-    }
+    mStartPrompt->setVisible(view->prompt);
+    mContentButton->setVisible(view->content);
+    mContentLabel->setVisible(view->content);
+    setProgressVisible(view->progress);
+    mRunning = state == Running;
     mState = state;
 }
 
@@ -163,8 +160,7 @@ void ConfigMachineCalTankLevelSensorShape::updateBars()
 
 void ConfigMachineCalTankLevelSensorShape::updateTankContentValue()
 {
-    mContentLabel->setText(SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"),
-                                                        UQ_TANK_MAX_CONTENT, volumeUnitText(true)));
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalTankLevelSensorShape::timedUpdate()
@@ -219,11 +215,6 @@ void ConfigMachineCalTankLevelSensorShape::showHelp(int id)
                "empty with a constant flow rate.",
                "Calibration Process Overview definition"));
         break;
-    case ContentHelp:
-        SettingPageKit::showHelp(
-            tr("Maximum Tank Level", "definition header"),
-            tr("Shows the tank content for the maximum level calibration.", "Maximum Tank Level definition"));
-        break;
     case StartHelp:
         SettingPageKit::showHelp(
             tr("Automatic Calibration", "definition header"),
@@ -245,7 +236,7 @@ void ConfigMachineCalTankLevelSensorShape::showHelp(int id)
                 tr(" Turn Master Switch off.", "Extra text to Complete Calibration definition"));
         break;
     default:
-        SettingPageKit::showHelp(QString(), QString());
+        mKit->rowHelp(id);
         break;
     }
     if (popup != nullptr)

@@ -4,7 +4,7 @@
 // and ends by itself. The page follows it (waiting, running with its progress,
 // complete) and stops it when left before the end. Completion is reported only
 // for a run that reached 100 %; a run the core gave up is reported as failed.
-#include "widgettimedfocusupdateqt.h"
+#include "calpage.h"
 
 #include "sensorbarrow.h"
 
@@ -14,9 +14,7 @@ class QWidget;
 
 namespace ToolsViewWidgets {
 
-class SettingPageKit;
-
-class ConfigMachineCalTankLevelSensorShape : public WidgetTimedFocusUpdateQt {
+class ConfigMachineCalTankLevelSensorShape : public CalPage {
     Q_OBJECT
 public:
     // Page states; 1 is not used.
@@ -26,13 +24,8 @@ public:
 
     explicit ConfigMachineCalTankLevelSensorShape(QWidget* parent = nullptr);
 
-    SettingPageKit* kit() const { return mKit; }
     void timedUpdate() override;
     int calibrationState() const { return mState; }
-
-signals:
-    void goBack();
-    void ShowHomeView(int id);
 
 public slots:
     void retranslate();
@@ -42,7 +35,7 @@ public slots:
     void calibrationDone();
     void updateTankContentValue();
     void showHelp(int id);
-    void handleButtonBarPressed(int id);
+    void handleButtonBarPressed(int id) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,7 +47,6 @@ private:
     void updateBars();
     QString volumeUnitText(bool shortForm) const;
 
-    SettingPageKit* mKit;
     KestromPushButton* mContentButton;
     QLabel* mContentLabel;
     KestromPushButton* mStartPrompt;

@@ -1,5 +1,7 @@
 #include "sensorbarrow.h"
 
+#include "settingpagekit.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -22,6 +24,16 @@ SensorBarRow SensorBarRow::create(QWidget* parent, int maximum, const char* obje
     row.layout->addWidget(row.low, 1);
     row.layout->addWidget(row.bar, 3);
     row.layout->addWidget(row.high, 1);
+    return row;
+}
+
+SensorBarRow SensorBarRow::addToPointPage(SettingPageKit* kit)
+{
+    SensorBarRow row = create(kit->page(), 1024, "m_sensorBar");
+    kit->column()->insertStretch(1, 2);
+    kit->column()->addStretch(5);
+    kit->column()->addLayout(row.layout);
+    kit->column()->addStretch(10);
     return row;
 }
 

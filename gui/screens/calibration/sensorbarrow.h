@@ -9,6 +9,8 @@ class QWidget;
 
 namespace ToolsViewWidgets {
 
+class SettingPageKit;
+
 struct SensorBarRow {
     QLabel* low;
     QProgressBar* bar;
@@ -17,6 +19,9 @@ struct SensorBarRow {
 
     // The bar runs 0..maximum from 0; objectName names the bar.
     static SensorBarRow create(QWidget* parent, int maximum, const char* objectName);
+    // The raw reading's bar of a point calibration page ("m_sensorBar",
+    // 0..1024), under the kit's rows.
+    static SensorBarRow addToPointPage(SettingPageKit* kit);
 };
 
 }  // namespace ToolsViewWidgets
