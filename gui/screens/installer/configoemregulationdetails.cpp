@@ -23,6 +23,9 @@ constexpr double kValveTimeMax = 60.0;
 constexpr double kVoltageMin = 0.0;
 constexpr double kVoltageMax = 12.0;
 
+// The unit quantities of the pressure rows.
+const uint32_t kPressures[] = {UQ_MIN_REG_PRESSURE, UQ_MAX_REG_PRESSURE};
+
 }  // namespace
 
 ConfigOemRegulationDetails::ConfigOemRegulationDetails(QWidget* parent) : QWidget(parent)
@@ -60,22 +63,16 @@ void ConfigOemRegulationDetails::retranslate()
     SettingPageKit::setLabelText(mLabels[MaxPressureRow], tr("Maximum Regulation Pressure", "setting label"));
     mLabels[ValveTimeRow]->setText(tr("Regulation Valve Time", "setting label"));
     SettingPageKit::setLabelText(mLabels[VoltageRow], tr("Minimum Regulation Voltage", "setting label"));
-    refreshMinPressure();
-    refreshMaxPressure();
+    refreshPressure(MinPressureRow);
+    refreshPressure(MaxPressureRow);
     refreshValveTime();
     refreshVoltage();
 }
 
-void ConfigOemRegulationDetails::refreshMinPressure()
+void ConfigOemRegulationDetails::refreshPressure(int row)
 {
-    mValues[MinPressureRow]->setText(SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"),
-                                                                  UQ_MIN_REG_PRESSURE, pressureUnitText()));
-}
-
-void ConfigOemRegulationDetails::refreshMaxPressure()
-{
-    mValues[MaxPressureRow]->setText(SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"),
-                                                                  UQ_MAX_REG_PRESSURE, pressureUnitText()));
+    mValues[row]->setText(SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"),
+                                                       kPressures[row], pressureUnitText()));
 }
 
 void ConfigOemRegulationDetails::refreshValveTime()
@@ -91,41 +88,47 @@ void ConfigOemRegulationDetails::refreshVoltage()
                                      .arg(RegulationRows::tenths(DS_MIN_REG_VOLTAGE), 0, 'f', 1));
 }
 
+void ConfigOemRegulationDetails::editPressure(int row, const QString& title,
+                                              void (ConfigOemRegulationDetails::*commit)(double))
+{
+    KeypadSetting setting = KeypadSetting::forQuantity(kPressures[row], pressureUnitText());
+    setting.title = title.arg(pressureUnitText());
+    mKit->openKeypad(mKeypads[row], setting, this, commit);
+}
+
+void ConfigOemRegulationDetails::commitPressure(int row, uint32_t event, double value)
+{
+    processEvent(event, static_cast<uint32_t>(PageValues::baseFromTyped(kPressures[row], value)));
+    refreshPressure(row);
+}
+
 void ConfigOemRegulationDetails::editMinRegPressure()
 {
-    KeypadSetting setting = KeypadSetting::forQuantity(UQ_MIN_REG_PRESSURE, pressureUnitText());
-    setting.title = tr("Minimum Regulation Pressure (%1)", "keyboard header. %1 is the units.").arg(pressureUnitText());
-    mKit->openKeypad(mKeypads[MinPressureRow], setting, this, &ConfigOemRegulationDetails::commitMinRegPressure);
+    editPressure(MinPressureRow, tr("Minimum Regulation Pressure (%1)", "keyboard header. %1 is the units."),
+                 &ConfigOemRegulationDetails::commitMinRegPressure);
 }
 
 void ConfigOemRegulationDetails::commitMinRegPressure(double value)
 {
-    processEvent(EV_SET_MIN_REG_PRESSURE, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_MIN_REG_PRESSURE, value)));
-    refreshMinPressure();
+    commitPressure(MinPressureRow, EV_SET_MIN_REG_PRESSURE, value);
 }
 
 void ConfigOemRegulationDetails::editMaxRegPressure()
 {
-    KeypadSetting setting = KeypadSetting::forQuantity(UQ_MAX_REG_PRESSURE, pressureUnitText());
-    setting.title = tr("Maximum Regulation Pressure (%1)", "keyboard header. %1 is the units.").arg(pressureUnitText());
-    mKit->openKeypad(mKeypads[MaxPressureRow], setting, this, &ConfigOemRegulationDetails::commitMaxRegPressure);
+    editPressure(MaxPressureRow, tr("Maximum Regulation Pressure (%1)", "keyboard header. %1 is the units."),
+                 &ConfigOemRegulationDetails::commitMaxRegPressure);
 }
 
 void ConfigOemRegulationDetails::commitMaxRegPressure(double value)
 {
-    processEvent(EV_SET_MAX_REG_PRESSURE, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_MAX_REG_PRESSURE, value)));
-    refreshMaxPressure();
+    commitPressure(MaxPressureRow, EV_SET_MAX_REG_PRESSURE, value);
 }
 
 void ConfigOemRegulationDetails::editRegValveTime()
 {
-    KeypadSetting setting;
-    setting.value = RegulationRows::tenths(DS_REG_VALVE_TIME);
-    setting.minimum = kValveTimeMin;
-    setting.maximum = kValveTimeMax;
-    setting.decimals = 1;
-    setting.units = tr("seconds", "seconds");
-    setting.title = tr("Regulation Valve Time (sec)", "keyboard header. sec is the abbr for seconds.");
+    const KeypadSetting setting = RegulationRows::tenthsSetting(
+        DS_REG_VALVE_TIME, kValveTimeMin, kValveTimeMax, tr("seconds", "seconds"),
+        tr("Regulation Valve Time (sec)", "keyboard header. sec is the abbr for seconds."));
     mKit->openKeypad(mKeypads[ValveTimeRow], setting, this, &ConfigOemRegulationDetails::commitRegValveTime);
 }
 
@@ -137,13 +140,9 @@ void ConfigOemRegulationDetails::commitRegValveTime(double value)
 
 void ConfigOemRegulationDetails::editMinRegVoltage()
 {
-    KeypadSetting setting;
-    setting.value = RegulationRows::tenths(DS_MIN_REG_VOLTAGE);
-    setting.minimum = kVoltageMin;
-    setting.maximum = kVoltageMax;
-    setting.decimals = 1;
-    setting.units = tr("volt");
-    setting.title = tr("Minimum Regulation Voltage (V)", "keyboard header. V is the abbr for volts.");
+    const KeypadSetting setting = RegulationRows::tenthsSetting(
+        DS_MIN_REG_VOLTAGE, kVoltageMin, kVoltageMax, tr("volt"),
+        tr("Minimum Regulation Voltage (V)", "keyboard header. V is the abbr for volts."));
     mKit->openKeypad(mKeypads[VoltageRow], setting, this, &ConfigOemRegulationDetails::commitMinRegVoltage);
 }
 
@@ -157,22 +156,20 @@ void ConfigOemRegulationDetails::showHelp(int id)
 {
     switch (id) {
     case MinPressureRow:
-        SettingPageKit::showRangeHelp(
+        RegulationRows::showQuantityHelp(
             tr("Minimum Regulation Pressure", "definition header"),
             tr("The working pressure will not drop lower than this level, even if a lower pressure is required by "
                "the regulation system. Range is %L1 through %L2 %3.",
                "Minimum Regulation Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_MIN_REG_PRESSURE), PageValues::itemDisplayMaximum(UQ_MIN_REG_PRESSURE),
-            PageValues::decimals(UQ_MIN_REG_PRESSURE), pressureUnitText());
+            UQ_MIN_REG_PRESSURE, pressureUnitText());
         break;
     case MaxPressureRow:
-        SettingPageKit::showRangeHelp(
+        RegulationRows::showQuantityHelp(
             tr("Maximum Regulation Pressure", "definition header"),
             tr("The working pressure will not rise higher than this level, even if a higher pressure can be "
                "obtained by the regulation system. Range is %L1 through %L2 %3.",
                "Maximum Regulation Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_MAX_REG_PRESSURE), PageValues::itemDisplayMaximum(UQ_MAX_REG_PRESSURE),
-            PageValues::decimals(UQ_MAX_REG_PRESSURE), pressureUnitText());
+            UQ_MAX_REG_PRESSURE, pressureUnitText());
         break;
     case ValveTimeRow:
         SettingPageKit::showHelp(
@@ -209,8 +206,8 @@ void ConfigOemRegulationDetails::showEvent(QShowEvent* event)
     if (!SettingPageKit::programCaused(event))
         return;
     // Only the pressures depend on the unit system.
-    refreshMinPressure();
-    refreshMaxPressure();
+    refreshPressure(MinPressureRow);
+    refreshPressure(MaxPressureRow);
 }
 
 }  // namespace ToolsViewWidgets

@@ -5,6 +5,8 @@
 // back; next leads on to page 2.
 #include <QWidget>
 
+#include <cstdint>
+
 class KestromPushButton;
 class NumericKeypadWidget;
 
@@ -42,8 +44,9 @@ protected:
 private:
     enum { RowCount = 4 };
     QString pressureUnitText() const;
-    void refreshMinPressure();
-    void refreshMaxPressure();
+    void refreshPressure(int row);
+    void editPressure(int row, const QString& title, void (ConfigOemRegulationDetails::*commit)(double));
+    void commitPressure(int row, uint32_t event, double value);
     void refreshValveTime();
     void refreshVoltage();
 

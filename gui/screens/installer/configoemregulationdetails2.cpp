@@ -96,13 +96,9 @@ void ConfigOemRegulationDetails2::refreshManualSpeed()
 
 void ConfigOemRegulationDetails2::editRegDeadband()
 {
-    KeypadSetting setting;
-    setting.value = RegulationRows::tenths(DS_REG_DEADBAND);
-    setting.minimum = PageValues::itemWholeMinimum(DS_REG_DEADBAND) / 10.0;
-    setting.maximum = PageValues::itemWholeMaximum(DS_REG_DEADBAND) / 10.0;
-    setting.decimals = 1;
-    setting.units = kPercent;
-    setting.title = tr("Regulation Deadband (%)", "keyboard header");
+    const KeypadSetting setting = RegulationRows::tenthsSetting(
+        DS_REG_DEADBAND, RegulationRows::tenthsMinimum(DS_REG_DEADBAND), RegulationRows::tenthsMaximum(DS_REG_DEADBAND),
+        kPercent, tr("Regulation Deadband (%)", "keyboard header"));
     mKit->openKeypad(mKeypads[DeadbandRow], setting, this, &ConfigOemRegulationDetails2::commitRegDeadband);
 }
 
@@ -129,13 +125,10 @@ void ConfigOemRegulationDetails2::commitRegValveCapacity(double value)
 
 void ConfigOemRegulationDetails2::editRegStartDelay()
 {
-    KeypadSetting setting;
-    setting.value = RegulationRows::tenths(DS_REG_START_DELAY);
-    setting.minimum = PageValues::itemWholeMinimum(DS_REG_START_DELAY) / 10.0;
-    setting.maximum = PageValues::itemWholeMaximum(DS_REG_START_DELAY) / 10.0;
-    setting.decimals = 1;
-    setting.units = tr("seconds", "seconds");
-    setting.title = tr("Regulation Start Delay (sec)", "keyboard header");
+    const KeypadSetting setting =
+        RegulationRows::tenthsSetting(DS_REG_START_DELAY, RegulationRows::tenthsMinimum(DS_REG_START_DELAY),
+                                      RegulationRows::tenthsMaximum(DS_REG_START_DELAY), tr("seconds", "seconds"),
+                                      tr("Regulation Start Delay (sec)", "keyboard header"));
     mKit->openKeypad(mKeypads[StartDelayRow], setting, this, &ConfigOemRegulationDetails2::commitRegStartDelay);
 }
 
@@ -147,13 +140,9 @@ void ConfigOemRegulationDetails2::commitRegStartDelay(double value)
 
 void ConfigOemRegulationDetails2::editManRegSpeed()
 {
-    KeypadSetting setting;
-    setting.value = RegulationRows::tenths(DS_MANUAL_REG_SPEED);
-    setting.minimum = kManualSpeedMin;
-    setting.maximum = kManualSpeedMax;
-    setting.decimals = 1;
-    setting.units = kPercent;
-    setting.title = tr("Manual Regulation Speed (%)", "keyboard header");
+    const KeypadSetting setting =
+        RegulationRows::tenthsSetting(DS_MANUAL_REG_SPEED, kManualSpeedMin, kManualSpeedMax, kPercent,
+                                      tr("Manual Regulation Speed (%)", "keyboard header"));
     mKit->openKeypad(mKeypads[ManualSpeedRow], setting, this, &ConfigOemRegulationDetails2::commitManRegSpeed);
 }
 
@@ -172,13 +161,11 @@ void ConfigOemRegulationDetails2::showHelp(int id)
                                     "actual rate is lower than the encoded deadband (percent of the target rate)."));
         break;
     case CapacityRow:
-        SettingPageKit::showRangeHelp(
+        RegulationRows::showQuantityHelp(
             tr("Regulation Valve Capacity", "definition header"),
             tr("Capacity for the regulation valve. Range is %L1 through %L2 %3.",
                "Regulation Valve Capacity definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_REG_VALVE_CAPACITY),
-            PageValues::itemDisplayMaximum(UQ_REG_VALVE_CAPACITY), PageValues::decimals(UQ_REG_VALVE_CAPACITY),
-            flowUnitText(false));
+            UQ_REG_VALVE_CAPACITY, flowUnitText(false));
         break;
     case StartDelayRow:
         SettingPageKit::showHelp(
@@ -186,8 +173,8 @@ void ConfigOemRegulationDetails2::showHelp(int id)
             tr("Delay, in seconds, from when the main valve is switched on until regulation starts. Range is %L1 "
                "through %L2 seconds.",
                "Regulation Start Delay definition. %L1 & %L2 are the range values.")
-                .arg(PageValues::itemWholeMinimum(DS_REG_START_DELAY) / 10.0, 0, 'f', 1)
-                .arg(PageValues::itemWholeMaximum(DS_REG_START_DELAY) / 10.0, 0, 'f', 1));
+                .arg(RegulationRows::tenthsMinimum(DS_REG_START_DELAY), 0, 'f', 1)
+                .arg(RegulationRows::tenthsMaximum(DS_REG_START_DELAY), 0, 'f', 1));
         break;
     case ManualSpeedRow:
         SettingPageKit::showHelp(tr("Manual Regulation Speed", "definition header"),

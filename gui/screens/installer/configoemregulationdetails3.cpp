@@ -104,14 +104,12 @@ void ConfigOemRegulationDetails3::showHelp(int id)
 {
     switch (id) {
     case RestrictorRow:
-        SettingPageKit::showRangeHelp(
+        RegulationRows::showQuantityHelp(
             tr("Restrictor Plate Flow", "definition header"),
             tr("Capacity of the restrictor plate and is to be used when working with return flow (Circulation). "
                "Range is %L1 through %L2 %3.",
                "Restrictor Plate Flow definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_RESTRICTOR_PLATE_FLOW),
-            PageValues::itemDisplayMaximum(UQ_RESTRICTOR_PLATE_FLOW), PageValues::decimals(UQ_RESTRICTOR_PLATE_FLOW),
-            flowUnitText(true));
+            UQ_RESTRICTOR_PLATE_FLOW, flowUnitText(true));
         break;
     case ValvePositionRow:
         SettingPageKit::showHelp(

@@ -34,9 +34,9 @@ public slots:
 
 private:
     enum { RowCount = 3 };
-    void refreshRegValveType();
-    void refreshSectionValveType();
-    void refreshSectionValveBehavior();
+    void refreshValues();
+    void editChoice(int row, void (ConfigOemValveSetup::*commit)(int));
+    void commitChoice(int row, int id);
 
     SettingPageKit* mKit;
     KestromPushButton* mLabels[RowCount];

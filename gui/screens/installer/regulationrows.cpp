@@ -32,6 +32,34 @@ uint32_t wholeFromEntry(double entry)
     return value < 0 ? 0u : static_cast<uint32_t>(value);
 }
 
+double tenthsMinimum(uint32_t item)
+{
+    return PageValues::itemWholeMinimum(item) / 10.0;
+}
+
+double tenthsMaximum(uint32_t item)
+{
+    return PageValues::itemWholeMaximum(item) / 10.0;
+}
+
+KeypadSetting tenthsSetting(uint32_t item, double minimum, double maximum, const QString& units, const QString& title)
+{
+    KeypadSetting setting;
+    setting.value = tenths(item);
+    setting.minimum = minimum;
+    setting.maximum = maximum;
+    setting.decimals = 1;
+    setting.units = units;
+    setting.title = title;
+    return setting;
+}
+
+void showQuantityHelp(const QString& title, const QString& text, uint32_t q, const QString& longUnit)
+{
+    SettingPageKit::showRangeHelp(title, text, PageValues::itemDisplayMinimum(q), PageValues::itemDisplayMaximum(q),
+                                  PageValues::decimals(q), longUnit);
+}
+
 void removeIcon(KestromPushButton* label)
 {
     // The icon size stays (it sets the row height); the label shows its text only.
