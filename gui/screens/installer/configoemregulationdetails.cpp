@@ -35,19 +35,69 @@ ConfigOemRegulationDetails::ConfigOemRegulationDetails(QWidget* parent) : QWidge
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::RegulationDetails1);
-    mKit->retranslateWith(this, &ConfigOemRegulationDetails::retranslate);
-    RegulationRows::build(mKit, this, RowCount, mLabels, mValues, mKeypads, 10);
-    connect(mValues[MinPressureRow], &KestromPushButton::takeAction, this,
-            &ConfigOemRegulationDetails::editMinRegPressure);
-    connect(mValues[MaxPressureRow], &KestromPushButton::takeAction, this,
-            &ConfigOemRegulationDetails::editMaxRegPressure);
-    connect(mValues[ValveTimeRow], &KestromPushButton::takeAction, this, &ConfigOemRegulationDetails::editRegValveTime);
-    connect(mValues[VoltageRow], &KestromPushButton::takeAction, this, &ConfigOemRegulationDetails::editMinRegVoltage);
-    mValues[MinPressureRow]->setObjectName(QStringLiteral("m_btnMinRegPressureValue"));
-    mValues[MaxPressureRow]->setObjectName(QStringLiteral("m_btnMaxRegPressureValue"));
-    mValues[ValveTimeRow]->setObjectName(QStringLiteral("m_btnRegValveTimeValue"));
-    mValues[VoltageRow]->setObjectName(QStringLiteral("m_btnMinRegVoltageValue"));
-    retranslate();
+    const RegulationRows::Row<ConfigOemRegulationDetails> rows[RowCount] = {
+        {{[this] { return tr("Minimum Regulation Pressure", "setting label"); },
+          [this] {
+              RegulationRows::showQuantityHelp(
+                  tr("Minimum Regulation Pressure", "definition header"),
+                  tr("The working pressure will not drop lower than this level, even if a lower pressure is required "
+                     "by "
+                     "the regulation system. Range is %L1 through %L2 %3.",
+                     "Minimum Regulation Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
+                  UQ_MIN_REG_PRESSURE, pressureUnitText());
+          }},
+         "m_btnMinRegPressureValue",
+         &ConfigOemRegulationDetails::editMinRegPressure,
+         [this] { return pressureText(MinPressureRow); }},
+        {{[this] { return tr("Maximum Regulation Pressure", "setting label"); },
+          [this] {
+              RegulationRows::showQuantityHelp(
+                  tr("Maximum Regulation Pressure", "definition header"),
+                  tr("The working pressure will not rise higher than this level, even if a higher pressure can be "
+                     "obtained by the regulation system. Range is %L1 through %L2 %3.",
+                     "Maximum Regulation Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
+                  UQ_MAX_REG_PRESSURE, pressureUnitText());
+          }},
+         "m_btnMaxRegPressureValue",
+         &ConfigOemRegulationDetails::editMaxRegPressure,
+         [this] { return pressureText(MaxPressureRow); }},
+        {{[this] { return tr("Regulation Valve Time", "setting label"); },
+          [this] {
+              SettingPageKit::showHelp(
+                  tr("Regulation Valve Time", "definition header"),
+                  tr("The time, in seconds, for the regulation valve to go from fully closed to fully open (or vice "
+                     "versa). Range is %L1 through %L2 seconds.",
+                     "Regulation Valve Time definition. %L1 & %L2 are the range values.")
+                      .arg(kValveTimeMin, 0, 'f', 1)
+                      .arg(kValveTimeMax, 0, 'f', 1));
+          }},
+         "m_btnRegValveTimeValue",
+         &ConfigOemRegulationDetails::editRegValveTime,
+         [this] {
+             return tr("%L1 sec", "%1 is the value. sec is the abbr for seconds.")
+                 .arg(RegulationRows::tenths(DS_REG_VALVE_TIME), 0, 'f', 1);
+         }},
+        {{[this] { return tr("Minimum Regulation Voltage", "setting label"); },
+          [this] {
+              SettingPageKit::showRangeHelp(
+                  tr("Minimum Regulation Voltage", "definition header"),
+                  tr("The lowest voltage at which the regulation valve will start to move. Minimum voltage must be "
+                     "found "
+                     "when the valve is under pressure, as this affects the force required to move the valve. Range is "
+                     "%L1 through %L2 %3.",
+                     "Minimum Regulation Voltage definition. %L1 & %L2 are the range values. %3 is the units."),
+                  kVoltageMin, kVoltageMax, 1, tr("volt"));
+          }},
+         "m_btnMinRegVoltageValue",
+         &ConfigOemRegulationDetails::editMinRegVoltage,
+         [this] {
+             // A point whatever the locale.
+             return tr("%1 V", "%1 is the value. V is the abbr for volts.")
+                 .arg(RegulationRows::tenths(DS_MIN_REG_VOLTAGE), 0, 'f', 1);
+         }},
+    };
+    RegulationRows::build(mKit, this, rows, mValues, mKeypads, 10);
+    mKit->retranslate();
 }
 
 ConfigOemRegulationDetails::~ConfigOemRegulationDetails() = default;
@@ -57,35 +107,10 @@ QString ConfigOemRegulationDetails::pressureUnitText() const
     return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Pressure);
 }
 
-void ConfigOemRegulationDetails::retranslate()
+QString ConfigOemRegulationDetails::pressureText(int row) const
 {
-    SettingPageKit::setLabelText(mLabels[MinPressureRow], tr("Minimum Regulation Pressure", "setting label"));
-    SettingPageKit::setLabelText(mLabels[MaxPressureRow], tr("Maximum Regulation Pressure", "setting label"));
-    mLabels[ValveTimeRow]->setText(tr("Regulation Valve Time", "setting label"));
-    SettingPageKit::setLabelText(mLabels[VoltageRow], tr("Minimum Regulation Voltage", "setting label"));
-    refreshPressure(MinPressureRow);
-    refreshPressure(MaxPressureRow);
-    refreshValveTime();
-    refreshVoltage();
-}
-
-void ConfigOemRegulationDetails::refreshPressure(int row)
-{
-    mValues[row]->setText(SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"),
-                                                       kPressures[row], pressureUnitText()));
-}
-
-void ConfigOemRegulationDetails::refreshValveTime()
-{
-    mValues[ValveTimeRow]->setText(tr("%L1 sec", "%1 is the value. sec is the abbr for seconds.")
-                                       .arg(RegulationRows::tenths(DS_REG_VALVE_TIME), 0, 'f', 1));
-}
-
-void ConfigOemRegulationDetails::refreshVoltage()
-{
-    // A point whatever the locale.
-    mValues[VoltageRow]->setText(tr("%1 V", "%1 is the value. V is the abbr for volts.")
-                                     .arg(RegulationRows::tenths(DS_MIN_REG_VOLTAGE), 0, 'f', 1));
+    return SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"), kPressures[row],
+                                        pressureUnitText());
 }
 
 void ConfigOemRegulationDetails::editPressure(int row, const QString& title,
@@ -99,7 +124,7 @@ void ConfigOemRegulationDetails::editPressure(int row, const QString& title,
 void ConfigOemRegulationDetails::commitPressure(int row, uint32_t event, double value)
 {
     processEvent(event, static_cast<uint32_t>(PageValues::baseFromTyped(kPressures[row], value)));
-    refreshPressure(row);
+    mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails::editMinRegPressure()
@@ -135,7 +160,7 @@ void ConfigOemRegulationDetails::editRegValveTime()
 void ConfigOemRegulationDetails::commitRegValveTime(double value)
 {
     processEvent(EV_SET_REG_VALVE_TIME, RegulationRows::tenthsFromEntryRounded(value));
-    refreshValveTime();
+    mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails::editMinRegVoltage()
@@ -149,50 +174,12 @@ void ConfigOemRegulationDetails::editMinRegVoltage()
 void ConfigOemRegulationDetails::commitMinRegVoltage(double value)
 {
     processEvent(EV_SET_MIN_REG_VOLTAGE, RegulationRows::tenthsFromEntryRounded(value));
-    refreshVoltage();
+    mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails::showHelp(int id)
 {
-    switch (id) {
-    case MinPressureRow:
-        RegulationRows::showQuantityHelp(
-            tr("Minimum Regulation Pressure", "definition header"),
-            tr("The working pressure will not drop lower than this level, even if a lower pressure is required by "
-               "the regulation system. Range is %L1 through %L2 %3.",
-               "Minimum Regulation Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
-            UQ_MIN_REG_PRESSURE, pressureUnitText());
-        break;
-    case MaxPressureRow:
-        RegulationRows::showQuantityHelp(
-            tr("Maximum Regulation Pressure", "definition header"),
-            tr("The working pressure will not rise higher than this level, even if a higher pressure can be "
-               "obtained by the regulation system. Range is %L1 through %L2 %3.",
-               "Maximum Regulation Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
-            UQ_MAX_REG_PRESSURE, pressureUnitText());
-        break;
-    case ValveTimeRow:
-        SettingPageKit::showHelp(
-            tr("Regulation Valve Time", "definition header"),
-            tr("The time, in seconds, for the regulation valve to go from fully closed to fully open (or vice "
-               "versa). Range is %L1 through %L2 seconds.",
-               "Regulation Valve Time definition. %L1 & %L2 are the range values.")
-                .arg(kValveTimeMin, 0, 'f', 1)
-                .arg(kValveTimeMax, 0, 'f', 1));
-        break;
-    case VoltageRow:
-        SettingPageKit::showRangeHelp(
-            tr("Minimum Regulation Voltage", "definition header"),
-            tr("The lowest voltage at which the regulation valve will start to move. Minimum voltage must be found "
-               "when the valve is under pressure, as this affects the force required to move the valve. Range is "
-               "%L1 through %L2 %3.",
-               "Minimum Regulation Voltage definition. %L1 & %L2 are the range values. %3 is the units."),
-            kVoltageMin, kVoltageMax, 1, tr("volt"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigOemRegulationDetails::handleButtonBarPressed(int id)
@@ -205,9 +192,7 @@ void ConfigOemRegulationDetails::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!SettingPageKit::programCaused(event))
         return;
-    // Only the pressures depend on the unit system.
-    refreshPressure(MinPressureRow);
-    refreshPressure(MaxPressureRow);
+    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

@@ -26,7 +26,6 @@ signals:
     void nextPage();
 
 public slots:
-    void retranslate();
     void editMinRegPressure();
     void commitMinRegPressure(double value);
     void editMaxRegPressure();
@@ -44,15 +43,12 @@ protected:
 private:
     enum { RowCount = 4 };
     QString pressureUnitText() const;
-    void refreshPressure(int row);
+    QString pressureText(int row) const;
     void editPressure(int row, const QString& title, void (ConfigOemRegulationDetails::*commit)(double));
     void commitPressure(int row, uint32_t event, double value);
-    void refreshValveTime();
-    void refreshVoltage();
 
     SettingPageKit* mKit;
     NumericKeypadWidget* mKeypads[RowCount];
-    KestromPushButton* mLabels[RowCount];
     KestromPushButton* mValues[RowCount];
 };
 

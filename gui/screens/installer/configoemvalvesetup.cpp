@@ -33,11 +33,34 @@ ConfigOemValveSetup::ConfigOemValveSetup(QWidget* parent) : QWidget(parent)
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::ValveSetup);
     mKit->retranslateWith(this, &ConfigOemValveSetup::retranslate);
+    const RowDescription rows[RowCount] = {
+        {[this] { return tr("Regulation Valve Type", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("Regulation Valve Type", "definition header"),
+                 tr("Sets the valve type to either \"Throttle\" or \"Bypass\".", "Regulation Valve Type definition"));
+         }},
+        {[this] { return tr("Section Valve Type", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("Section Valve Type", "definition header"),
+                 tr("Sets the valve type to either \"2-way\" or \"3-way\". Available only in Sprayer Mode.",
+                    "Section Valve Type definition"));
+         }},
+        {[this] { return tr("Section Valve Behavior", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(tr("Section Valve Behavior", "definition header"),
+                                      tr("Sets the valve to either \"Independent\" or \"Follow Master\".",
+                                         "Section Valve Behavior definition"));
+         }},
+    };
+    const Edit edits[RowCount] = {&ConfigOemValveSetup::editRegValveType, &ConfigOemValveSetup::editSectionValveType,
+                                  &ConfigOemValveSetup::editSectionValveBehavior};
     static const char* const kNames[] = {"m_btnRegValveTypeValue", "m_btnSectionValveTypeValue",
                                          "m_btnSectionValveBehaviorValue"};
     for (int row = RegValveTypeRow; row <= SectionValveBehaviorRow; ++row) {
-        mLabels[row] = mKit->addLabelButton(row, this, &ConfigOemValveSetup::showHelp);
-        mValues[row] = mKit->addValueButton(row, kNames[row]);
+        mKit->addRow(row, this, &ConfigOemValveSetup::showHelp, rows[row]);
+        mValues[row] = mKit->addRowValue(row, kNames[row], this, edits[row], [this, row] { return choiceText(row); });
         mGrids[row] = mKit->addGrid();
         for (int option = 0; option < 2; ++option) {
             mOptions[row][option] = mKit->addOption(mGrids[row], option);
@@ -45,23 +68,15 @@ ConfigOemValveSetup::ConfigOemValveSetup(QWidget* parent) : QWidget(parent)
         }
         mKit->layOutOptions(mGrids[row]);
     }
-    connect(mValues[RegValveTypeRow], &KestromPushButton::takeAction, this, &ConfigOemValveSetup::editRegValveType);
-    connect(mValues[SectionValveTypeRow], &KestromPushButton::takeAction, this,
-            &ConfigOemValveSetup::editSectionValveType);
-    connect(mValues[SectionValveBehaviorRow], &KestromPushButton::takeAction, this,
-            &ConfigOemValveSetup::editSectionValveBehavior);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigOemValveSetup::~ConfigOemValveSetup() = default;
 
 void ConfigOemValveSetup::retranslate()
 {
-    SettingPageKit::setLabelText(mLabels[RegValveTypeRow], tr("Regulation Valve Type", "setting label"));
-    SettingPageKit::setLabelText(mLabels[SectionValveTypeRow], tr("Section Valve Type", "setting label"));
-    SettingPageKit::setLabelText(mLabels[SectionValveBehaviorRow], tr("Section Valve Behavior", "setting label"));
     const QString options[RowCount][2] = {
         {tr("Throttle", "Regulation Valve Type small button"), tr("Bypass", "Regulation Valve Type small button")},
         {tr("2-way", "Section Valve Type small button"), tr("3-way", "Section Valve Type small button")},
@@ -71,18 +86,16 @@ void ConfigOemValveSetup::retranslate()
     for (int row = RegValveTypeRow; row <= SectionValveBehaviorRow; ++row)
         for (int option = 0; option < 2; ++option)
             mOptions[row][option]->setText(options[row][option]);
-    refreshValues();
 }
 
-void ConfigOemValveSetup::refreshValues()
+QString ConfigOemValveSetup::choiceText(int row) const
 {
     const QString choices[RowCount][2] = {
         {tr("Throttle", "Regulation Valve Type button"), tr("Bypass", "Regulation Valve Type button")},
         {tr("2-way", "Section Valve Type button"), tr("3-way", "Section Valve Type button")},
         {tr("Independent", "Section Valve Behavior button"), tr("Follow Master", "Section Valve Behavior button")},
     };
-    for (int row = RegValveTypeRow; row <= SectionValveBehaviorRow; ++row)
-        mValues[row]->setText(choices[row][storedChoice(row)]);
+    return choices[row][storedChoice(row)];
 }
 
 void ConfigOemValveSetup::editChoice(int row, void (ConfigOemValveSetup::*commit)(int))
@@ -93,7 +106,7 @@ void ConfigOemValveSetup::editChoice(int row, void (ConfigOemValveSetup::*commit
 void ConfigOemValveSetup::commitChoice(int row, int id)
 {
     processEvent(kCommands[row], static_cast<uint32_t>(id));
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void ConfigOemValveSetup::editRegValveType()
@@ -128,27 +141,7 @@ void ConfigOemValveSetup::commitSectionValveBehavior(int id)
 
 void ConfigOemValveSetup::showHelp(int id)
 {
-    switch (id) {
-    case RegValveTypeRow:
-        SettingPageKit::showHelp(
-            tr("Regulation Valve Type", "definition header"),
-            tr("Sets the valve type to either \"Throttle\" or \"Bypass\".", "Regulation Valve Type definition"));
-        break;
-    case SectionValveTypeRow:
-        SettingPageKit::showHelp(
-            tr("Section Valve Type", "definition header"),
-            tr("Sets the valve type to either \"2-way\" or \"3-way\". Available only in Sprayer Mode.",
-               "Section Valve Type definition"));
-        break;
-    case SectionValveBehaviorRow:
-        SettingPageKit::showHelp(
-            tr("Section Valve Behavior", "definition header"),
-            tr("Sets the valve to either \"Independent\" or \"Follow Master\".", "Section Valve Behavior definition"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigOemValveSetup::handleButtonBarPressed(int id)

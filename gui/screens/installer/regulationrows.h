@@ -3,6 +3,7 @@
 // button without icon, a value button with a keypad of its own) and the
 // number conversions of their rows without a unit quantity.
 #include <cstdint>
+#include <functional>
 
 #include <QVBoxLayout>
 
@@ -32,18 +33,27 @@ void showQuantityHelp(const QString& title, const QString& text, uint32_t q, con
 
 void removeIcon(KestromPushButton* label);
 
-// Lays out rows 0..count-1 of a regulation details page: label buttons (help
-// id = row, text only) and value buttons, one keypad per row; the column ends
-// with a stretch of the given factor.
+// A row of a regulation details page: label and help, the value button's
+// name, its edit slot and its text.
 template <class Page>
-void build(SettingPageKit* kit, Page* page, int count, KestromPushButton** labels, KestromPushButton** values,
+struct Row {
+    RowDescription description;
+    const char* valueName;
+    void (Page::*edit)();
+    std::function<QString()> value;
+};
+
+// Lays out the rows in their order (help id = row): label buttons with text
+// only, value buttons, one keypad per row; the column ends with a stretch of
+// the given factor.
+template <class Page, int count>
+void build(SettingPageKit* kit, Page* page, const Row<Page> (&rows)[count], KestromPushButton** values,
            NumericKeypadWidget** keypads, int endStretch)
 {
     for (int row = 0; row < count; ++row) {
         keypads[row] = kit->addKeypad();
-        labels[row] = kit->addLabelButton(row, page, &Page::showHelp);
-        removeIcon(labels[row]);
-        values[row] = kit->addValueButton(row);
+        removeIcon(kit->addRow(row, page, &Page::showHelp, rows[row].description));
+        values[row] = kit->addRowValue(row, rows[row].valueName, page, rows[row].edit, rows[row].value);
     }
     kit->column()->insertStretch(1, 2);
     kit->column()->addStretch(endStretch);
