@@ -120,13 +120,10 @@ ConfigOem::ConfigOem(QWidget* parent)
     QGridLayout* grid = new QGridLayout;
     grid->setSpacing(GuiGeometry::spacing1());
     for (int i = 0; i < 5; ++i) {
-        mPageButtons[i] = new KestromPushButton(kButtonPages[i], menu);
-        mPageButtons[i]->setObjectName(QString::fromLatin1(kButtonNames[i]));
-        connect(mPageButtons[i], &KestromPushButton::takeAction, mMenu->stack(), &QStackedWidget::setCurrentIndex);
+        mPageButtons[i] = mMenu->addButton(kButtonPages[i], kButtonNames[i]);
         grid->addWidget(mPageButtons[i], i / 2, i % 2);
     }
-    mClearTotalsButton = new KestromPushButton(DeleteTotalsPage, menu);
-    mClearTotalsButton->setObjectName(QStringLiteral("m_btnClearTotals"));
+    mClearTotalsButton = SettingPageKit::makeMenuButton(DeleteTotalsPage, menu, "m_btnClearTotals");
     connect(mClearTotalsButton, &KestromPushButton::takeAction, this, &ConfigOem::editClearTotalPassword);
     grid->addWidget(mClearTotalsButton, 2, 1);
     mImportButton = new KestromPushButton(menu);
