@@ -22,6 +22,7 @@
 #include "guigeometry.h"
 #include "pagemenu.h"
 #include "processevent.h"
+#include "rangekeypad.h"
 #include "thumbdrivewatcher.h"
 #include "toolsmisc.h"
 
@@ -187,14 +188,8 @@ void ConfigOem::handleButtonBarPressed(int id)
 
 void ConfigOem::editClearTotalPassword()
 {
-    KeypadSetting setting;
-    setting.value = 0;
-    setting.minimum = 0;
-    setting.maximum = kMaxCode;
-    setting.decimals = 0;
-    setting.units = tr("%");
-    setting.title = tr("Password", "keyboard header");
-    mKit->openKeypad(mKeypad, setting, this, &ConfigOem::commitPassword);
+    mKit->openKeypad(mKeypad, rangeSetting(0, 0, kMaxCode, 0, tr("%"), tr("Password", "keyboard header")), this,
+                     &ConfigOem::commitPassword);
 }
 
 void ConfigOem::commitPassword(double value)

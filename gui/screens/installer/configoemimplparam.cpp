@@ -8,6 +8,7 @@
 #include "machineresources.h"
 #include "processcalc.h"
 #include "processevent.h"
+#include "rangekeypad.h"
 #include "settingpagekit.h"
 
 #include <QShowEvent>
@@ -125,12 +126,9 @@ void ConfigOemImplParam::showNextForSections()
 
 void ConfigOemImplParam::editNoOfSectionsValue()
 {
-    KeypadSetting setting;
-    setting.value = datastoreGetUint16(DS_NUMBER_OF_SECTIONS);
-    setting.minimum = 1;
-    setting.maximum = datastoreGetUint16(DS_MAX_SECTIONS);
-    setting.decimals = 0;
-    setting.title = tr("Number of Sections", "keyboard header");
+    const KeypadSetting setting =
+        rangeSetting(datastoreGetUint16(DS_NUMBER_OF_SECTIONS), 1, datastoreGetUint16(DS_MAX_SECTIONS), 0, QString(),
+                     tr("Number of Sections", "keyboard header"));
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "min = %d, max = %d, number of sections = %d", 1,
                static_cast<int>(setting.maximum), static_cast<int>(setting.value));
     mKit->openKeypad(mSectionsKeypad, setting, this, &ConfigOemImplParam::commitNoOfSectionsValue);
@@ -159,13 +157,9 @@ void ConfigOemImplParam::commitCirculationMode(int id)
 
 void ConfigOemImplParam::editDisplayRateDeadbandValue()
 {
-    KeypadSetting setting;
-    setting.value = datastoreGetUint16(DS_DISPLAY_RATE_SMOOTHING);
-    setting.minimum = kSmoothingMin;
-    setting.maximum = kSmoothingMax;
-    setting.decimals = 0;
-    setting.units = QStringLiteral("%");
-    setting.title = tr("Display Rate Smoothing (%)", "keyboard header");
+    const KeypadSetting setting =
+        rangeSetting(datastoreGetUint16(DS_DISPLAY_RATE_SMOOTHING), kSmoothingMin, kSmoothingMax, 0,
+                     QStringLiteral("%"), tr("Display Rate Smoothing (%)", "keyboard header"));
     mKit->openKeypad(mSmoothingKeypad, setting, this, &ConfigOemImplParam::commitDisplayRateDeadbandValue);
 }
 

@@ -5,6 +5,7 @@
 #include "eventids.h"
 #include "pagevalues.h"
 #include "processevent.h"
+#include "rangekeypad.h"
 #include "regulationrows.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -90,13 +91,10 @@ void ConfigOemRegulationDetails3::commitRestrictorPlateFlow(double value)
 
 void ConfigOemRegulationDetails3::editDefaultValvePos()
 {
-    KeypadSetting setting;
-    setting.value = datastoreGetUint16(DS_DEFAULT_VALVE_POSITION);
-    setting.minimum = PageValues::itemWholeMinimum(DS_DEFAULT_VALVE_POSITION);
-    setting.maximum = PageValues::itemWholeMaximum(DS_DEFAULT_VALVE_POSITION);
-    setting.decimals = 0;
-    setting.units = QStringLiteral("%");
-    setting.title = tr("Default Valve Position (%)", "keyboard heading");
+    const KeypadSetting setting = rangeSetting(
+        datastoreGetUint16(DS_DEFAULT_VALVE_POSITION), PageValues::itemWholeMinimum(DS_DEFAULT_VALVE_POSITION),
+        PageValues::itemWholeMaximum(DS_DEFAULT_VALVE_POSITION), 0, QStringLiteral("%"),
+        tr("Default Valve Position (%)", "keyboard heading"));
     mKit->openKeypad(mKeypads[ValvePositionRow], setting, this,
                      &ConfigOemRegulationDetails3::commitDefaultValvePosition);
 }

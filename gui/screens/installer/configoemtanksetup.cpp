@@ -6,6 +6,7 @@
 #include "guigeometry.h"
 #include "pagevalues.h"
 #include "processevent.h"
+#include "rangekeypad.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -126,14 +127,11 @@ QString ConfigOemTankSetup::valueText(int row) const
 void ConfigOemTankSetup::editContent(int row, const QString& title, void (ConfigOemTankSetup::*commit)(double))
 {
     const uint32_t q = quantityOf(row);
-    KeypadSetting setting;
-    setting.value = displayValue(q, datastoreGetUint16(kItems[row]));
-    setting.minimum = displayMinimum(row);
-    setting.maximum = displayMaximum(row);
-    setting.decimals = static_cast<int>(unitGetDecimals(q));
-    setting.units = volumeUnitText(false);
-    setting.title = title;
-    mKit->openKeypad(mKeypads[row], setting, this, commit);
+    mKit->openKeypad(mKeypads[row],
+                     rangeSetting(displayValue(q, datastoreGetUint16(kItems[row])), displayMinimum(row),
+                                  displayMaximum(row), static_cast<int>(unitGetDecimals(q)), volumeUnitText(false),
+                                  title),
+                     this, commit);
 }
 
 void ConfigOemTankSetup::commitContent(int row, double value)

@@ -3,6 +3,7 @@
 #include "datastore.h"
 #include "kestrompushbutton.h"
 #include "pagevalues.h"
+#include "rangekeypad.h"
 
 #include <QIcon>
 
@@ -44,14 +45,7 @@ double tenthsMaximum(uint32_t item)
 
 KeypadSetting tenthsSetting(uint32_t item, double minimum, double maximum, const QString& units, const QString& title)
 {
-    KeypadSetting setting;
-    setting.value = tenths(item);
-    setting.minimum = minimum;
-    setting.maximum = maximum;
-    setting.decimals = 1;
-    setting.units = units;
-    setting.title = title;
-    return setting;
+    return rangeSetting(tenths(item), minimum, maximum, 1, units, title);
 }
 
 void showQuantityHelp(const QString& title, const QString& text, uint32_t q, const QString& longUnit)
