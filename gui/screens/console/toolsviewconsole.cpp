@@ -37,29 +37,12 @@ ToolsViewConsole::ToolsViewConsole(QWidget* parent) : QWidget(parent)
     const int soundIndex = mMenu->addPage(mSound);
     mMenu->addChain(mDisplay, mDisplay2);
 
-    auto makeButton = [this](int index, const char* name) {
-        auto* button = new KestromPushButton(index, mMenu->topPage());
-        button->setObjectName(QString::fromLatin1(name));
-        button->setMinimumSize(GuiGeometry::menuButtonSize());
+    mDisplayButton = mMenu->addButton(mDisplayIndex, "m_btnDisplay");
+    mCultureButton = mMenu->addButton(cultureIndex, "m_btnCultural");
+    mSoundButton = mMenu->addButton(soundIndex, "m_btnSound");
+    mAboutButton = mMenu->addButton(aboutIndex, "m_btnAbout");
+    for (KestromPushButton* button : {mDisplayButton, mCultureButton, mSoundButton, mAboutButton})
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        return button;
-    };
-    mDisplayButton = makeButton(mDisplayIndex, "m_btnDisplay");
-    mCultureButton = makeButton(cultureIndex, "m_btnCultural");
-    mSoundButton = makeButton(soundIndex, "m_btnSound");
-    mAboutButton = makeButton(aboutIndex, "m_btnAbout");
-    const bool displayConnected =
-        bool(connect(mDisplayButton, &KestromPushButton::takeAction, mMenu->stack(), &QStackedWidget::setCurrentIndex));
-    if (displayConnected)
-        CDEBUG_LOG(CDebugLevel::INF, "cDefault", "connecting m_btnDisplay to setCurrentIndex");
-    else
-        CDEBUG_LOG(CDebugLevel::FAT, "cDefault", "reason( okay ) - failed to connect m_btnDisplay to setCurrentIndex");
-    bool othersConnected = true;
-    for (KestromPushButton* button : {mCultureButton, mSoundButton, mAboutButton})
-        othersConnected &=
-            bool(connect(button, &KestromPushButton::takeAction, mMenu->stack(), &QStackedWidget::setCurrentIndex));
-    if (othersConnected)
-        CDEBUG_LOG(CDebugLevel::INF, "cDefault", "connecting takeAction to setCurrentIndex");
 
     QGridLayout* grid = mKit->rowGrid();
     grid->addWidget(mDisplayButton, 0, 0, Qt::AlignLeft);

@@ -57,8 +57,14 @@ ToolsViewConsoleCulture::ToolsViewConsoleCulture(QWidget* parent) : WidgetTimedF
     mKit->retranslateWith(this, &ToolsViewConsoleCulture::retranslate);
 
     LanguageManager& languages = LanguageManager::instance();
-    mLanguageLabel = mKit->addLabelButton(LanguageRow, this, &ToolsViewConsoleCulture::showHelp);
-    mLanguageLabel->setIcon(QIcon());
+    KestromPushButton* languageLabel =
+        mKit->addRow(LanguageRow, this, &ToolsViewConsoleCulture::showHelp,
+                     {[this] { return tr("Language", "setting label"); },
+                      [this] {
+                          SettingPageKit::showHelp(tr("Language", "definition header"),
+                                                   tr("Defines the system language.", "Language definition"));
+                      }});
+    languageLabel->setIcon(QIcon());
     mLanguageValue = mKit->addValueButton(LanguageRow, "m_btnLanguage");
     connect(mLanguageValue, &KestromPushButton::takeAction, this, &ToolsViewConsoleCulture::editLanguage);
     mLanguageGrid = mKit->addGrid();
@@ -71,10 +77,16 @@ ToolsViewConsoleCulture::ToolsViewConsoleCulture(QWidget* parent) : WidgetTimedF
     }
     mKit->layOutOptions(mLanguageGrid);
 
-    mUnitLabel = mKit->addLabelButton(UnitRow, this, &ToolsViewConsoleCulture::showHelp, kUnitIcon);
-    mUnitValue = mKit->addValueButton(UnitRow, "m_btnUnits");
-    connect(mUnitValue, &KestromPushButton::takeAction, this, &ToolsViewConsoleCulture::editUnit);
-    updateUnit();
+    mKit->addRow(UnitRow, this, &ToolsViewConsoleCulture::showHelp,
+                 {[this] { return tr("Units", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Units", "definition header"),
+                          tr("Defines the system units (US, Imperial or Metric).", "Units definition"));
+                  }},
+                 kUnitIcon);
+    mKit->addRowValue(UnitRow, "m_btnUnits", this, &ToolsViewConsoleCulture::editUnit,
+                      [this] { return unitText(currentUnitSelection(), false); });
     mUnitGrid = mKit->addGrid();
     mUnitGrid->setObjectName(QStringLiteral("m_unitGrid"));
     // Turf units only on the hardware variant that offers them.
@@ -85,7 +97,17 @@ ToolsViewConsoleCulture::ToolsViewConsoleCulture(QWidget* parent) : WidgetTimedF
     }
     mKit->layOutOptions(mUnitGrid);
 
-    mDateLabel = mKit->addLabelButton(DateRow, this, &ToolsViewConsoleCulture::showHelp, kDateIcon);
+    mKit->addRow(DateRow, this, &ToolsViewConsoleCulture::showHelp,
+                 {[this] { return tr("Date", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("Date", "definition header"),
+                                               tr("Defines the current date.\nThe date format is\n%1",
+                                                  "Date definition. %1 is the date format generated based on the "
+                                                  "selected language. Example English - US would be "
+                                                  "[month]/[day]/[year].")
+                                                   .arg(mDateFormatText));
+                  }},
+                 kDateIcon);
     auto* dateFields = new QWidget(this);
     mDateRow = new QHBoxLayout(dateFields);
     mDateRow->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +123,15 @@ ToolsViewConsoleCulture::ToolsViewConsoleCulture(QWidget* parent) : WidgetTimedF
     connect(mYear, &KestromPushButton::takeAction, this, &ToolsViewConsoleCulture::editYear);
     updateDate();
 
-    mTimeLabel = mKit->addLabelButton(TimeRow, this, &ToolsViewConsoleCulture::showHelp, kTimeIcon);
+    mKit->addRow(TimeRow, this, &ToolsViewConsoleCulture::showHelp,
+                 {[this] { return tr("Time", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Time", "definition header"),
+                          tr("Defines the current time.\nThe time format is\n[24 hour]:[minutes]:[seconds].",
+                             "Time definition"));
+                  }},
+                 kTimeIcon);
     auto* timeFields = new QWidget(this);
     auto* timeRow = new QHBoxLayout(timeFields);
     timeRow->setContentsMargins(0, 0, 0, 0);
@@ -123,7 +153,7 @@ ToolsViewConsoleCulture::ToolsViewConsoleCulture(QWidget* parent) : WidgetTimedF
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
     updateLanguage();
-    retranslate();
+    mKit->retranslate();
 }
 
 KestromPushButton* ToolsViewConsoleCulture::addClockButton(const char* objectName)
@@ -145,10 +175,6 @@ QLabel* ToolsViewConsoleCulture::addSeparator(const QString& text)
 
 void ToolsViewConsoleCulture::retranslate()
 {
-    mLanguageLabel->setText(tr("Language", "setting label"));
-    mUnitLabel->setText(tr("Units", "setting label"));
-    mDateLabel->setText(tr("Date", "setting label"));
-    mTimeLabel->setText(tr("Time", "setting label"));
     mDayWord = tr("day", "this will be a part of the help text for date");
     mMonthWord = tr("month", "this will be a part of the help text for date");
     mYearWord = tr("year", "this will be a part of the help text for date");
@@ -158,7 +184,6 @@ void ToolsViewConsoleCulture::retranslate()
     // The date-format text always carries the words of the language in force.
     updateDateOrder();
     updateLanguage();
-    updateUnit();
 }
 
 void ToolsViewConsoleCulture::updateLanguage()
@@ -267,11 +292,6 @@ QString ToolsViewConsoleCulture::unitText(int selection, bool small) const
     }
 }
 
-void ToolsViewConsoleCulture::updateUnit()
-{
-    mUnitValue->setText(unitText(currentUnitSelection(), false));
-}
-
 void ToolsViewConsoleCulture::editLanguage()
 {
     mKit->openGrid(mLanguageGrid, LanguageManager::instance().currentLanguage(), this,
@@ -319,7 +339,7 @@ void ToolsViewConsoleCulture::commitUnit(int selection)
     default:
         break;
     }
-    updateUnit();
+    mKit->refreshValues();
 }
 
 void ToolsViewConsoleCulture::openClockKeypad(double value, double minimum, double maximum, const QString& units,
@@ -416,31 +436,8 @@ void ToolsViewConsoleCulture::resetSeconds()
 
 void ToolsViewConsoleCulture::showHelp(int which)
 {
-    switch (which) {
-    case LanguageRow:
-        SettingPageKit::showHelp(tr("Language", "definition header"),
-                                 tr("Defines the system language.", "Language definition"));
-        break;
-    case UnitRow:
-        SettingPageKit::showHelp(tr("Units", "definition header"),
-                                 tr("Defines the system units (US, Imperial or Metric).", "Units definition"));
-        break;
-    case DateRow:
-        SettingPageKit::showHelp(
-            tr("Date", "definition header"),
-            tr("Defines the current date.\nThe date format is\n%1",
-               "Date definition. %1 is the date format generated based on the selected language. Example English - "
-               "US would be [month]/[day]/[year].")
-                .arg(mDateFormatText));
-        break;
-    case TimeRow:
-        SettingPageKit::showHelp(
-            tr("Time", "definition header"),
-            tr("Defines the current time.\nThe time format is\n[24 hour]:[minutes]:[seconds].", "Time definition"));
-        break;
-    default:
-        break;
-    }
+    if (which >= LanguageRow && which <= TimeRow)
+        mKit->rowHelp(which);
 }
 
 void ToolsViewConsoleCulture::handleButtonBarPressed(int id)

@@ -61,7 +61,6 @@ private:
     void updateDateOrder();
     void updateDate();
     void updateTime();
-    void updateUnit();
     static int currentUnitSelection();
     QString unitText(int selection, bool small) const;
     KestromPushButton* addClockButton(const char* objectName);
@@ -70,12 +69,7 @@ private:
                          void (ToolsViewConsoleCulture::*commit)(double));
 
     SettingPageKit* mKit;
-    KestromPushButton* mLanguageLabel;
     KestromPushButton* mLanguageValue;
-    KestromPushButton* mUnitLabel;
-    KestromPushButton* mUnitValue;
-    KestromPushButton* mDateLabel;
-    KestromPushButton* mTimeLabel;
     KestromPushButton* mDay;
     KestromPushButton* mMonth;
     KestromPushButton* mYear;

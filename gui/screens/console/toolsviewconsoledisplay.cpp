@@ -8,9 +8,11 @@
 #include "cwaitmessage.h"
 #include "datastore.h"
 #include "dscatalogue.h"
+#include "enablechoice.h"
 #include "guigeometry.h"
 #include "settingpagekit.h"
 
+#include <QSize>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -42,42 +44,62 @@ ToolsViewConsoleDisplay::ToolsViewConsoleDisplay(QWidget* parent) : QWidget(pare
     mKit->setPlace(Place::ConsoleDisplay1);
     mKit->retranslateWith(this, &ToolsViewConsoleDisplay::retranslate);
 
-    mNightLabel = mKit->addLabelButton(NightRow, this, &ToolsViewConsoleDisplay::showHelp, kNightIcon);
+    mKit->addRow(NightRow, this, &ToolsViewConsoleDisplay::showHelp,
+                 {[this] { return tr("Night Mode", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Night Mode", "definition header"),
+                          tr("Enable Night Mode to lower brightness levels in all color schemes. Disable "
+                             "Night Mode to return to previous brightness settings.",
+                             "Night Mode definition"));
+                  }},
+                 kNightIcon);
     mNightValue = mKit->addValueButton(NightRow, "m_btnNightMode");
     connect(mNightValue, &KestromPushButton::takeAction, this, &ToolsViewConsoleDisplay::editNightMode);
 
-    mSchemeLabel = mKit->addLabelButton(SchemeRow, this, &ToolsViewConsoleDisplay::showHelp, kSchemeIcon);
-    mSchemeValue = mKit->addValueButton(SchemeRow, "m_btnColorScheme");
-    connect(mSchemeValue, &KestromPushButton::takeAction, this, &ToolsViewConsoleDisplay::editColorScheme);
+    mKit->addRow(SchemeRow, this, &ToolsViewConsoleDisplay::showHelp,
+                 {[this] { return tr("User Interface Color Scheme", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("User Interface Color Scheme", "definition header"),
+                                               tr("Choose the color scheme that is easiest to read.",
+                                                  "User Interface Color Scheme definition"));
+                  }},
+                 kSchemeIcon);
+    mKit->addRowValue(SchemeRow, "m_btnColorScheme", this, &ToolsViewConsoleDisplay::editColorScheme,
+                      [this] { return schemeLabel(getStyle(), false); });
     mSchemeGrid = mKit->addGrid();
     mSchemeGrid->setObjectName(QStringLiteral("m_colorSchemeGrid"));
     for (int index = 0; index < kSchemeChoices; ++index)
         mSchemeChoices[index] = mKit->addOption(mSchemeGrid, index);
     mKit->layOutOptions(mSchemeGrid);
-    connect(mSchemeGrid, &ButtonGridWidget::commitSelection, this, &ToolsViewConsoleDisplay::commitColorScheme);
 
-    mBrightnessLabel = mKit->addLabelButton(BrightnessRow, this, &ToolsViewConsoleDisplay::showHelp, kBrightnessIcon);
-    mBrightnessValue = mKit->addValueButton(BrightnessRow, "m_btnBrightness");
-    connect(mBrightnessValue, &KestromPushButton::takeAction, this, &ToolsViewConsoleDisplay::editBrightness);
+    mKit->addRow(BrightnessRow, this, &ToolsViewConsoleDisplay::showHelp,
+                 {[this] { return tr("LCD Brightness", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("LCD Brightness", "definition header"),
+                                               tr("The brightness of the console display."));
+                  }},
+                 kBrightnessIcon);
+    mKit->addRowValue(BrightnessRow, "m_btnBrightness", this, &ToolsViewConsoleDisplay::editBrightness,
+                      [this] { return SettingPageKit::percentText(tr("%L1%", "%L1 is the value"), getBrightness()); });
     mKeypad = mKit->addKeypad();
-    connect(mKeypad, &NumericKeypadWidget::commitValue, this, &ToolsViewConsoleDisplay::commitBrightness);
 
-    mCalibrationLabel =
-        mKit->addLabelButton(CalibrationRow, this, &ToolsViewConsoleDisplay::showHelp, kCalibrationIcon);
-    mCalibrationValue = mKit->addValueButton(CalibrationRow, "m_btnCalibration");
-    connect(mCalibrationValue, &KestromPushButton::takeAction, this,
-            &ToolsViewConsoleDisplay::startCalibrationButtonPressed);
+    mKit->addRow(CalibrationRow, this, &ToolsViewConsoleDisplay::showHelp,
+                 {[this] { return tr("Touch Screen Calibration", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("Touch Screen Calibration", "definition header"),
+                                               tr("This allows the touch screen to be properly calibrated.",
+                                                  "Touch Screen Calibration definition"));
+                  }},
+                 kCalibrationIcon);
+    mKit->addRowValue(CalibrationRow, "m_btnCalibration", this, &ToolsViewConsoleDisplay::startCalibrationButtonPressed,
+                      [this] { return tr("Start", "button"); });
 
-    mNightGrid = mKit->addGrid();
-    mNightGrid->setObjectName(QStringLiteral("m_nightModeGrid"));
-    mNightOff = mKit->addOption(mNightGrid, 0);
-    mNightOn = mKit->addOption(mNightGrid, 1);
-    mKit->layOutOptions(mNightGrid);
-    connect(mNightGrid, &ButtonGridWidget::commitSelection, this, &ToolsViewConsoleDisplay::commitNightMode);
+    mNightGrid = EnableChoice::addGrid(mKit, "m_nightModeGrid", mNightOff, mNightOn, QSize());
 
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
-    retranslate();
+    mKit->retranslate();
 }
 
 ToolsViewConsoleDisplay::~ToolsViewConsoleDisplay()
@@ -140,28 +162,11 @@ QString ToolsViewConsoleDisplay::schemeLabel(int index, bool small) const
 
 void ToolsViewConsoleDisplay::retranslate()
 {
-    SettingPageKit::setLabelText(mNightLabel, tr("Night Mode", "setting label"));
-    SettingPageKit::setLabelText(mSchemeLabel, tr("User Interface Color Scheme", "setting label"));
-    SettingPageKit::setLabelText(mBrightnessLabel, tr("LCD Brightness", "setting label"));
-    SettingPageKit::setLabelText(mCalibrationLabel, tr("Touch Screen Calibration", "setting label"));
-    mCalibrationValue->setText(tr("Start", "button"));
     for (int index = 0; index < kSchemeChoices; ++index)
         mSchemeChoices[index]->setText(schemeLabel(index, true));
     mNightOff->setText(tr("Disable", "small button"));
     mNightOn->setText(tr("Enable", "small button"));
     updateNightModeSelection();
-    updateBrightnessValue();
-    updateColorSchemeSelection();
-}
-
-void ToolsViewConsoleDisplay::updateColorSchemeSelection()
-{
-    mSchemeValue->setText(schemeLabel(getStyle(), false));
-}
-
-void ToolsViewConsoleDisplay::updateBrightnessValue()
-{
-    mBrightnessValue->setText(SettingPageKit::percentText(tr("%L1%", "%L1 is the value"), getBrightness()));
 }
 
 void ToolsViewConsoleDisplay::updateNightModeSelection()
@@ -184,7 +189,7 @@ void ToolsViewConsoleDisplay::commitColorScheme(int index)
     // A sheet that does not open leaves the current one.
     ColourSchemes::apply(ColourSchemes::sheetPath(index));
     setStyle(index);
-    updateColorSchemeSelection();
+    mKit->refreshValues();
 }
 
 void ToolsViewConsoleDisplay::editBrightness()
@@ -202,13 +207,12 @@ void ToolsViewConsoleDisplay::editBrightness()
 void ToolsViewConsoleDisplay::commitBrightness(double value)
 {
     setBrightness(static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFF));
-    updateBrightnessValue();
+    mKit->refreshValues();
 }
 
 void ToolsViewConsoleDisplay::editNightMode()
 {
-    mKit->openGrid(mNightGrid, datastoreGetBool(DS_NIGHT_MODE) ? 1 : 0, this,
-                   &ToolsViewConsoleDisplay::commitNightMode);
+    mKit->openGrid(mNightGrid, EnableChoice::stored(DS_NIGHT_MODE), this, &ToolsViewConsoleDisplay::commitNightMode);
 }
 
 void ToolsViewConsoleDisplay::commitNightMode(int selection)
@@ -262,30 +266,8 @@ void ToolsViewConsoleDisplay::handleOkayQueryResponse(CPopupQuery*, int answer)
 void ToolsViewConsoleDisplay::showHelp(int which)
 {
     CDEBUG_LOG(CDebugLevel::INF, "cDefault", "which = %d", which);
-    switch (which) {
-    case NightRow:
-        SettingPageKit::showHelp(tr("Night Mode", "definition header"),
-                                 tr("Enable Night Mode to lower brightness levels in all color schemes. Disable "
-                                    "Night Mode to return to previous brightness settings.",
-                                    "Night Mode definition"));
-        break;
-    case SchemeRow:
-        SettingPageKit::showHelp(
-            tr("User Interface Color Scheme", "definition header"),
-            tr("Choose the color scheme that is easiest to read.", "User Interface Color Scheme definition"));
-        break;
-    case BrightnessRow:
-        SettingPageKit::showHelp(tr("LCD Brightness", "definition header"),
-                                 tr("The brightness of the console display."));
-        break;
-    case CalibrationRow:
-        SettingPageKit::showHelp(
-            tr("Touch Screen Calibration", "definition header"),
-            tr("This allows the touch screen to be properly calibrated.", "Touch Screen Calibration definition"));
-        break;
-    default:
-        break;
-    }
+    if (which >= NightRow && which <= CalibrationRow)
+        mKit->rowHelp(which);
 }
 
 void ToolsViewConsoleDisplay::handleButtonBarPressed(int id)

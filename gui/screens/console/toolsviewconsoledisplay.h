@@ -49,21 +49,12 @@ public slots:
 
 private:
     void retranslate();
-    void updateColorSchemeSelection();
-    void updateBrightnessValue();
     void updateNightModeSelection();
     QString schemeLabel(int index, bool small) const;
 
     bool mNight = false;
     SettingPageKit* mKit;
-    KestromPushButton* mNightLabel;
     KestromPushButton* mNightValue;
-    KestromPushButton* mSchemeLabel;
-    KestromPushButton* mSchemeValue;
-    KestromPushButton* mBrightnessLabel;
-    KestromPushButton* mBrightnessValue;
-    KestromPushButton* mCalibrationLabel;
-    KestromPushButton* mCalibrationValue;
     ButtonGridWidget* mSchemeGrid;
     ButtonGridWidget* mNightGrid;
     KestromPushButton* mSchemeChoices[6] = {};

@@ -30,15 +30,12 @@ public slots:
 
 private:
     void retranslate();
-    void updateScreenShotSelection();
+    QString screenShotText() const;
 
     SettingPageKit* mKit;
-    KestromPushButton* mLabel;
-    KestromPushButton* mValue;
     ButtonGridWidget* mGrid;
     KestromPushButton* mDisable;
     KestromPushButton* mEnable;
-    bool mScreenShotEnabled = false;
 };
 
 }  // namespace ToolsViewWidgets

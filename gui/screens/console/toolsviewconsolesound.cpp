@@ -2,6 +2,7 @@
 
 #include "datastore.h"
 #include "dscatalogue.h"
+#include "enablechoice.h"
 #include "guigeometry.h"
 #include "settingpagekit.h"
 
@@ -18,58 +19,47 @@ ToolsViewConsoleSound::ToolsViewConsoleSound(QWidget* parent) : QWidget(parent)
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::ConsoleSound);
     mKit->retranslateWith(this, &ToolsViewConsoleSound::retranslate);
-    mLabel = mKit->addLabelButton(0, this, &ToolsViewConsoleSound::showHelp);
-    mLabel->setIcon(QIcon());
-    mValue = mKit->addValueButton(0, "m_btnKeyBeep");
-    updateKeyBeep();
-    mGrid = mKit->addGrid();
-    mGrid->setObjectName(QStringLiteral("m_keyBeepGrid"));
-    mDisable = mKit->addOption(mGrid, 0);
-    mEnable = mKit->addOption(mGrid, 1);
-    mDisable->setMinimumSize(GuiGeometry::iconSize90());
-    mEnable->setMinimumSize(GuiGeometry::iconSize90());
-    mKit->layOutOptions(mGrid);
-    connect(mGrid, &ButtonGridWidget::commitSelection, this, &ToolsViewConsoleSound::commitKeyBeep);
-    connect(mValue, &KestromPushButton::takeAction, this, &ToolsViewConsoleSound::editKeyBeep);
+    KestromPushButton* label =
+        mKit->addRow(0, this, &ToolsViewConsoleSound::showHelp,
+                     {[this] { return tr("Key Beep", "setting label"); },
+                      [this] {
+                          SettingPageKit::showHelp(
+                              tr("Key Beep", "definition header"),
+                              tr("Enable or disable sound for each screen option selection. Alarm beeps are not "
+                                 "affected by this setting.",
+                                 "Key Beep definition"));
+                      }});
+    label->setIcon(QIcon());
+    mKit->addRowValue(0, "m_btnKeyBeep", this, &ToolsViewConsoleSound::editKeyBeep, [this] {
+        return datastoreGetBool(DS_KEY_BEEP) ? tr("Enabled", "button") : tr("Disabled", "button");
+    });
+    mGrid = EnableChoice::addGrid(mKit, "m_keyBeepGrid", mDisable, mEnable, GuiGeometry::iconSize90());
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
-    retranslate();
+    mKit->retranslate();
 }
 
 void ToolsViewConsoleSound::retranslate()
 {
-    mLabel->setText(tr("Key Beep", "setting label"));
     mDisable->setText(tr("Disable", "small button"));
     mEnable->setText(tr("Enable", "small button"));
-    updateKeyBeep();
-}
-
-void ToolsViewConsoleSound::updateKeyBeep()
-{
-    mValue->setText(datastoreGetBool(DS_KEY_BEEP) ? tr("Enabled", "button") : tr("Disabled", "button"));
 }
 
 void ToolsViewConsoleSound::editKeyBeep()
 {
-    mKit->openGrid(mGrid, datastoreGetBool(DS_KEY_BEEP) ? 1 : 0, this, &ToolsViewConsoleSound::commitKeyBeep);
+    mKit->openGrid(mGrid, EnableChoice::stored(DS_KEY_BEEP), this, &ToolsViewConsoleSound::commitKeyBeep);
 }
 
 void ToolsViewConsoleSound::commitKeyBeep(int selection)
 {
-    const uint8_t enabled = selection != 0 ? 1 : 0;
-    if (datastoreGetBool(DS_KEY_BEEP) != enabled)
-        datastoreSetBool(DS_KEY_BEEP, enabled);
-    updateKeyBeep();
+    EnableChoice::store(DS_KEY_BEEP, selection);
+    mKit->refreshValues();
 }
 
 void ToolsViewConsoleSound::showHelp(int which)
 {
-    if (which != 0)
-        return;
-    SettingPageKit::showHelp(tr("Key Beep", "definition header"),
-                             tr("Enable or disable sound for each screen option selection. Alarm beeps are not "
-                                "affected by this setting.",
-                                "Key Beep definition"));
+    if (which == 0)
+        mKit->rowHelp(which);
 }
 
 void ToolsViewConsoleSound::handleButtonBarPressed(int id)

@@ -28,11 +28,8 @@ public slots:
 
 private:
     void retranslate();
-    void updateKeyBeep();
 
     SettingPageKit* mKit;
-    KestromPushButton* mLabel;
-    KestromPushButton* mValue;
     ButtonGridWidget* mGrid;
     KestromPushButton* mDisable;
     KestromPushButton* mEnable;

@@ -22,6 +22,7 @@
 #include "guigeometry.h"
 #include "pagemenu.h"
 #include "processevent.h"
+#include "rangekeypad.h"
 #include "thumbdrivewatcher.h"
 #include "toolsmisc.h"
 
@@ -120,13 +121,10 @@ ConfigOem::ConfigOem(QWidget* parent)
     QGridLayout* grid = new QGridLayout;
     grid->setSpacing(GuiGeometry::spacing1());
     for (int i = 0; i < 5; ++i) {
-        mPageButtons[i] = new KestromPushButton(kButtonPages[i], menu);
-        mPageButtons[i]->setObjectName(QString::fromLatin1(kButtonNames[i]));
-        connect(mPageButtons[i], &KestromPushButton::takeAction, mMenu->stack(), &QStackedWidget::setCurrentIndex);
+        mPageButtons[i] = mMenu->addButton(kButtonPages[i], kButtonNames[i]);
         grid->addWidget(mPageButtons[i], i / 2, i % 2);
     }
-    mClearTotalsButton = new KestromPushButton(DeleteTotalsPage, menu);
-    mClearTotalsButton->setObjectName(QStringLiteral("m_btnClearTotals"));
+    mClearTotalsButton = SettingPageKit::makeMenuButton(DeleteTotalsPage, menu, "m_btnClearTotals");
     connect(mClearTotalsButton, &KestromPushButton::takeAction, this, &ConfigOem::editClearTotalPassword);
     grid->addWidget(mClearTotalsButton, 2, 1);
     mImportButton = new KestromPushButton(menu);
@@ -190,14 +188,8 @@ void ConfigOem::handleButtonBarPressed(int id)
 
 void ConfigOem::editClearTotalPassword()
 {
-    KeypadSetting setting;
-    setting.value = 0;
-    setting.minimum = 0;
-    setting.maximum = kMaxCode;
-    setting.decimals = 0;
-    setting.units = tr("%");
-    setting.title = tr("Password", "keyboard header");
-    mKit->openKeypad(mKeypad, setting, this, &ConfigOem::commitPassword);
+    mKit->openKeypad(mKeypad, rangeSetting(0, 0, kMaxCode, 0, tr("%"), tr("Password", "keyboard header")), this,
+                     &ConfigOem::commitPassword);
 }
 
 void ConfigOem::commitPassword(double value)

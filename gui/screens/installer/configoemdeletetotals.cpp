@@ -86,9 +86,33 @@ ConfigOemDeleteTotals::ConfigOemDeleteTotals(QWidget* parent) : WidgetTimedFocus
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::ClearTotals);
     mKit->retranslateWith(this, &ConfigOemDeleteTotals::retranslate);
+    const RowDescription rows[RowCount] = {
+        {[this] { return tr("Area Counter", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(tr("Area Counter", "definition header"),
+                                      tr("Displays total applied area for all jobs.", "Area Counter definition"));
+         }},
+        {[this] { return tr("Volume Counter", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("Volume Counter", "definition header"),
+                 tr("Displays total volume of material applied during all jobs.", "Volume Counter definition"));
+         }},
+        {[this] { return tr("Time Counter", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(tr("Time Counter", "definition header"),
+                                      tr("Displays total time traveled for all jobs.", "Time Counter definition"));
+         }},
+        {[this] { return tr("Clear All Total Counters", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("Clear All Total Counters", "definition header"),
+                 tr("Press \"Clear\" to clear all accumulated total counters.", "Clear All Total Counters definition"));
+         }},
+    };
     for (int row = AreaRow; row <= ClearRow; ++row)
-        mLabels[row] = mKit->addLabelButton(row, this, &ConfigOemDeleteTotals::showHelp,
-                                            row == ClearRow ? ":/images/trash.svg" : SettingPageKit::DefaultHelpIcon);
+        mKit->addRow(row, this, &ConfigOemDeleteTotals::showHelp, rows[row],
+                     row == ClearRow ? ":/images/trash.svg" : SettingPageKit::DefaultHelpIcon);
     static const char* const kNames[] = {"m_lblTotalArea", "m_lblTotalVolume", "m_lblTotalTime"};
     for (int row = AreaRow; row <= TimeRow; ++row) {
         mCounters[row] = new QLabel(this);
@@ -98,6 +122,9 @@ ConfigOemDeleteTotals::ConfigOemDeleteTotals(QWidget* parent) : WidgetTimedFocus
         mCounters[row]->setAlignment(Qt::AlignCenter);
         mKit->rowGrid()->addWidget(mCounters[row], row, 1, Qt::AlignRight);
     }
+    mKit->keepValue(mCounters[AreaRow], areaText);
+    mKit->keepValue(mCounters[VolumeRow], volumeText);
+    mKit->keepValue(mCounters[TimeRow], [this] { return timeText(); });
     mClear = new KestromPushButton(this);
     mClear->setObjectName(QStringLiteral("m_btnClear"));
     mClear->setMinimumSize(GuiGeometry::menuButtonSize());
@@ -105,34 +132,26 @@ ConfigOemDeleteTotals::ConfigOemDeleteTotals(QWidget* parent) : WidgetTimedFocus
     connect(mClear, &KestromPushButton::takeAction, this, &ConfigOemDeleteTotals::ClearTotals);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigOemDeleteTotals::~ConfigOemDeleteTotals() = default;
 
 void ConfigOemDeleteTotals::retranslate()
 {
-    mLabels[AreaRow]->setText(tr("Area Counter", "setting label"));
-    mLabels[VolumeRow]->setText(tr("Volume Counter", "setting label"));
-    mLabels[TimeRow]->setText(tr("Time Counter", "setting label"));
-    mLabels[ClearRow]->setText(tr("Clear All Total Counters", "setting label"));
     mClear->setText(tr("Clear", "button"));
-    refreshCounters();
 }
 
-void ConfigOemDeleteTotals::refreshCounters()
+QString ConfigOemDeleteTotals::timeText() const
 {
-    mCounters[AreaRow]->setText(areaText());
-    mCounters[VolumeRow]->setText(volumeText());
     const int32_t seconds = static_cast<int32_t>(datastoreGetUint32(DS_TOTAL_TIME));
     const int32_t hours = seconds / 3600;
-    mCounters[TimeRow]->setText(
-        tr("%1h %2m").arg(static_cast<double>(hours), 2, 'f', 0, QLatin1Char(' ')).arg((seconds % 3600) / 60));
+    return tr("%1h %2m").arg(static_cast<double>(hours), 2, 'f', 0, QLatin1Char(' ')).arg((seconds % 3600) / 60);
 }
 
 void ConfigOemDeleteTotals::timedUpdate()
 {
-    refreshCounters();
+    mKit->refreshValues();
 }
 
 void ConfigOemDeleteTotals::ClearTotals(int)
@@ -150,29 +169,7 @@ void ConfigOemDeleteTotals::ResponseYesNoClicked(CPopupQuery*, int answer)
 
 void ConfigOemDeleteTotals::showHelp(int id)
 {
-    switch (id) {
-    case AreaRow:
-        SettingPageKit::showHelp(tr("Area Counter", "definition header"),
-                                 tr("Displays total applied area for all jobs.", "Area Counter definition"));
-        break;
-    case VolumeRow:
-        SettingPageKit::showHelp(
-            tr("Volume Counter", "definition header"),
-            tr("Displays total volume of material applied during all jobs.", "Volume Counter definition"));
-        break;
-    case TimeRow:
-        SettingPageKit::showHelp(tr("Time Counter", "definition header"),
-                                 tr("Displays total time traveled for all jobs.", "Time Counter definition"));
-        break;
-    case ClearRow:
-        SettingPageKit::showHelp(
-            tr("Clear All Total Counters", "definition header"),
-            tr("Press \"Clear\" to clear all accumulated total counters.", "Clear All Total Counters definition"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigOemDeleteTotals::handleButtonBarPressed(int id)

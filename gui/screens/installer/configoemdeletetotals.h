@@ -34,10 +34,9 @@ public slots:
 
 private:
     enum { RowCount = 4 };
-    void refreshCounters();
+    QString timeText() const;
 
     SettingPageKit* mKit;
-    KestromPushButton* mLabels[RowCount];
     QLabel* mCounters[3];
     KestromPushButton* mClear;
 };

@@ -8,6 +8,7 @@
 #include "machineresources.h"
 #include "processcalc.h"
 #include "processevent.h"
+#include "rangekeypad.h"
 #include "settingpagekit.h"
 
 #include <QShowEvent>
@@ -37,19 +38,51 @@ ConfigOemImplParam::ConfigOemImplParam(QWidget* parent) : QWidget(parent)
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::OemImplementParameters1);
     mKit->retranslateWith(this, &ConfigOemImplParam::retranslate);
-    mSectionsLabel =
-        mKit->addLabelButton(SectionsRow, this, &ConfigOemImplParam::showHelp, ":/images/num_sections.svg");
-    mSectionsValue = mKit->addValueButton(SectionsRow, "m_btnNoOfSectionsValue");
-    mCirculationLabel = mKit->addLabelButton(CirculationRow, this, &ConfigOemImplParam::showHelp);
-    mCirculationValue = mKit->addValueButton(CirculationRow, "m_btnCirculationValue");
-    mSmoothingLabel = mKit->addLabelButton(SmoothingRow, this, &ConfigOemImplParam::showHelp);
-    mSmoothingValue = mKit->addValueButton(SmoothingRow, "m_btnDisplayRateSmoothingValue");
+    mKit->addRow(SectionsRow, this, &ConfigOemImplParam::showHelp,
+                 {[this] { return tr("Number of Sections", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Number of Sections", "definition header"),
+                          tr("Establishes how many sections are on the implement. Range is %1 through %2.",
+                             "Number of Section definition. %1 & %2 are the range values.")
+                              .arg(1)
+                              .arg(datastoreGetUint8(DS_PHYS_SECTION_SWITCHES)));
+                  }},
+                 ":/images/num_sections.svg");
+    mSectionsValue = mKit->addRowValue(
+        SectionsRow, "m_btnNoOfSectionsValue", this, &ConfigOemImplParam::editNoOfSectionsValue,
+        [this] { return tr("%L1", "%L1 is the value").arg(datastoreGetUint16(DS_NUMBER_OF_SECTIONS)); });
+    mKit->addRow(CirculationRow, this, &ConfigOemImplParam::showHelp,
+                 {[this] { return tr("Circulation", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(
+                          tr("Circulation", "definition header"),
+                          tr("Sets if there is none, semi or full tank circulation. Available only in "
+                             "Sprayer Mode.",
+                             "Circulation definition"));
+                  }});
+    mCirculationValue =
+        mKit->addRowValue(CirculationRow, "m_btnCirculationValue", this, &ConfigOemImplParam::editCirculationMode,
+                          [this] { return circulationText(); });
+    mKit->addRow(
+        SmoothingRow, this, &ConfigOemImplParam::showHelp,
+        {[this] { return tr("Display Rate Smoothing", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("Display Rate Smoothing", "definition header"),
+                 tr("This percent value will be used as a deadband for displaying the application rate value on the "
+                    "Operation screen. Range is %L1 through %L2 %.\nOnce actual application rate is within the percent "
+                    "deadband value of the target rate, target rate will be shown.",
+                    "Display Rate Smoothing definition")
+                     .arg(kSmoothingMin, 0, 'f', 0)
+                     .arg(kSmoothingMax, 0, 'f', 0));
+         }});
+    mSmoothingValue = mKit->addRowValue(
+        SmoothingRow, "m_btnDisplayRateSmoothingValue", this, &ConfigOemImplParam::editDisplayRateDeadbandValue,
+        [this] { return tr("%L1%", "%L1 is the value").arg(datastoreGetUint16(DS_DISPLAY_RATE_SMOOTHING)); });
     // The values are short; the long setting names need the room.
     for (KestromPushButton* value : {mSectionsValue, mCirculationValue, mSmoothingValue})
         value->setMinimumSize(GuiGeometry::menuButtonSize());
-    connect(mSectionsValue, &KestromPushButton::takeAction, this, &ConfigOemImplParam::editNoOfSectionsValue);
-    connect(mCirculationValue, &KestromPushButton::takeAction, this, &ConfigOemImplParam::editCirculationMode);
-    connect(mSmoothingValue, &KestromPushButton::takeAction, this, &ConfigOemImplParam::editDisplayRateDeadbandValue);
 
     mSectionsKeypad = mKit->addKeypad();
     mSmoothingKeypad = mKit->addKeypad();
@@ -62,37 +95,28 @@ ConfigOemImplParam::ConfigOemImplParam(QWidget* parent) : QWidget(parent)
 
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigOemImplParam::~ConfigOemImplParam() = default;
 
 void ConfigOemImplParam::retranslate()
 {
-    mSectionsLabel->setText(tr("Number of Sections", "setting label"));
-    mCirculationLabel->setText(tr("Circulation", "setting label"));
-    mSmoothingLabel->setText(tr("Display Rate Smoothing", "setting label"));
     mCirculationOptions[CirculationNone]->setText(tr("None", "Circulation small button"));
     mCirculationOptions[CirculationSemi]->setText(tr("Semi", "Circulation small button"));
     mCirculationOptions[CirculationFull]->setText(tr("Full", "Circulation small button"));
-    refreshValues();
 }
 
-void ConfigOemImplParam::refreshValues()
+QString ConfigOemImplParam::circulationText() const
 {
-    mSectionsValue->setText(tr("%L1", "%L1 is the value").arg(datastoreGetUint16(DS_NUMBER_OF_SECTIONS)));
     switch (datastoreGetUint16(DS_CIRCULATION_MODE)) {
     case CirculationNone:
-        mCirculationValue->setText(tr("None", "Circulation button"));
-        break;
+        return tr("None", "Circulation button");
     case CirculationSemi:
-        mCirculationValue->setText(tr("Semi", "Circulation button"));
-        break;
+        return tr("Semi", "Circulation button");
     default:
-        mCirculationValue->setText(tr("Full", "Circulation button"));
-        break;
+        return tr("Full", "Circulation button");
     }
-    mSmoothingValue->setText(tr("%L1%", "%L1 is the value").arg(datastoreGetUint16(DS_DISPLAY_RATE_SMOOTHING)));
 }
 
 void ConfigOemImplParam::showNextForSections()
@@ -102,12 +126,9 @@ void ConfigOemImplParam::showNextForSections()
 
 void ConfigOemImplParam::editNoOfSectionsValue()
 {
-    KeypadSetting setting;
-    setting.value = datastoreGetUint16(DS_NUMBER_OF_SECTIONS);
-    setting.minimum = 1;
-    setting.maximum = datastoreGetUint16(DS_MAX_SECTIONS);
-    setting.decimals = 0;
-    setting.title = tr("Number of Sections", "keyboard header");
+    const KeypadSetting setting =
+        rangeSetting(datastoreGetUint16(DS_NUMBER_OF_SECTIONS), 1, datastoreGetUint16(DS_MAX_SECTIONS), 0, QString(),
+                     tr("Number of Sections", "keyboard header"));
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "min = %d, max = %d, number of sections = %d", 1,
                static_cast<int>(setting.maximum), static_cast<int>(setting.value));
     mKit->openKeypad(mSectionsKeypad, setting, this, &ConfigOemImplParam::commitNoOfSectionsValue);
@@ -116,7 +137,7 @@ void ConfigOemImplParam::editNoOfSectionsValue()
 void ConfigOemImplParam::commitNoOfSectionsValue(double value)
 {
     processEvent(EV_SET_NUMBER_OF_SECTIONS, static_cast<uint32_t>(value));
-    refreshValues();
+    mKit->refreshValues();
     showNextForSections();
 }
 
@@ -131,57 +152,26 @@ void ConfigOemImplParam::commitCirculationMode(int id)
     processEvent(EV_SET_CIRCULATION, static_cast<uint32_t>(id));
     // The calculated speed and pressure pair depends on the circulation.
     processGetState();
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void ConfigOemImplParam::editDisplayRateDeadbandValue()
 {
-    KeypadSetting setting;
-    setting.value = datastoreGetUint16(DS_DISPLAY_RATE_SMOOTHING);
-    setting.minimum = kSmoothingMin;
-    setting.maximum = kSmoothingMax;
-    setting.decimals = 0;
-    setting.units = QStringLiteral("%");
-    setting.title = tr("Display Rate Smoothing (%)", "keyboard header");
+    const KeypadSetting setting =
+        rangeSetting(datastoreGetUint16(DS_DISPLAY_RATE_SMOOTHING), kSmoothingMin, kSmoothingMax, 0,
+                     QStringLiteral("%"), tr("Display Rate Smoothing (%)", "keyboard header"));
     mKit->openKeypad(mSmoothingKeypad, setting, this, &ConfigOemImplParam::commitDisplayRateDeadbandValue);
 }
 
 void ConfigOemImplParam::commitDisplayRateDeadbandValue(double value)
 {
     processEvent(EV_SET_RATE_SMOOTHING, static_cast<uint32_t>(value));
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void ConfigOemImplParam::showHelp(int id)
 {
-    switch (id) {
-    case SectionsRow:
-        SettingPageKit::showHelp(tr("Number of Sections", "definition header"),
-                                 tr("Establishes how many sections are on the implement. Range is %1 through %2.",
-                                    "Number of Section definition. %1 & %2 are the range values.")
-                                     .arg(1)
-                                     .arg(datastoreGetUint8(DS_PHYS_SECTION_SWITCHES)));
-        break;
-    case CirculationRow:
-        SettingPageKit::showHelp(tr("Circulation", "definition header"),
-                                 tr("Sets if there is none, semi or full tank circulation. Available only in "
-                                    "Sprayer Mode.",
-                                    "Circulation definition"));
-        break;
-    case SmoothingRow:
-        SettingPageKit::showHelp(
-            tr("Display Rate Smoothing", "definition header"),
-            tr("This percent value will be used as a deadband for displaying the application rate value on the "
-               "Operation screen. Range is %L1 through %L2 %.\nOnce actual application rate is within the percent "
-               "deadband value of the target rate, target rate will be shown.",
-               "Display Rate Smoothing definition")
-                .arg(kSmoothingMin, 0, 'f', 0)
-                .arg(kSmoothingMax, 0, 'f', 0));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigOemImplParam::handleButtonBarPressed(int id)
@@ -195,7 +185,7 @@ void ConfigOemImplParam::showEvent(QShowEvent* event)
     if (!SettingPageKit::programCaused(event))
         return;
     showNextForSections();
-    refreshValues();
+    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

@@ -38,13 +38,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void refreshValues();
+    QString circulationText() const;
     void showNextForSections();
 
     SettingPageKit* mKit;
-    KestromPushButton* mSectionsLabel;
-    KestromPushButton* mCirculationLabel;
-    KestromPushButton* mSmoothingLabel;
     KestromPushButton* mSectionsValue;
     KestromPushButton* mCirculationValue;
     KestromPushButton* mSmoothingValue;

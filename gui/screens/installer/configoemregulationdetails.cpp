@@ -23,6 +23,9 @@ constexpr double kValveTimeMax = 60.0;
 constexpr double kVoltageMin = 0.0;
 constexpr double kVoltageMax = 12.0;
 
+// The unit quantities of the pressure rows.
+const uint32_t kPressures[] = {UQ_MIN_REG_PRESSURE, UQ_MAX_REG_PRESSURE};
+
 }  // namespace
 
 ConfigOemRegulationDetails::ConfigOemRegulationDetails(QWidget* parent) : QWidget(parent)
@@ -32,19 +35,69 @@ ConfigOemRegulationDetails::ConfigOemRegulationDetails(QWidget* parent) : QWidge
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::RegulationDetails1);
-    mKit->retranslateWith(this, &ConfigOemRegulationDetails::retranslate);
-    RegulationRows::build(mKit, this, RowCount, mLabels, mValues, mKeypads, 10);
-    connect(mValues[MinPressureRow], &KestromPushButton::takeAction, this,
-            &ConfigOemRegulationDetails::editMinRegPressure);
-    connect(mValues[MaxPressureRow], &KestromPushButton::takeAction, this,
-            &ConfigOemRegulationDetails::editMaxRegPressure);
-    connect(mValues[ValveTimeRow], &KestromPushButton::takeAction, this, &ConfigOemRegulationDetails::editRegValveTime);
-    connect(mValues[VoltageRow], &KestromPushButton::takeAction, this, &ConfigOemRegulationDetails::editMinRegVoltage);
-    mValues[MinPressureRow]->setObjectName(QStringLiteral("m_btnMinRegPressureValue"));
-    mValues[MaxPressureRow]->setObjectName(QStringLiteral("m_btnMaxRegPressureValue"));
-    mValues[ValveTimeRow]->setObjectName(QStringLiteral("m_btnRegValveTimeValue"));
-    mValues[VoltageRow]->setObjectName(QStringLiteral("m_btnMinRegVoltageValue"));
-    retranslate();
+    const RegulationRows::Row<ConfigOemRegulationDetails> rows[RowCount] = {
+        {{[this] { return tr("Minimum Regulation Pressure", "setting label"); },
+          [this] {
+              RegulationRows::showQuantityHelp(
+                  tr("Minimum Regulation Pressure", "definition header"),
+                  tr("The working pressure will not drop lower than this level, even if a lower pressure is required "
+                     "by "
+                     "the regulation system. Range is %L1 through %L2 %3.",
+                     "Minimum Regulation Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
+                  UQ_MIN_REG_PRESSURE, pressureUnitText());
+          }},
+         "m_btnMinRegPressureValue",
+         &ConfigOemRegulationDetails::editMinRegPressure,
+         [this] { return pressureText(MinPressureRow); }},
+        {{[this] { return tr("Maximum Regulation Pressure", "setting label"); },
+          [this] {
+              RegulationRows::showQuantityHelp(
+                  tr("Maximum Regulation Pressure", "definition header"),
+                  tr("The working pressure will not rise higher than this level, even if a higher pressure can be "
+                     "obtained by the regulation system. Range is %L1 through %L2 %3.",
+                     "Maximum Regulation Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
+                  UQ_MAX_REG_PRESSURE, pressureUnitText());
+          }},
+         "m_btnMaxRegPressureValue",
+         &ConfigOemRegulationDetails::editMaxRegPressure,
+         [this] { return pressureText(MaxPressureRow); }},
+        {{[this] { return tr("Regulation Valve Time", "setting label"); },
+          [this] {
+              SettingPageKit::showHelp(
+                  tr("Regulation Valve Time", "definition header"),
+                  tr("The time, in seconds, for the regulation valve to go from fully closed to fully open (or vice "
+                     "versa). Range is %L1 through %L2 seconds.",
+                     "Regulation Valve Time definition. %L1 & %L2 are the range values.")
+                      .arg(kValveTimeMin, 0, 'f', 1)
+                      .arg(kValveTimeMax, 0, 'f', 1));
+          }},
+         "m_btnRegValveTimeValue",
+         &ConfigOemRegulationDetails::editRegValveTime,
+         [this] {
+             return tr("%L1 sec", "%1 is the value. sec is the abbr for seconds.")
+                 .arg(RegulationRows::tenths(DS_REG_VALVE_TIME), 0, 'f', 1);
+         }},
+        {{[this] { return tr("Minimum Regulation Voltage", "setting label"); },
+          [this] {
+              SettingPageKit::showRangeHelp(
+                  tr("Minimum Regulation Voltage", "definition header"),
+                  tr("The lowest voltage at which the regulation valve will start to move. Minimum voltage must be "
+                     "found "
+                     "when the valve is under pressure, as this affects the force required to move the valve. Range is "
+                     "%L1 through %L2 %3.",
+                     "Minimum Regulation Voltage definition. %L1 & %L2 are the range values. %3 is the units."),
+                  kVoltageMin, kVoltageMax, 1, tr("volt"));
+          }},
+         "m_btnMinRegVoltageValue",
+         &ConfigOemRegulationDetails::editMinRegVoltage,
+         [this] {
+             // A point whatever the locale.
+             return tr("%1 V", "%1 is the value. V is the abbr for volts.")
+                 .arg(RegulationRows::tenths(DS_MIN_REG_VOLTAGE), 0, 'f', 1);
+         }},
+    };
+    RegulationRows::build(mKit, this, rows, mValues, mKeypads, 10);
+    mKit->retranslate();
 }
 
 ConfigOemRegulationDetails::~ConfigOemRegulationDetails() = default;
@@ -54,148 +107,79 @@ QString ConfigOemRegulationDetails::pressureUnitText() const
     return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Pressure);
 }
 
-void ConfigOemRegulationDetails::retranslate()
+QString ConfigOemRegulationDetails::pressureText(int row) const
 {
-    SettingPageKit::setLabelText(mLabels[MinPressureRow], tr("Minimum Regulation Pressure", "setting label"));
-    SettingPageKit::setLabelText(mLabels[MaxPressureRow], tr("Maximum Regulation Pressure", "setting label"));
-    mLabels[ValveTimeRow]->setText(tr("Regulation Valve Time", "setting label"));
-    SettingPageKit::setLabelText(mLabels[VoltageRow], tr("Minimum Regulation Voltage", "setting label"));
-    refreshMinPressure();
-    refreshMaxPressure();
-    refreshValveTime();
-    refreshVoltage();
+    return SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"), kPressures[row],
+                                        pressureUnitText());
 }
 
-void ConfigOemRegulationDetails::refreshMinPressure()
+void ConfigOemRegulationDetails::editPressure(int row, const QString& title,
+                                              void (ConfigOemRegulationDetails::*commit)(double))
 {
-    mValues[MinPressureRow]->setText(SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"),
-                                                                  UQ_MIN_REG_PRESSURE, pressureUnitText()));
+    KeypadSetting setting = KeypadSetting::forQuantity(kPressures[row], pressureUnitText());
+    setting.title = title.arg(pressureUnitText());
+    mKit->openKeypad(mKeypads[row], setting, this, commit);
 }
 
-void ConfigOemRegulationDetails::refreshMaxPressure()
+void ConfigOemRegulationDetails::commitPressure(int row, uint32_t event, double value)
 {
-    mValues[MaxPressureRow]->setText(SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"),
-                                                                  UQ_MAX_REG_PRESSURE, pressureUnitText()));
-}
-
-void ConfigOemRegulationDetails::refreshValveTime()
-{
-    mValues[ValveTimeRow]->setText(tr("%L1 sec", "%1 is the value. sec is the abbr for seconds.")
-                                       .arg(RegulationRows::tenths(DS_REG_VALVE_TIME), 0, 'f', 1));
-}
-
-void ConfigOemRegulationDetails::refreshVoltage()
-{
-    // A point whatever the locale.
-    mValues[VoltageRow]->setText(tr("%1 V", "%1 is the value. V is the abbr for volts.")
-                                     .arg(RegulationRows::tenths(DS_MIN_REG_VOLTAGE), 0, 'f', 1));
+    processEvent(event, static_cast<uint32_t>(PageValues::baseFromTyped(kPressures[row], value)));
+    mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails::editMinRegPressure()
 {
-    KeypadSetting setting = KeypadSetting::forQuantity(UQ_MIN_REG_PRESSURE, pressureUnitText());
-    setting.title = tr("Minimum Regulation Pressure (%1)", "keyboard header. %1 is the units.").arg(pressureUnitText());
-    mKit->openKeypad(mKeypads[MinPressureRow], setting, this, &ConfigOemRegulationDetails::commitMinRegPressure);
+    editPressure(MinPressureRow, tr("Minimum Regulation Pressure (%1)", "keyboard header. %1 is the units."),
+                 &ConfigOemRegulationDetails::commitMinRegPressure);
 }
 
 void ConfigOemRegulationDetails::commitMinRegPressure(double value)
 {
-    processEvent(EV_SET_MIN_REG_PRESSURE, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_MIN_REG_PRESSURE, value)));
-    refreshMinPressure();
+    commitPressure(MinPressureRow, EV_SET_MIN_REG_PRESSURE, value);
 }
 
 void ConfigOemRegulationDetails::editMaxRegPressure()
 {
-    KeypadSetting setting = KeypadSetting::forQuantity(UQ_MAX_REG_PRESSURE, pressureUnitText());
-    setting.title = tr("Maximum Regulation Pressure (%1)", "keyboard header. %1 is the units.").arg(pressureUnitText());
-    mKit->openKeypad(mKeypads[MaxPressureRow], setting, this, &ConfigOemRegulationDetails::commitMaxRegPressure);
+    editPressure(MaxPressureRow, tr("Maximum Regulation Pressure (%1)", "keyboard header. %1 is the units."),
+                 &ConfigOemRegulationDetails::commitMaxRegPressure);
 }
 
 void ConfigOemRegulationDetails::commitMaxRegPressure(double value)
 {
-    processEvent(EV_SET_MAX_REG_PRESSURE, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_MAX_REG_PRESSURE, value)));
-    refreshMaxPressure();
+    commitPressure(MaxPressureRow, EV_SET_MAX_REG_PRESSURE, value);
 }
 
 void ConfigOemRegulationDetails::editRegValveTime()
 {
-    KeypadSetting setting;
-    setting.value = RegulationRows::tenths(DS_REG_VALVE_TIME);
-    setting.minimum = kValveTimeMin;
-    setting.maximum = kValveTimeMax;
-    setting.decimals = 1;
-    setting.units = tr("seconds", "seconds");
-    setting.title = tr("Regulation Valve Time (sec)", "keyboard header. sec is the abbr for seconds.");
+    const KeypadSetting setting = RegulationRows::tenthsSetting(
+        DS_REG_VALVE_TIME, kValveTimeMin, kValveTimeMax, tr("seconds", "seconds"),
+        tr("Regulation Valve Time (sec)", "keyboard header. sec is the abbr for seconds."));
     mKit->openKeypad(mKeypads[ValveTimeRow], setting, this, &ConfigOemRegulationDetails::commitRegValveTime);
 }
 
 void ConfigOemRegulationDetails::commitRegValveTime(double value)
 {
     processEvent(EV_SET_REG_VALVE_TIME, RegulationRows::tenthsFromEntryRounded(value));
-    refreshValveTime();
+    mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails::editMinRegVoltage()
 {
-    KeypadSetting setting;
-    setting.value = RegulationRows::tenths(DS_MIN_REG_VOLTAGE);
-    setting.minimum = kVoltageMin;
-    setting.maximum = kVoltageMax;
-    setting.decimals = 1;
-    setting.units = tr("volt");
-    setting.title = tr("Minimum Regulation Voltage (V)", "keyboard header. V is the abbr for volts.");
+    const KeypadSetting setting = RegulationRows::tenthsSetting(
+        DS_MIN_REG_VOLTAGE, kVoltageMin, kVoltageMax, tr("volt"),
+        tr("Minimum Regulation Voltage (V)", "keyboard header. V is the abbr for volts."));
     mKit->openKeypad(mKeypads[VoltageRow], setting, this, &ConfigOemRegulationDetails::commitMinRegVoltage);
 }
 
 void ConfigOemRegulationDetails::commitMinRegVoltage(double value)
 {
     processEvent(EV_SET_MIN_REG_VOLTAGE, RegulationRows::tenthsFromEntryRounded(value));
-    refreshVoltage();
+    mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails::showHelp(int id)
 {
-    switch (id) {
-    case MinPressureRow:
-        SettingPageKit::showRangeHelp(
-            tr("Minimum Regulation Pressure", "definition header"),
-            tr("The working pressure will not drop lower than this level, even if a lower pressure is required by "
-               "the regulation system. Range is %L1 through %L2 %3.",
-               "Minimum Regulation Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_MIN_REG_PRESSURE), PageValues::itemDisplayMaximum(UQ_MIN_REG_PRESSURE),
-            PageValues::decimals(UQ_MIN_REG_PRESSURE), pressureUnitText());
-        break;
-    case MaxPressureRow:
-        SettingPageKit::showRangeHelp(
-            tr("Maximum Regulation Pressure", "definition header"),
-            tr("The working pressure will not rise higher than this level, even if a higher pressure can be "
-               "obtained by the regulation system. Range is %L1 through %L2 %3.",
-               "Maximum Regulation Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_MAX_REG_PRESSURE), PageValues::itemDisplayMaximum(UQ_MAX_REG_PRESSURE),
-            PageValues::decimals(UQ_MAX_REG_PRESSURE), pressureUnitText());
-        break;
-    case ValveTimeRow:
-        SettingPageKit::showHelp(
-            tr("Regulation Valve Time", "definition header"),
-            tr("The time, in seconds, for the regulation valve to go from fully closed to fully open (or vice "
-               "versa). Range is %L1 through %L2 seconds.",
-               "Regulation Valve Time definition. %L1 & %L2 are the range values.")
-                .arg(kValveTimeMin, 0, 'f', 1)
-                .arg(kValveTimeMax, 0, 'f', 1));
-        break;
-    case VoltageRow:
-        SettingPageKit::showRangeHelp(
-            tr("Minimum Regulation Voltage", "definition header"),
-            tr("The lowest voltage at which the regulation valve will start to move. Minimum voltage must be found "
-               "when the valve is under pressure, as this affects the force required to move the valve. Range is "
-               "%L1 through %L2 %3.",
-               "Minimum Regulation Voltage definition. %L1 & %L2 are the range values. %3 is the units."),
-            kVoltageMin, kVoltageMax, 1, tr("volt"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigOemRegulationDetails::handleButtonBarPressed(int id)
@@ -208,9 +192,7 @@ void ConfigOemRegulationDetails::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!SettingPageKit::programCaused(event))
         return;
-    // Only the pressures depend on the unit system.
-    refreshMinPressure();
-    refreshMaxPressure();
+    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

@@ -5,6 +5,8 @@
 // back; next leads on to page 2.
 #include <QWidget>
 
+#include <cstdint>
+
 class KestromPushButton;
 class NumericKeypadWidget;
 
@@ -24,7 +26,6 @@ signals:
     void nextPage();
 
 public slots:
-    void retranslate();
     void editMinRegPressure();
     void commitMinRegPressure(double value);
     void editMaxRegPressure();
@@ -42,14 +43,12 @@ protected:
 private:
     enum { RowCount = 4 };
     QString pressureUnitText() const;
-    void refreshMinPressure();
-    void refreshMaxPressure();
-    void refreshValveTime();
-    void refreshVoltage();
+    QString pressureText(int row) const;
+    void editPressure(int row, const QString& title, void (ConfigOemRegulationDetails::*commit)(double));
+    void commitPressure(int row, uint32_t event, double value);
 
     SettingPageKit* mKit;
     NumericKeypadWidget* mKeypads[RowCount];
-    KestromPushButton* mLabels[RowCount];
     KestromPushButton* mValues[RowCount];
 };
 

@@ -33,20 +33,61 @@ ConfigOemRegulationDetails2::ConfigOemRegulationDetails2(QWidget* parent) : QWid
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::RegulationDetails2);
-    mKit->retranslateWith(this, &ConfigOemRegulationDetails2::retranslate);
-    RegulationRows::build(mKit, this, RowCount, mLabels, mValues, mKeypads, 10);
-    connect(mValues[DeadbandRow], &KestromPushButton::takeAction, this, &ConfigOemRegulationDetails2::editRegDeadband);
-    connect(mValues[CapacityRow], &KestromPushButton::takeAction, this,
-            &ConfigOemRegulationDetails2::editRegValveCapacity);
-    connect(mValues[StartDelayRow], &KestromPushButton::takeAction, this,
-            &ConfigOemRegulationDetails2::editRegStartDelay);
-    connect(mValues[ManualSpeedRow], &KestromPushButton::takeAction, this,
-            &ConfigOemRegulationDetails2::editManRegSpeed);
-    mValues[DeadbandRow]->setObjectName(QStringLiteral("m_btnRegDeadbandValue"));
-    mValues[CapacityRow]->setObjectName(QStringLiteral("m_btnRegValveCapacityValue"));
-    mValues[StartDelayRow]->setObjectName(QStringLiteral("m_btnRegStartDelayValue"));
-    mValues[ManualSpeedRow]->setObjectName(QStringLiteral("m_btnManRegSpeedValue"));
-    retranslate();
+    const RegulationRows::Row<ConfigOemRegulationDetails2> rows[RowCount] = {
+        {{[this] { return tr("Regulation Deadband", "setting label"); },
+          [this] {
+              SettingPageKit::showHelp(
+                  tr("Regulation Deadband", "definition header"),
+                  tr("Regulation will stop when the difference between the target rate and the "
+                     "actual rate is lower than the encoded deadband (percent of the target rate)."));
+          }},
+         "m_btnRegDeadbandValue",
+         &ConfigOemRegulationDetails2::editRegDeadband,
+         [this] { return tr("%L1%", "%L1 is the value").arg(RegulationRows::tenths(DS_REG_DEADBAND), 0, 'f', 1); }},
+        {{[this] { return tr("Regulation Valve Capacity", "setting label"); },
+          [this] {
+              RegulationRows::showQuantityHelp(
+                  tr("Regulation Valve Capacity", "definition header"),
+                  tr("Capacity for the regulation valve. Range is %L1 through %L2 %3.",
+                     "Regulation Valve Capacity definition. %L1 & %L2 are the range values. %3 is the units."),
+                  UQ_REG_VALVE_CAPACITY, flowUnitText(false));
+          }},
+         "m_btnRegValveCapacityValue",
+         &ConfigOemRegulationDetails2::editRegValveCapacity,
+         [this] {
+             return SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"),
+                                                 UQ_REG_VALVE_CAPACITY, flowUnitText(true));
+         }},
+        {{[this] { return tr("Regulation Start Delay", "setting label"); },
+          [this] {
+              SettingPageKit::showHelp(
+                  tr("Regulation Start Delay", "definition header"),
+                  tr("Delay, in seconds, from when the main valve is switched on until regulation starts. Range is %L1 "
+                     "through %L2 seconds.",
+                     "Regulation Start Delay definition. %L1 & %L2 are the range values.")
+                      .arg(RegulationRows::tenthsMinimum(DS_REG_START_DELAY), 0, 'f', 1)
+                      .arg(RegulationRows::tenthsMaximum(DS_REG_START_DELAY), 0, 'f', 1));
+          }},
+         "m_btnRegStartDelayValue",
+         &ConfigOemRegulationDetails2::editRegStartDelay,
+         [this] {
+             // A point whatever the locale.
+             return tr("%1 sec", "%1 is the value. sec is the abbr for seconds.")
+                 .arg(RegulationRows::tenths(DS_REG_START_DELAY), 0, 'f', 1);
+         }},
+        {{[this] { return tr("Manual Regulation Speed", "setting label"); },
+          [this] {
+              SettingPageKit::showHelp(tr("Manual Regulation Speed", "definition header"),
+                                       tr("Encode in percent of the regulation valve time the pace at which the "
+                                          "regulation valve should move in manual operation.",
+                                          "Manual Regulation Speed definition"));
+          }},
+         "m_btnManRegSpeedValue",
+         &ConfigOemRegulationDetails2::editManRegSpeed,
+         [this] { return tr("%L1%", "%L1 is the value").arg(RegulationRows::tenths(DS_MANUAL_REG_SPEED), 0, 'f', 1); }},
+    };
+    RegulationRows::build(mKit, this, rows, mValues, mKeypads, 10);
+    mKit->retranslate();
 }
 
 ConfigOemRegulationDetails2::~ConfigOemRegulationDetails2() = default;
@@ -57,59 +98,18 @@ QString ConfigOemRegulationDetails2::flowUnitText(bool abbreviated) const
                            abbreviated ? UnitWords::Form::Short : UnitWords::Form::Long);
 }
 
-void ConfigOemRegulationDetails2::retranslate()
-{
-    mLabels[DeadbandRow]->setText(tr("Regulation Deadband", "setting label"));
-    mLabels[CapacityRow]->setText(tr("Regulation Valve Capacity", "setting label"));
-    mLabels[StartDelayRow]->setText(tr("Regulation Start Delay", "setting label"));
-    mLabels[ManualSpeedRow]->setText(tr("Manual Regulation Speed", "setting label"));
-    refreshDeadband();
-    refreshCapacity();
-    refreshStartDelay();
-    refreshManualSpeed();
-}
-
-void ConfigOemRegulationDetails2::refreshDeadband()
-{
-    mValues[DeadbandRow]->setText(
-        tr("%L1%", "%L1 is the value").arg(RegulationRows::tenths(DS_REG_DEADBAND), 0, 'f', 1));
-}
-
-void ConfigOemRegulationDetails2::refreshCapacity()
-{
-    mValues[CapacityRow]->setText(SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"),
-                                                               UQ_REG_VALVE_CAPACITY, flowUnitText(true)));
-}
-
-void ConfigOemRegulationDetails2::refreshStartDelay()
-{
-    // A point whatever the locale.
-    mValues[StartDelayRow]->setText(tr("%1 sec", "%1 is the value. sec is the abbr for seconds.")
-                                        .arg(RegulationRows::tenths(DS_REG_START_DELAY), 0, 'f', 1));
-}
-
-void ConfigOemRegulationDetails2::refreshManualSpeed()
-{
-    mValues[ManualSpeedRow]->setText(
-        tr("%L1%", "%L1 is the value").arg(RegulationRows::tenths(DS_MANUAL_REG_SPEED), 0, 'f', 1));
-}
-
 void ConfigOemRegulationDetails2::editRegDeadband()
 {
-    KeypadSetting setting;
-    setting.value = RegulationRows::tenths(DS_REG_DEADBAND);
-    setting.minimum = PageValues::itemWholeMinimum(DS_REG_DEADBAND) / 10.0;
-    setting.maximum = PageValues::itemWholeMaximum(DS_REG_DEADBAND) / 10.0;
-    setting.decimals = 1;
-    setting.units = kPercent;
-    setting.title = tr("Regulation Deadband (%)", "keyboard header");
+    const KeypadSetting setting = RegulationRows::tenthsSetting(
+        DS_REG_DEADBAND, RegulationRows::tenthsMinimum(DS_REG_DEADBAND), RegulationRows::tenthsMaximum(DS_REG_DEADBAND),
+        kPercent, tr("Regulation Deadband (%)", "keyboard header"));
     mKit->openKeypad(mKeypads[DeadbandRow], setting, this, &ConfigOemRegulationDetails2::commitRegDeadband);
 }
 
 void ConfigOemRegulationDetails2::commitRegDeadband(double value)
 {
     processEvent(EV_SET_REG_DEADBAND, RegulationRows::tenthsFromEntry(value));
-    refreshDeadband();
+    mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails2::editRegValveCapacity()
@@ -124,81 +124,41 @@ void ConfigOemRegulationDetails2::commitRegValveCapacity(double value)
 {
     processEvent(EV_SET_REG_VALVE_CAPACITY,
                  static_cast<uint32_t>(PageValues::baseFromTyped(UQ_REG_VALVE_CAPACITY, value)));
-    refreshCapacity();
+    mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails2::editRegStartDelay()
 {
-    KeypadSetting setting;
-    setting.value = RegulationRows::tenths(DS_REG_START_DELAY);
-    setting.minimum = PageValues::itemWholeMinimum(DS_REG_START_DELAY) / 10.0;
-    setting.maximum = PageValues::itemWholeMaximum(DS_REG_START_DELAY) / 10.0;
-    setting.decimals = 1;
-    setting.units = tr("seconds", "seconds");
-    setting.title = tr("Regulation Start Delay (sec)", "keyboard header");
+    const KeypadSetting setting =
+        RegulationRows::tenthsSetting(DS_REG_START_DELAY, RegulationRows::tenthsMinimum(DS_REG_START_DELAY),
+                                      RegulationRows::tenthsMaximum(DS_REG_START_DELAY), tr("seconds", "seconds"),
+                                      tr("Regulation Start Delay (sec)", "keyboard header"));
     mKit->openKeypad(mKeypads[StartDelayRow], setting, this, &ConfigOemRegulationDetails2::commitRegStartDelay);
 }
 
 void ConfigOemRegulationDetails2::commitRegStartDelay(double value)
 {
     processEvent(EV_SET_REG_START_DELAY, RegulationRows::tenthsFromEntry(value));
-    refreshStartDelay();
+    mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails2::editManRegSpeed()
 {
-    KeypadSetting setting;
-    setting.value = RegulationRows::tenths(DS_MANUAL_REG_SPEED);
-    setting.minimum = kManualSpeedMin;
-    setting.maximum = kManualSpeedMax;
-    setting.decimals = 1;
-    setting.units = kPercent;
-    setting.title = tr("Manual Regulation Speed (%)", "keyboard header");
+    const KeypadSetting setting =
+        RegulationRows::tenthsSetting(DS_MANUAL_REG_SPEED, kManualSpeedMin, kManualSpeedMax, kPercent,
+                                      tr("Manual Regulation Speed (%)", "keyboard header"));
     mKit->openKeypad(mKeypads[ManualSpeedRow], setting, this, &ConfigOemRegulationDetails2::commitManRegSpeed);
 }
 
 void ConfigOemRegulationDetails2::commitManRegSpeed(double value)
 {
     processEvent(EV_SET_MAN_REG_SPEED, RegulationRows::tenthsFromEntry(value));
-    refreshManualSpeed();
+    mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails2::showHelp(int id)
 {
-    switch (id) {
-    case DeadbandRow:
-        SettingPageKit::showHelp(tr("Regulation Deadband", "definition header"),
-                                 tr("Regulation will stop when the difference between the target rate and the "
-                                    "actual rate is lower than the encoded deadband (percent of the target rate)."));
-        break;
-    case CapacityRow:
-        SettingPageKit::showRangeHelp(
-            tr("Regulation Valve Capacity", "definition header"),
-            tr("Capacity for the regulation valve. Range is %L1 through %L2 %3.",
-               "Regulation Valve Capacity definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_REG_VALVE_CAPACITY),
-            PageValues::itemDisplayMaximum(UQ_REG_VALVE_CAPACITY), PageValues::decimals(UQ_REG_VALVE_CAPACITY),
-            flowUnitText(false));
-        break;
-    case StartDelayRow:
-        SettingPageKit::showHelp(
-            tr("Regulation Start Delay", "definition header"),
-            tr("Delay, in seconds, from when the main valve is switched on until regulation starts. Range is %L1 "
-               "through %L2 seconds.",
-               "Regulation Start Delay definition. %L1 & %L2 are the range values.")
-                .arg(PageValues::itemWholeMinimum(DS_REG_START_DELAY) / 10.0, 0, 'f', 1)
-                .arg(PageValues::itemWholeMaximum(DS_REG_START_DELAY) / 10.0, 0, 'f', 1));
-        break;
-    case ManualSpeedRow:
-        SettingPageKit::showHelp(tr("Manual Regulation Speed", "definition header"),
-                                 tr("Encode in percent of the regulation valve time the pace at which the "
-                                    "regulation valve should move in manual operation.",
-                                    "Manual Regulation Speed definition"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigOemRegulationDetails2::handleButtonBarPressed(int id)
@@ -211,8 +171,7 @@ void ConfigOemRegulationDetails2::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!SettingPageKit::programCaused(event))
         return;
-    // Only the capacity depends on the unit system.
-    refreshCapacity();
+    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

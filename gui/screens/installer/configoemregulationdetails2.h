@@ -24,7 +24,6 @@ signals:
     void nextPage();
 
 public slots:
-    void retranslate();
     void editRegDeadband();
     void commitRegDeadband(double value);
     void editRegValveCapacity();
@@ -42,14 +41,9 @@ protected:
 private:
     enum { RowCount = 4 };
     QString flowUnitText(bool abbreviated) const;
-    void refreshDeadband();
-    void refreshCapacity();
-    void refreshStartDelay();
-    void refreshManualSpeed();
 
     SettingPageKit* mKit;
     NumericKeypadWidget* mKeypads[RowCount];
-    KestromPushButton* mLabels[RowCount];
     KestromPushButton* mValues[RowCount];
 };
 

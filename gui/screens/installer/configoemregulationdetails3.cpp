@@ -5,6 +5,7 @@
 #include "eventids.h"
 #include "pagevalues.h"
 #include "processevent.h"
+#include "rangekeypad.h"
 #include "regulationrows.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -27,15 +28,42 @@ ConfigOemRegulationDetails3::ConfigOemRegulationDetails3(QWidget* parent) : QWid
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::RegulationDetails3);
-    mKit->retranslateWith(this, &ConfigOemRegulationDetails3::retranslate);
-    RegulationRows::build(mKit, this, RowCount, mLabels, mValues, mKeypads, 100);
-    connect(mValues[RestrictorRow], &KestromPushButton::takeAction, this,
-            &ConfigOemRegulationDetails3::editRestrictorPlateFlow);
-    connect(mValues[ValvePositionRow], &KestromPushButton::takeAction, this,
-            &ConfigOemRegulationDetails3::editDefaultValvePos);
-    mValues[RestrictorRow]->setObjectName(QStringLiteral("m_btnRestrictorPlateFlowValue"));
-    mValues[ValvePositionRow]->setObjectName(QStringLiteral("m_btnDefaultValvePositionValue"));
-    retranslate();
+    const RegulationRows::Row<ConfigOemRegulationDetails3> rows[RowCount] = {
+        {{[this] { return tr("Restrictor Plate Flow", "setting label"); },
+          [this] {
+              RegulationRows::showQuantityHelp(
+                  tr("Restrictor Plate Flow", "definition header"),
+                  tr("Capacity of the restrictor plate and is to be used when working with return flow (Circulation). "
+                     "Range is %L1 through %L2 %3.",
+                     "Restrictor Plate Flow definition. %L1 & %L2 are the range values. %3 is the units."),
+                  UQ_RESTRICTOR_PLATE_FLOW, flowUnitText(true));
+          }},
+         "m_btnRestrictorPlateFlowValue",
+         &ConfigOemRegulationDetails3::editRestrictorPlateFlow,
+         [this] {
+             return SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
+                                                 UQ_RESTRICTOR_PLATE_FLOW, flowUnitText(true));
+         }},
+        {{[this] { return tr("Default Valve Position", "setting label"); },
+          [this] {
+              SettingPageKit::showHelp(
+                  tr("Default Valve Position", "definition header"),
+                  tr("Default Valve Position is a percentage of the regulation valve activation time. Range is %1 "
+                     "through %2 %. 15 minutes after Master Switch has been turned off, the valve will completely "
+                     "close then open to the percentage specified.",
+                     "Default Valve Position definition.")
+                      .arg(QString::number(PageValues::itemWholeMinimum(DS_DEFAULT_VALVE_POSITION)),
+                           QString::number(PageValues::itemWholeMaximum(DS_DEFAULT_VALVE_POSITION))));
+          }},
+         "m_btnDefaultValvePositionValue",
+         &ConfigOemRegulationDetails3::editDefaultValvePos,
+         [this] {
+             return SettingPageKit::percentText(tr("%L1%", "%L1 is the value"),
+                                                datastoreGetUint16(DS_DEFAULT_VALVE_POSITION));
+         }},
+    };
+    RegulationRows::build(mKit, this, rows, mValues, mKeypads, 100);
+    mKit->retranslate();
 }
 
 ConfigOemRegulationDetails3::~ConfigOemRegulationDetails3() = default;
@@ -44,26 +72,6 @@ QString ConfigOemRegulationDetails3::flowUnitText(bool abbreviated) const
 {
     return UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Flow,
                            abbreviated ? UnitWords::Form::Short : UnitWords::Form::Long);
-}
-
-void ConfigOemRegulationDetails3::retranslate()
-{
-    mLabels[RestrictorRow]->setText(tr("Restrictor Plate Flow", "setting label"));
-    mLabels[ValvePositionRow]->setText(tr("Default Valve Position", "setting label"));
-    refreshRestrictorFlow();
-    refreshDefaultValvePosition();
-}
-
-void ConfigOemRegulationDetails3::refreshRestrictorFlow()
-{
-    mValues[RestrictorRow]->setText(SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
-                                                                 UQ_RESTRICTOR_PLATE_FLOW, flowUnitText(true)));
-}
-
-void ConfigOemRegulationDetails3::refreshDefaultValvePosition()
-{
-    mValues[ValvePositionRow]->setText(
-        SettingPageKit::percentText(tr("%L1%", "%L1 is the value"), datastoreGetUint16(DS_DEFAULT_VALVE_POSITION)));
 }
 
 void ConfigOemRegulationDetails3::editRestrictorPlateFlow()
@@ -78,18 +86,15 @@ void ConfigOemRegulationDetails3::commitRestrictorPlateFlow(double value)
 {
     processEvent(EV_SET_RESTRICTOR_FLOW,
                  static_cast<uint32_t>(PageValues::baseFromTyped(UQ_RESTRICTOR_PLATE_FLOW, value)));
-    refreshRestrictorFlow();
+    mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails3::editDefaultValvePos()
 {
-    KeypadSetting setting;
-    setting.value = datastoreGetUint16(DS_DEFAULT_VALVE_POSITION);
-    setting.minimum = PageValues::itemWholeMinimum(DS_DEFAULT_VALVE_POSITION);
-    setting.maximum = PageValues::itemWholeMaximum(DS_DEFAULT_VALVE_POSITION);
-    setting.decimals = 0;
-    setting.units = QStringLiteral("%");
-    setting.title = tr("Default Valve Position (%)", "keyboard heading");
+    const KeypadSetting setting = rangeSetting(
+        datastoreGetUint16(DS_DEFAULT_VALVE_POSITION), PageValues::itemWholeMinimum(DS_DEFAULT_VALVE_POSITION),
+        PageValues::itemWholeMaximum(DS_DEFAULT_VALVE_POSITION), 0, QStringLiteral("%"),
+        tr("Default Valve Position (%)", "keyboard heading"));
     mKit->openKeypad(mKeypads[ValvePositionRow], setting, this,
                      &ConfigOemRegulationDetails3::commitDefaultValvePosition);
 }
@@ -97,36 +102,12 @@ void ConfigOemRegulationDetails3::editDefaultValvePos()
 void ConfigOemRegulationDetails3::commitDefaultValvePosition(double value)
 {
     processEvent(EV_SET_DEFAULT_VALVE_POSITION, RegulationRows::wholeFromEntry(value));
-    refreshDefaultValvePosition();
+    mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails3::showHelp(int id)
 {
-    switch (id) {
-    case RestrictorRow:
-        SettingPageKit::showRangeHelp(
-            tr("Restrictor Plate Flow", "definition header"),
-            tr("Capacity of the restrictor plate and is to be used when working with return flow (Circulation). "
-               "Range is %L1 through %L2 %3.",
-               "Restrictor Plate Flow definition. %L1 & %L2 are the range values. %3 is the units."),
-            PageValues::itemDisplayMinimum(UQ_RESTRICTOR_PLATE_FLOW),
-            PageValues::itemDisplayMaximum(UQ_RESTRICTOR_PLATE_FLOW), PageValues::decimals(UQ_RESTRICTOR_PLATE_FLOW),
-            flowUnitText(true));
-        break;
-    case ValvePositionRow:
-        SettingPageKit::showHelp(
-            tr("Default Valve Position", "definition header"),
-            tr("Default Valve Position is a percentage of the regulation valve activation time. Range is %1 through "
-               "%2 %. 15 minutes after Master Switch has been turned off, the valve will completely close then open "
-               "to the percentage specified.",
-               "Default Valve Position definition.")
-                .arg(QString::number(PageValues::itemWholeMinimum(DS_DEFAULT_VALVE_POSITION)),
-                     QString::number(PageValues::itemWholeMaximum(DS_DEFAULT_VALVE_POSITION))));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigOemRegulationDetails3::handleButtonBarPressed(int id)
@@ -139,8 +120,7 @@ void ConfigOemRegulationDetails3::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!SettingPageKit::programCaused(event))
         return;
-    // Only the restrictor plate flow depends on the unit system.
-    refreshRestrictorFlow();
+    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

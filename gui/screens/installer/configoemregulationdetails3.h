@@ -23,7 +23,6 @@ signals:
     void nextPage();
 
 public slots:
-    void retranslate();
     void editRestrictorPlateFlow();
     void commitRestrictorPlateFlow(double value);
     void showHelp(int id);
@@ -37,12 +36,9 @@ protected:
 private:
     enum { RowCount = 2 };
     QString flowUnitText(bool abbreviated) const;
-    void refreshRestrictorFlow();
-    void refreshDefaultValvePosition();
 
     SettingPageKit* mKit;
     NumericKeypadWidget* mKeypads[RowCount];
-    KestromPushButton* mLabels[RowCount];
     KestromPushButton* mValues[RowCount];
 };
 

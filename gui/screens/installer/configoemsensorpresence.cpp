@@ -43,38 +43,47 @@ ConfigOemSensorPresence::ConfigOemSensorPresence(QWidget* parent) : QWidget(pare
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::SensorPresence);
-    mKit->retranslateWith(this, &ConfigOemSensorPresence::retranslate);
+    const RowDescription rows[RowCount] = {
+        {[this] { return tr("Flow Sensor", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(tr("Flow Sensor", "definition header"),
+                                      tr("Digital sensor for measuring liquid flow.", "Flow Sensor definition"));
+         }},
+        {[this] { return tr("Liquid Pressure Sensor", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("Liquid Pressure Sensor", "definition header"),
+                 tr("Analog sensor for measuring liquid pressure.", "Liquid Pressure Sensor definition"));
+         }},
+        {[this] { return tr("Fill Flow Sensor", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(tr("Fill Flow Sensor", "definition header"),
+                                      tr("Digital sensor for measuring fill flow.", "Fill Flow Sensor definition"));
+         }},
+        {[this] { return tr("Tank Sensor", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(tr("Tank Sensor", "definition header"),
+                                      tr("Analog sensor for measuring tank content.", "Tank Sensor definition"));
+         }},
+    };
     static const char* const kNames[] = {"m_btnFlowSensorValue", "m_btnPressureSensorValue", "m_btnFillFlowSensorValue",
                                          "m_btnTankSensorValue"};
     for (int row = FlowRow; row <= TankRow; ++row) {
-        mLabels[row] = mKit->addLabelButton(row, this, &ConfigOemSensorPresence::showHelp);
+        mLabels[row] = mKit->addRow(row, this, &ConfigOemSensorPresence::showHelp, rows[row]);
         mValues[row] = mKit->addValueButton(row, kNames[row]);
         mValues[row]->setMinimumSize(GuiGeometry::menuButtonSize());
         connect(mValues[row], &KestromPushButton::takeAction, this, &ConfigOemSensorPresence::togglePresenceState);
+        mKit->keepValue(mValues[row],
+                        [this, row] { return isSet(kItems[row]) ? tr("Yes", "button") : tr("No", "button"); });
     }
     for (KestromPushButton* value : mValues)
         mKit->rowGrid()->setAlignment(value, Qt::AlignRight);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigOemSensorPresence::~ConfigOemSensorPresence() = default;
-
-void ConfigOemSensorPresence::retranslate()
-{
-    mLabels[FlowRow]->setText(tr("Flow Sensor", "setting label"));
-    mLabels[PressureRow]->setText(tr("Liquid Pressure Sensor", "setting label"));
-    mLabels[FillFlowRow]->setText(tr("Fill Flow Sensor", "setting label"));
-    mLabels[TankRow]->setText(tr("Tank Sensor", "setting label"));
-    refreshValues();
-}
-
-void ConfigOemSensorPresence::refreshValues()
-{
-    for (int row = FlowRow; row <= TankRow; ++row)
-        mValues[row]->setText(isSet(kItems[row]) ? tr("Yes", "button") : tr("No", "button"));
-}
 
 void ConfigOemSensorPresence::togglePresenceState(int row)
 {
@@ -97,33 +106,12 @@ void ConfigOemSensorPresence::togglePresenceState(int row)
     default:
         break;
     }
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void ConfigOemSensorPresence::showHelp(int id)
 {
-    switch (id) {
-    case FlowRow:
-        SettingPageKit::showHelp(tr("Flow Sensor", "definition header"),
-                                 tr("Digital sensor for measuring liquid flow.", "Flow Sensor definition"));
-        break;
-    case PressureRow:
-        SettingPageKit::showHelp(
-            tr("Liquid Pressure Sensor", "definition header"),
-            tr("Analog sensor for measuring liquid pressure.", "Liquid Pressure Sensor definition"));
-        break;
-    case FillFlowRow:
-        SettingPageKit::showHelp(tr("Fill Flow Sensor", "definition header"),
-                                 tr("Digital sensor for measuring fill flow.", "Fill Flow Sensor definition"));
-        break;
-    case TankRow:
-        SettingPageKit::showHelp(tr("Tank Sensor", "definition header"),
-                                 tr("Analog sensor for measuring tank content.", "Tank Sensor definition"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigOemSensorPresence::handleButtonBarPressed(int id)

@@ -23,7 +23,6 @@ signals:
     void nextPage();
 
 public slots:
-    void retranslate();
     void showHelp(int id);
     void handleButtonBarPressed(int id);
     void togglePresenceState(int row);
@@ -33,8 +32,6 @@ protected:
 
 private:
     enum { RowCount = 4 };
-    void refreshValues();
-
     SettingPageKit* mKit;
     KestromPushButton* mLabels[RowCount];
     KestromPushButton* mValues[RowCount];

@@ -6,6 +6,7 @@
 #include "guigeometry.h"
 #include "pagevalues.h"
 #include "processevent.h"
+#include "rangekeypad.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -60,23 +61,49 @@ ConfigOemTankSetup::ConfigOemTankSetup(QWidget* parent) : QWidget(parent)
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::TankSetup);
-    mKit->retranslateWith(this, &ConfigOemTankSetup::retranslate);
+    const RowDescription rows[RowCount] = {
+        {[this] { return tr("Maximum Tank Content", "setting label"); },
+         [this] {
+             showContentHelp(MaxContentRow, tr("Maximum Tank Content", "definition header"),
+                             tr("Enter the maximum possible tank volume. Range is %L1 through %L2 %3.",
+                                "Maximum Tank Content definition %L1 & %L2 are the range values. %3 is the units."));
+         }},
+        {[this] { return tr("Minimum Tank Content", "setting label"); },
+         [this] {
+             showContentHelp(MinContentRow, tr("Minimum Tank Content", "definition header"),
+                             tr("The minimum tank volume at which the tank agitation should automatically be shut "
+                                "off. Range is %L1 through %L2 %3.",
+                                "Minimum Tank Content definition %L1 & %L2 are the range values. %3 is the units."));
+         }},
+        {[this] { return tr("Automatic Filling", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("Automatic Filling", "definition header"),
+                 tr("Set automatic filling mode to either \"on\" or \"off\".", "Automatic Filling definition"));
+         }},
+        {[this] { return tr("Automatic Filling Offset", "setting label"); },
+         [this] {
+             showContentHelp(
+                 FillOffsetRow, tr("Automatic Filling Offset", "definition header"),
+                 tr("Enter the volume that will continue to run into the tank after the fill valve has starting "
+                    "shutting. Range is %L1 through %L2 %3.",
+                    "Automatic Filling Offset definition. %L1 & %L2 are the range values. %3 is the units."));
+         }},
+    };
+    const Edit edits[RowCount] = {&ConfigOemTankSetup::editTankMaxContent, &ConfigOemTankSetup::editTankMinContent,
+                                  &ConfigOemTankSetup::toggleAutoFillingState, &ConfigOemTankSetup::editAutoFillOffset};
     static const char* const kNames[] = {"m_btnTankMaxContentValue", "m_btnTankMinContentValue",
                                          "m_btnAutoFillingValue", "m_btnAutoFillOffsetValue"};
     for (int row = MaxContentRow; row <= FillOffsetRow; ++row) {
-        mLabels[row] = mKit->addLabelButton(row, this, &ConfigOemTankSetup::showHelp);
-        mValues[row] = mKit->addValueButton(row, kNames[row]);
+        mLabels[row] = mKit->addRow(row, this, &ConfigOemTankSetup::showHelp, rows[row]);
+        mValues[row] = mKit->addRowValue(row, kNames[row], this, edits[row], [this, row] { return valueText(row); });
         // The values are short; the long setting names need the room.
         mValues[row]->setMinimumSize(GuiGeometry::menuButtonSize());
         mKeypads[row] = row == AutoFillingRow ? nullptr : mKit->addKeypad();
     }
-    connect(mValues[MaxContentRow], &KestromPushButton::takeAction, this, &ConfigOemTankSetup::editTankMaxContent);
-    connect(mValues[MinContentRow], &KestromPushButton::takeAction, this, &ConfigOemTankSetup::editTankMinContent);
-    connect(mValues[AutoFillingRow], &KestromPushButton::takeAction, this, &ConfigOemTankSetup::toggleAutoFillingState);
-    connect(mValues[FillOffsetRow], &KestromPushButton::takeAction, this, &ConfigOemTankSetup::editAutoFillOffset);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigOemTankSetup::~ConfigOemTankSetup() = default;
@@ -87,50 +114,31 @@ QString ConfigOemTankSetup::volumeUnitText(bool abbreviated) const
                            abbreviated ? UnitWords::Form::Short : UnitWords::Form::Long);
 }
 
-void ConfigOemTankSetup::retranslate()
+QString ConfigOemTankSetup::valueText(int row) const
 {
-    mLabels[MaxContentRow]->setText(tr("Maximum Tank Content", "setting label"));
-    mLabels[MinContentRow]->setText(tr("Minimum Tank Content", "setting label"));
-    mLabels[AutoFillingRow]->setText(tr("Automatic Filling", "setting label"));
-    mLabels[FillOffsetRow]->setText(tr("Automatic Filling Offset", "setting label"));
-    refreshContent(MaxContentRow);
-    refreshContent(MinContentRow);
-    refreshAutoFilling();
-    refreshContent(FillOffsetRow);
-}
-
-void ConfigOemTankSetup::refreshContent(int row)
-{
+    if (row == AutoFillingRow)
+        return datastoreGetBool(DS_AUTO_FILLING_ENABLED) != 0 ? tr("On", "small button") : tr("Off", "small button");
     const uint32_t q = quantityOf(row);
-    mValues[row]->setText(SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
-                                                    displayValue(q, datastoreGetUint16(kItems[row])),
-                                                    static_cast<int>(unitGetDecimals(q)), volumeUnitText(true)));
-}
-
-void ConfigOemTankSetup::refreshAutoFilling()
-{
-    mValues[AutoFillingRow]->setText(datastoreGetBool(DS_AUTO_FILLING_ENABLED) != 0 ? tr("On", "small button")
-                                                                                    : tr("Off", "small button"));
+    return SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
+                                     displayValue(q, datastoreGetUint16(kItems[row])),
+                                     static_cast<int>(unitGetDecimals(q)), volumeUnitText(true));
 }
 
 void ConfigOemTankSetup::editContent(int row, const QString& title, void (ConfigOemTankSetup::*commit)(double))
 {
     const uint32_t q = quantityOf(row);
-    KeypadSetting setting;
-    setting.value = displayValue(q, datastoreGetUint16(kItems[row]));
-    setting.minimum = displayMinimum(row);
-    setting.maximum = displayMaximum(row);
-    setting.decimals = static_cast<int>(unitGetDecimals(q));
-    setting.units = volumeUnitText(false);
-    setting.title = title;
-    mKit->openKeypad(mKeypads[row], setting, this, commit);
+    mKit->openKeypad(mKeypads[row],
+                     rangeSetting(displayValue(q, datastoreGetUint16(kItems[row])), displayMinimum(row),
+                                  displayMaximum(row), static_cast<int>(unitGetDecimals(q)), volumeUnitText(false),
+                                  title),
+                     this, commit);
 }
 
 void ConfigOemTankSetup::commitContent(int row, double value)
 {
     const int32_t base = PageValues::baseFromTyped(quantityOf(row), value);
     processEvent(kCommands[row], static_cast<uint32_t>(base) & 0xFFFFu);
-    refreshContent(row);
+    mKit->refreshValues();
 }
 
 void ConfigOemTankSetup::editTankMaxContent()
@@ -160,7 +168,7 @@ void ConfigOemTankSetup::commitTankMinContent(double value)
 void ConfigOemTankSetup::toggleAutoFillingState()
 {
     processEvent(EV_SET_AUTO_FILLING, 1u - (datastoreGetBool(DS_AUTO_FILLING_ENABLED) != 0 ? 1u : 0u));
-    refreshAutoFilling();
+    mKit->refreshValues();
 }
 
 void ConfigOemTankSetup::editAutoFillOffset()
@@ -183,33 +191,7 @@ void ConfigOemTankSetup::showContentHelp(int row, const QString& title, const QS
 
 void ConfigOemTankSetup::showHelp(int id)
 {
-    switch (id) {
-    case MaxContentRow:
-        showContentHelp(MaxContentRow, tr("Maximum Tank Content", "definition header"),
-                        tr("Enter the maximum possible tank volume. Range is %L1 through %L2 %3.",
-                           "Maximum Tank Content definition %L1 & %L2 are the range values. %3 is the units."));
-        break;
-    case MinContentRow:
-        showContentHelp(MinContentRow, tr("Minimum Tank Content", "definition header"),
-                        tr("The minimum tank volume at which the tank agitation should automatically be shut off. "
-                           "Range is %L1 through %L2 %3.",
-                           "Minimum Tank Content definition %L1 & %L2 are the range values. %3 is the units."));
-        break;
-    case AutoFillingRow:
-        SettingPageKit::showHelp(
-            tr("Automatic Filling", "definition header"),
-            tr("Set automatic filling mode to either \"on\" or \"off\".", "Automatic Filling definition"));
-        break;
-    case FillOffsetRow:
-        showContentHelp(FillOffsetRow, tr("Automatic Filling Offset", "definition header"),
-                        tr("Enter the volume that will continue to run into the tank after the fill valve has "
-                           "starting shutting. Range is %L1 through %L2 %3.",
-                           "Automatic Filling Offset definition. %L1 & %L2 are the range values. %3 is the units."));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigOemTankSetup::handleButtonBarPressed(int id)
@@ -222,10 +204,7 @@ void ConfigOemTankSetup::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!SettingPageKit::programCaused(event))
         return;
-    refreshContent(MaxContentRow);
-    refreshContent(MinContentRow);
-    refreshAutoFilling();
-    refreshContent(FillOffsetRow);
+    mKit->refreshValues();
     const bool filling =
         datastoreGetBool(DS_FILL_FLOW_SENSOR_PRESENT) != 0 || datastoreGetBool(DS_TANK_SENSOR_PRESENT) != 0;
     for (int row : {AutoFillingRow, FillOffsetRow}) {

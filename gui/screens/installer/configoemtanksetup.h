@@ -25,7 +25,6 @@ signals:
     void nextPage();
 
 public slots:
-    void retranslate();
     void editTankMaxContent();
     void commitTankMaxContent(double value);
     void editTankMinContent();
@@ -43,8 +42,8 @@ private:
     enum { RowCount = 4 };
     // The words of the content unit: volume, or mass in NH3 mode.
     QString volumeUnitText(bool abbreviated) const;
-    void refreshContent(int row);
-    void refreshAutoFilling();
+    using Edit = void (ConfigOemTankSetup::*)();
+    QString valueText(int row) const;
     void editContent(int row, const QString& title, void (ConfigOemTankSetup::*commit)(double));
     void commitContent(int row, double value);
     void showContentHelp(int row, const QString& title, const QString& text);

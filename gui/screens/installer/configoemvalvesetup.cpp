@@ -16,6 +16,7 @@ namespace {
 enum Row { RegValveTypeRow = 0, SectionValveTypeRow = 1, SectionValveBehaviorRow = 2 };
 
 const uint32_t kItems[] = {DS_REG_VALVE_TYPE, DS_SECTION_VALVE_TYPE, DS_SECTION_VALVE_BEHAVIOR};
+const uint32_t kCommands[] = {EV_SET_REG_VALVE_TYPE, EV_SET_SECTION_VALVE_TYPE, EV_SET_SECTION_VALVE_BEHAVIOR};
 
 int storedChoice(int row)
 {
@@ -32,11 +33,34 @@ ConfigOemValveSetup::ConfigOemValveSetup(QWidget* parent) : QWidget(parent)
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::ValveSetup);
     mKit->retranslateWith(this, &ConfigOemValveSetup::retranslate);
+    const RowDescription rows[RowCount] = {
+        {[this] { return tr("Regulation Valve Type", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("Regulation Valve Type", "definition header"),
+                 tr("Sets the valve type to either \"Throttle\" or \"Bypass\".", "Regulation Valve Type definition"));
+         }},
+        {[this] { return tr("Section Valve Type", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(
+                 tr("Section Valve Type", "definition header"),
+                 tr("Sets the valve type to either \"2-way\" or \"3-way\". Available only in Sprayer Mode.",
+                    "Section Valve Type definition"));
+         }},
+        {[this] { return tr("Section Valve Behavior", "setting label"); },
+         [this] {
+             SettingPageKit::showHelp(tr("Section Valve Behavior", "definition header"),
+                                      tr("Sets the valve to either \"Independent\" or \"Follow Master\".",
+                                         "Section Valve Behavior definition"));
+         }},
+    };
+    const Edit edits[RowCount] = {&ConfigOemValveSetup::editRegValveType, &ConfigOemValveSetup::editSectionValveType,
+                                  &ConfigOemValveSetup::editSectionValveBehavior};
     static const char* const kNames[] = {"m_btnRegValveTypeValue", "m_btnSectionValveTypeValue",
                                          "m_btnSectionValveBehaviorValue"};
     for (int row = RegValveTypeRow; row <= SectionValveBehaviorRow; ++row) {
-        mLabels[row] = mKit->addLabelButton(row, this, &ConfigOemValveSetup::showHelp);
-        mValues[row] = mKit->addValueButton(row, kNames[row]);
+        mKit->addRow(row, this, &ConfigOemValveSetup::showHelp, rows[row]);
+        mValues[row] = mKit->addRowValue(row, kNames[row], this, edits[row], [this, row] { return choiceText(row); });
         mGrids[row] = mKit->addGrid();
         for (int option = 0; option < 2; ++option) {
             mOptions[row][option] = mKit->addOption(mGrids[row], option);
@@ -44,114 +68,80 @@ ConfigOemValveSetup::ConfigOemValveSetup(QWidget* parent) : QWidget(parent)
         }
         mKit->layOutOptions(mGrids[row]);
     }
-    connect(mValues[RegValveTypeRow], &KestromPushButton::takeAction, this, &ConfigOemValveSetup::editRegValveType);
-    connect(mValues[SectionValveTypeRow], &KestromPushButton::takeAction, this,
-            &ConfigOemValveSetup::editSectionValveType);
-    connect(mValues[SectionValveBehaviorRow], &KestromPushButton::takeAction, this,
-            &ConfigOemValveSetup::editSectionValveBehavior);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
+    mKit->retranslate();
 }
 
 ConfigOemValveSetup::~ConfigOemValveSetup() = default;
 
 void ConfigOemValveSetup::retranslate()
 {
-    SettingPageKit::setLabelText(mLabels[RegValveTypeRow], tr("Regulation Valve Type", "setting label"));
-    SettingPageKit::setLabelText(mLabels[SectionValveTypeRow], tr("Section Valve Type", "setting label"));
-    SettingPageKit::setLabelText(mLabels[SectionValveBehaviorRow], tr("Section Valve Behavior", "setting label"));
-    mOptions[RegValveTypeRow][0]->setText(tr("Throttle", "Regulation Valve Type small button"));
-    mOptions[RegValveTypeRow][1]->setText(tr("Bypass", "Regulation Valve Type small button"));
-    mOptions[SectionValveTypeRow][0]->setText(tr("2-way", "Section Valve Type small button"));
-    mOptions[SectionValveTypeRow][1]->setText(tr("3-way", "Section Valve Type small button"));
-    mOptions[SectionValveBehaviorRow][0]->setText(tr("Independent", "Section Valve Behavior small button"));
-    mOptions[SectionValveBehaviorRow][1]->setText(tr("Follow Master", "Section Valve Behavior small button"));
-    refreshRegValveType();
-    refreshSectionValveType();
-    refreshSectionValveBehavior();
+    const QString options[RowCount][2] = {
+        {tr("Throttle", "Regulation Valve Type small button"), tr("Bypass", "Regulation Valve Type small button")},
+        {tr("2-way", "Section Valve Type small button"), tr("3-way", "Section Valve Type small button")},
+        {tr("Independent", "Section Valve Behavior small button"),
+         tr("Follow Master", "Section Valve Behavior small button")},
+    };
+    for (int row = RegValveTypeRow; row <= SectionValveBehaviorRow; ++row)
+        for (int option = 0; option < 2; ++option)
+            mOptions[row][option]->setText(options[row][option]);
 }
 
-void ConfigOemValveSetup::refreshRegValveType()
+QString ConfigOemValveSetup::choiceText(int row) const
 {
-    mValues[RegValveTypeRow]->setText(storedChoice(RegValveTypeRow) == 1
-                                          ? tr("Bypass", "Regulation Valve Type button")
-                                          : tr("Throttle", "Regulation Valve Type button"));
+    const QString choices[RowCount][2] = {
+        {tr("Throttle", "Regulation Valve Type button"), tr("Bypass", "Regulation Valve Type button")},
+        {tr("2-way", "Section Valve Type button"), tr("3-way", "Section Valve Type button")},
+        {tr("Independent", "Section Valve Behavior button"), tr("Follow Master", "Section Valve Behavior button")},
+    };
+    return choices[row][storedChoice(row)];
 }
 
-void ConfigOemValveSetup::refreshSectionValveType()
+void ConfigOemValveSetup::editChoice(int row, void (ConfigOemValveSetup::*commit)(int))
 {
-    mValues[SectionValveTypeRow]->setText(storedChoice(SectionValveTypeRow) == 1
-                                              ? tr("3-way", "Section Valve Type button")
-                                              : tr("2-way", "Section Valve Type button"));
+    mKit->openGrid(mGrids[row], storedChoice(row), this, commit);
 }
 
-void ConfigOemValveSetup::refreshSectionValveBehavior()
+void ConfigOemValveSetup::commitChoice(int row, int id)
 {
-    mValues[SectionValveBehaviorRow]->setText(storedChoice(SectionValveBehaviorRow) == 1
-                                                  ? tr("Follow Master", "Section Valve Behavior button")
-                                                  : tr("Independent", "Section Valve Behavior button"));
+    processEvent(kCommands[row], static_cast<uint32_t>(id));
+    mKit->refreshValues();
 }
 
 void ConfigOemValveSetup::editRegValveType()
 {
-    mKit->openGrid(mGrids[RegValveTypeRow], storedChoice(RegValveTypeRow), this,
-                   &ConfigOemValveSetup::commitRegValveType);
+    editChoice(RegValveTypeRow, &ConfigOemValveSetup::commitRegValveType);
 }
 
 void ConfigOemValveSetup::commitRegValveType(int id)
 {
-    processEvent(EV_SET_REG_VALVE_TYPE, static_cast<uint32_t>(id));
-    refreshRegValveType();
+    commitChoice(RegValveTypeRow, id);
 }
 
 void ConfigOemValveSetup::editSectionValveType()
 {
-    mKit->openGrid(mGrids[SectionValveTypeRow], storedChoice(SectionValveTypeRow), this,
-                   &ConfigOemValveSetup::commitSectionValveType);
+    editChoice(SectionValveTypeRow, &ConfigOemValveSetup::commitSectionValveType);
 }
 
 void ConfigOemValveSetup::commitSectionValveType(int id)
 {
-    processEvent(EV_SET_SECTION_VALVE_TYPE, static_cast<uint32_t>(id));
-    refreshSectionValveType();
+    commitChoice(SectionValveTypeRow, id);
 }
 
 void ConfigOemValveSetup::editSectionValveBehavior()
 {
-    mKit->openGrid(mGrids[SectionValveBehaviorRow], storedChoice(SectionValveBehaviorRow), this,
-                   &ConfigOemValveSetup::commitSectionValveBehavior);
+    editChoice(SectionValveBehaviorRow, &ConfigOemValveSetup::commitSectionValveBehavior);
 }
 
 void ConfigOemValveSetup::commitSectionValveBehavior(int id)
 {
-    processEvent(EV_SET_SECTION_VALVE_BEHAVIOR, static_cast<uint32_t>(id));
-    refreshSectionValveBehavior();
+    commitChoice(SectionValveBehaviorRow, id);
 }
 
 void ConfigOemValveSetup::showHelp(int id)
 {
-    switch (id) {
-    case RegValveTypeRow:
-        SettingPageKit::showHelp(
-            tr("Regulation Valve Type", "definition header"),
-            tr("Sets the valve type to either \"Throttle\" or \"Bypass\".", "Regulation Valve Type definition"));
-        break;
-    case SectionValveTypeRow:
-        SettingPageKit::showHelp(
-            tr("Section Valve Type", "definition header"),
-            tr("Sets the valve type to either \"2-way\" or \"3-way\". Available only in Sprayer Mode.",
-               "Section Valve Type definition"));
-        break;
-    case SectionValveBehaviorRow:
-        SettingPageKit::showHelp(
-            tr("Section Valve Behavior", "definition header"),
-            tr("Sets the valve to either \"Independent\" or \"Follow Master\".", "Section Valve Behavior definition"));
-        break;
-    default:
-        SettingPageKit::showHelp(QString(), QString());
-        break;
-    }
+    mKit->rowHelp(id);
 }
 
 void ConfigOemValveSetup::handleButtonBarPressed(int id)

@@ -34,12 +34,12 @@ public slots:
 
 private:
     enum { RowCount = 3 };
-    void refreshRegValveType();
-    void refreshSectionValveType();
-    void refreshSectionValveBehavior();
+    using Edit = void (ConfigOemValveSetup::*)();
+    QString choiceText(int row) const;
+    void editChoice(int row, void (ConfigOemValveSetup::*commit)(int));
+    void commitChoice(int row, int id);
 
     SettingPageKit* mKit;
-    KestromPushButton* mLabels[RowCount];
     KestromPushButton* mValues[RowCount];
     ButtonGridWidget* mGrids[RowCount];
     KestromPushButton* mOptions[RowCount][2];

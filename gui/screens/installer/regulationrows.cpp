@@ -3,6 +3,7 @@
 #include "datastore.h"
 #include "kestrompushbutton.h"
 #include "pagevalues.h"
+#include "rangekeypad.h"
 
 #include <QIcon>
 
@@ -30,6 +31,27 @@ uint32_t wholeFromEntry(double entry)
 {
     const int32_t value = PageValues::displayInteger(entry, 1);
     return value < 0 ? 0u : static_cast<uint32_t>(value);
+}
+
+double tenthsMinimum(uint32_t item)
+{
+    return PageValues::itemWholeMinimum(item) / 10.0;
+}
+
+double tenthsMaximum(uint32_t item)
+{
+    return PageValues::itemWholeMaximum(item) / 10.0;
+}
+
+KeypadSetting tenthsSetting(uint32_t item, double minimum, double maximum, const QString& units, const QString& title)
+{
+    return rangeSetting(tenths(item), minimum, maximum, 1, units, title);
+}
+
+void showQuantityHelp(const QString& title, const QString& text, uint32_t q, const QString& longUnit)
+{
+    SettingPageKit::showRangeHelp(title, text, PageValues::itemDisplayMinimum(q), PageValues::itemDisplayMaximum(q),
+                                  PageValues::decimals(q), longUnit);
 }
 
 void removeIcon(KestromPushButton* label)

@@ -3,6 +3,7 @@
 // button without icon, a value button with a keypad of its own) and the
 // number conversions of their rows without a unit quantity.
 #include <cstdint>
+#include <functional>
 
 #include <QVBoxLayout>
 
@@ -20,21 +21,39 @@ uint32_t tenthsFromEntry(double entry);
 uint32_t tenthsFromEntryRounded(double entry);
 // A whole-number entry as stored: cut toward zero, at least 0.
 uint32_t wholeFromEntry(double entry);
+// A tenths item's store limits as shown: the whole limits / 10.
+double tenthsMinimum(uint32_t item);
+double tenthsMaximum(uint32_t item);
+
+// The keypad of a tenths row: the stored value / 10 with one decimal.
+KeypadSetting tenthsSetting(uint32_t item, double minimum, double maximum, const QString& units, const QString& title);
+// The help of a row of unit quantity q: text's %L1 and %L2 are the item's
+// range as q shows it, %3 the long unit.
+void showQuantityHelp(const QString& title, const QString& text, uint32_t q, const QString& longUnit);
 
 void removeIcon(KestromPushButton* label);
 
-// Lays out rows 0..count-1 of a regulation details page: label buttons (help
-// id = row, text only) and value buttons, one keypad per row; the column ends
-// with a stretch of the given factor.
+// A row of a regulation details page: label and help, the value button's
+// name, its edit slot and its text.
 template <class Page>
-void build(SettingPageKit* kit, Page* page, int count, KestromPushButton** labels, KestromPushButton** values,
+struct Row {
+    RowDescription description;
+    const char* valueName;
+    void (Page::*edit)();
+    std::function<QString()> value;
+};
+
+// Lays out the rows in their order (help id = row): label buttons with text
+// only, value buttons, one keypad per row; the column ends with a stretch of
+// the given factor.
+template <class Page, int count>
+void build(SettingPageKit* kit, Page* page, const Row<Page> (&rows)[count], KestromPushButton** values,
            NumericKeypadWidget** keypads, int endStretch)
 {
     for (int row = 0; row < count; ++row) {
         keypads[row] = kit->addKeypad();
-        labels[row] = kit->addLabelButton(row, page, &Page::showHelp);
-        removeIcon(labels[row]);
-        values[row] = kit->addValueButton(row);
+        removeIcon(kit->addRow(row, page, &Page::showHelp, rows[row].description));
+        values[row] = kit->addRowValue(row, rows[row].valueName, page, rows[row].edit, rows[row].value);
     }
     kit->column()->insertStretch(1, 2);
     kit->column()->addStretch(endStretch);

@@ -1,0 +1,39 @@
+#include "enablechoice.h"
+
+#include "datastore.h"
+#include "settingpagekit.h"
+
+#include <QSize>
+
+namespace ToolsViewWidgets {
+namespace EnableChoice {
+
+ButtonGridWidget* addGrid(SettingPageKit* kit, const char* objectName, KestromPushButton*& disable,
+                          KestromPushButton*& enable, const QSize& minimumSize)
+{
+    ButtonGridWidget* grid = kit->addGrid();
+    grid->setObjectName(QString::fromLatin1(objectName));
+    disable = kit->addOption(grid, 0);
+    enable = kit->addOption(grid, 1);
+    if (minimumSize.isValid()) {
+        disable->setMinimumSize(minimumSize);
+        enable->setMinimumSize(minimumSize);
+    }
+    kit->layOutOptions(grid);
+    return grid;
+}
+
+int stored(uint32_t item)
+{
+    return datastoreGetBool(item) != 0 ? 1 : 0;
+}
+
+void store(uint32_t item, int selection)
+{
+    const uint8_t enabled = selection != 0 ? 1 : 0;
+    if (datastoreGetBool(item) != enabled)
+        datastoreSetBool(item, enabled);
+}
+
+}  // namespace EnableChoice
+}  // namespace ToolsViewWidgets
