@@ -11,43 +11,62 @@ namespace ToolsViewWidgets {
 ToolsViewButtonBar::ToolsViewButtonBar(QWidget* parent) : QWidget(parent), mGroup(new QButtonGroup)
 {
     setContentsMargins(0, 0, 0, 0);
-    static const struct {
-        int id;
-        const char* icon;
-    } kButtons[] = {
-        {Back, ":/images/arrow_back_left_grn.svg"},
-        {Next, ":/images/arrow_right_green.svg"},
-        {Home, ":/images/home.svg"},
-    };
-
-    QVBoxLayout* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (const auto& entry : kButtons) {
-        // The holder keeps the button's place when the button is hidden, so
-        // the other buttons never move.
-        QWidget* holder = new QWidget(this);
-        holder->setMinimumSize(GuiGeometry::buttonBarIconSize());
-        holder->setContentsMargins(0, 0, 0, 0);
-        KestromPushButton* button = new KestromPushButton(entry.id, holder);
-        button->setMaximumSize(GuiGeometry::buttonBarIconSize());
-        button->setSvgIcon(entry.icon, GuiGeometry::iconSize55());
-        QVBoxLayout* holderLayout = new QVBoxLayout(holder);
-        holderLayout->setContentsMargins(0, 0, 0, 0);
-        holderLayout->addWidget(button);
-        mGroup->addButton(button, entry.id);
-        connect(button, &KestromPushButton::takeAction, this, &ToolsViewButtonBar::handleButtonTouched);
-        if (entry.id != Back)
-            layout->addStretch(10);
-        layout->addWidget(holder);
-    }
-    setLayout(layout);
-    setButtonsVisible(false, false, true);
 }
 
 ToolsViewButtonBar::~ToolsViewButtonBar()
 {
     delete mGroup;
+}
+
+void ToolsViewButtonBar::setVisible(bool visible)
+{
+    // Made before the bar shows, so that its layout places them in the same pass.
+    if (visible)
+        buildButtons();
+    QWidget::setVisible(visible);
+}
+
+KestromPushButton* ToolsViewButtonBar::button(int id)
+{
+    buildButtons();
+    return qobject_cast<KestromPushButton*>(mGroup->button(id));
+}
+
+void ToolsViewButtonBar::buildButtons()
+{
+    if (mBuilt)
+        return;
+    mBuilt = true;
+    static const char* const kIcons[kButtons] = {
+        ":/images/arrow_back_left_grn.svg",
+        ":/images/arrow_right_green.svg",
+        ":/images/home.svg",
+    };
+
+    QVBoxLayout* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int id = Back; id <= Home; ++id) {
+        // The holder keeps the button's place when the button is hidden, so
+        // the other buttons never move.
+        QWidget* holder = new QWidget(this);
+        holder->setMinimumSize(GuiGeometry::buttonBarIconSize());
+        holder->setContentsMargins(0, 0, 0, 0);
+        KestromPushButton* button = new KestromPushButton(id, holder);
+        button->setObjectName(mNames[id]);
+        button->setMaximumSize(GuiGeometry::buttonBarIconSize());
+        button->setSvgIcon(kIcons[id], GuiGeometry::iconSize55());
+        QVBoxLayout* holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        holderLayout->addWidget(button);
+        mGroup->addButton(button, id);
+        connect(button, &KestromPushButton::takeAction, this, &ToolsViewButtonBar::handleButtonTouched);
+        if (id != Back)
+            layout->addStretch(10);
+        layout->addWidget(holder);
+        button->setVisible(mShown[id]);
+    }
+    setLayout(layout);
 }
 
 void ToolsViewButtonBar::handleButtonTouched(int id)
@@ -57,6 +76,9 @@ void ToolsViewButtonBar::handleButtonTouched(int id)
 
 void ToolsViewButtonBar::handleButtonShowHide(int id, bool visible)
 {
+    if (id < Back || id > Home)
+        return;
+    mShown[id] = visible;
     if (QAbstractButton* button = mGroup->button(id))
         button->setVisible(visible);
 }
@@ -66,6 +88,16 @@ void ToolsViewButtonBar::setButtonsVisible(bool back, bool next, bool home)
     handleButtonShowHide(Back, back);
     handleButtonShowHide(Next, next);
     handleButtonShowHide(Home, home);
+}
+
+void ToolsViewButtonBar::setButtonNames(const QString& back, const QString& next, const QString& home)
+{
+    const QString names[kButtons] = {back, next, home};
+    for (int id = Back; id <= Home; ++id) {
+        mNames[id] = names[id];
+        if (QAbstractButton* button = mGroup->button(id))
+            button->setObjectName(names[id]);
+    }
 }
 
 }  // namespace ToolsViewWidgets

@@ -2,8 +2,14 @@
 // The narrow vertical bar of back (id 0), next (1) and home (2) buttons at the
 // edge of every menu and settings page. It only reports which button was
 // touched; each page decides what the three mean for it.
+// Most pages are never opened: the buttons are made the first time the bar is
+// shown or one of them is asked for; until then the bar keeps their names and
+// which of them show.
 #include <QButtonGroup>
+#include <QString>
 #include <QWidget>
+
+class KestromPushButton;
 
 namespace ToolsViewWidgets {
 
@@ -16,6 +22,12 @@ public:
     ~ToolsViewButtonBar() override;
 
     void setButtonsVisible(bool back, bool next, bool home);
+    // The object names of the back, next and home buttons, now or when they are made.
+    void setButtonNames(const QString& back, const QString& next, const QString& home);
+    // The button with that id, made with the others if they are not yet; null for another id.
+    KestromPushButton* button(int id);
+
+    void setVisible(bool visible) override;
 
 signals:
     void buttonTouched(int id);
@@ -25,7 +37,14 @@ public slots:
     void handleButtonShowHide(int id, bool visible);
 
 private:
+    static constexpr int kButtons = 3;
+
+    void buildButtons();
+
     QButtonGroup* mGroup;
+    bool mBuilt = false;
+    bool mShown[kButtons] = {false, false, true};
+    QString mNames[kButtons];
 };
 
 }  // namespace ToolsViewWidgets

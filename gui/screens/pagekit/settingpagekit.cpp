@@ -32,10 +32,7 @@ SettingPageKit::SettingPageKit(QWidget* page, QWidget* owner)
     // Short enough for the left column; the label cuts the text on the left.
     mPathway->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
-    static const char* const kBarNames[] = {"backButton", "nextButton", "homeButton"};
-    for (int id = ToolsViewButtonBar::Back; id <= ToolsViewButtonBar::Home; ++id)
-        if (KestromPushButton* button = barButton(id))
-            button->setObjectName(QString::fromLatin1(kBarNames[id]));
+    mBar->setButtonNames(QStringLiteral("backButton"), QStringLiteral("nextButton"), QStringLiteral("homeButton"));
 
     mRows->setContentsMargins(0, 0, 0, 0);
     mRows->setHorizontalSpacing(GuiGeometry::spacing1());

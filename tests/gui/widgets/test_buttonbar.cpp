@@ -19,6 +19,19 @@ KestromPushButton* barButton(ToolsViewWidgets::ToolsViewButtonBar& bar, int id)
     return nullptr;
 }
 
+// A page of the panel's size with a bar at its right edge, not shown yet.
+struct BarPage : WithGuiApplication {
+    BarPage()
+    {
+        GuiGeometry::setDesignType(3);
+        GuiGeometry::setDisplayType(3);
+        page.resize(480, 272);
+        bar->setGeometry(410, 0, 70, 272);
+    }
+    QWidget page;
+    ToolsViewWidgets::ToolsViewButtonBar* bar = new ToolsViewWidgets::ToolsViewButtonBar(&page);
+};
+
 // A fixed-size item for the flow layout.
 QWidgetItem* fixedItem(QWidget* parent, int w, int h)
 {
@@ -31,14 +44,9 @@ QWidgetItem* fixedItem(QWidget* parent, int w, int h)
 
 TEST_CASE("a new button bar shows only home, and reports each touched button's id")
 {
-    guiApplication();
-    GuiGeometry::setDesignType(3);
-    GuiGeometry::setDisplayType(3);
-    QWidget page;
-    page.resize(480, 272);
-    ToolsViewWidgets::ToolsViewButtonBar* bar = new ToolsViewWidgets::ToolsViewButtonBar(&page);
-    bar->setGeometry(410, 0, 70, 272);
-    page.show();
+    BarPage f;
+    ToolsViewWidgets::ToolsViewButtonBar* bar = f.bar;
+    f.page.show();
     QSignalSpy touched(bar, &ToolsViewWidgets::ToolsViewButtonBar::buttonTouched);
 
     KestromPushButton* back = barButton(*bar, 0);
@@ -85,6 +93,50 @@ TEST_CASE("a new button bar shows only home, and reports each touched button's i
         CHECK_FALSE(next->isVisible());
         CHECK(home->isVisible());
     }
+}
+
+TEST_CASE("a bar makes its buttons when first shown, with the names and visibility it was given before")
+{
+    BarPage f;
+    QWidget& page = f.page;
+    ToolsViewWidgets::ToolsViewButtonBar* bar = f.bar;
+    bar->setButtonNames("backButton", "nextButton", "homeButton");
+    bar->setButtonsVisible(true, false, true);
+    // A page that is never opened pays for no buttons, holders or pictures.
+    CHECK(bar->findChildren<QWidget*>().isEmpty());
+
+    SUBCASE("shown with its page")
+    {
+        page.show();
+        pumpEvents();
+    }
+    SUBCASE("asked for a button while hidden")
+    {
+        REQUIRE(bar->button(ToolsViewWidgets::ToolsViewButtonBar::Home) != nullptr);
+        page.show();
+        pumpEvents();
+    }
+    const char* const names[] = {"backButton", "nextButton", "homeButton"};
+    const bool shown[] = {true, false, true};
+    for (int id = 0; id < 3; ++id) {
+        CAPTURE(id);
+        KestromPushButton* button = barButton(*bar, id);
+        REQUIRE(button != nullptr);
+        CHECK(bar->button(id) == button);
+        CHECK(button->objectName() == names[id]);
+        CHECK(button->isVisible() == shown[id]);
+    }
+    CHECK(bar->findChildren<KestromPushButton*>().size() == 3);
+    CHECK(bar->button(3) == nullptr);
+    // Made once: another show makes no second set.
+    page.hide();
+    page.show();
+    pumpEvents();
+    CHECK(bar->findChildren<KestromPushButton*>().size() == 3);
+
+    // Renamed after they are made, the buttons take the new names.
+    bar->setButtonNames("b", "n", "h");
+    CHECK(bar->button(ToolsViewWidgets::ToolsViewButtonBar::Next)->objectName() == "n");
 }
 
 TEST_CASE("the flow layout fills rows left to right and wraps")
