@@ -73,13 +73,11 @@ ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent) 
         VolumeRow, this, &ConfigMachineCalFillFlowSensor::showHelp,
         {[this] { return tr("Collected Volume", "settings label"); },
          [this] {
-             SettingPageKit::showRangeHelp(
+             SettingPageKit::showQuantityHelp(
                  tr("Collected Volume", "definition header"),
                  tr("Enter the collected volume. Press \"Done\" when complete. To cancel the calibration, press "
                     "Return Arrow or Home button. Range is %L1 through %L2 %3."),
-                 PageValues::itemDisplayMinimum(UQ_COLLECTED_VOLUME),
-                 PageValues::itemDisplayMaximum(UQ_COLLECTED_VOLUME), PageValues::decimals(UQ_COLLECTED_VOLUME),
-                 volumeUnit(true));
+                 UQ_COLLECTED_VOLUME, volumeUnit(true));
          }});
     mVolumeLabel->setId(VolumeHelp);
     mVolumeValue = mKit->addRowValue(

@@ -73,13 +73,11 @@ ConfigMachineCalFlowSensor::ConfigMachineCalFlowSensor(QWidget* parent) : CalPai
     mKit->addRow(LowRow, this, &ConfigMachineCalFlowSensor::showHelp,
                  {[this] { return tr("Low Flow Limit", "setting label"); },
                   [this] {
-                      SettingPageKit::showRangeHelp(
+                      SettingPageKit::showQuantityHelp(
                           tr("Low Flow Limit", "definition header"),
                           tr("Enter the flow sensors low limit value. Range is %L1 through %L2 %3.",
                              "Low Flow Limit definition. %L1 & %L2 are the range values. %3 is the units."),
-                          PageValues::itemDisplayMinimum(UQ_LOW_FLOW_LIMIT),
-                          PageValues::itemDisplayMaximum(UQ_LOW_FLOW_LIMIT), PageValues::decimals(UQ_LOW_FLOW_LIMIT),
-                          flowUnit(true));
+                          UQ_LOW_FLOW_LIMIT, flowUnit(true));
                   }})
         ->setId(LowHelp);
     mKit->addRowValue(LowRow, "m_lowFlowLimitValue", this, &ConfigMachineCalFlowSensor::editLowFlowLimitValue, [this] {
@@ -89,13 +87,11 @@ ConfigMachineCalFlowSensor::ConfigMachineCalFlowSensor(QWidget* parent) : CalPai
     mKit->addRow(HighRow, this, &ConfigMachineCalFlowSensor::showHelp,
                  {[this] { return tr("High Flow Limit", "setting label"); },
                   [this] {
-                      SettingPageKit::showRangeHelp(
+                      SettingPageKit::showQuantityHelp(
                           tr("High Flow Limit", "definition header"),
                           tr("Enter the flow sensors high limit value. Range is %L1 through %L2 %3.",
                              "High Flow Limit definition. %L1 & %L2 are the range values. %3 is the units."),
-                          PageValues::itemDisplayMinimum(UQ_HIGH_FLOW_LIMIT),
-                          PageValues::itemDisplayMaximum(UQ_HIGH_FLOW_LIMIT), PageValues::decimals(UQ_HIGH_FLOW_LIMIT),
-                          flowUnit(true));
+                          UQ_HIGH_FLOW_LIMIT, flowUnit(true));
                   }})
         ->setId(HighHelp);
     mKit->addRowValue(

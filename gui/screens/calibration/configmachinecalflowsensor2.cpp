@@ -52,14 +52,12 @@ ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent) : CalP
         VolumeRow, this, &ConfigMachineCalFlowSensor2::showHelp,
         {[this] { return tr("Collected Volume", "setting label"); },
          [this] {
-             SettingPageKit::showRangeHelp(
+             SettingPageKit::showQuantityHelp(
                  tr("Collected Volume", "definition header"),
                  tr("Enter the volume passed through the flow sensor during the calibration. Once encoded - a new "
                     "flow sensor calibration value is calculated. Range is %L1 through %L2 %3.",
                     "Collected Volume definition. %L1 & %L2 are the range values. %3 is the units."),
-                 PageValues::itemDisplayMinimum(UQ_COLLECTED_VOLUME),
-                 PageValues::itemDisplayMaximum(UQ_COLLECTED_VOLUME), PageValues::decimals(UQ_COLLECTED_VOLUME),
-                 volumeUnit(true));
+                 UQ_COLLECTED_VOLUME, volumeUnit(true));
          }});
     // The entry goes to the core; the button keeps asking for a new one.
     mVolumeValue = mKit->addRowValue(

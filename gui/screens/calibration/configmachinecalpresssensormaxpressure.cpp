@@ -47,15 +47,13 @@ ConfigMachineCalPressSensorMaxPressure::ConfigMachineCalPressSensorMaxPressure(Q
     mKit->addRow(MaxRow, this, &ConfigMachineCalPressSensorMaxPressure::showHelp,
                  {[this] { return tr("Maximum Pressure", "setting label"); },
                   [this] {
-                      SettingPageKit::showRangeHelp(
+                      SettingPageKit::showQuantityHelp(
                           tr("Maximum Pressure", "definition header"),
                           tr("Enter the maximum allowed pressure limit for the liquid pressure sensor. Use Automatic "
                              "Calibration to calculate the maximum pressure automatically. Range is %L1 through %L2 "
                              "%3.",
                              "Maximum Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
-                          PageValues::itemDisplayMinimum(UQ_PRESSURE_SENSOR_MAX),
-                          PageValues::itemDisplayMaximum(UQ_PRESSURE_SENSOR_MAX),
-                          PageValues::decimals(UQ_PRESSURE_SENSOR_MAX), pressureUnitText());
+                          UQ_PRESSURE_SENSOR_MAX, pressureUnitText());
                   }})
         ->setId(MaxHelp);
     mKit->addRowValue(MaxRow, "m_maxPressureValue", this, &ConfigMachineCalPressSensorMaxPressure::editMaxPressureValue,
@@ -67,14 +65,12 @@ ConfigMachineCalPressSensorMaxPressure::ConfigMachineCalPressSensorMaxPressure(Q
     mKit->addRow(RefRow, this, &ConfigMachineCalPressSensorMaxPressure::showHelp,
                  {[this] { return tr("Reference Pressure", "setting label"); },
                   [this] {
-                      SettingPageKit::showRangeHelp(
+                      SettingPageKit::showQuantityHelp(
                           tr("Reference Pressure", "definition header"),
                           tr("Enter the pressure value used as reference for the actual liquid pressure sensor "
                              "calibration. Range is %L1 through %L2 %3.",
                              "Reference Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
-                          PageValues::itemDisplayMinimum(UQ_REFERENCE_PRESSURE),
-                          PageValues::itemDisplayMaximum(UQ_REFERENCE_PRESSURE),
-                          PageValues::decimals(UQ_REFERENCE_PRESSURE), pressureUnitText());
+                          UQ_REFERENCE_PRESSURE, pressureUnitText());
                   }})
         ->setId(RefHelp);
     mKit->addRowValue(

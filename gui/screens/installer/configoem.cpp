@@ -22,7 +22,6 @@
 #include "guigeometry.h"
 #include "pagemenu.h"
 #include "processevent.h"
-#include "rangekeypad.h"
 #include "thumbdrivewatcher.h"
 #include "toolsmisc.h"
 
@@ -188,8 +187,8 @@ void ConfigOem::handleButtonBarPressed(int id)
 
 void ConfigOem::editClearTotalPassword()
 {
-    mKit->openKeypad(mKeypad, rangeSetting(0, 0, kMaxCode, 0, tr("%"), tr("Password", "keyboard header")), this,
-                     &ConfigOem::commitPassword);
+    mKit->openKeypad(mKeypad, KeypadSetting::forRange(0, 0, kMaxCode, 0, tr("%"), tr("Password", "keyboard header")),
+                     this, &ConfigOem::commitPassword);
 }
 
 void ConfigOem::commitPassword(double value)

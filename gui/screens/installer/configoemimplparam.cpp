@@ -8,7 +8,6 @@
 #include "machineresources.h"
 #include "processcalc.h"
 #include "processevent.h"
-#include "rangekeypad.h"
 #include "settingpagekit.h"
 
 #include <QShowEvent>
@@ -127,8 +126,8 @@ void ConfigOemImplParam::showNextForSections()
 void ConfigOemImplParam::editNoOfSectionsValue()
 {
     const KeypadSetting setting =
-        rangeSetting(datastoreGetUint16(DS_NUMBER_OF_SECTIONS), 1, datastoreGetUint16(DS_MAX_SECTIONS), 0, QString(),
-                     tr("Number of Sections", "keyboard header"));
+        KeypadSetting::forRange(datastoreGetUint16(DS_NUMBER_OF_SECTIONS), 1, datastoreGetUint16(DS_MAX_SECTIONS), 0,
+                                QString(), tr("Number of Sections", "keyboard header"));
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "min = %d, max = %d, number of sections = %d", 1,
                static_cast<int>(setting.maximum), static_cast<int>(setting.value));
     mKit->openKeypad(mSectionsKeypad, setting, this, &ConfigOemImplParam::commitNoOfSectionsValue);
@@ -158,8 +157,8 @@ void ConfigOemImplParam::commitCirculationMode(int id)
 void ConfigOemImplParam::editDisplayRateDeadbandValue()
 {
     const KeypadSetting setting =
-        rangeSetting(datastoreGetUint16(DS_DISPLAY_RATE_SMOOTHING), kSmoothingMin, kSmoothingMax, 0,
-                     QStringLiteral("%"), tr("Display Rate Smoothing (%)", "keyboard header"));
+        KeypadSetting::forRange(datastoreGetUint16(DS_DISPLAY_RATE_SMOOTHING), kSmoothingMin, kSmoothingMax, 0,
+                                QStringLiteral("%"), tr("Display Rate Smoothing (%)", "keyboard header"));
     mKit->openKeypad(mSmoothingKeypad, setting, this, &ConfigOemImplParam::commitDisplayRateDeadbandValue);
 }
 

@@ -38,7 +38,7 @@ ConfigOemRegulationDetails::ConfigOemRegulationDetails(QWidget* parent) : QWidge
     const RegulationRows::Row<ConfigOemRegulationDetails> rows[RowCount] = {
         {{[this] { return tr("Minimum Regulation Pressure", "setting label"); },
           [this] {
-              RegulationRows::showQuantityHelp(
+              SettingPageKit::showQuantityHelp(
                   tr("Minimum Regulation Pressure", "definition header"),
                   tr("The working pressure will not drop lower than this level, even if a lower pressure is required "
                      "by "
@@ -51,7 +51,7 @@ ConfigOemRegulationDetails::ConfigOemRegulationDetails(QWidget* parent) : QWidge
          [this] { return pressureText(MinPressureRow); }},
         {{[this] { return tr("Maximum Regulation Pressure", "setting label"); },
           [this] {
-              RegulationRows::showQuantityHelp(
+              SettingPageKit::showQuantityHelp(
                   tr("Maximum Regulation Pressure", "definition header"),
                   tr("The working pressure will not rise higher than this level, even if a higher pressure can be "
                      "obtained by the regulation system. Range is %L1 through %L2 %3.",

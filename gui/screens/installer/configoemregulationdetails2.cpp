@@ -46,7 +46,7 @@ ConfigOemRegulationDetails2::ConfigOemRegulationDetails2(QWidget* parent) : QWid
          [this] { return tr("%L1%", "%L1 is the value").arg(RegulationRows::tenths(DS_REG_DEADBAND), 0, 'f', 1); }},
         {{[this] { return tr("Regulation Valve Capacity", "setting label"); },
           [this] {
-              RegulationRows::showQuantityHelp(
+              SettingPageKit::showQuantityHelp(
                   tr("Regulation Valve Capacity", "definition header"),
                   tr("Capacity for the regulation valve. Range is %L1 through %L2 %3.",
                      "Regulation Valve Capacity definition. %L1 & %L2 are the range values. %3 is the units."),

@@ -5,7 +5,6 @@
 #include "eventids.h"
 #include "pagevalues.h"
 #include "processevent.h"
-#include "rangekeypad.h"
 #include "regulationrows.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -31,7 +30,7 @@ ConfigOemRegulationDetails3::ConfigOemRegulationDetails3(QWidget* parent) : QWid
     const RegulationRows::Row<ConfigOemRegulationDetails3> rows[RowCount] = {
         {{[this] { return tr("Restrictor Plate Flow", "setting label"); },
           [this] {
-              RegulationRows::showQuantityHelp(
+              SettingPageKit::showQuantityHelp(
                   tr("Restrictor Plate Flow", "definition header"),
                   tr("Capacity of the restrictor plate and is to be used when working with return flow (Circulation). "
                      "Range is %L1 through %L2 %3.",
@@ -91,7 +90,7 @@ void ConfigOemRegulationDetails3::commitRestrictorPlateFlow(double value)
 
 void ConfigOemRegulationDetails3::editDefaultValvePos()
 {
-    const KeypadSetting setting = rangeSetting(
+    const KeypadSetting setting = KeypadSetting::forRange(
         datastoreGetUint16(DS_DEFAULT_VALVE_POSITION), PageValues::itemWholeMinimum(DS_DEFAULT_VALVE_POSITION),
         PageValues::itemWholeMaximum(DS_DEFAULT_VALVE_POSITION), 0, QStringLiteral("%"),
         tr("Default Valve Position (%)", "keyboard heading"));

@@ -6,7 +6,6 @@
 #include "guigeometry.h"
 #include "pagevalues.h"
 #include "processevent.h"
-#include "rangekeypad.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -128,9 +127,9 @@ void ConfigOemTankSetup::editContent(int row, const QString& title, void (Config
 {
     const uint32_t q = quantityOf(row);
     mKit->openKeypad(mKeypads[row],
-                     rangeSetting(displayValue(q, datastoreGetUint16(kItems[row])), displayMinimum(row),
-                                  displayMaximum(row), static_cast<int>(unitGetDecimals(q)), volumeUnitText(false),
-                                  title),
+                     KeypadSetting::forRange(displayValue(q, datastoreGetUint16(kItems[row])), displayMinimum(row),
+                                             displayMaximum(row), static_cast<int>(unitGetDecimals(q)),
+                                             volumeUnitText(false), title),
                      this, commit);
 }
 

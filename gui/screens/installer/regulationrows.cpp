@@ -3,7 +3,6 @@
 #include "datastore.h"
 #include "kestrompushbutton.h"
 #include "pagevalues.h"
-#include "rangekeypad.h"
 
 #include <QIcon>
 
@@ -45,13 +44,7 @@ double tenthsMaximum(uint32_t item)
 
 KeypadSetting tenthsSetting(uint32_t item, double minimum, double maximum, const QString& units, const QString& title)
 {
-    return rangeSetting(tenths(item), minimum, maximum, 1, units, title);
-}
-
-void showQuantityHelp(const QString& title, const QString& text, uint32_t q, const QString& longUnit)
-{
-    SettingPageKit::showRangeHelp(title, text, PageValues::itemDisplayMinimum(q), PageValues::itemDisplayMaximum(q),
-                                  PageValues::decimals(q), longUnit);
+    return KeypadSetting::forRange(tenths(item), minimum, maximum, 1, units, title);
 }
 
 void removeIcon(KestromPushButton* label)

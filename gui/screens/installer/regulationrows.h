@@ -27,9 +27,6 @@ double tenthsMaximum(uint32_t item);
 
 // The keypad of a tenths row: the stored value / 10 with one decimal.
 KeypadSetting tenthsSetting(uint32_t item, double minimum, double maximum, const QString& units, const QString& title);
-// The help of a row of unit quantity q: text's %L1 and %L2 are the item's
-// range as q shows it, %3 the long unit.
-void showQuantityHelp(const QString& title, const QString& text, uint32_t q, const QString& longUnit);
 
 void removeIcon(KestromPushButton* label);
 

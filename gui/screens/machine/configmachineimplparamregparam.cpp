@@ -7,7 +7,6 @@
 #include "machineresources.h"
 #include "pagevalues.h"
 #include "processevent.h"
-#include "quantityhelp.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -77,10 +76,11 @@ ConfigMachineImplParamRegParam::ConfigMachineImplParamRegParam(QWidget* parent) 
     mKit->addRow(SpacingRow, this, &ConfigMachineImplParamRegParam::showHelp,
                  {[this] { return tr("Tip Spacing", "setting label"); },
                   [this] {
-                      showQuantityHelp(tr("Tip Spacing", "definition header"),
-                                       tr("Establishes the spacing between each tip. Range is %L1 through %L2 %3.",
-                                          "Tip Spacing definition. %L1 & %L2 are the values. %L3 is the units."),
-                                       UQ_TIP_SPACING, spacingUnit(false));
+                      SettingPageKit::showQuantityHelp(
+                          tr("Tip Spacing", "definition header"),
+                          tr("Establishes the spacing between each tip. Range is %L1 through %L2 %3.",
+                             "Tip Spacing definition. %L1 & %L2 are the values. %L3 is the units."),
+                          UQ_TIP_SPACING, spacingUnit(false));
                   }});
     mKit->addRow(RegulModeRow, this, &ConfigMachineImplParamRegParam::showHelp,
                  {[this] { return tr("Regulation Mode", "setting label"); },

@@ -7,7 +7,6 @@
 #include "guigeometry.h"
 #include "machineresources.h"
 #include "processevent.h"
-#include "quantityhelp.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -101,7 +100,7 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
     mKit->addRow(SimSpeedRow, this, &ToolsViewConfigOperation::showHelp,
                  {[this] { return tr("Simulate Speed", "setting label"); },
                   [this] {
-                      showQuantityHelp(
+                      SettingPageKit::showQuantityHelp(
                           tr("Simulate Speed", "definition header"),
                           tr("Establishes a speed to be used when using the Simulated Speed source. Range is %L1 "
                              "through %L2 %3.",
@@ -116,7 +115,7 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
     mKit->addRow(MinSpeedRow, this, &ToolsViewConfigOperation::showHelp,
                  {[this] { return tr("Minimum Speed", "setting label"); },
                   [this] {
-                      showQuantityHelp(
+                      SettingPageKit::showQuantityHelp(
                           tr("Minimum Speed", "definition header"),
                           tr("Establishes the minimum forward speed at which the system should automatically switch "
                              "the main valve off. Range is %L1 through %L2 %3.",

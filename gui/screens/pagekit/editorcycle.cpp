@@ -18,6 +18,19 @@ KeypadSetting KeypadSetting::forQuantity(uint32_t q, const QString& longUnit)
     return setting;
 }
 
+KeypadSetting KeypadSetting::forRange(double value, double minimum, double maximum, int decimals, const QString& units,
+                                      const QString& title)
+{
+    KeypadSetting setting;
+    setting.value = value;
+    setting.minimum = minimum;
+    setting.maximum = maximum;
+    setting.decimals = decimals;
+    setting.units = units;
+    setting.title = title;
+    return setting;
+}
+
 namespace EditorCycle {
 
 void prepareKeypad(NumericKeypadWidget* keypad, const KeypadSetting& setting)

@@ -32,6 +32,9 @@ struct KeypadSetting {
 
     // Value and range of quantity q's item in display units, q's decimals.
     static KeypadSetting forQuantity(uint32_t q, const QString& longUnit);
+    // A range the page gives itself (not an item's limits).
+    static KeypadSetting forRange(double value, double minimum, double maximum, int decimals, const QString& units,
+                                  const QString& title);
 };
 
 namespace EditorCycle {

@@ -248,6 +248,13 @@ CPopupMessage* SettingPageKit::showRangeHelp(const QString& title, const QString
     return showHelp(title, text.arg(minimum, 0, 'f', decimals).arg(maximum, 0, 'f', decimals).arg(longUnit));
 }
 
+CPopupMessage* SettingPageKit::showQuantityHelp(const QString& title, const QString& text, uint32_t q,
+                                                const QString& longUnit)
+{
+    return showRangeHelp(title, text, PageValues::itemDisplayMinimum(q), PageValues::itemDisplayMaximum(q),
+                         PageValues::decimals(q), longUnit);
+}
+
 CPopupMessage* SettingPageKit::showResult(const QString& title, const QString& text)
 {
     return CPopupMessage::information(title, text, 9, 3, 21, 0);

@@ -248,6 +248,9 @@ public:
     // text's %L1 and %L2 = minimum and maximum with the decimals, %3 = the long unit.
     static CPopupMessage* showRangeHelp(const QString& title, const QString& text, double minimum, double maximum,
                                         int decimals, const QString& longUnit);
+    // The same with the display limits of quantity q's item and q's decimals.
+    static CPopupMessage* showQuantityHelp(const QString& title, const QString& text, uint32_t q,
+                                           const QString& longUnit);
     // A save or clear result: 9 s, 3 s once another waits, 21 s in the queue, priority 0.
     static CPopupMessage* showResult(const QString& title, const QString& text);
 

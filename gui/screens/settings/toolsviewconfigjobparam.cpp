@@ -7,7 +7,6 @@
 #include "nozimage.h"
 #include "nozinfo.h"
 #include "nozpreset.h"
-#include "quantityhelp.h"
 #include "settingpagekit.h"
 #include "settingsresources.h"
 #include "targetrate.h"
@@ -157,16 +156,17 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
     mCirculationOn->setMinimumSize(choiceSize());
     mKit->layOutOptions(mCirculationGrid);
 
-    mIdlePressureLabel = mKit->addRow(
-        IdlePressureRow, this, &ToolsViewConfigJobParam::showHelp,
-        {[this] { return tr("Idle Pressure", "setting label"); },
-         [this] {
-             showQuantityHelp(tr("Idle Pressure", "definition header"),
+    mIdlePressureLabel =
+        mKit->addRow(IdlePressureRow, this, &ToolsViewConfigJobParam::showHelp,
+                     {[this] { return tr("Idle Pressure", "setting label"); },
+                      [this] {
+                          SettingPageKit::showQuantityHelp(
+                              tr("Idle Pressure", "definition header"),
                               tr("Idle pressure value sets the minimum pressure when the Master Valve is off. Range is "
                                  "%L1 through %L2 %3.",
                                  "Idle Pressure definition. %L1 & %L2 are the range values. %3 is the units."),
                               UQ_IDLE_PRESSURE, pressureUnitText());
-         }});
+                      }});
     mIdlePressureValue = mKit->addRowValue(
         IdlePressureRow, "m_btnIdlePressure", this, &ToolsViewConfigJobParam::editIdlePressure, [this] {
             return SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"), UQ_IDLE_PRESSURE,
