@@ -156,6 +156,19 @@ uint32_t foldUnits(uint32_t counter, uint64_t accumulator, uint32_t unit)
     return static_cast<uint32_t>(accumulator % unit);
 }
 
+// Adds the volume integrated from the flow to the volume counter, the part of
+// a litre included as base counts: the job holds it also when the meter counts
+// again or the program ends. Returns what is below one base count.
+uint32_t foldVolume(uint64_t volume)
+{
+    uint32_t unitSize = 0;
+    pulsGetCounterUnitSize(kVolumeCounter, &unitSize);
+    const uint64_t part = volume % kVolumeUnit;
+    foldUnits(kVolumeCounter, volume - part, kVolumeUnit);
+    pulsAddCounterBase(kVolumeCounter, static_cast<uint32_t>(part * unitSize / kVolumeUnit));
+    return static_cast<uint32_t>(part * unitSize % kVolumeUnit / (unitSize == 0 ? 1 : unitSize));
+}
+
 void alarmSet(uint32_t id, bool on)
 {
     if (on)
@@ -500,8 +513,7 @@ void processUpdateTankContent()
         // flow x time than 32 bits do.
         pulsClearCounter(kVolumeCounter);
         const uint64_t volume = cycle.volumeAccumulator + static_cast<uint64_t>(item(DS_RUN_COUNT_270)) * elapsed;
-        cycle.volumeAccumulator =
-            volume > kVolumeUnit ? foldUnits(kVolumeCounter, volume, kVolumeUnit) : static_cast<uint32_t>(volume);
+        cycle.volumeAccumulator = foldVolume(volume);
     }
 
     int32_t content = 0;

@@ -377,7 +377,7 @@ TEST_CASE("without a trusted meter the volume counter integrates the used flow, 
     clockAdvanceMs(600000);
     processUpdateTankContent();
     pulsGetCounterParam(5, &value);
-    CHECK(value == before + 1000);  // the 0.11 l of the short pass stay in the accumulator
+    CHECK(value == before + 1000);  // the 0.11 l of the short pass are in the remainder
     setItem(DS_MASTER_SWITCH, 0);
     processUpdateSprayState(0);
 }
@@ -673,6 +673,34 @@ TEST_CASE("the liquid the meter reports after the pass that closes the boom is i
         meterTick(100);
         CHECK(jobVolumePulses() == runOn);
     }
+    masterSwitch(0);
+    takeEvents();
+}
+
+TEST_CASE("without a trusted meter the flow integrated reaches the job volume to the fraction of a litre")
+{
+    Cycle cycle;
+    clockUseManual();
+    meterCounts();
+    masterSwitch(1);
+    meterTick(0);
+    const uint32_t before = jobVolumePulses();
+
+    // Low flow: the regulation works from the pressure for 2.5 s, half a litre.
+    setItem(DS_REGULATION_MODE, 0);
+    setItem(DS_RUN_COUNT_270, 1200);  // 12 l/min
+    processUpdateTankContent();
+    for (int i = 0; i < 25; ++i) {
+        clockAdvanceMs(100);
+        processUpdateTankContent();
+    }
+    CHECK(jobVolumePulses() == before + 500);
+
+    // Back on the meter, the half litre stays in the job.
+    setItem(DS_REGULATION_MODE, 1);
+    meterTick(0);
+    meterTick(100);
+    CHECK(jobVolumePulses() == before + 600);
     masterSwitch(0);
     takeEvents();
 }
