@@ -577,6 +577,19 @@ uint32_t pulsSetCounterParam(uint32_t counter, uint32_t units)
     return 0;
 }
 
+uint32_t pulsAddCounterBase(uint32_t counter, uint32_t base)
+{
+    if (!validCounter(counter))
+        return 1;
+    Counter& target = counters[counter];
+    const uint64_t unitSize = target.config[7] ? target.config[7] : 1;
+    const uint64_t total = uint64_t{target.remainder} + base;
+    target.units += static_cast<uint32_t>(total / unitSize);
+    target.remainder = static_cast<uint32_t>(total % unitSize);
+    forTripsOn(counter, [](uint32_t t) { updateTrip(t); });
+    return 0;
+}
+
 uint32_t pulsSetCounterUnits(uint32_t counter, uint32_t units)
 {
     if (!validCounter(counter))

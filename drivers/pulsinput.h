@@ -46,6 +46,9 @@ uint32_t pulsGetCounterParam(uint32_t counter, uint32_t* units);
 uint32_t pulsGetCounterValue(uint32_t counter, uint32_t* units, float* unitsFloat);
 uint32_t pulsGetCounterRemainder(uint32_t counter, uint32_t* remainder, float* remainderFloat);
 uint32_t pulsSetCounterParam(uint32_t counter, uint32_t units);
+// Adds base counts measured by other means, carrying whole units; the trips
+// on the counter count them, also while the counter is stopped.
+uint32_t pulsAddCounterBase(uint32_t counter, uint32_t base);
 uint32_t pulsSetCounterUnits(uint32_t counter, uint32_t units);
 uint32_t pulsSetCounterAux(uint32_t counter, uint32_t remainder);
 uint32_t pulsClearCounterParam(uint32_t counter);

@@ -33,6 +33,8 @@ constexpr uint32_t kCanSpeedSettleMs = 5000;
 constexpr uint32_t kFillRunOnMs = 10000;
 constexpr uint32_t kVolumeCounter = 5;
 constexpr uint32_t kVolumeUnit = 6000000;  // l/min x 100 times ms in one litre
+// A master valve is closed within this time; the meter's flow after it is not the boom's.
+constexpr uint32_t kVolumeRunOnMs = 5000;
 constexpr uint32_t kDistanceUnit = 100000;
 constexpr uint32_t kAreaUnit = 100000000;
 constexpr uint32_t kDistanceCounter = 19;
@@ -82,6 +84,7 @@ struct Cycle {
     Filter rawPressure;
     uint32_t lastMasterValve;
     uint32_t lastSprayPosted;
+    uint32_t volumeRunOnEndMs;
     bool holdSections;
     uint32_t lastFillValve;
     uint32_t fillRunOnEndMs;
@@ -151,6 +154,19 @@ uint32_t foldUnits(uint32_t counter, uint64_t accumulator, uint32_t unit)
     pulsGetCounterParam(counter, &value);
     pulsSetCounterParam(counter, value + static_cast<uint32_t>(accumulator / unit));
     return static_cast<uint32_t>(accumulator % unit);
+}
+
+// Adds the volume integrated from the flow to the volume counter, the part of
+// a litre included as base counts: the job holds it also when the meter counts
+// again or the program ends. Returns what is below one base count.
+uint32_t foldVolume(uint64_t volume)
+{
+    uint32_t unitSize = 0;
+    pulsGetCounterUnitSize(kVolumeCounter, &unitSize);
+    const uint64_t part = volume % kVolumeUnit;
+    foldUnits(kVolumeCounter, volume - part, kVolumeUnit);
+    pulsAddCounterBase(kVolumeCounter, static_cast<uint32_t>(part * unitSize / kVolumeUnit));
+    return static_cast<uint32_t>(part * unitSize % kVolumeUnit / (unitSize == 0 ? 1 : unitSize));
 }
 
 void alarmSet(uint32_t id, bool on)
@@ -314,6 +330,17 @@ void processAlarmChecks()
     alarmSet(SPRAY_TANK_ALMOST_EMPTY, item(DS_ACTUAL_CONTENT) < item(DS_ALARM_MIN_TANK_CONTENT));
 }
 
+// The boom is closed as the spraying ends, but the liquid that leaves while
+// the valve closes, and the pulses of it the meter has not reported yet, reach
+// the volume counter only after that pass: it runs on until the meter reads no
+// flow, for as long as a valve takes to close at most.
+bool volumeRunsOn(uint32_t now)
+{
+    uint32_t running = 0;
+    pulsGetResetFlag(kVolumeCounter, &running);
+    return running != 0 && frequencyOf(1) > 0.0f && static_cast<int32_t>(cycle.volumeRunOnEndMs - now) > 0;
+}
+
 }  // namespace
 
 void processCycleReset()
@@ -356,6 +383,8 @@ void processUpdateSprayState(uint32_t force)
         eventPost(EV_OWNER_PROCEDURE, EV_MASTER_VALVE, state);
         cycle.lastMasterValve = state;
     }
+    if (state == 0 && cycle.lastSprayPosted != 0)
+        cycle.volumeRunOnEndMs = clockGetMs() + kVolumeRunOnMs;
     cycle.lastSprayPosted = state;
     timerStop(EV_OWNER_PROCEDURE, EV_SPRAY_STOP_DELAY);
     if (state == 0 && item(DS_CORE_FLAG_18) == 0)
@@ -473,9 +502,10 @@ void processUpdateTankContent()
     const uint32_t elapsed = cycle.tankBaseTaken ? now - cycle.tankPassMs : 0;
     cycle.tankPassMs = now;
     cycle.tankBaseTaken = true;
-    if (cycle.lastSprayPosted == 0) {
+    const bool meterCounts = item(DS_REGULATION_MODE) != 0 && item(DS_RUN_FLAG_230) == 0;
+    if (cycle.lastSprayPosted == 0 && !(meterCounts && volumeRunsOn(now))) {
         pulsClearCounter(kVolumeCounter);
-    } else if (item(DS_REGULATION_MODE) != 0 && item(DS_RUN_FLAG_230) == 0) {
+    } else if (meterCounts) {
         pulsResetCounter(kVolumeCounter);
     } else {
         // No meter to trust: the volume follows the flow the regulation uses.
@@ -483,8 +513,7 @@ void processUpdateTankContent()
         // flow x time than 32 bits do.
         pulsClearCounter(kVolumeCounter);
         const uint64_t volume = cycle.volumeAccumulator + static_cast<uint64_t>(item(DS_RUN_COUNT_270)) * elapsed;
-        cycle.volumeAccumulator =
-            volume > kVolumeUnit ? foldUnits(kVolumeCounter, volume, kVolumeUnit) : static_cast<uint32_t>(volume);
+        cycle.volumeAccumulator = foldVolume(volume);
     }
 
     int32_t content = 0;

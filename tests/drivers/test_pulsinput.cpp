@@ -253,6 +253,33 @@ TEST_CASE("trips count a unit borrowed across a carry once and refuse a remainde
     CHECK(UpdateTripCounter(4) == 7);
 }
 
+TEST_CASE("base counts added from outside carry into units and reach the trips, also of a stopped counter")
+{
+    ManualClock clock;
+    pulsInit();
+    // Counter 5 (unit 1000) with the adding trip 7 and the subtracting trip 8 on it.
+    REQUIRE(pulsInitCounter(5, 0, 100, 8000, 1, 0, 0, 0, 1000, 1000) == 0);
+    REQUIRE(pulsSetCounterAux(5, 700) == 0);
+    REQUIRE(pulsSetCounterUnits(5, 2) == 0);
+    REQUIRE(pulsClearCounter(5) == 0);
+
+    REQUIRE(pulsAddCounterBase(5, 250) == 0);
+    CHECK(state(5).units == 2);
+    CHECK(state(5).remainder == 950);
+    REQUIRE(pulsAddCounterBase(5, 2100) == 0);  // across two carries
+    CHECK(state(5).units == 5);
+    CHECK(state(5).remainder == 50);
+
+    int32_t units = -1, remainder = -1;
+    REQUIRE(pulsGetTripValue(7, 1, &units) == 0);
+    REQUIRE(pulsGetTripValue(7, 0, &remainder) == 0);
+    CHECK(units * 1000 + remainder == 2350);
+    REQUIRE(pulsGetTripValue(8, 1, &units) == 0);
+    REQUIRE(pulsGetTripValue(8, 0, &remainder) == 0);
+    CHECK(units * 1000 + remainder == -2350);
+    CHECK(pulsAddCounterBase(22, 1) == 1);
+}
+
 TEST_CASE("a subtracting trip keeps its remainder within one unit")
 {
     ManualClock clock;

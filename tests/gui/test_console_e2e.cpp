@@ -7,6 +7,8 @@
 #include <doctest/doctest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -62,22 +64,22 @@ void checkNear(double counted, double truth, double resolution)
 // The store copies the trip counters this often.
 constexpr int kStoreCopyMs = 10000;
 
-// Waits until the stored job distance and area have held unchanged for longer
-// than holdMs; false when they still change after timeoutMs.
-bool storedJobGroundHolds(ConsoleField& field, int holdMs, int timeoutMs)
+// Waits until the stored trip counters of states have held unchanged for
+// longer than holdMs; false when they still change after timeoutMs.
+bool storedCountersHold(ConsoleField& field, std::initializer_list<uint32_t> states, int holdMs, int timeoutMs)
 {
-    uint32_t distance = 0, area = 0;
-    bool seen = false;
+    std::vector<uint32_t> values;
     QElapsedTimer held;
     return field.waitFor(
         [&] {
             const StoreFile now(field.storePath());
             if (!now.valid())
                 return false;
-            if (!seen || now.trip(kJobDistanceState) != distance || now.trip(kJobAreaState) != area) {
-                distance = now.trip(kJobDistanceState);
-                area = now.trip(kJobAreaState);
-                seen = true;
+            std::vector<uint32_t> current;
+            for (uint32_t state : states)
+                current.push_back(now.trip(state));
+            if (current != values) {
+                values = current;
                 held.start();
             }
             return held.elapsed() > holdMs;
@@ -139,7 +141,14 @@ TEST_CASE("a sprayer at work: rate regulation, speed step, sections, section con
         // through at least one periodic copy of the counters into the store.
         field.sprayer->command("stop");
         const SprayerModel atStop = field.sprayer->model();
-        CHECK(storedJobGroundHolds(field, kStoreCopyMs + 1000, 45000));
+        CHECK(storedCountersHold(field, {kJobDistanceState, kJobAreaState}, kStoreCopyMs + 1000, 45000));
+
+        // The operator closes the boom: the liquid sprayed ends there, and the job's
+        // volume takes in what the meter reported of it up to the valve's closing.
+        REQUIRE(field.sprayer->command("master off").rfind("?", 0) != 0);
+        REQUIRE(field.waitFor([&] { return !field.sprayer->drive().master; }, 10000));
+        const SprayerModel closed = field.sprayer->model();
+        CHECK(storedCountersHold(field, {kJobVolumeState}, kStoreCopyMs + 1000, 45000));
 
         // A clean end puts every counter into the store, in line with what the sprayer did.
         REQUIRE(field.end(SIGTERM));
@@ -149,6 +158,7 @@ TEST_CASE("a sprayer at work: rate regulation, speed step, sections, section con
         REQUIRE(end.valid());
         const SprayerModel m = field.sprayer->model();
         CHECK(m.sprayedAreaM2() == doctest::Approx(atStop.sprayedAreaM2()));
+        CHECK(m.sprayedLitres() == doctest::Approx(closed.sprayedLitres()));
         checkNear(end.trip(kJobAreaState), m.sprayedAreaM2() / 100.0, 1.0);
         checkNear(end.trip(kJobDistanceState), m.sprayedDistanceM(), 1.0);
         checkNear(end.tripValue(kJobVolumeState, kVolumeSubUnits), m.sprayedLitres(), 0.0);

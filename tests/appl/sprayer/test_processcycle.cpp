@@ -377,7 +377,7 @@ TEST_CASE("without a trusted meter the volume counter integrates the used flow, 
     clockAdvanceMs(600000);
     processUpdateTankContent();
     pulsGetCounterParam(5, &value);
-    CHECK(value == before + 1000);  // the 0.11 l of the short pass stay in the accumulator
+    CHECK(value == before + 1000);  // the 0.11 l of the short pass are in the remainder
     setItem(DS_MASTER_SWITCH, 0);
     processUpdateSprayState(0);
 }
@@ -587,6 +587,121 @@ TEST_CASE("ground driven between two passes while the boom opens is not sprayed;
     REQUIRE(tripRunning(16) == 0);
     processUpdateCounters();
     CHECK(getItem(DS_JOB_DISTANCE) == 5);
+    takeEvents();
+}
+
+namespace {
+// A meter trusted to count the volume, a litre in 1000 pulses, no bypass share.
+void meterCounts()
+{
+    REQUIRE(pulsupdtInitPulsCounters() == 0);
+    REQUIRE(pulsSetInputMode(1, 1) == 0);
+    pulsSetCounterUnit(5, 1000);
+    pulsSetCounterFactor(5, 0);
+    setItem(DS_FLOW_SENSOR_PRESENT, 1);
+    setItem(DS_REGULATION_MODE, 1);
+    setItem(DS_RUN_FLAG_230, 0);
+}
+
+// 100 ms on: the meter's report of that time reaches the flow input, the
+// counters are updated as the platform's tick does, and the process passes.
+void meterTick(uint32_t pulses)
+{
+    clockAdvanceMs(100);
+    io_ifFrequencyCallback(pulses | 100000u << 9, 1);
+    pulsupdtUpdate();
+    passes(1);
+}
+
+// The job volume in pulses of the meter.
+uint32_t jobVolumePulses()
+{
+    int32_t litres = 0, remainder = 0;
+    pulsGetTripValue(7, 1, &litres);
+    pulsGetTripValue(7, 0, &remainder);
+    return static_cast<uint32_t>(litres) * 1000 + static_cast<uint32_t>(remainder) / 1000;
+}
+
+void masterSwitch(uint32_t on)
+{
+    setItem(DS_MASTER_SWITCH, on);
+    processUpdateSprayState(0);
+}
+}  // namespace
+
+TEST_CASE("the liquid the meter reports after the pass that closes the boom is in the job volume, until the meter "
+          "is still")
+{
+    Cycle cycle;
+    clockUseManual();
+    meterCounts();
+    twoSectionsOn();
+    masterSwitch(1);
+    meterTick(0);
+    const uint32_t before = jobVolumePulses();
+    for (int i = 0; i < 3; ++i)
+        meterTick(100);
+    REQUIRE(jobVolumePulses() == before + 300);
+
+    // The pass that finds the boom closed runs before the valve has closed and
+    // before the meter has reported what left through it meanwhile.
+    masterSwitch(0);
+    passes(1);
+
+    SUBCASE("the valve closes: counted up to the meter's first report of no flow")
+    {
+        meterTick(80);
+        meterTick(30);
+        meterTick(0);
+        CHECK(jobVolumePulses() == before + 410);
+        // With the boom closed the meter's flow is no longer the boom's.
+        meterTick(50);
+        CHECK(jobVolumePulses() == before + 410);
+        // Opened again, the boom counts from its opening on.
+        masterSwitch(1);
+        meterTick(0);
+        meterTick(100);
+        CHECK(jobVolumePulses() == before + 510);
+    }
+    SUBCASE("a meter that never falls still stops counting a few seconds after the boom closed")
+    {
+        for (int i = 0; i < 100; ++i)
+            meterTick(100);
+        const uint32_t runOn = jobVolumePulses();
+        CHECK(runOn > before + 300);
+        CHECK(runOn < before + 300 + 100 * 100);
+        meterTick(100);
+        CHECK(jobVolumePulses() == runOn);
+    }
+    masterSwitch(0);
+    takeEvents();
+}
+
+TEST_CASE("without a trusted meter the flow integrated reaches the job volume to the fraction of a litre")
+{
+    Cycle cycle;
+    clockUseManual();
+    meterCounts();
+    masterSwitch(1);
+    meterTick(0);
+    const uint32_t before = jobVolumePulses();
+
+    // Low flow: the regulation works from the pressure for 2.5 s, half a litre.
+    setItem(DS_REGULATION_MODE, 0);
+    setItem(DS_RUN_COUNT_270, 1200);  // 12 l/min
+    processUpdateTankContent();
+    for (int i = 0; i < 25; ++i) {
+        clockAdvanceMs(100);
+        processUpdateTankContent();
+    }
+    CHECK(jobVolumePulses() == before + 500);
+
+    // Back on the meter, the half litre stays in the job.
+    setItem(DS_REGULATION_MODE, 1);
+    meterTick(0);
+    meterTick(100);
+    CHECK(jobVolumePulses() == before + 600);
+    masterSwitch(0);
     takeEvents();
 }
 
