@@ -30,9 +30,15 @@ void SettingRows::showValues() const
     for (const Value& value : mValues) {
         if (value.target.isNull())
             continue;
-        if (QAbstractButton* button = qobject_cast<QAbstractButton*>(value.target))
-            button->setText(value.text());
-        else if (QLabel* label = qobject_cast<QLabel*>(value.target))
+        if (QAbstractButton* button = qobject_cast<QAbstractButton*>(value.target)) {
+            // The same text shown on two lines (textfit.h) is no change: setting
+            // it whole would repaint and fit the button again on every refresh.
+            const QString text = value.text();
+            const QString shown = button->text();
+            if (shown != text && (text.contains(QLatin1Char('\n')) ||
+                                  QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' ')) != text))
+                button->setText(text);
+        } else if (QLabel* label = qobject_cast<QLabel*>(value.target))
             label->setText(value.text());
     }
 }

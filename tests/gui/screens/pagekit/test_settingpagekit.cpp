@@ -392,6 +392,18 @@ TEST_CASE("described rows: values follow the data when the page asks; help follo
         CHECK(KitPage::labelText(help->form()->titleLabel()).isEmpty());
         CHECK(KitPage::labelText(help->form()->textLabel()).isEmpty());
     }
+    SUBCASE("a value shown on two lines stays so when a refresh finds it unchanged")
+    {
+        KestromPushButton* value = f.page->kit->addRowValue(3, "m_longValue", f.page, &KitTestPage::editChoice, [] {
+            return QStringLiteral("A value far too long for one line of its button");
+        });
+        f.page->kit->refreshValues();
+        pumpEvents();
+        REQUIRE(value->text().contains('\n'));
+        const QString fitted = value->text();
+        f.page->kit->refreshValues();
+        CHECK(value->text() == fitted);
+    }
     SUBCASE("a kept text whose widget is gone is passed over")
     {
         QLabel* gone = new QLabel(f.page);
