@@ -165,8 +165,11 @@ uint32_t foldVolume(uint64_t volume)
     pulsGetCounterUnitSize(kVolumeCounter, &unitSize);
     const uint64_t part = volume % kVolumeUnit;
     foldUnits(kVolumeCounter, volume - part, kVolumeUnit);
+    // Without a unit size there are no base counts: the part waits whole.
+    if (unitSize == 0)
+        return static_cast<uint32_t>(part);
     pulsAddCounterBase(kVolumeCounter, static_cast<uint32_t>(part * unitSize / kVolumeUnit));
-    return static_cast<uint32_t>(part * unitSize % kVolumeUnit / (unitSize == 0 ? 1 : unitSize));
+    return static_cast<uint32_t>(part * unitSize % kVolumeUnit / unitSize);
 }
 
 void alarmSet(uint32_t id, bool on)
