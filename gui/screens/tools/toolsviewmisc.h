@@ -24,8 +24,9 @@ public:
     ~ToolsViewMisc() override;
 
     QStackedWidget* pageStack() const;
-    MiscUnitsConverter* converterPage() const { return mConverter; }
-    CalculatorWidget* calculator() const { return mCalculator; }
+    // The converter page and the calculator window; asking for one builds the menu's inside.
+    MiscUnitsConverter* converterPage() const;
+    CalculatorWidget* calculator() const;
 
 signals:
     void ShowHomeView();
@@ -36,14 +37,15 @@ public slots:
     void showCalculator();
 
 private:
+    void buildInside();
     void retranslate();
 
-    CalculatorWidget* mCalculator;
-    PageMenu<ToolsViewMisc>* mMenu;
-    SettingPageKit* mKit;
-    MiscUnitsConverter* mConverter;
-    KestromPushButton* mCalculatorButton;
-    KestromPushButton* mConverterButton;
+    CalculatorWidget* mCalculator = nullptr;
+    PageMenu<ToolsViewMisc>* mMenu = nullptr;
+    SettingPageKit* mKit = nullptr;
+    MiscUnitsConverter* mConverter = nullptr;
+    KestromPushButton* mCalculatorButton = nullptr;
+    KestromPushButton* mConverterButton = nullptr;
 };
 
 }  // namespace ToolsViewWidgets
