@@ -1,6 +1,5 @@
 #include "toolsviewconsole.h"
 
-#include "pageinside.h"
 #include "cdebug.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
@@ -20,11 +19,6 @@ ToolsViewConsole::ToolsViewConsole(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ToolsViewConsole"));
     setContentsMargins(0, 0, 0, 0);
-    PageInside::buildOnFirstShow(this, &ToolsViewConsole::buildInside);
-}
-
-void ToolsViewConsole::buildInside()
-{
     // Only home on the top page: the menu has no way back but home.
     mMenu = new PageMenu<ToolsViewConsole>(this, "m_consoleTopPage");
     mKit = mMenu->kit();
@@ -72,46 +66,12 @@ void ToolsViewConsole::retranslate()
 
 QStackedWidget* ToolsViewConsole::pageStack() const
 {
-    PageInside::build(this);
     return mMenu->stack();
-}
-
-ToolsViewConsoleDisplay* ToolsViewConsole::displayPage() const
-{
-    PageInside::build(this);
-    return mDisplay;
-}
-
-ToolsViewConsoleDisplay2* ToolsViewConsole::display2Page() const
-{
-    PageInside::build(this);
-    return mDisplay2;
-}
-
-ToolsViewConsoleCulture* ToolsViewConsole::culturePage() const
-{
-    PageInside::build(this);
-    return mCulture;
-}
-
-ToolsViewConsoleAbout* ToolsViewConsole::aboutPage() const
-{
-    PageInside::build(this);
-    return mAbout;
-}
-
-ToolsViewConsoleSound* ToolsViewConsole::soundPage() const
-{
-    PageInside::build(this);
-    return mSound;
 }
 
 void ToolsViewConsole::showTopPage()
 {
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "top page");
-    // A menu not yet built opens on its top page.
-    if (!PageInside::isBuilt(this))
-        return;
     mMenu->showTopPage();
 }
 

@@ -26,12 +26,11 @@ public:
     ~ToolsViewConsole() override;
 
     QStackedWidget* pageStack() const;
-    // The held pages; asking for one builds the menu's inside.
-    ToolsViewConsoleDisplay* displayPage() const;
-    ToolsViewConsoleDisplay2* display2Page() const;
-    ToolsViewConsoleCulture* culturePage() const;
-    ToolsViewConsoleAbout* aboutPage() const;
-    ToolsViewConsoleSound* soundPage() const;
+    ToolsViewConsoleDisplay* displayPage() const { return mDisplay; }
+    ToolsViewConsoleDisplay2* display2Page() const { return mDisplay2; }
+    ToolsViewConsoleCulture* culturePage() const { return mCulture; }
+    ToolsViewConsoleAbout* aboutPage() const { return mAbout; }
+    ToolsViewConsoleSound* soundPage() const { return mSound; }
 
 signals:
     void ShowHomeView();
@@ -42,22 +41,21 @@ public slots:
     void handleButtonBarPressed(int id);
 
 private:
-    void buildInside();
     void retranslate();
 
-    PageMenu<ToolsViewConsole>* mMenu = nullptr;
-    SettingPageKit* mKit = nullptr;
-    ToolsViewConsoleDisplay* mDisplay = nullptr;
-    ToolsViewConsoleDisplay2* mDisplay2 = nullptr;
-    ToolsViewConsoleCulture* mCulture = nullptr;
-    ToolsViewConsoleAbout* mAbout = nullptr;
-    ToolsViewConsoleSound* mSound = nullptr;
+    PageMenu<ToolsViewConsole>* mMenu;
+    SettingPageKit* mKit;
+    ToolsViewConsoleDisplay* mDisplay;
+    ToolsViewConsoleDisplay2* mDisplay2;
+    ToolsViewConsoleCulture* mCulture;
+    ToolsViewConsoleAbout* mAbout;
+    ToolsViewConsoleSound* mSound;
     int mDisplayIndex = -1;
     int mDisplay2Index = -1;
-    KestromPushButton* mDisplayButton = nullptr;
-    KestromPushButton* mCultureButton = nullptr;
-    KestromPushButton* mSoundButton = nullptr;
-    KestromPushButton* mAboutButton = nullptr;
+    KestromPushButton* mDisplayButton;
+    KestromPushButton* mCultureButton;
+    KestromPushButton* mSoundButton;
+    KestromPushButton* mAboutButton;
 };
 
 }  // namespace ToolsViewWidgets

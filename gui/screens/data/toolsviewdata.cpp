@@ -1,6 +1,5 @@
 #include "toolsviewdata.h"
 
-#include "pageinside.h"
 #include "datacampaign.h"
 #include "dataresources.h"
 #include "datajobs.h"
@@ -20,11 +19,7 @@ ToolsViewData::ToolsViewData(QWidget* parent) : QWidget(parent)
 {
     dataScreensInitResources();
     setObjectName(QStringLiteral("ToolsViewData"));
-    PageInside::buildOnFirstShow(this, &ToolsViewData::buildInside);
-}
 
-void ToolsViewData::buildInside()
-{
     mMenu = new PageMenu<ToolsViewData>(this, "dataTopPage");
     mKit = mMenu->kit();
     mKit->setPlace(Place::Data);
@@ -60,33 +55,11 @@ void ToolsViewData::buildInside()
 
 QStackedWidget* ToolsViewData::pageStack() const
 {
-    PageInside::build(this);
     return mMenu->stack();
-}
-
-DataJobs* ToolsViewData::jobsPage() const
-{
-    PageInside::build(this);
-    return mJobs;
-}
-
-DataCampaign* ToolsViewData::campaignPage() const
-{
-    PageInside::build(this);
-    return mCampaign;
-}
-
-DataTotals* ToolsViewData::totalsPage() const
-{
-    PageInside::build(this);
-    return mTotals;
 }
 
 void ToolsViewData::showTopPage()
 {
-    // A menu not yet built opens on its top page.
-    if (!PageInside::isBuilt(this))
-        return;
     mMenu->showTopPage();
 }
 

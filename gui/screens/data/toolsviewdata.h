@@ -24,10 +24,9 @@ public:
     explicit ToolsViewData(QWidget* parent = nullptr);
 
     QStackedWidget* pageStack() const;
-    // The held pages; asking for one builds the menu's inside.
-    DataJobs* jobsPage() const;
-    DataCampaign* campaignPage() const;
-    DataTotals* totalsPage() const;
+    DataJobs* jobsPage() const { return mJobs; }
+    DataCampaign* campaignPage() const { return mCampaign; }
+    DataTotals* totalsPage() const { return mTotals; }
 
 signals:
     void ShowHomeView();
@@ -39,21 +38,20 @@ public slots:
     void dataSaved(bool ok);
 
 private:
-    void buildInside();
     void retranslate();
 
-    PageMenu<ToolsViewData>* mMenu = nullptr;
-    SettingPageKit* mKit = nullptr;
-    DataJobs* mJobs = nullptr;
-    DataCampaign* mCampaign = nullptr;
-    DataTotals* mTotals = nullptr;
-    int mJobsIndex = 0;
-    int mCampaignIndex = 0;
-    int mTotalsIndex = 0;
-    KestromPushButton* mJobsButton = nullptr;
-    KestromPushButton* mCampaignButton = nullptr;
-    KestromPushButton* mTotalsButton = nullptr;
-    KestromPushButton* mSaveCsvButton = nullptr;
+    PageMenu<ToolsViewData>* mMenu;
+    SettingPageKit* mKit;
+    DataJobs* mJobs;
+    DataCampaign* mCampaign;
+    DataTotals* mTotals;
+    int mJobsIndex;
+    int mCampaignIndex;
+    int mTotalsIndex;
+    KestromPushButton* mJobsButton;
+    KestromPushButton* mCampaignButton;
+    KestromPushButton* mTotalsButton;
+    KestromPushButton* mSaveCsvButton;
 };
 
 }  // namespace ToolsViewWidgets

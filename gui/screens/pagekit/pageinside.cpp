@@ -38,18 +38,18 @@ protected:
 
 private:
     // Widgets made in a page that is already visible wait for their own show:
-    // lay them out and show what the build did not hide, so that the page's
-    // first picture holds them.
+    // show what the build did not hide, then lay them out (a layout leaves
+    // hidden widgets out), so that the page's first picture holds them.
     static void showBuiltWidgets(QWidget* page)
     {
-        if (QLayout* layout = page->layout())
-            layout->activate();
         for (QObject* child : page->children()) {
             auto* widget = qobject_cast<QWidget*>(child);
             if (widget != nullptr && !widget->isWindow() &&
                 !(widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)))
                 widget->show();
         }
+        if (QLayout* layout = page->layout())
+            layout->activate();
     }
 
     QWidget* mPage;

@@ -1,13 +1,19 @@
 #pragma once
-// A page's inside (its kit frame, rows, keypads, grids and the pages it holds)
-// built the first time the page is shown instead of with the page. The page
-// object exists from the start with its class, object name and place in its
-// menu; what it shows costs nothing until the operator opens it: at start-up,
-// in memory, and in every polish and style change of the application.
+// A page's inside (its kit frame, rows, labels and value buttons) built the
+// first time the page is shown instead of with the page. The page object exists
+// from the start with its class, object name and place in its menu, and with
+// the windows of its own that others find and open: its keypads, its grids with
+// their options, a calculator. What the page shows on itself costs nothing
+// until the operator opens it: at start-up, in memory, and in every polish and
+// style change of the application.
 //
 //   Page::Page(QWidget* parent) : WidgetTimedFocusUpdateQt(parent)
 //   {
 //       setObjectName(QStringLiteral("Page"));
+//       mKeypad = SettingPageKit::addKeypad(this);
+//       mGrid = SettingPageKit::addGrid(this);
+//       mWater = SettingPageKit::addOption(mGrid, 0); ...
+//       SettingPageKit::layOutOptions(mGrid);
 //       PageInside::buildOnFirstShow(this, &Page::buildInside);
 //   }
 //   void Page::buildInside() { mKit = new SettingPageKit(this); ... }

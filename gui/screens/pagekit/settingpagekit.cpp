@@ -202,14 +202,24 @@ QString SettingPageKit::percentText(const QString& format, double value)
 
 NumericKeypadWidget* SettingPageKit::addKeypad()
 {
+    return addKeypad(mPage);
+}
+
+NumericKeypadWidget* SettingPageKit::addKeypad(QWidget* page)
+{
     // A window of its own at the keypad's touchable size; the page only owns it.
-    return new NumericKeypadWidget(QString(), mPage);
+    return new NumericKeypadWidget(QString(), page);
 }
 
 ButtonGridWidget* SettingPageKit::addGrid()
 {
+    return addGrid(mPage);
+}
+
+ButtonGridWidget* SettingPageKit::addGrid(QWidget* page)
+{
     // A window of its own at the full-page size; the page only owns it.
-    return new ButtonGridWidget(mPage);
+    return new ButtonGridWidget(page);
 }
 
 KestromPushButton* SettingPageKit::addOption(ButtonGridWidget* grid, int id, const QString& text)

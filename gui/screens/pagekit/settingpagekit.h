@@ -218,8 +218,11 @@ public:
     // format is tr("%L1%", "%L1 is the value"): the value without decimals.
     static QString percentText(const QString& format, double value);
 
-    // A keypad owned by the page (a modal window of its own).
+    // A keypad owned by the page (a modal window of its own). The static forms
+    // need no kit: a page makes its keypads and grids with the page object and
+    // leaves the rest of its inside for its first show (pageinside.h).
     NumericKeypadWidget* addKeypad();
+    static NumericKeypadWidget* addKeypad(QWidget* page);
     // The editor cycle (editorcycle.h) for the page's keypad: value, range and
     // title set, the commit to the page's slot alone, shown centred.
     template <class Page>
@@ -230,11 +233,12 @@ public:
 
     // A selection grid owned by the page (a modal window of its own).
     ButtonGridWidget* addGrid();
+    static ButtonGridWidget* addGrid(QWidget* page);
     // An option button of the grid, id = the option's value; the page sets its text.
-    KestromPushButton* addOption(ButtonGridWidget* grid, int id, const QString& text = QString());
-    void layOutOptions(ButtonGridWidget* grid);
+    static KestromPushButton* addOption(ButtonGridWidget* grid, int id, const QString& text = QString());
+    static void layOutOptions(ButtonGridWidget* grid);
     // Deletes the grid's options (before refilling it with data-dependent ones).
-    void clearOptions(ButtonGridWidget* grid);
+    static void clearOptions(ButtonGridWidget* grid);
     // The editor cycle for the page's grid: the choice to the page's slot
     // alone, the current option highlighted, shown centred.
     template <class Page>

@@ -6,7 +6,6 @@
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "guigeometry.h"
-#include "pageinside.h"
 #include "pagemenu.h"
 #include "settingsresources.h"
 #include "toolsviewconfigjobparam.h"
@@ -36,11 +35,7 @@ ToolsViewConfiguration::ToolsViewConfiguration(QWidget* parent) : QWidget(parent
 {
     settingsScreensInitResources();
     setObjectName(QStringLiteral("ToolsViewConfiguration"));
-    PageInside::buildOnFirstShow(this, &ToolsViewConfiguration::buildInside);
-}
 
-void ToolsViewConfiguration::buildInside()
-{
     mMenu = new PageMenu<ToolsViewConfiguration>(this, "settingsTopPage");
     mKit = mMenu->kit();
     mKit->setPlace(Place::Settings);
@@ -81,45 +76,11 @@ void ToolsViewConfiguration::buildInside()
 
 QStackedWidget* ToolsViewConfiguration::pageStack() const
 {
-    PageInside::build(this);
     return mMenu->stack();
-}
-
-ToolsViewConfigJobParam* ToolsViewConfiguration::jobParamPage() const
-{
-    PageInside::build(this);
-    return mJobParam;
-}
-
-ToolsViewConfigMachine* ToolsViewConfiguration::machineMenu() const
-{
-    PageInside::build(this);
-    return mMachine;
-}
-
-ConfigOem* ToolsViewConfiguration::installerMenu() const
-{
-    PageInside::build(this);
-    return mInstaller;
-}
-
-ConfigDiagnostics* ToolsViewConfiguration::diagnosticsMenu() const
-{
-    PageInside::build(this);
-    return mDiagnostics;
-}
-
-ConfigVelmarOnly* ToolsViewConfiguration::makerServicePage() const
-{
-    PageInside::build(this);
-    return mMakerService;
 }
 
 void ToolsViewConfiguration::showTopPage()
 {
-    // A menu not yet built opens on its top page.
-    if (!PageInside::isBuilt(this))
-        return;
     mMenu->showTopPage();
 }
 
@@ -135,7 +96,6 @@ void ToolsViewConfiguration::handleButtonBarPressed(int id)
 
 void ToolsViewConfiguration::editPassword()
 {
-    PageInside::build(this);
     const uint16_t accepted = datastoreGetUint16(DS_LAST_PASSWORD);
     if (accepted == datastoreGetUint16(DS_SETTINGS_PASSWORD)) {
         commitPassword(accepted);

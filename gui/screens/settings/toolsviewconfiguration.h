@@ -34,12 +34,11 @@ public:
     static constexpr uint32_t MakerServiceCode = 7315;
 
     QStackedWidget* pageStack() const;
-    // The held pages; asking for one builds the entry's inside.
-    ToolsViewConfigJobParam* jobParamPage() const;
-    ToolsViewConfigMachine* machineMenu() const;
-    ConfigOem* installerMenu() const;
-    ConfigDiagnostics* diagnosticsMenu() const;
-    ConfigVelmarOnly* makerServicePage() const;
+    ToolsViewConfigJobParam* jobParamPage() const { return mJobParam; }
+    ToolsViewConfigMachine* machineMenu() const { return mMachine; }
+    ConfigOem* installerMenu() const { return mInstaller; }
+    ConfigDiagnostics* diagnosticsMenu() const { return mDiagnostics; }
+    ConfigVelmarOnly* makerServicePage() const { return mMakerService; }
 
 signals:
     void ShowHomeView();
@@ -52,25 +51,24 @@ public slots:
     void showMachineConfig();
 
 private:
-    void buildInside();
     void retranslate();
 
-    NumericKeypadWidget* mKeypad = nullptr;
-    PageMenu<ToolsViewConfiguration>* mMenu = nullptr;
-    SettingPageKit* mKit = nullptr;
-    ToolsViewConfigJobParam* mJobParam = nullptr;
-    ToolsViewConfigMachine* mMachine = nullptr;
-    ConfigOem* mInstaller = nullptr;
-    ConfigDiagnostics* mDiagnostics = nullptr;
-    ConfigVelmarOnly* mMakerService = nullptr;
-    int mMachineIndex = 0;
-    int mInstallerIndex = 0;
-    int mDiagnosticsIndex = 0;
-    int mMakerServiceIndex = 0;
-    KestromPushButton* mJobParamButton = nullptr;
-    KestromPushButton* mMachineButton = nullptr;
-    KestromPushButton* mInstallerButton = nullptr;
-    KestromPushButton* mDiagnosticsButton = nullptr;
+    NumericKeypadWidget* mKeypad;
+    PageMenu<ToolsViewConfiguration>* mMenu;
+    SettingPageKit* mKit;
+    ToolsViewConfigJobParam* mJobParam;
+    ToolsViewConfigMachine* mMachine;
+    ConfigOem* mInstaller;
+    ConfigDiagnostics* mDiagnostics;
+    ConfigVelmarOnly* mMakerService;
+    int mMachineIndex;
+    int mInstallerIndex;
+    int mDiagnosticsIndex;
+    int mMakerServiceIndex;
+    KestromPushButton* mJobParamButton;
+    KestromPushButton* mMachineButton;
+    KestromPushButton* mInstallerButton;
+    KestromPushButton* mDiagnosticsButton;
 };
 
 }  // namespace ToolsViewWidgets

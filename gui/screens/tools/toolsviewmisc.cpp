@@ -1,6 +1,5 @@
 #include "toolsviewmisc.h"
 
-#include "pageinside.h"
 #include "calculatorwidget.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
@@ -12,16 +11,10 @@
 
 namespace ToolsViewWidgets {
 
-ToolsViewMisc::ToolsViewMisc(QWidget* parent) : QWidget(parent)
+ToolsViewMisc::ToolsViewMisc(QWidget* parent) : QWidget(parent), mCalculator(new CalculatorWidget(QString(), false))
 {
     setObjectName(QStringLiteral("ToolsViewMisc"));
     setContentsMargins(0, 0, 0, 0);
-    PageInside::buildOnFirstShow(this, &ToolsViewMisc::buildInside);
-}
-
-void ToolsViewMisc::buildInside()
-{
-    mCalculator = new CalculatorWidget(QString(), false);
 
     mMenu = new PageMenu<ToolsViewMisc>(this, "toolsTopPage");
     mKit = mMenu->kit();
@@ -59,27 +52,11 @@ ToolsViewMisc::~ToolsViewMisc()
 
 QStackedWidget* ToolsViewMisc::pageStack() const
 {
-    PageInside::build(this);
     return mMenu->stack();
-}
-
-MiscUnitsConverter* ToolsViewMisc::converterPage() const
-{
-    PageInside::build(this);
-    return mConverter;
-}
-
-CalculatorWidget* ToolsViewMisc::calculator() const
-{
-    PageInside::build(this);
-    return mCalculator;
 }
 
 void ToolsViewMisc::showTopPage()
 {
-    // A menu not yet built opens on its top page.
-    if (!PageInside::isBuilt(this))
-        return;
     mMenu->showTopPage();
 }
 
@@ -90,7 +67,6 @@ void ToolsViewMisc::handleButtonBarPressed(int id)
 
 void ToolsViewMisc::showCalculator()
 {
-    PageInside::build(this);
     const QSize size = GuiGeometry::popupOffset();
     mCalculator->resize(size);
     mCalculator->show();

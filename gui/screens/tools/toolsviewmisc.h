@@ -24,9 +24,8 @@ public:
     ~ToolsViewMisc() override;
 
     QStackedWidget* pageStack() const;
-    // The converter page and the calculator window; asking for one builds the menu's inside.
-    MiscUnitsConverter* converterPage() const;
-    CalculatorWidget* calculator() const;
+    MiscUnitsConverter* converterPage() const { return mConverter; }
+    CalculatorWidget* calculator() const { return mCalculator; }
 
 signals:
     void ShowHomeView();
@@ -37,15 +36,14 @@ public slots:
     void showCalculator();
 
 private:
-    void buildInside();
     void retranslate();
 
-    CalculatorWidget* mCalculator = nullptr;
-    PageMenu<ToolsViewMisc>* mMenu = nullptr;
-    SettingPageKit* mKit = nullptr;
-    MiscUnitsConverter* mConverter = nullptr;
-    KestromPushButton* mCalculatorButton = nullptr;
-    KestromPushButton* mConverterButton = nullptr;
+    CalculatorWidget* mCalculator;
+    PageMenu<ToolsViewMisc>* mMenu;
+    SettingPageKit* mKit;
+    MiscUnitsConverter* mConverter;
+    KestromPushButton* mCalculatorButton;
+    KestromPushButton* mConverterButton;
 };
 
 }  // namespace ToolsViewWidgets
