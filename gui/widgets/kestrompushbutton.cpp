@@ -2,8 +2,8 @@
 
 #include "beep.h"
 #include "datastore.h"
+#include "deferredicon.h"
 #include "guigeometry.h"
-#include "qtimagetools.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -35,7 +35,7 @@ const char* KestromPushButton::disabledStyleSheet()
 
 void KestromPushButton::setSvgIcon(const char* path, const QSize& size)
 {
-    setIcon(QIcon(QtImageTools::loadPixmap(path, size, false, Qt::KeepAspectRatio)));
+    setIcon(DeferredIcon::fromDrawing(path, size));
     setIconSize(size);
 }
 

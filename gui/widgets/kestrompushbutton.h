@@ -12,7 +12,8 @@ public:
     explicit KestromPushButton(QWidget* parent = nullptr);
     KestromPushButton(int id, QWidget* parent);
 
-    // The SVG (or other picture) at path, through the pixmap cache, as the icon.
+    // The SVG (or other picture) at path, through the pixmap cache, as the
+    // icon; decoded when the button is first drawn (deferredicon.h).
     void setSvgIcon(const char* path, const QSize& size);
 
     static const char* disabledStyleSheet();
