@@ -7,6 +7,7 @@
 #include "eventqueue.h"
 #include "guigeometry.h"
 #include "dataresources.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -81,6 +82,11 @@ ConfigOemDeleteTotals::ConfigOemDeleteTotals(QWidget* parent) : WidgetTimedFocus
 {
     dataScreensInitResources();
     setObjectName(QStringLiteral("ConfigOemDeleteTotals"));
+    PageInside::buildOnFirstShow(this, &ConfigOemDeleteTotals::buildInside);
+}
+
+void ConfigOemDeleteTotals::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
@@ -139,6 +145,9 @@ ConfigOemDeleteTotals::~ConfigOemDeleteTotals() = default;
 
 void ConfigOemDeleteTotals::retranslate()
 {
+    // The build writes the texts of the language of that moment.
+    if (!PageInside::isBuilt(this))
+        return;
     mClear->setText(tr("Clear", "button"));
 }
 
@@ -169,11 +178,13 @@ void ConfigOemDeleteTotals::ResponseYesNoClicked(CPopupQuery*, int answer)
 
 void ConfigOemDeleteTotals::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigOemDeleteTotals::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

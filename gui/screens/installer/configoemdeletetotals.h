@@ -34,11 +34,12 @@ public slots:
 
 private:
     enum { RowCount = 4 };
+    void buildInside();
     QString timeText() const;
 
-    SettingPageKit* mKit;
-    QLabel* mCounters[3];
-    KestromPushButton* mClear;
+    SettingPageKit* mKit = nullptr;
+    QLabel* mCounters[3] = {};
+    KestromPushButton* mClear = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

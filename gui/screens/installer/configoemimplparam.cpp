@@ -6,6 +6,7 @@
 #include "eventids.h"
 #include "guigeometry.h"
 #include "machineresources.h"
+#include "pageinside.h"
 #include "processcalc.h"
 #include "processevent.h"
 #include "settingpagekit.h"
@@ -32,6 +33,21 @@ ConfigOemImplParam::ConfigOemImplParam(QWidget* parent) : QWidget(parent)
 {
     machineScreensInitResources();
     setObjectName(QStringLiteral("ConfigOemImplParam"));
+    mSectionsKeypad = SettingPageKit::addKeypad(this);
+    mSmoothingKeypad = SettingPageKit::addKeypad(this);
+    mCirculationGrid = SettingPageKit::addGrid(this);
+    for (int id = CirculationNone; id <= CirculationFull; ++id) {
+        mCirculationOptions[id] = SettingPageKit::addOption(mCirculationGrid, id);
+        mCirculationOptions[id]->setMinimumSize(GuiGeometry::iconSize90());
+    }
+    SettingPageKit::layOutOptions(mCirculationGrid);
+    // The grid is a window of the page's own: its options name themselves from the start.
+    retranslate();
+    PageInside::buildOnFirstShow(this, &ConfigOemImplParam::buildInside);
+}
+
+void ConfigOemImplParam::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
@@ -83,15 +99,6 @@ ConfigOemImplParam::ConfigOemImplParam(QWidget* parent) : QWidget(parent)
     for (KestromPushButton* value : {mSectionsValue, mCirculationValue, mSmoothingValue})
         value->setMinimumSize(GuiGeometry::menuButtonSize());
 
-    mSectionsKeypad = mKit->addKeypad();
-    mSmoothingKeypad = mKit->addKeypad();
-    mCirculationGrid = mKit->addGrid();
-    for (int id = CirculationNone; id <= CirculationFull; ++id) {
-        mCirculationOptions[id] = mKit->addOption(mCirculationGrid, id);
-        mCirculationOptions[id]->setMinimumSize(GuiGeometry::iconSize90());
-    }
-    mKit->layOutOptions(mCirculationGrid);
-
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
     mKit->retranslate();
@@ -125,6 +132,7 @@ void ConfigOemImplParam::showNextForSections()
 
 void ConfigOemImplParam::editNoOfSectionsValue()
 {
+    PageInside::build(this);
     const KeypadSetting setting =
         KeypadSetting::forRange(datastoreGetUint16(DS_NUMBER_OF_SECTIONS), 1, datastoreGetUint16(DS_MAX_SECTIONS), 0,
                                 QString(), tr("Number of Sections", "keyboard header"));
@@ -135,6 +143,7 @@ void ConfigOemImplParam::editNoOfSectionsValue()
 
 void ConfigOemImplParam::commitNoOfSectionsValue(double value)
 {
+    PageInside::build(this);
     processEvent(EV_SET_NUMBER_OF_SECTIONS, static_cast<uint32_t>(value));
     mKit->refreshValues();
     showNextForSections();
@@ -142,12 +151,14 @@ void ConfigOemImplParam::commitNoOfSectionsValue(double value)
 
 void ConfigOemImplParam::editCirculationMode()
 {
+    PageInside::build(this);
     mKit->openGrid(mCirculationGrid, datastoreGetUint16(DS_CIRCULATION_MODE), this,
                    &ConfigOemImplParam::commitCirculationMode);
 }
 
 void ConfigOemImplParam::commitCirculationMode(int id)
 {
+    PageInside::build(this);
     processEvent(EV_SET_CIRCULATION, static_cast<uint32_t>(id));
     // The calculated speed and pressure pair depends on the circulation.
     processGetState();
@@ -156,6 +167,7 @@ void ConfigOemImplParam::commitCirculationMode(int id)
 
 void ConfigOemImplParam::editDisplayRateDeadbandValue()
 {
+    PageInside::build(this);
     const KeypadSetting setting =
         KeypadSetting::forRange(datastoreGetUint16(DS_DISPLAY_RATE_SMOOTHING), kSmoothingMin, kSmoothingMax, 0,
                                 QStringLiteral("%"), tr("Display Rate Smoothing (%)", "keyboard header"));
@@ -164,17 +176,20 @@ void ConfigOemImplParam::editDisplayRateDeadbandValue()
 
 void ConfigOemImplParam::commitDisplayRateDeadbandValue(double value)
 {
+    PageInside::build(this);
     processEvent(EV_SET_RATE_SMOOTHING, static_cast<uint32_t>(value));
     mKit->refreshValues();
 }
 
 void ConfigOemImplParam::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigOemImplParam::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

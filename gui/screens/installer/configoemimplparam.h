@@ -38,17 +38,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildInside();
     QString circulationText() const;
     void showNextForSections();
 
-    SettingPageKit* mKit;
-    KestromPushButton* mSectionsValue;
-    KestromPushButton* mCirculationValue;
-    KestromPushButton* mSmoothingValue;
-    NumericKeypadWidget* mSectionsKeypad;
-    NumericKeypadWidget* mSmoothingKeypad;
-    ButtonGridWidget* mCirculationGrid;
-    KestromPushButton* mCirculationOptions[3];
+    SettingPageKit* mKit = nullptr;
+    KestromPushButton* mSectionsValue = nullptr;
+    KestromPushButton* mCirculationValue = nullptr;
+    KestromPushButton* mSmoothingValue = nullptr;
+    NumericKeypadWidget* mSectionsKeypad = nullptr;
+    NumericKeypadWidget* mSmoothingKeypad = nullptr;
+    ButtonGridWidget* mCirculationGrid = nullptr;
+    KestromPushButton* mCirculationOptions[3] = {};
 };
 
 }  // namespace ToolsViewWidgets

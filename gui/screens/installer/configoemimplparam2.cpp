@@ -5,6 +5,7 @@
 #include "dscatalogue.h"
 #include "dsvcappl.h"
 #include "guigeometry.h"
+#include "pageinside.h"
 #include "qtimagetools.h"
 #include "settingpagekit.h"
 
@@ -104,6 +105,17 @@ QString pairText(int choice)
 ConfigOemImplParam2::ConfigOemImplParam2(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConfigOemImplParam2"));
+    mSwitchGrid = SettingPageKit::addGrid(this);
+    for (int id = 0; id < kSwitches; ++id)
+        SettingPageKit::addOption(mSwitchGrid, id, switchText(id))->setMinimumSize(GuiGeometry::iconSize90());
+    SettingPageKit::layOutOptions(mSwitchGrid);
+    mPairGrid = SettingPageKit::addGrid(this);
+    fillPairGrid();
+    PageInside::buildOnFirstShow(this, &ConfigOemImplParam2::buildInside);
+}
+
+void ConfigOemImplParam2::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->connectButtonBar(this, &ConfigOemImplParam2::handleButtonBarPressed);
@@ -153,12 +165,6 @@ ConfigOemImplParam2::ConfigOemImplParam2(QWidget* parent) : QWidget(parent)
     connect(mPairButtons[2], &KestromPushButton::takeAction, this, &ConfigOemImplParam2::editSectionPairSelection3);
     connect(mPairButtons[3], &KestromPushButton::takeAction, this, &ConfigOemImplParam2::editSectionPairSelection4);
 
-    mSwitchGrid = mKit->addGrid();
-    for (int id = 0; id < kSwitches; ++id)
-        mKit->addOption(mSwitchGrid, id, switchText(id))->setMinimumSize(GuiGeometry::iconSize90());
-    mKit->layOutOptions(mSwitchGrid);
-    mPairGrid = mKit->addGrid();
-
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
     setUpForSectionCount();
@@ -176,11 +182,16 @@ void ConfigOemImplParam2::setUpForSectionCount()
         mArrows[row]->setVisible(row < rows);
         mPairButtons[row]->setVisible(row < rows);
     }
-    mKit->clearOptions(mPairGrid);
-    for (int id = 0; id < pairsFor(sections); ++id)
-        mKit->addOption(mPairGrid, id, pairText(id))->setMinimumSize(GuiGeometry::iconSize90());
-    mKit->layOutOptions(mPairGrid);
+    fillPairGrid();
     readStoredMap();
+}
+
+void ConfigOemImplParam2::fillPairGrid()
+{
+    SettingPageKit::clearOptions(mPairGrid);
+    for (int id = 0; id < pairsFor(sectionCount()); ++id)
+        SettingPageKit::addOption(mPairGrid, id, pairText(id))->setMinimumSize(GuiGeometry::iconSize90());
+    SettingPageKit::layOutOptions(mPairGrid);
 }
 
 void ConfigOemImplParam2::readStoredMap()
@@ -205,6 +216,9 @@ void ConfigOemImplParam2::refreshRows()
 
 void ConfigOemImplParam2::retranslate()
 {
+    // The build writes the texts of the language of that moment.
+    if (!PageInside::isBuilt(this))
+        return;
     mSwitchHeader->setText(tr("Physical Section Switch Number", "setting label"));
     mPairHeader->setText(tr("Paired Sections", "setting label"));
     fitText(mSwitchHeader);
@@ -214,12 +228,14 @@ void ConfigOemImplParam2::retranslate()
 
 void ConfigOemImplParam2::editSwitch(int row)
 {
+    PageInside::build(this);
     mEditedRow = row;
     mKit->openGrid(mSwitchGrid, mSwitchChoice[row], this, &ConfigOemImplParam2::commitPhysSecSwitchSelection);
 }
 
 void ConfigOemImplParam2::editPair(int row)
 {
+    PageInside::build(this);
     mEditedRow = row;
     mKit->openGrid(mPairGrid, mPairChoice[row], this, &ConfigOemImplParam2::commitSectionPairSelection);
 }
@@ -259,18 +275,22 @@ void ConfigOemImplParam2::editSectionPairSelection4()
 
 void ConfigOemImplParam2::commitPhysSecSwitchSelection(int id)
 {
+    PageInside::build(this);
     mSwitchChoice[mEditedRow] = id;
     mSwitchButtons[mEditedRow]->setText(switchText(id));
 }
 
 void ConfigOemImplParam2::commitSectionPairSelection(int id)
 {
+    PageInside::build(this);
     mPairChoice[mEditedRow] = id;
     mPairButtons[mEditedRow]->setText(pairText(id));
 }
 
 bool ConfigOemImplParam2::ValidateSettings()
 {
+    // The rows' choices are checked: those of the stored map until edited.
+    PageInside::build(this);
     const int sections = sectionCount();
     int32_t map[MapEntries];
     std::fill(std::begin(map), std::end(map), kSwitches);
@@ -327,6 +347,7 @@ bool ConfigOemImplParam2::ValidateSettings()
 
 bool ConfigOemImplParam2::ChangeSettings()
 {
+    PageInside::build(this);
     int32_t stored[MapEntries];
     datastoreGetData(mapItemFor(sectionCount()), stored);
     if (std::memcmp(stored, mMap, sizeof mMap) != 0) {
@@ -357,12 +378,14 @@ void ConfigOemImplParam2::configurationInvalid()
 
 void ConfigOemImplParam2::responseYesNoClickedConfirm(CPopupQuery*, int answer)
 {
+    PageInside::build(this);
     if (answer == 1)
         datastoreSetData(mapItemFor(sectionCount()), mMap);
 }
 
 void ConfigOemImplParam2::responseYesNoClickedInvalid(CPopupQuery*, int answer)
 {
+    PageInside::build(this);
     if (answer != 1)
         return;
     const uint32_t* factory = factoryMapFor(sectionCount());

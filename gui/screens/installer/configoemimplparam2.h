@@ -56,20 +56,23 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildInside();
     void setUpForSectionCount();
+    // The pairs offered for the stored section count.
+    void fillPairGrid();
     void readStoredMap();
     void refreshRows();
     void editSwitch(int row);
     void editPair(int row);
 
-    SettingPageKit* mKit;
-    KestromPushButton* mSwitchHeader;
-    KestromPushButton* mPairHeader;
-    KestromPushButton* mSwitchButtons[RowCount];
-    KestromPushButton* mPairButtons[RowCount];
-    QLabel* mArrows[RowCount];
-    ButtonGridWidget* mSwitchGrid;
-    ButtonGridWidget* mPairGrid;
+    SettingPageKit* mKit = nullptr;
+    KestromPushButton* mSwitchHeader = nullptr;
+    KestromPushButton* mPairHeader = nullptr;
+    KestromPushButton* mSwitchButtons[RowCount] = {};
+    KestromPushButton* mPairButtons[RowCount] = {};
+    QLabel* mArrows[RowCount] = {};
+    ButtonGridWidget* mSwitchGrid = nullptr;
+    ButtonGridWidget* mPairGrid = nullptr;
     int32_t mMap[MapEntries] = {};
     int mSwitchChoice[RowCount] = {};
     int mPairChoice[RowCount] = {};

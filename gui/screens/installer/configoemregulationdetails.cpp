@@ -3,6 +3,7 @@
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
+#include "pageinside.h"
 #include "processevent.h"
 #include "regulationrows.h"
 #include "settingpagekit.h"
@@ -31,6 +32,13 @@ const uint32_t kPressures[] = {UQ_MIN_REG_PRESSURE, UQ_MAX_REG_PRESSURE};
 ConfigOemRegulationDetails::ConfigOemRegulationDetails(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConfigOemRegulationDetails"));
+    for (NumericKeypadWidget*& keypad : mKeypads)
+        keypad = SettingPageKit::addKeypad(this);
+    PageInside::buildOnFirstShow(this, &ConfigOemRegulationDetails::buildInside);
+}
+
+void ConfigOemRegulationDetails::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
@@ -96,7 +104,7 @@ ConfigOemRegulationDetails::ConfigOemRegulationDetails(QWidget* parent) : QWidge
                  .arg(RegulationRows::tenths(DS_MIN_REG_VOLTAGE), 0, 'f', 1);
          }},
     };
-    RegulationRows::build(mKit, this, rows, mValues, mKeypads, 10);
+    RegulationRows::build(mKit, this, rows, mValues, 10);
     mKit->retranslate();
 }
 
@@ -116,6 +124,7 @@ QString ConfigOemRegulationDetails::pressureText(int row) const
 void ConfigOemRegulationDetails::editPressure(int row, const QString& title,
                                               void (ConfigOemRegulationDetails::*commit)(double))
 {
+    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(kPressures[row], pressureUnitText());
     setting.title = title.arg(pressureUnitText());
     mKit->openKeypad(mKeypads[row], setting, this, commit);
@@ -123,6 +132,7 @@ void ConfigOemRegulationDetails::editPressure(int row, const QString& title,
 
 void ConfigOemRegulationDetails::commitPressure(int row, uint32_t event, double value)
 {
+    PageInside::build(this);
     processEvent(event, static_cast<uint32_t>(PageValues::baseFromTyped(kPressures[row], value)));
     mKit->refreshValues();
 }
@@ -151,6 +161,7 @@ void ConfigOemRegulationDetails::commitMaxRegPressure(double value)
 
 void ConfigOemRegulationDetails::editRegValveTime()
 {
+    PageInside::build(this);
     const KeypadSetting setting = RegulationRows::tenthsSetting(
         DS_REG_VALVE_TIME, kValveTimeMin, kValveTimeMax, tr("seconds", "seconds"),
         tr("Regulation Valve Time (sec)", "keyboard header. sec is the abbr for seconds."));
@@ -159,12 +170,14 @@ void ConfigOemRegulationDetails::editRegValveTime()
 
 void ConfigOemRegulationDetails::commitRegValveTime(double value)
 {
+    PageInside::build(this);
     processEvent(EV_SET_REG_VALVE_TIME, RegulationRows::tenthsFromEntryRounded(value));
     mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails::editMinRegVoltage()
 {
+    PageInside::build(this);
     const KeypadSetting setting = RegulationRows::tenthsSetting(
         DS_MIN_REG_VOLTAGE, kVoltageMin, kVoltageMax, tr("volt"),
         tr("Minimum Regulation Voltage (V)", "keyboard header. V is the abbr for volts."));
@@ -173,17 +186,20 @@ void ConfigOemRegulationDetails::editMinRegVoltage()
 
 void ConfigOemRegulationDetails::commitMinRegVoltage(double value)
 {
+    PageInside::build(this);
     processEvent(EV_SET_MIN_REG_VOLTAGE, RegulationRows::tenthsFromEntryRounded(value));
     mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigOemRegulationDetails::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -42,14 +42,15 @@ protected:
 
 private:
     enum { RowCount = 4 };
+    void buildInside();
     QString pressureUnitText() const;
     QString pressureText(int row) const;
     void editPressure(int row, const QString& title, void (ConfigOemRegulationDetails::*commit)(double));
     void commitPressure(int row, uint32_t event, double value);
 
-    SettingPageKit* mKit;
-    NumericKeypadWidget* mKeypads[RowCount];
-    KestromPushButton* mValues[RowCount];
+    SettingPageKit* mKit = nullptr;
+    NumericKeypadWidget* mKeypads[RowCount] = {};
+    KestromPushButton* mValues[RowCount] = {};
 };
 
 }  // namespace ToolsViewWidgets

@@ -3,6 +3,7 @@
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
+#include "pageinside.h"
 #include "pagevalues.h"
 #include "processevent.h"
 #include "regulationrows.h"
@@ -29,6 +30,13 @@ const QString kPercent = QStringLiteral("%");
 ConfigOemRegulationDetails2::ConfigOemRegulationDetails2(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConfigOemRegulationDetails2"));
+    for (NumericKeypadWidget*& keypad : mKeypads)
+        keypad = SettingPageKit::addKeypad(this);
+    PageInside::buildOnFirstShow(this, &ConfigOemRegulationDetails2::buildInside);
+}
+
+void ConfigOemRegulationDetails2::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
@@ -86,7 +94,7 @@ ConfigOemRegulationDetails2::ConfigOemRegulationDetails2(QWidget* parent) : QWid
          &ConfigOemRegulationDetails2::editManRegSpeed,
          [this] { return tr("%L1%", "%L1 is the value").arg(RegulationRows::tenths(DS_MANUAL_REG_SPEED), 0, 'f', 1); }},
     };
-    RegulationRows::build(mKit, this, rows, mValues, mKeypads, 10);
+    RegulationRows::build(mKit, this, rows, mValues, 10);
     mKit->retranslate();
 }
 
@@ -100,6 +108,7 @@ QString ConfigOemRegulationDetails2::flowUnitText(bool abbreviated) const
 
 void ConfigOemRegulationDetails2::editRegDeadband()
 {
+    PageInside::build(this);
     const KeypadSetting setting = RegulationRows::tenthsSetting(
         DS_REG_DEADBAND, RegulationRows::tenthsMinimum(DS_REG_DEADBAND), RegulationRows::tenthsMaximum(DS_REG_DEADBAND),
         kPercent, tr("Regulation Deadband (%)", "keyboard header"));
@@ -108,12 +117,14 @@ void ConfigOemRegulationDetails2::editRegDeadband()
 
 void ConfigOemRegulationDetails2::commitRegDeadband(double value)
 {
+    PageInside::build(this);
     processEvent(EV_SET_REG_DEADBAND, RegulationRows::tenthsFromEntry(value));
     mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails2::editRegValveCapacity()
 {
+    PageInside::build(this);
     // The keypad names the long word, its header the abbreviation.
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_REG_VALVE_CAPACITY, flowUnitText(false));
     setting.title = tr("Regulation Valve Capacity (%1)", "keyboard header. %1 is the units.").arg(flowUnitText(true));
@@ -122,6 +133,7 @@ void ConfigOemRegulationDetails2::editRegValveCapacity()
 
 void ConfigOemRegulationDetails2::commitRegValveCapacity(double value)
 {
+    PageInside::build(this);
     processEvent(EV_SET_REG_VALVE_CAPACITY,
                  static_cast<uint32_t>(PageValues::baseFromTyped(UQ_REG_VALVE_CAPACITY, value)));
     mKit->refreshValues();
@@ -129,6 +141,7 @@ void ConfigOemRegulationDetails2::commitRegValveCapacity(double value)
 
 void ConfigOemRegulationDetails2::editRegStartDelay()
 {
+    PageInside::build(this);
     const KeypadSetting setting =
         RegulationRows::tenthsSetting(DS_REG_START_DELAY, RegulationRows::tenthsMinimum(DS_REG_START_DELAY),
                                       RegulationRows::tenthsMaximum(DS_REG_START_DELAY), tr("seconds", "seconds"),
@@ -138,12 +151,14 @@ void ConfigOemRegulationDetails2::editRegStartDelay()
 
 void ConfigOemRegulationDetails2::commitRegStartDelay(double value)
 {
+    PageInside::build(this);
     processEvent(EV_SET_REG_START_DELAY, RegulationRows::tenthsFromEntry(value));
     mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails2::editManRegSpeed()
 {
+    PageInside::build(this);
     const KeypadSetting setting =
         RegulationRows::tenthsSetting(DS_MANUAL_REG_SPEED, kManualSpeedMin, kManualSpeedMax, kPercent,
                                       tr("Manual Regulation Speed (%)", "keyboard header"));
@@ -152,17 +167,20 @@ void ConfigOemRegulationDetails2::editManRegSpeed()
 
 void ConfigOemRegulationDetails2::commitManRegSpeed(double value)
 {
+    PageInside::build(this);
     processEvent(EV_SET_MAN_REG_SPEED, RegulationRows::tenthsFromEntry(value));
     mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails2::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigOemRegulationDetails2::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

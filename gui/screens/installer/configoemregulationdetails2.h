@@ -40,11 +40,12 @@ protected:
 
 private:
     enum { RowCount = 4 };
+    void buildInside();
     QString flowUnitText(bool abbreviated) const;
 
-    SettingPageKit* mKit;
-    NumericKeypadWidget* mKeypads[RowCount];
-    KestromPushButton* mValues[RowCount];
+    SettingPageKit* mKit = nullptr;
+    NumericKeypadWidget* mKeypads[RowCount] = {};
+    KestromPushButton* mValues[RowCount] = {};
 };
 
 }  // namespace ToolsViewWidgets

@@ -35,11 +35,12 @@ protected:
 
 private:
     enum { RowCount = 2 };
+    void buildInside();
     QString flowUnitText(bool abbreviated) const;
 
-    SettingPageKit* mKit;
-    NumericKeypadWidget* mKeypads[RowCount];
-    KestromPushButton* mValues[RowCount];
+    SettingPageKit* mKit = nullptr;
+    NumericKeypadWidget* mKeypads[RowCount] = {};
+    KestromPushButton* mValues[RowCount] = {};
 };
 
 }  // namespace ToolsViewWidgets

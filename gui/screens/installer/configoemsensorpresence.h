@@ -32,9 +32,11 @@ protected:
 
 private:
     enum { RowCount = 4 };
-    SettingPageKit* mKit;
-    KestromPushButton* mLabels[RowCount];
-    KestromPushButton* mValues[RowCount];
+    void buildInside();
+
+    SettingPageKit* mKit = nullptr;
+    KestromPushButton* mLabels[RowCount] = {};
+    KestromPushButton* mValues[RowCount] = {};
 };
 
 }  // namespace ToolsViewWidgets

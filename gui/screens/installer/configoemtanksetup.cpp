@@ -4,6 +4,7 @@
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "guigeometry.h"
+#include "pageinside.h"
 #include "pagevalues.h"
 #include "processevent.h"
 #include "settingpagekit.h"
@@ -56,6 +57,13 @@ double displayMaximum(int row)
 ConfigOemTankSetup::ConfigOemTankSetup(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConfigOemTankSetup"));
+    for (int row = MaxContentRow; row <= FillOffsetRow; ++row)
+        mKeypads[row] = row == AutoFillingRow ? nullptr : SettingPageKit::addKeypad(this);
+    PageInside::buildOnFirstShow(this, &ConfigOemTankSetup::buildInside);
+}
+
+void ConfigOemTankSetup::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
@@ -98,7 +106,6 @@ ConfigOemTankSetup::ConfigOemTankSetup(QWidget* parent) : QWidget(parent)
         mValues[row] = mKit->addRowValue(row, kNames[row], this, edits[row], [this, row] { return valueText(row); });
         // The values are short; the long setting names need the room.
         mValues[row]->setMinimumSize(GuiGeometry::menuButtonSize());
-        mKeypads[row] = row == AutoFillingRow ? nullptr : mKit->addKeypad();
     }
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
@@ -125,6 +132,7 @@ QString ConfigOemTankSetup::valueText(int row) const
 
 void ConfigOemTankSetup::editContent(int row, const QString& title, void (ConfigOemTankSetup::*commit)(double))
 {
+    PageInside::build(this);
     const uint32_t q = quantityOf(row);
     mKit->openKeypad(mKeypads[row],
                      KeypadSetting::forRange(displayValue(q, datastoreGetUint16(kItems[row])), displayMinimum(row),
@@ -135,6 +143,7 @@ void ConfigOemTankSetup::editContent(int row, const QString& title, void (Config
 
 void ConfigOemTankSetup::commitContent(int row, double value)
 {
+    PageInside::build(this);
     const int32_t base = PageValues::baseFromTyped(quantityOf(row), value);
     processEvent(kCommands[row], static_cast<uint32_t>(base) & 0xFFFFu);
     mKit->refreshValues();
@@ -166,6 +175,7 @@ void ConfigOemTankSetup::commitTankMinContent(double value)
 
 void ConfigOemTankSetup::toggleAutoFillingState()
 {
+    PageInside::build(this);
     processEvent(EV_SET_AUTO_FILLING, 1u - (datastoreGetBool(DS_AUTO_FILLING_ENABLED) != 0 ? 1u : 0u));
     mKit->refreshValues();
 }
@@ -190,11 +200,13 @@ void ConfigOemTankSetup::showContentHelp(int row, const QString& title, const QS
 
 void ConfigOemTankSetup::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigOemTankSetup::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -43,15 +43,16 @@ private:
     // The words of the content unit: volume, or mass in NH3 mode.
     QString volumeUnitText(bool abbreviated) const;
     using Edit = void (ConfigOemTankSetup::*)();
+    void buildInside();
     QString valueText(int row) const;
     void editContent(int row, const QString& title, void (ConfigOemTankSetup::*commit)(double));
     void commitContent(int row, double value);
     void showContentHelp(int row, const QString& title, const QString& text);
 
-    SettingPageKit* mKit;
-    KestromPushButton* mLabels[RowCount];
-    KestromPushButton* mValues[RowCount];
-    NumericKeypadWidget* mKeypads[RowCount];
+    SettingPageKit* mKit = nullptr;
+    KestromPushButton* mLabels[RowCount] = {};
+    KestromPushButton* mValues[RowCount] = {};
+    NumericKeypadWidget* mKeypads[RowCount] = {};
 };
 
 }  // namespace ToolsViewWidgets

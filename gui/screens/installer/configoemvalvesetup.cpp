@@ -4,6 +4,7 @@
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "guigeometry.h"
+#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
@@ -28,6 +29,21 @@ int storedChoice(int row)
 ConfigOemValveSetup::ConfigOemValveSetup(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConfigOemValveSetup"));
+    for (int row = RegValveTypeRow; row <= SectionValveBehaviorRow; ++row) {
+        mGrids[row] = SettingPageKit::addGrid(this);
+        for (int option = 0; option < 2; ++option) {
+            mOptions[row][option] = SettingPageKit::addOption(mGrids[row], option);
+            mOptions[row][option]->setMinimumSize(GuiGeometry::iconSize90());
+        }
+        SettingPageKit::layOutOptions(mGrids[row]);
+    }
+    // The grids are windows of the page's own: their options name themselves from the start.
+    retranslate();
+    PageInside::buildOnFirstShow(this, &ConfigOemValveSetup::buildInside);
+}
+
+void ConfigOemValveSetup::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
@@ -61,12 +77,6 @@ ConfigOemValveSetup::ConfigOemValveSetup(QWidget* parent) : QWidget(parent)
     for (int row = RegValveTypeRow; row <= SectionValveBehaviorRow; ++row) {
         mKit->addRow(row, this, &ConfigOemValveSetup::showHelp, rows[row]);
         mValues[row] = mKit->addRowValue(row, kNames[row], this, edits[row], [this, row] { return choiceText(row); });
-        mGrids[row] = mKit->addGrid();
-        for (int option = 0; option < 2; ++option) {
-            mOptions[row][option] = mKit->addOption(mGrids[row], option);
-            mOptions[row][option]->setMinimumSize(GuiGeometry::iconSize90());
-        }
-        mKit->layOutOptions(mGrids[row]);
     }
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
@@ -100,11 +110,13 @@ QString ConfigOemValveSetup::choiceText(int row) const
 
 void ConfigOemValveSetup::editChoice(int row, void (ConfigOemValveSetup::*commit)(int))
 {
+    PageInside::build(this);
     mKit->openGrid(mGrids[row], storedChoice(row), this, commit);
 }
 
 void ConfigOemValveSetup::commitChoice(int row, int id)
 {
+    PageInside::build(this);
     processEvent(kCommands[row], static_cast<uint32_t>(id));
     mKit->refreshValues();
 }
@@ -141,11 +153,13 @@ void ConfigOemValveSetup::commitSectionValveBehavior(int id)
 
 void ConfigOemValveSetup::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigOemValveSetup::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

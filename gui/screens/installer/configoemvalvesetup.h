@@ -35,14 +35,15 @@ public slots:
 private:
     enum { RowCount = 3 };
     using Edit = void (ConfigOemValveSetup::*)();
+    void buildInside();
     QString choiceText(int row) const;
     void editChoice(int row, void (ConfigOemValveSetup::*commit)(int));
     void commitChoice(int row, int id);
 
-    SettingPageKit* mKit;
-    KestromPushButton* mValues[RowCount];
-    ButtonGridWidget* mGrids[RowCount];
-    KestromPushButton* mOptions[RowCount][2];
+    SettingPageKit* mKit = nullptr;
+    KestromPushButton* mValues[RowCount] = {};
+    ButtonGridWidget* mGrids[RowCount] = {};
+    KestromPushButton* mOptions[RowCount][2] = {};
 };
 
 }  // namespace ToolsViewWidgets

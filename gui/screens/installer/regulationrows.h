@@ -41,14 +41,12 @@ struct Row {
 };
 
 // Lays out the rows in their order (help id = row): label buttons with text
-// only, value buttons, one keypad per row; the column ends with a stretch of
-// the given factor.
+// only and value buttons (the page makes a keypad per row itself); the column
+// ends with a stretch of the given factor.
 template <class Page, int count>
-void build(SettingPageKit* kit, Page* page, const Row<Page> (&rows)[count], KestromPushButton** values,
-           NumericKeypadWidget** keypads, int endStretch)
+void build(SettingPageKit* kit, Page* page, const Row<Page> (&rows)[count], KestromPushButton** values, int endStretch)
 {
     for (int row = 0; row < count; ++row) {
-        keypads[row] = kit->addKeypad();
         removeIcon(kit->addRow(row, page, &Page::showHelp, rows[row].description));
         values[row] = kit->addRowValue(row, rows[row].valueName, page, rows[row].edit, rows[row].value);
     }
