@@ -4,6 +4,7 @@
 #include "diagnosticstexts.h"
 #include "dscatalogue.h"
 #include "kestrompushbutton.h"
+#include "pageinside.h"
 #include "sectrix.h"
 #include "settingpagekit.h"
 
@@ -14,6 +15,11 @@ namespace ToolsViewWidgets {
 ConfigDiagnosticsTestAbsc::ConfigDiagnosticsTestAbsc(QWidget* parent) : DiagnosticsTestPage(parent, Test::Inputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestAbsc"));
+    PageInside::buildOnFirstShow(this, &ConfigDiagnosticsTestAbsc::buildInside);
+}
+
+void ConfigDiagnosticsTestAbsc::buildInside()
+{
     setUpFrame(Place::TestSectrix, false);
     // No next button: every other id goes back.
     mKit->setNavigation<Navigation::HomeOrBack>(this);

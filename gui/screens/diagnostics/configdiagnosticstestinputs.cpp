@@ -7,6 +7,7 @@
 #include "eventqueue.h"
 #include "io_if.h"
 #include "kestrompushbutton.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QVBoxLayout>
@@ -16,6 +17,11 @@ namespace ToolsViewWidgets {
 ConfigDiagnosticsTestInputs::ConfigDiagnosticsTestInputs(QWidget* parent) : DiagnosticsTestPage(parent, Test::Inputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestInputs"));
+    PageInside::buildOnFirstShow(this, &ConfigDiagnosticsTestInputs::buildInside);
+}
+
+void ConfigDiagnosticsTestInputs::buildInside()
+{
     setUpFrame(Place::TestInputs1, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
 

@@ -7,6 +7,7 @@
 #include "eventqueue.h"
 #include "io_if.h"
 #include "kestrompushbutton.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QVBoxLayout>
@@ -16,6 +17,11 @@ namespace ToolsViewWidgets {
 ConfigDiagnosticsTestInputs2::ConfigDiagnosticsTestInputs2(QWidget* parent) : DiagnosticsTestPage(parent, Test::Inputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestInputs2"));
+    PageInside::buildOnFirstShow(this, &ConfigDiagnosticsTestInputs2::buildInside);
+}
+
+void ConfigDiagnosticsTestInputs2::buildInside()
+{
     setUpFrame(Place::TestInputs2, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
 

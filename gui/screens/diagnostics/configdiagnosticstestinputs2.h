@@ -22,12 +22,13 @@ public slots:
 
 private:
     enum { FillFlowRow = 0, PressureRow = 1, TankRow = 2, RemoteMasterRow = 3 };
+    void buildInside();
     // The fill-flow row only with a fill-flow sensor, as the machine has it now.
     void testShown() override;
     static QString currentText(uint32_t item);
 
-    KestromPushButton* mFillFlowLabel;
-    KestromPushButton* mFillFlowValue;
+    KestromPushButton* mFillFlowLabel = nullptr;
+    KestromPushButton* mFillFlowValue = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

@@ -7,6 +7,7 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
+#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
@@ -23,6 +24,24 @@ enum ValveState { Close = 0, Open = 1 };
 ConfigDiagnosticsTestOutputs::ConfigDiagnosticsTestOutputs(QWidget* parent) : DiagnosticsTestPage(parent, Test::Outputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestOutputs"));
+    mKeypad = SettingPageKit::addKeypad(this);
+    mKeypad->resize(GuiGeometry::pageContentSize());
+    mGrid = SettingPageKit::addGrid(this);
+    mGrid->resize(GuiGeometry::fullPageSize());
+    mOpenOption = SettingPageKit::addOption(mGrid, Open);
+    mCloseOption = SettingPageKit::addOption(mGrid, Close);
+    for (KestromPushButton* option : {mOpenOption, mCloseOption}) {
+        option->setMinimumSize(GuiGeometry::iconSize90());
+        option->setIconSize(GuiGeometry::iconSize70());
+    }
+    SettingPageKit::layOutOptions(mGrid);
+    // The grid is there from the start for whoever opens it: so are its options' texts.
+    retranslateOthers();
+    PageInside::buildOnFirstShow(this, &ConfigDiagnosticsTestOutputs::buildInside);
+}
+
+void ConfigDiagnosticsTestOutputs::buildInside()
+{
     setUpFrame(Place::TestOutputs1, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
 
@@ -61,18 +80,6 @@ ConfigDiagnosticsTestOutputs::ConfigDiagnosticsTestOutputs(QWidget* parent) : Di
     connect(mFillValue, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs::editOnOffState);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-
-    mKeypad = mKit->addKeypad();
-    mKeypad->resize(GuiGeometry::pageContentSize());
-    mGrid = mKit->addGrid();
-    mGrid->resize(GuiGeometry::fullPageSize());
-    mOpenOption = mKit->addOption(mGrid, Open);
-    mCloseOption = mKit->addOption(mGrid, Close);
-    for (KestromPushButton* option : {mOpenOption, mCloseOption}) {
-        option->setMinimumSize(GuiGeometry::iconSize90());
-        option->setIconSize(GuiGeometry::iconSize70());
-    }
-    mKit->layOutOptions(mGrid);
     retranslate();
 }
 
@@ -91,6 +98,7 @@ QString ConfigDiagnosticsTestOutputs::valveText(int state) const
 
 void ConfigDiagnosticsTestOutputs::editLiqValvePwmValue()
 {
+    PageInside::build(this);
     KeypadSetting setting;
     setting.value = datastoreGetUint16(DS_TEST_VALVE_PWM) / 10;
     setting.minimum = -100.0;
@@ -103,6 +111,7 @@ void ConfigDiagnosticsTestOutputs::editLiqValvePwmValue()
 
 void ConfigDiagnosticsTestOutputs::commitLiqValvePwm(double value)
 {
+    PageInside::build(this);
     // The direction goes first, with the old duty; the new duty follows through
     // the item's change event.
     if (value < 0) {
@@ -119,6 +128,7 @@ void ConfigDiagnosticsTestOutputs::commitLiqValvePwm(double value)
 
 void ConfigDiagnosticsTestOutputs::editOnOffState(int row)
 {
+    PageInside::build(this);
     switch (row) {
     case MasterRow:
         mKit->openGrid(mGrid, mMasterValveState, this, &ConfigDiagnosticsTestOutputs::commitMasterValveOnOffState);
@@ -133,6 +143,7 @@ void ConfigDiagnosticsTestOutputs::editOnOffState(int row)
 
 void ConfigDiagnosticsTestOutputs::commitMasterValveOnOffState(int state)
 {
+    PageInside::build(this);
     mMasterValveState = state;
     processEvent(EV_DIAG_MASTER_VALVE, static_cast<uint32_t>(state) & 0xFF);
     refreshValues();
@@ -140,6 +151,7 @@ void ConfigDiagnosticsTestOutputs::commitMasterValveOnOffState(int state)
 
 void ConfigDiagnosticsTestOutputs::commitFillValveOnOffState(int state)
 {
+    PageInside::build(this);
     mFillValveState = state;
     processEvent(EV_DIAG_FILL_VALVE, static_cast<uint32_t>(state) & 0xFF);
     refreshValues();

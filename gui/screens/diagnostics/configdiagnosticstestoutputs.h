@@ -32,18 +32,19 @@ public slots:
 
 private:
     enum { DutyRow = 0, MasterRow = 1, FillRow = 2 };
+    void buildInside();
     void retranslateOthers() override;
     // Each test starts with the valve still and both valves closed; the fill
     // valve's row only with automatic filling.
     void testShown() override;
     QString valveText(int state) const;
 
-    KestromPushButton* mFillLabel;
-    KestromPushButton* mFillValue;
-    NumericKeypadWidget* mKeypad;
-    ButtonGridWidget* mGrid;
-    KestromPushButton* mOpenOption;
-    KestromPushButton* mCloseOption;
+    KestromPushButton* mFillLabel = nullptr;
+    KestromPushButton* mFillValue = nullptr;
+    NumericKeypadWidget* mKeypad = nullptr;
+    ButtonGridWidget* mGrid = nullptr;
+    KestromPushButton* mOpenOption = nullptr;
+    KestromPushButton* mCloseOption = nullptr;
     // 1 while the commanded duty is positive, 0 for negative.
     int mDirection = 0;
     int mMasterValveState = 0;

@@ -7,6 +7,7 @@
 #include "eventids.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
+#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
@@ -38,6 +39,28 @@ ConfigDiagnosticsTestOutputs2::ConfigDiagnosticsTestOutputs2(QWidget* parent)
     diagnosticsScreensInitResources();
     setObjectName(QStringLiteral("ConfigDiagnosticsTestOutputs2"));
     mButtonStore->hide();
+    mOutputCount = sectionOutputCount();
+    for (int i = 0; i < SectionSlots; ++i) {
+        mSectionButtons[i] = new KestromPushButton(i, mButtonStore);
+        mSectionButtons[i]->setObjectName(QStringLiteral("m_sectionButton%1").arg(i + 1));
+    }
+    mSectionGrid = SettingPageKit::addGrid(this);
+    mSectionGrid->resize(GuiGeometry::fullPageSize());
+    mStateGrid = SettingPageKit::addGrid(this);
+    mStateGrid->resize(GuiGeometry::fullPageSize());
+    mOnOption = SettingPageKit::addOption(mStateGrid, On);
+    mOffOption = SettingPageKit::addOption(mStateGrid, Off);
+    for (KestromPushButton* option : {mOnOption, mOffOption})
+        option->setMinimumSize(GuiGeometry::iconSize90());
+    SettingPageKit::layOutOptions(mStateGrid);
+    // The grid is there from the start for whoever opens it: so are its options' texts.
+    retranslateOthers();
+    updateNoOfSections();
+    PageInside::buildOnFirstShow(this, &ConfigDiagnosticsTestOutputs2::buildInside);
+}
+
+void ConfigDiagnosticsTestOutputs2::buildInside()
+{
     setUpFrame(Place::TestOutputs2, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
 
@@ -77,23 +100,6 @@ ConfigDiagnosticsTestOutputs2::ConfigDiagnosticsTestOutputs2(QWidget* parent)
     connect(allOff, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::setAllSections);
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(20);
-
-    mOutputCount = sectionOutputCount();
-    for (int i = 0; i < SectionSlots; ++i) {
-        mSectionButtons[i] = new KestromPushButton(i, mButtonStore);
-        mSectionButtons[i]->setObjectName(QStringLiteral("m_sectionButton%1").arg(i + 1));
-    }
-    mSectionGrid = mKit->addGrid();
-    mSectionGrid->resize(GuiGeometry::fullPageSize());
-    mStateGrid = mKit->addGrid();
-    mStateGrid->resize(GuiGeometry::fullPageSize());
-    mOnOption = mKit->addOption(mStateGrid, On);
-    mOffOption = mKit->addOption(mStateGrid, Off);
-    for (KestromPushButton* option : {mOnOption, mOffOption})
-        option->setMinimumSize(GuiGeometry::iconSize90());
-    mKit->layOutOptions(mStateGrid);
-
-    updateNoOfSections();
     retranslate();
 }
 
@@ -141,12 +147,14 @@ void ConfigDiagnosticsTestOutputs2::updateButtonSectionStates()
 
 void ConfigDiagnosticsTestOutputs2::editSectionNumber()
 {
+    PageInside::build(this);
     updateButtonSectionStates();
     mKit->openGrid(mSectionGrid, mSelected, this, &ConfigDiagnosticsTestOutputs2::commitSectionNumber);
 }
 
 void ConfigDiagnosticsTestOutputs2::commitSectionNumber(int index)
 {
+    PageInside::build(this);
     if (index < 0 || index >= mButtonsInGrid)
         return;
     mSelected = index;
@@ -155,12 +163,14 @@ void ConfigDiagnosticsTestOutputs2::commitSectionNumber(int index)
 
 void ConfigDiagnosticsTestOutputs2::editSectionState()
 {
+    PageInside::build(this);
     mKit->openGrid(mStateGrid, mSectionStates[static_cast<size_t>(mSelected)], this,
                    &ConfigDiagnosticsTestOutputs2::commitSectionState);
 }
 
 void ConfigDiagnosticsTestOutputs2::commitSectionState(int state)
 {
+    PageInside::build(this);
     const uint32_t section = static_cast<uint32_t>(mSelected) + 1;
     processEvent(state != Off ? EV_DIAG_SECTION_ON : EV_DIAG_SECTION_OFF, section);
     mSectionStates[static_cast<size_t>(mSelected)] = state != Off ? On : Off;
@@ -169,6 +179,7 @@ void ConfigDiagnosticsTestOutputs2::commitSectionState(int state)
 
 void ConfigDiagnosticsTestOutputs2::setAllSections()
 {
+    PageInside::build(this);
     for (int n = 1; n <= mOutputCount; ++n) {
         mSectionStates[static_cast<size_t>(n - 1)] = Off;
         processEvent(EV_DIAG_SECTION_OFF, static_cast<uint32_t>(n));

@@ -41,17 +41,18 @@ public slots:
 
 private:
     enum { NumberRow = 0, StateRow = 1, AllOffRow = 2 };
+    void buildInside();
     void retranslateOthers() override;
     // The kept values and the state row's picture of the selected section.
     void refreshValues() override;
     // Each test starts with every section off and section 1 selected.
     void testShown() override;
 
-    KestromPushButton* mStateLabel;
-    ButtonGridWidget* mSectionGrid;
-    ButtonGridWidget* mStateGrid;
-    KestromPushButton* mOnOption;
-    KestromPushButton* mOffOption;
+    KestromPushButton* mStateLabel = nullptr;
+    ButtonGridWidget* mSectionGrid = nullptr;
+    ButtonGridWidget* mStateGrid = nullptr;
+    KestromPushButton* mOnOption = nullptr;
+    KestromPushButton* mOffOption = nullptr;
     // Keeps the section buttons while the grid does not hold them.
     QWidget* mButtonStore;
     std::array<KestromPushButton*, SectionSlots> mSectionButtons{};

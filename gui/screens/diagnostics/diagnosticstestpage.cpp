@@ -5,6 +5,7 @@
 #include "eventids.h"
 #include "eventqueue.h"
 #include "kestrompushbutton.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QHideEvent>
@@ -56,11 +57,15 @@ void DiagnosticsTestPage::keepLines(QWidget* widget, std::function<QString()> st
 
 void DiagnosticsTestPage::retranslate()
 {
+    // The build sets the texts in the language of the day.
+    if (!PageInside::isBuilt(this))
+        return;
     mKit->retranslate();
 }
 
 void DiagnosticsTestPage::showHelp(int row)
 {
+    PageInside::build(this);
     mKit->rowHelp(row);
 }
 
@@ -79,6 +84,7 @@ void DiagnosticsTestPage::timedUpdate()
 
 void DiagnosticsTestPage::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

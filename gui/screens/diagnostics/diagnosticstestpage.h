@@ -5,7 +5,8 @@
 // and the core in test mode while the page is up. A page that drives the
 // outputs also brackets its time on screen with the core's output-test begin
 // and end, which stops every output it drove. Only shows and hides the
-// program causes count, never the window system's own.
+// program causes count, never the window system's own. A page may build its
+// inside (the frame and rows) at its first show.
 #include "pathway.h"
 #include "settingrows.h"
 #include "widgettimedfocusupdateqt.h"
@@ -41,8 +42,9 @@ public slots:
     void handleButtonBarPressed(int id);
 
 protected:
-    // Builds the kit's frame; called first in the page's constructor, so that
-    // the pathway takes the page's own translation context.
+    // Builds the kit's frame; called first in the page's constructor or, on a
+    // page built at its first show, in its inside: once the page is whole, so
+    // that the pathway takes the page's own translation context.
     void setUpFrame(Place place, bool hasNext);
     // A row's label (without a picture unless named), its text and help as
     // described.

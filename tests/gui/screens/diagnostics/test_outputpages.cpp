@@ -287,3 +287,34 @@ TEST_CASE("output pages: each label shows its help")
     showIndex(pages.stack, 1);
     CHECK_SCREEN(f.screen(), "test_outputs_1");
 }
+
+TEST_CASE("output pages never shown: commands from outside still reach the core; the first show starts the test over")
+{
+    BoardFixture f;
+    f.setItem(DS_NUMBER_OF_SECTIONS, 9);
+    f.setItem(DS_PHYS_SECTION_SWITCHES, 9);
+    OutputPages pages(f);
+    REQUIRE_FALSE(pages.one->isVisible());
+    REQUIRE_FALSE(pages.two->isVisible());
+    CHECK(pages.two->sectionButtonCount() == 9);
+    takeProcessCalls();
+
+    pages.one->commitMasterValveOnOffState(1);
+    pages.one->commitLiqValvePwm(-40);
+    CHECK(onlyEvents(takeProcessCalls(), {EV_DIAG_MASTER_VALVE, EV_DIAG_LIQ_VALVE_PWM, EV_DIAG_LIQ_VALVE_PWM_SET}) ==
+          std::vector<PostedEvent>{{EV_DIAG_MASTER_VALVE, 1}, {EV_DIAG_LIQ_VALVE_PWM, 0}});
+    CHECK(datastoreGetUint16(DS_TEST_VALVE_PWM) == 400);
+    pages.two->setAllSections();
+    std::vector<PostedEvent> allOff;
+    for (uint32_t n = 1; n <= 9; ++n)
+        allOff.push_back({EV_DIAG_SECTION_OFF, n});
+    CHECK(sectionCalls(takeProcessCalls()) == allOff);
+
+    showIndex(pages.stack, 1);
+    CHECK(pathwayText(pages.one) == "...Settings->Diagnostics->Test Outputs (1)");
+    CHECK(buttonText(pages.one, "m_masterValveValue") == "Close");
+    showIndex(pages.stack, 2);
+    CHECK(buttonText(pages.two, "m_sectionNumberValue") == "1");
+    CHECK(buttonText(pages.two, "m_sectionStateValue") == "Off");
+    showIndex(pages.stack, 0);
+}
