@@ -3,6 +3,7 @@
 #include "alarmlogger.h"
 #include "eventsignals.h"
 #include "logworker.h"
+#include "pageinside.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -24,9 +25,14 @@ DataLogAlarms::DataLogAlarms(QWidget* parent)
     : DataLogView(parent, {&alarmLogPath, &alarmLogSetFlag, "alarm", &DataLogAlarms::cellsOfLine})
 {
     setObjectName(QStringLiteral("DataLogAlarms"));
-    setUpTable(Place::AlarmLog);
+    PageInside::buildOnFirstShow(this, &DataLogAlarms::buildInside);
     connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventAlarmLogDataSaved, this,
             &DataLogAlarms::populateListWidget);
+}
+
+void DataLogAlarms::buildInside()
+{
+    setUpTable(Place::AlarmLog);
 }
 
 QStringList DataLogAlarms::cellsOfLine(const QString& line)

@@ -19,6 +19,9 @@ public:
 protected:
     QStringList headerTexts() const override;
     void sizeColumns() override;
+
+private:
+    void buildInside();
 };
 
 }  // namespace ToolsViewWidgets

@@ -1,6 +1,7 @@
 #include "datalogpressure.h"
 
 #include "eventsignals.h"
+#include "pageinside.h"
 #include "pressurelogger.h"
 
 #include <QHeaderView>
@@ -24,9 +25,14 @@ DataLogPressure::DataLogPressure(QWidget* parent)
     : DataLogView(parent, {&pressureLogPath, &pressureLogSetFlag, "pressure", &DataLogPressure::cellsOfLine})
 {
     setObjectName(QStringLiteral("DataLogPressure"));
-    setUpTable(Place::PressureLog);
+    PageInside::buildOnFirstShow(this, &DataLogPressure::buildInside);
     connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventPressureLogDataSaved, this,
             &DataLogPressure::populateListWidget);
+}
+
+void DataLogPressure::buildInside()
+{
+    setUpTable(Place::PressureLog);
 }
 
 QStringList DataLogPressure::cellsOfLine(const QString& line)

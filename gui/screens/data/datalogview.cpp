@@ -1,5 +1,6 @@
 #include "datalogview.h"
 
+#include "pageinside.h"
 #include "settingpagekit.h"
 #include "toolsviewbuttonbar.h"
 
@@ -27,9 +28,13 @@ QString logCell(const QString& field, int width)
     return field.isEmpty() ? QString() : QStringLiteral("%1").arg(field, width);
 }
 
-DataLogView::DataLogView(QWidget* parent, const LogSource& source)
-    : QWidget(parent), mSource(source), mKit(new SettingPageKit(this)), mTable(new QTableView)
+DataLogView::DataLogView(QWidget* parent, const LogSource& source) : QWidget(parent), mSource(source)
+{ }
+
+void DataLogView::setUpTable(Place place)
 {
+    mKit = new SettingPageKit(this);
+    mTable = new QTableView;
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->retranslateWith(this, &DataLogView::applyHeaderTexts);
@@ -55,17 +60,28 @@ DataLogView::DataLogView(QWidget* parent, const LogSource& source)
     mModel = new QStandardItemModel(this);
     mTable->setModel(mModel);
     mTable->verticalHeader()->hide();
-}
 
-void DataLogView::setUpTable(Place place)
-{
     mKit->setPlace(place);
     applyHeaderTexts();
     sizeColumns();
 }
 
+QTableView* DataLogView::table() const
+{
+    PageInside::build(this);
+    return mTable;
+}
+
+QStandardItemModel* DataLogView::model() const
+{
+    PageInside::build(this);
+    return mModel;
+}
+
 void DataLogView::populateListWidget()
 {
+    // The worker's report is read also while the viewer was never shown.
+    PageInside::build(this);
     QFile file(mSource.path());
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
@@ -114,6 +130,7 @@ void DataLogView::applyHeaderTexts()
 
 void DataLogView::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -11,7 +11,8 @@
 // table made for it), so a console that shows its logs all season does not grow.
 //
 // A viewer derives from this class, names its log (LogSource) and gives the
-// header texts and the column sizing.
+// header texts and the column sizing. The frame and the table are built at the
+// viewer's first show, or at a report or a look at its table before that.
 #include "pathway.h"
 
 #include <QStringList>
@@ -41,8 +42,9 @@ class DataLogView : public QWidget {
 public:
     DataLogView(QWidget* parent, const LogSource& source);
 
-    QTableView* table() const { return mTable; }
-    QStandardItemModel* model() const { return mModel; }
+    // The table and its model; asking for one builds the viewer's inside.
+    QTableView* table() const;
+    QStandardItemModel* model() const;
 
 signals:
     void goBack();
@@ -58,9 +60,9 @@ protected:
     // Column widths once the table holds a new model.
     virtual void sizeColumns() = 0;
 
-    // The pathway of the viewer's place, the headers and the columns; called
-    // in the viewer's constructor, so that the pathway takes the viewer's own
-    // translation context.
+    // The frame with the pathway of the viewer's place, the table with its
+    // headers and columns; the viewer's inside, built once the viewer is whole,
+    // so that the pathway takes the viewer's own translation context.
     void setUpTable(Place place);
     // Puts the translated header texts on the current model.
     void applyHeaderTexts();
@@ -71,8 +73,8 @@ private:
     void replaceModel(QStandardItemModel* model);
 
     const LogSource mSource;
-    SettingPageKit* mKit;
-    QTableView* mTable;
+    SettingPageKit* mKit = nullptr;
+    QTableView* mTable = nullptr;
     QStandardItemModel* mModel = nullptr;
 };
 
