@@ -1,5 +1,6 @@
 #include "counterpage.h"
 
+#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QShowEvent>
@@ -25,6 +26,7 @@ void CounterPage::timedUpdate()
 
 void CounterPage::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

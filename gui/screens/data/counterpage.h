@@ -27,8 +27,9 @@ public slots:
     void handleButtonBarPressed(int id);
 
 protected:
-    // Builds the kit's frame; called first in the page's constructor, so that
-    // the pathway takes the page's own translation context.
+    // Builds the kit's frame; called first in the page's constructor or, on a
+    // page built at its first show, in its inside: once the page is whole, so
+    // that the pathway takes the page's own translation context.
     void setUpFrame(Place place);
     virtual void refreshValues() = 0;
 

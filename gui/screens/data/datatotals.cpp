@@ -1,6 +1,7 @@
 #include "datatotals.h"
 
 #include "dscatalogue.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 
@@ -11,6 +12,11 @@ namespace ToolsViewWidgets {
 DataTotals::DataTotals(QWidget* parent) : CounterPage(parent)
 {
     setObjectName(QStringLiteral("DataTotals"));
+    PageInside::buildOnFirstShow(this, &DataTotals::buildInside);
+}
+
+void DataTotals::buildInside()
+{
     setUpFrame(Place::DataTotals);
     mRows.build(mKit, this, &DataTotals::showHelp);
     mKit->column()->insertStretch(1, 2);
@@ -41,6 +47,9 @@ void DataTotals::refreshValues()
 
 void DataTotals::retranslate()
 {
+    // The build sets the texts in the language of the day.
+    if (!PageInside::isBuilt(this))
+        return;
     mRows.setLabelTexts(tr("Area Counter", "setting label"), tr("Volume Counter", "setting label"),
                         tr("Time Counter", "setting label"));
     refreshValues();

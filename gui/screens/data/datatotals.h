@@ -1,7 +1,7 @@
 #pragma once
 // The totals page: the machine's lifetime area, amount and working time,
 // refreshed every 100 ms while shown. Read-only: the totals cannot be cleared
-// here. Index 3 of the data menu's page stack.
+// here. Index 3 of the data menu's page stack; built at its first show.
 #include "counterpage.h"
 #include "counterrows.h"
 
@@ -17,6 +17,7 @@ public slots:
     void showHelp(int id);
 
 private:
+    void buildInside();
     CounterUnitWords unitWords() const;
     void refreshValues() override;
 
