@@ -24,6 +24,7 @@ public:
         setParent(nullptr);
         deleteLater();
         buildInside();
+        enableWindowUpdates(mPage);
         if (mPage->isVisible())
             showBuiltWidgets(mPage);
     }
@@ -50,6 +51,16 @@ private:
         }
         if (QLayout* layout = page->layout())
             layout->activate();
+    }
+
+    // A page stack switching pages holds its updates; widgets made meanwhile
+    // take that over, and a window of its own (a keypad, a grid) would never
+    // get it back from the stack: it would open blank.
+    static void enableWindowUpdates(QWidget* page)
+    {
+        for (QWidget* widget : page->findChildren<QWidget*>())
+            if (widget->isWindow() && !widget->updatesEnabled())
+                widget->setUpdatesEnabled(true);
     }
 
     QWidget* mPage;

@@ -22,8 +22,8 @@ bool decoded(const QSize& size)
 
 bool sameImage(const QPixmap& a, const QPixmap& b)
 {
-    return !a.isNull() && a.toImage().convertToFormat(QImage::Format_ARGB32) ==
-                              b.toImage().convertToFormat(QImage::Format_ARGB32);
+    return !a.isNull() &&
+           a.toImage().convertToFormat(QImage::Format_ARGB32) == b.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace

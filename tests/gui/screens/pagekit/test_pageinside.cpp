@@ -28,6 +28,7 @@ public:
     QStackedWidget* stack = nullptr;
     InsidePage* shownPage = nullptr;
     InsidePage* waitingPage = nullptr;
+    QWidget* window = nullptr;
     bool holdsPages = false;
 
 private:
@@ -41,6 +42,7 @@ private:
         hiddenLabel->hide();
         layout->addWidget(label);
         layout->addWidget(hiddenLabel);
+        window = new QWidget(this, Qt::Window | Qt::FramelessWindowHint);
         if (holdsPages) {
             stack = new QStackedWidget(this);
             shownPage = new InsidePage;
@@ -89,6 +91,9 @@ TEST_CASE("a page's inside waits for the page's first show, then is built once, 
     CHECK(s.page->label->geometry().topLeft() == QPoint(10, 20));
     CHECK(s.page->label->width() == 460);
     CHECK_FALSE(s.page->hiddenLabel->isVisible());
+    // A window the build made during the stack's switch paints when it opens.
+    CHECK(s.page->window->updatesEnabled());
+    CHECK_FALSE(s.page->window->isVisible());
 
     s.stack.setCurrentIndex(0);
     s.stack.setCurrentWidget(s.page);
