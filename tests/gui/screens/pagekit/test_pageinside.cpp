@@ -42,7 +42,9 @@ private:
         hiddenLabel->hide();
         layout->addWidget(label);
         layout->addWidget(hiddenLabel);
-        window = new QWidget(this, Qt::Window | Qt::FramelessWindowHint);
+        // Made as a child and then made a window, as the keypads and grids are.
+        window = new QWidget(this);
+        window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         if (holdsPages) {
             stack = new QStackedWidget(this);
             shownPage = new InsidePage;
