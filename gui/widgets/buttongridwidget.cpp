@@ -5,7 +5,9 @@
 #include "kestrompushbutton.h"
 #include "modalpopups.h"
 
+#include <QBackingStore>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVariant>
@@ -32,22 +34,16 @@ ButtonGridWidget::ButtonGridWidget(QWidget* parent) : BackgroundWidget(parent)
     resize(GuiGeometry::fullPageSize());
 }
 
-// The back arrow and the stack of pages, the first page in it.
+// The first page, alone in the grid: the stack of pages and the arrows wait
+// for a layout that needs a second page.
 void ButtonGridWidget::buildFrame()
 {
-    if (mStack != nullptr)
+    if (!mPages.isEmpty())
         return;
-    mBackArrow = new KestromPushButton(NextPageId, this);
-    mBackArrow->setMinimumSize(GuiGeometry::iconSize90());
-    mBackArrow->setSvgIcon(":/images/arrow_left_green.svg", GuiGeometry::iconSize70());
-    mBackArrow->hide();
-    connect(mBackArrow, &KestromPushButton::takeAction, this, &ButtonGridWidget::buttonClicked);
-    mStack = new QStackedWidget;
-    addPage();
     QHBoxLayout* layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mStack);
     setLayout(layout);
+    addPage();
 }
 
 void ButtonGridWidget::timedUpdate()
@@ -60,20 +56,43 @@ void ButtonGridWidget::addPage()
     page->setProperty("hasBorder", true);
     page->setProperty("hasHighlightedBorder", true);
     mPageLayouts.append(new FlowLayout(page, GuiGeometry::buttonGridMargin(), kSpacing, kSpacing));
+    if (mPages.isEmpty()) {
+        layout()->addWidget(page);
+    } else {
+        if (mStack == nullptr) {
+            // The second page: the pages go into a stack in the first one's place.
+            mStack = new QStackedWidget;
+            delete layout()->replaceWidget(mPages.first(), mStack);
+            mStack->addWidget(mPages.first());
+            // A child added to a shown grid would otherwise wait for the event loop to show.
+            mStack->show();
+        }
+        mStack->addWidget(page);
+    }
     mPages.append(page);
-    mStack->addWidget(page);
+}
+
+KestromPushButton* ButtonGridWidget::makeArrow(const char* icon)
+{
+    KestromPushButton* arrow = new KestromPushButton(NextPageId, this);
+    arrow->setMinimumSize(GuiGeometry::iconSize90());
+    arrow->setSvgIcon(icon, GuiGeometry::iconSize70());
+    arrow->hide();
+    connect(arrow, &KestromPushButton::takeAction, this, &ButtonGridWidget::buttonClicked);
+    return arrow;
+}
+
+KestromPushButton* ButtonGridWidget::backArrow()
+{
+    if (mBackArrow == nullptr)
+        mBackArrow = makeArrow(":/images/arrow_left_green.svg");
+    return mBackArrow;
 }
 
 KestromPushButton* ButtonGridWidget::nextArrow(int index)
 {
-    while (mNextArrows.size() <= index) {
-        KestromPushButton* arrow = new KestromPushButton(NextPageId, this);
-        arrow->setMinimumSize(GuiGeometry::iconSize90());
-        arrow->setSvgIcon(":/images/arrow_right_green.svg", GuiGeometry::iconSize70());
-        arrow->hide();
-        connect(arrow, &KestromPushButton::takeAction, this, &ButtonGridWidget::buttonClicked);
-        mNextArrows.append(arrow);
-    }
+    while (mNextArrows.size() <= index)
+        mNextArrows.append(makeArrow(":/images/arrow_right_green.svg"));
     return mNextArrows.at(index);
 }
 
@@ -104,13 +123,13 @@ bool ButtonGridWidget::fitsOnPage(const QList<KestromPushButton*>& buttons, int 
 // The options of each page with that margin: up to perPage on a single page,
 // else pages of at most perPage - 1 options and their arrow, as many as fit;
 // every page takes at least one option, even one too large for any page.
-QList<QList<KestromPushButton*>> ButtonGridWidget::pagesWithMargin(int margin) const
+QList<QList<KestromPushButton*>> ButtonGridWidget::pagesWithMargin(int margin)
 {
     const int perPage = GuiGeometry::buttonGridPageSize();
     if (mOptions.size() <= perPage && fitsOnPage(mOptions, margin))
         return {mOptions};
     // Both arrows have the same size, so any one stands for both in the test.
-    KestromPushButton* arrow = mBackArrow;
+    KestromPushButton* arrow = backArrow();
     QList<QList<KestromPushButton*>> pages;
     int first = 0;
     while (first < mOptions.size()) {
@@ -130,8 +149,6 @@ bool ButtonGridWidget::paginated() const
 
 void ButtonGridWidget::paginate()
 {
-    // The arrow's size goes into the paging.
-    buildFrame();
     const QSize touchable = GuiGeometry::menuButtonSize();
     for (KestromPushButton* option : mOptions)
         option->setMinimumSize(option->minimumSize().expandedTo(touchable));
@@ -184,7 +201,8 @@ void ButtonGridWidget::placeOnPages()
             delete item;
     for (KestromPushButton* arrow : mNextArrows)
         arrow->hide();
-    mBackArrow->hide();
+    if (mBackArrow != nullptr)
+        mBackArrow->hide();
     while (mPages.size() < mPageOptions.size())
         addPage();
     for (FlowLayout* layout : mPageLayouts)
@@ -192,7 +210,7 @@ void ButtonGridWidget::placeOnPages()
     for (int page = 1; page <= mPageOptions.size(); ++page) {
         QList<KestromPushButton*> buttons = mPageOptions.at(page - 1);
         if (mPageOptions.size() > 1)
-            buttons << (page < mPageOptions.size() ? nextArrow(page - 1) : mBackArrow);
+            buttons << (page < mPageOptions.size() ? nextArrow(page - 1) : backArrow());
         for (KestromPushButton* button : buttons) {
             mPageLayouts.at(page - 1)->addWidget(button);
             button->show();
@@ -282,16 +300,18 @@ void ButtonGridWidget::setHighlightedButton(int id)
 
 QList<KestromPushButton*> ButtonGridWidget::pageButtons(int page) const
 {
-    QList<KestromPushButton*> buttons;
     if (!mLaidOut)
-        return buttons;
-    const_cast<ButtonGridWidget*>(this)->ensurePlaced();
-    if (page < 1 || page > mPageOptions.size())
-        return buttons;
-    FlowLayout* layout = mPageLayouts.at(page - 1);
-    for (int i = 0; i < layout->count(); ++i)
-        if (KestromPushButton* button = qobject_cast<KestromPushButton*>(layout->itemAt(i)->widget()))
-            buttons.append(button);
+        return {};
+    ButtonGridWidget* self = const_cast<ButtonGridWidget*>(this);
+    // A shown grid shows what it pages; a hidden one pages without placing.
+    if (isVisible())
+        self->ensurePlaced();
+    const int pages = pageCount();
+    if (page < 1 || page > pages)
+        return {};
+    QList<KestromPushButton*> buttons = mPageOptions.at(page - 1);
+    if (pages > 1)
+        buttons << (page < pages ? self->nextArrow(page - 1) : self->backArrow());
     return buttons;
 }
 
@@ -318,6 +338,15 @@ void ButtonGridWidget::resizeEvent(QResizeEvent* event)
     // options again when it is shown.
     if (isVisible())
         ensurePlaced();
+}
+
+void ButtonGridWidget::hideEvent(QHideEvent* event)
+{
+    BackgroundWidget::hideEvent(event);
+    // A full page of pixels per grid once opened: kept only while it shows.
+    if (!event->spontaneous())
+        if (QBackingStore* store = backingStore())
+            store->resize(QSize());
 }
 
 void ButtonGridWidget::buttonClicked(int id)

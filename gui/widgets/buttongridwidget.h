@@ -9,9 +9,12 @@
 // a menu button in size, above the touch size. At most 42 options. A choice emits commitSelection(id).
 // The grid is a modal window of its own whatever its parent, and opens at the
 // full page size unless the opener resizes it.
-// Most grids are never opened: the pages, their arrows and the paging are
-// made when the grid is first shown or asked what a page holds; until then a
-// laid-out grid holds its options as hidden children.
+// Most grids are never opened and most have one page: the paging is made when
+// the grid is first shown or asked what a page holds, the first page when it
+// is first shown; the arrows only for options that take more than one page,
+// the stack of further pages when such a grid is shown. Until then a
+// laid-out grid holds its options as hidden children. A closed grid gives
+// back its window's picture: the next opening paints it anew.
 #include "backgroundwidget.h"
 
 #include <QList>
@@ -42,7 +45,8 @@ public:
 
     int currentPage() const { return mCurrentPage; }
     int pageCount() const;
-    // The buttons laid out on a page (1-based), in order, arrows included.
+    // The buttons of a page (1-based), in order, arrows included. A hidden
+    // grid pages its options for this without placing them.
     QList<KestromPushButton*> pageButtons(int page) const;
 
     void timedUpdate() override;
@@ -56,6 +60,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool paginated() const;
@@ -65,7 +70,9 @@ private:
     // Pages the options and places them, where that is not done for the grid's size.
     void ensurePlaced();
     bool fitsOnPage(const QList<KestromPushButton*>& buttons, int margin) const;
-    QList<QList<KestromPushButton*>> pagesWithMargin(int margin) const;
+    QList<QList<KestromPushButton*>> pagesWithMargin(int margin);
+    KestromPushButton* makeArrow(const char* icon);
+    KestromPushButton* backArrow();
     KestromPushButton* nextArrow(int index);
     void addPage();
     void showPage(int page);
@@ -83,6 +90,7 @@ private:
     KestromPushButton* mBackArrow = nullptr;
     QList<QWidget*> mPages;
     QList<FlowLayout*> mPageLayouts;
+    // Made with the second page; a single page stands in the grid itself.
     QStackedWidget* mStack = nullptr;
     QSize mPaginatedFor;
     // The pages' margin: the kit's, or less where that makes room for more options.

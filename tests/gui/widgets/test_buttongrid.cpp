@@ -5,6 +5,7 @@
 
 #include <doctest/doctest.h>
 
+#include <QBackingStore>
 #include <QSignalSpy>
 
 #include <memory>
@@ -294,4 +295,157 @@ TEST_CASE("a grid that the opener resizes places its options again")
     CHECK(walkPages(*o.grid) == std::vector<QStringList>{range(1, 8)});
     o.grid->resize(QSize(300, 200));
     CHECK(walkPages(*o.grid) == (std::vector<QStringList>{range(1, 3), range(4, 6), range(7, 8)}));
+}
+
+namespace {
+
+// The grid's own widgets: its pages, their stack and its arrows, not the
+// options nor what they hold.
+QList<QWidget*> gridInside(const ButtonGridWidget& grid, const Options& o)
+{
+    QList<QWidget*> inside;
+    for (QWidget* widget : grid.findChildren<QWidget*>()) {
+        bool ofOption = false;
+        for (const auto& button : o.buttons)
+            ofOption = ofOption || widget == button.get() || button->isAncestorOf(widget);
+        if (!ofOption)
+            inside << widget;
+    }
+    return inside;
+}
+
+QList<QWidget*> stacksIn(const ButtonGridWidget& grid)
+{
+    QList<QWidget*> stacks;
+    for (QWidget* widget : grid.findChildren<QWidget*>())
+        if (widget->inherits("QStackedWidget"))
+            stacks << widget;
+    return stacks;
+}
+
+int arrowsAlive(const ButtonGridWidget& grid)
+{
+    int arrows = 0;
+    for (KestromPushButton* button : grid.findChildren<KestromPushButton*>())
+        arrows += button->id() == ButtonGridWidget::NextPageId ? 1 : 0;
+    return arrows;
+}
+
+QList<int> visibleOptions(const Options& o)
+{
+    QList<int> visible;
+    for (const auto& button : o.buttons)
+        if (button->isVisible())
+            visible << button->id();
+    return visible;
+}
+
+QList<int> ids(int first, int last)
+{
+    QList<int> list;
+    for (int id = first; id <= last; ++id)
+        list << id;
+    return list;
+}
+
+}  // namespace
+
+TEST_CASE("a grid makes only the pages and arrows its options take")
+{
+    SUBCASE("one page: one page widget, no stack, no arrow, opened or not")
+    {
+        Options o(8);
+        o.fill(*o.grid);
+        REQUIRE(o.grid->layoutPage());
+        CHECK(o.grid->pageCount() == 1);
+        CHECK(shown(*o.grid, 1) == range(1, 8));
+        CHECK(gridInside(*o.grid, o).isEmpty());
+
+        o.grid->show();
+        pumpEvents();
+        const QList<QWidget*> inside = gridInside(*o.grid, o);
+        REQUIRE(inside.size() == 1);
+        CHECK(stacksIn(*o.grid).isEmpty());
+        CHECK(inside.first()->property("hasBorder").toBool());
+        CHECK(inside.first()->geometry() == o.grid->rect());
+        CHECK(visibleOptions(o) == ids(101, 108));
+        CHECK(shown(*o.grid, 1) == range(1, 8));
+    }
+    SUBCASE("nine options: the arrows come with the paging, the second page and the stack when opened")
+    {
+        Options o(9);
+        o.fill(*o.grid);
+        REQUIRE(o.grid->layoutPage());
+        REQUIRE(o.grid->pageCount() == 2);
+        CHECK(shown(*o.grid, 2) == (range(8, 9) << "<"));
+        // The way back alone, made for the paging: no page yet.
+        CHECK(gridInside(*o.grid, o).size() == 1);
+        CHECK(arrowsAlive(*o.grid) == 1);
+
+        o.grid->show();
+        // The stack, its two pages and the two arrows.
+        CHECK(gridInside(*o.grid, o).size() == 5);
+        REQUIRE(stacksIn(*o.grid).size() == 1);
+        CHECK(stacksIn(*o.grid).first()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() == 2);
+        CHECK(arrowsAlive(*o.grid) == 2);
+        KestromPushButton* next = arrowOn(*o.grid, 1);
+        KestromPushButton* back = arrowOn(*o.grid, 2);
+        REQUIRE(next != nullptr);
+        REQUIRE(back != nullptr);
+        CHECK(next->iconSize() == GuiGeometry::iconSize70());
+        CHECK(back->iconSize() == GuiGeometry::iconSize70());
+        CHECK(next->icon().pixmap(GuiGeometry::iconSize70()).toImage() !=
+              back->icon().pixmap(GuiGeometry::iconSize70()).toImage());
+
+        CHECK(visibleOptions(o) == ids(101, 107));
+        CHECK(next->isVisible());
+        tap(next);
+        CHECK(o.grid->currentPage() == 2);
+        CHECK(visibleOptions(o) == ids(108, 109));
+        CHECK(back->isVisible());
+        tap(back);
+        CHECK(o.grid->currentPage() == 1);
+        CHECK(visibleOptions(o) == ids(101, 107));
+    }
+    SUBCASE("a shown one-page grid laid out again with nine options pages at once")
+    {
+        Options o(9);
+        REQUIRE(o.grid->addButton(o.buttons[0].get()));
+        REQUIRE(o.grid->layoutPage());
+        o.grid->show();
+        REQUIRE(arrowsAlive(*o.grid) == 0);
+
+        o.fill(*o.grid);
+        REQUIRE(o.grid->layoutPage());
+        CHECK(visibleOptions(o) == ids(101, 107));
+        KestromPushButton* next = arrowOn(*o.grid, 1);
+        REQUIRE(next != nullptr);
+        CHECK(next->isVisible());
+        tap(next);
+        CHECK(visibleOptions(o) == ids(108, 109));
+        tap(arrowOn(*o.grid, 2));
+        CHECK(o.grid->currentPage() == 1);
+        CHECK(visibleOptions(o) == ids(101, 107));
+    }
+}
+
+TEST_CASE("a closed grid keeps no window pixels and paints whole when opened again")
+{
+    Options o(9);
+    o.fill(*o.grid);
+    REQUIRE(o.grid->layoutPage());
+    o.grid->show();
+    pumpEvents();
+    REQUIRE(o.grid->backingStore() != nullptr);
+    CHECK(o.grid->backingStore()->size() == o.grid->size());
+    tap(arrowOn(*o.grid, 1));
+    tap(o.buttons[8].get());  // a choice closes the grid
+    REQUIRE_FALSE(o.grid->isVisible());
+    CHECK(o.grid->backingStore()->size().isEmpty());
+
+    o.grid->show();
+    pumpEvents();
+    CHECK(o.grid->backingStore()->size() == o.grid->size());
+    CHECK(o.grid->currentPage() == 1);
+    CHECK(visibleOptions(o) == ids(101, 107));
 }
