@@ -7,6 +7,7 @@
 #include "qtelidedlabel.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -24,31 +25,42 @@ const int kKeyRows = 4;
 }  // namespace
 
 NumericKeypadWidget::NumericKeypadWidget(const QString& title, QWidget* parent)
-    : BackgroundWidget(parent), mTitle(new QtElidedLabel(Qt::ElideRight, this)), mTitleText(title),
-      mEntry(new QLineEdit(this))
+    : BackgroundWidget(parent), mTitleText(title)
 {
     ModalPopups::makeWindow(this);
     setContentsMargins(0, 0, 0, 0);
     setProperty("hasBorder", true);
     setProperty("hasHighlightedBorder", true);
 
-    mTitle->setAlignment(Qt::AlignHCenter);
-
-    mEntry->setObjectName("m_lineEdit");
-    mEntry->setAlignment(Qt::AlignCenter);
-    mEntry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    mEntry->setProperty("hasBorder", true);
-    mEntry->setProperty("hasBackground", true);
-
     // At its size hint the keys are too small for a finger; an opener that
     // wants another size resizes it before showing it.
     resize(GuiGeometry::popupOffset());
 }
 
+QLineEdit* NumericKeypadWidget::entry() const
+{
+    return const_cast<NumericKeypadWidget*>(this)->makeEntry();
+}
+
+QLineEdit* NumericKeypadWidget::makeEntry()
+{
+    if (mEntry != nullptr)
+        return mEntry;
+    mEntry = new QLineEdit(this);
+    mEntry->setObjectName("m_lineEdit");
+    mEntry->setAlignment(Qt::AlignCenter);
+    mEntry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    mEntry->setProperty("hasBorder", true);
+    mEntry->setProperty("hasBackground", true);
+    mEntry->setText(mValueText);
+    mValueText.clear();
+    return mEntry;
+}
+
 void NumericKeypadWidget::setVisible(bool visible)
 {
     // Every page holds its keypads from the start and most never open one:
-    // the keys are made, laid out and styled the first time it opens.
+    // the title, entry and keys are made, laid out and styled the first time it opens.
     if (visible && mKeys.isEmpty())
         buildKeys();
     BackgroundWidget::setVisible(visible);
@@ -56,6 +68,9 @@ void NumericKeypadWidget::setVisible(bool visible)
 
 void NumericKeypadWidget::buildKeys()
 {
+    mTitle = new QtElidedLabel(Qt::ElideRight, this);
+    mTitle->setAlignment(Qt::AlignHCenter);
+    makeEntry();
     mCancel = addKey(nullptr);
     mAccept = addKey(nullptr);
     static const char* const kDigitKeys[10] = {"0x30", "0x31", "0x32", "0x33", "0x34",
@@ -191,7 +206,11 @@ void NumericKeypadWidget::setTitle(const QString& title)
 
 void NumericKeypadWidget::setValue(double value)
 {
-    mEntry->setText(QStringLiteral("%1").arg(value, 0, 'g', -1));
+    const QString text = QStringLiteral("%1").arg(value, 0, 'g', -1);
+    if (mEntry != nullptr)
+        mEntry->setText(text);
+    else
+        mValueText = text;
 }
 
 void NumericKeypadWidget::setRange(double minimum, double maximum, int decimals, const QString& units)
@@ -227,17 +246,17 @@ void NumericKeypadWidget::buttonClicked(int index)
 
 void NumericKeypadWidget::clearEntry()
 {
-    mEntry->clear();
+    entry()->clear();
 }
 
 void NumericKeypadWidget::togglePlusMinus()
 {
-    setValue(-mEntry->text().trimmed().toDouble());
+    setValue(-entry()->text().trimmed().toDouble());
 }
 
 void NumericKeypadWidget::acceptPressed()
 {
-    const QString text = mEntry->text().trimmed();
+    const QString text = entry()->text().trimmed();
     bool isNumber = false;
     const double value = text.toDouble(&isNumber);
     // Text that is no number ("1..5", ".", "-") is refused, never taken as 0.
@@ -299,6 +318,9 @@ void NumericKeypadWidget::hideEvent(QHideEvent* event)
     if (event->spontaneous())
         return;
     mEntry->releaseKeyboard();
+    // The window's pixels are kept only while it shows: the next opening paints it anew.
+    if (QBackingStore* store = backingStore())
+        store->resize(QSize());
 }
 
 void NumericKeypadWidget::changeEvent(QEvent* event)

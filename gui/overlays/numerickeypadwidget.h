@@ -3,8 +3,9 @@
 // title, value and range, connects commitValue and shows it; the keypad checks
 // the range itself and explains a refusal in a pop-up, after which it opens
 // again with the refused text. Keys act on touch-down. It is a modal window of
-// its own whatever its parent, and opens at the pop-up size. Its keys are made
-// the first time it opens.
+// its own whatever its parent, and opens at the pop-up size. Its title, entry
+// and keys are made the first time it opens (the entry earlier if asked for);
+// a closed keypad gives back its window's picture.
 #include "backgroundwidget.h"
 
 #include <QList>
@@ -25,7 +26,7 @@ public:
     // Both limits included; the sign key is enabled only for a negative minimum.
     void setRange(double minimum, double maximum, int decimals, const QString& units);
 
-    QLineEdit* entry() const { return mEntry; }
+    QLineEdit* entry() const;
 
     void timedUpdate() override;
     void setVisible(bool visible) override;
@@ -49,13 +50,16 @@ protected:
 
 private:
     void buildKeys();
+    QLineEdit* makeEntry();
     KestromPushButton* addKey(const char* accessibleKey);
     void retranslate();
     void fitTitle();
 
-    QtElidedLabel* mTitle;
+    QtElidedLabel* mTitle = nullptr;
     QString mTitleText;
-    QLineEdit* mEntry;
+    QLineEdit* mEntry = nullptr;
+    // The value's text while there is no entry to show it.
+    QString mValueText;
     KestromPushButton* mCancel = nullptr;
     KestromPushButton* mAccept = nullptr;
     KestromPushButton* mDigits[10] = {};

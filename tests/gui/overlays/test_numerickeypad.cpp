@@ -6,6 +6,7 @@
 
 #include <doctest/doctest.h>
 
+#include <QBackingStore>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -224,4 +225,65 @@ TEST_CASE("accepting twice commits once; cancel and Escape close without a value
     QTest::keyClick(k.keypad, Qt::Key_Return);
     REQUIRE(k.commits.count() == 2);
     CHECK(k.commits.at(1).at(0).toDouble() == 43);
+}
+
+TEST_CASE("a keypad that never opens holds nothing inside; what it was given shows when it opens")
+{
+    Keypad k;
+    k.keypad->setTitle("Spacing");
+    k.keypad->setValue(0.25);
+    k.keypad->setRange(-1, 1, 2, "m");
+    CHECK(k.keypad->findChildren<QWidget*>().isEmpty());
+
+    SUBCASE("asked for its entry early, it makes the entry alone, showing the value")
+    {
+        QLineEdit* entry = k.keypad->entry();
+        REQUIRE(entry != nullptr);
+        CHECK(entry->text() == "0.25");
+        CHECK(k.keypad->findChildren<QWidget*>() == QList<QWidget*>{entry});
+        k.keypad->setValue(7);
+        CHECK(entry->text() == "7");
+        k.keypad->show();
+        CHECK(k.keypad->entry() == entry);
+        CHECK(entry->text() == "7");
+    }
+    SUBCASE("opened")
+    {
+        k.keypad->show();
+        CHECK(k.keypad->entry()->text() == "0.25");
+    }
+    pumpEvents();
+    CHECK(k.keypad->findChildren<KestromPushButton*>().size() == 16);
+    CHECK(k.keypad->findChildren<QLineEdit*>().size() == 1);
+    CHECK(k.keypad->entry()->objectName() == "m_lineEdit");
+    const QList<QLabel*> labels = k.keypad->findChildren<QLabel*>();
+    REQUIRE(labels.size() == 1);
+    CHECK(labels.first()->text() == "Spacing");
+    CHECK(labels.first()->isVisible());
+    REQUIRE(k.key("-/+") != nullptr);
+    CHECK(k.key("-/+")->isEnabled());
+    // The range given before the keys existed still holds.
+    tap(k.key("Clear"));
+    k.type("2");
+    tap(k.accept());
+    CHECK(k.commits.count() == 0);
+    REQUIRE(k.refusal());
+    CHECK(k.refusal()->form()->textLabel()->text() == "Invalid value! Value must be between -1 and 1 m.");
+}
+
+TEST_CASE("a closed keypad keeps no window pixels and paints whole when opened again")
+{
+    Keypad k;
+    k.open(42, 0, 100);
+    pumpEvents();
+    REQUIRE(k.keypad->backingStore() != nullptr);
+    CHECK(k.keypad->backingStore()->size() == k.keypad->size());
+    tap(k.cancel());
+    REQUIRE_FALSE(k.keypad->isVisible());
+    CHECK(k.keypad->backingStore()->size().isEmpty());
+
+    k.open(43, 0, 100);
+    pumpEvents();
+    CHECK(k.keypad->backingStore()->size() == k.keypad->size());
+    CHECK(k.keypad->entry()->text() == "43");
 }
