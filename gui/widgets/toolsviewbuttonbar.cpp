@@ -47,23 +47,20 @@ void ToolsViewButtonBar::buildButtons()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (int id = Back; id <= Home; ++id) {
-        // The holder keeps the button's place when the button is hidden, so
-        // the other buttons never move.
-        QWidget* holder = new QWidget(this);
-        holder->setMinimumSize(GuiGeometry::buttonBarIconSize());
-        holder->setContentsMargins(0, 0, 0, 0);
-        KestromPushButton* button = new KestromPushButton(id, holder);
+        KestromPushButton* button = new KestromPushButton(id, this);
         button->setObjectName(mNames[id]);
+        button->setMinimumSize(GuiGeometry::buttonBarIconSize());
         button->setMaximumSize(GuiGeometry::buttonBarIconSize());
+        // A hidden button keeps its place, so the other buttons never move.
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
         button->setSvgIcon(kIcons[id], GuiGeometry::iconSize55());
-        QVBoxLayout* holderLayout = new QVBoxLayout(holder);
-        holderLayout->setContentsMargins(0, 0, 0, 0);
-        holderLayout->addWidget(button);
         mGroup->addButton(button, id);
         connect(button, &KestromPushButton::takeAction, this, &ToolsViewButtonBar::handleButtonTouched);
         if (id != Back)
             layout->addStretch(10);
-        layout->addWidget(holder);
+        layout->addWidget(button);
         button->setVisible(mShown[id]);
     }
     setLayout(layout);

@@ -139,6 +139,32 @@ TEST_CASE("a bar makes its buttons when first shown, with the names and visibili
     CHECK(bar->button(ToolsViewWidgets::ToolsViewButtonBar::Next)->objectName() == "n");
 }
 
+TEST_CASE("a shown bar holds its three buttons alone, each in its place whichever show")
+{
+    BarPage f;
+    const QSize icon = GuiGeometry::buttonBarIconSize();
+    // Down the left of the 70 x 272 bar: back at the top, home at the bottom,
+    // next halfway between them.
+    const QRect places[] = {QRect(QPoint(0, 0), icon), QRect(QPoint(0, 106), icon), QRect(QPoint(0, 212), icon)};
+    const bool shown[][3] = {{false, false, true}, {false, true, true}, {true, false, true}, {true, true, true}};
+    f.page.show();
+    for (const auto& visible : shown) {
+        CAPTURE(visible[0]);
+        CAPTURE(visible[1]);
+        f.bar->setButtonsVisible(visible[0], visible[1], visible[2]);
+        pumpEvents();
+        CHECK(f.bar->findChildren<QWidget*>().size() == 3);
+        for (int id = 0; id < 3; ++id) {
+            CAPTURE(id);
+            KestromPushButton* button = barButton(*f.bar, id);
+            REQUIRE(button != nullptr);
+            CHECK(button->isVisible() == visible[id]);
+            if (visible[id])
+                CHECK(QRect(button->mapTo(f.bar, QPoint(0, 0)), button->size()) == places[id]);
+        }
+    }
+}
+
 TEST_CASE("the flow layout fills rows left to right and wraps")
 {
     guiApplication();
