@@ -66,7 +66,15 @@ bool apply(const QString& path)
     QFile sheet(path);
     if (!sheet.open(QIODevice::ReadOnly))
         return false;
-    qApp->setStyleSheet(QString::fromLatin1(sheet.readAll()));
+    const QString text = QString::fromLatin1(sheet.readAll());
+    // Qt restyles for a changed application sheet by polishing every widget
+    // once for each polished widget above it as well (ten times over on the
+    // console's pages). Set where no sheet was, the sheet's style replaces the
+    // application's and polishes each widget once: the same widgets, styled
+    // the same, at a fraction of the cost.
+    if (!qApp->styleSheet().isEmpty())
+        qApp->setStyleSheet(QString());
+    qApp->setStyleSheet(text);
     return true;
 }
 
