@@ -1,8 +1,8 @@
 #pragma once
 // The bases of the calibration pages: the kit that frames the page
-// (calibrationkit.h builds it) and the signals by which the bar's back and
-// home leave it. A page of a pair, whose work ends on its partner, also asks
-// for the next page (CalPairPage).
+// (calibrationkit.h builds it with the page's inside, at its first show) and
+// the signals by which the bar's back and home leave it. A page of a pair,
+// whose work ends on its partner, also asks for the next page (CalPairPage).
 #include "widgettimedfocusupdateqt.h"
 
 namespace ToolsViewWidgets {
@@ -12,7 +12,8 @@ class SettingPageKit;
 class CalPage : public WidgetTimedFocusUpdateQt {
     Q_OBJECT
 public:
-    SettingPageKit* kit() const { return mKit; }
+    // Asking for the kit builds the page's inside.
+    SettingPageKit* kit() const;
 
 signals:
     void goBack();

@@ -7,6 +7,7 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
+#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -30,7 +31,15 @@ enum Row { CountRow = 0, VolumeRow = 1, AutomaticRow = 2 };
 
 ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent) : CalPairPage(parent)
 {
-    mKit = makeCalibrationKit(this, "ConfigMachineCalFillFlowSensor", &ConfigMachineCalFillFlowSensor::retranslate);
+    nameCalibrationPage(this, "ConfigMachineCalFillFlowSensor");
+    mNumberKeypad = SettingPageKit::addKeypad(this);
+    mVolumeKeypad = SettingPageKit::addKeypad(this);
+    PageInside::buildOnFirstShow(this, &ConfigMachineCalFillFlowSensor::buildInside);
+}
+
+void ConfigMachineCalFillFlowSensor::buildInside()
+{
+    mKit = makeCalibrationKit(this, &ConfigMachineCalFillFlowSensor::retranslate);
     mKit->connectButtonBar(this, &ConfigMachineCalFillFlowSensor::handleButtonBarPressed);
     mKit->setPlace(Place::FillFlowSensor);
 
@@ -99,8 +108,6 @@ ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent) 
     connect(mDoneButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFillFlowSensor::masterValveActivate);
     mKit->column()->addStretch(10);
 
-    mNumberKeypad = mKit->addKeypad();
-    mVolumeKeypad = mKit->addKeypad();
     showIdle();
     mKit->retranslate();
 }
@@ -130,6 +137,8 @@ QString ConfigMachineCalFillFlowSensor::valueFormat() const
 
 void ConfigMachineCalFillFlowSensor::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mCalibrateButton->setText(tr("Calibrate", "button"));
     mDoneButton->setText(tr("Done", "button"));
 }
@@ -171,6 +180,7 @@ void ConfigMachineCalFillFlowSensor::timedUpdate()
 
 void ConfigMachineCalFillFlowSensor::editCalibValue()
 {
+    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_FILL_FLOW_CAL_NUMBER, pulseUnit());
     setting.title = tr("Calibration Number (%1)", "keyboard header. %1 is the units.").arg(pulseUnit());
     mKit->openKeypad(mNumberKeypad, setting, this, &ConfigMachineCalFillFlowSensor::commitCalibValue);
@@ -178,6 +188,7 @@ void ConfigMachineCalFillFlowSensor::editCalibValue()
 
 void ConfigMachineCalFillFlowSensor::commitCalibValue(double value)
 {
+    PageInside::build(this);
     unitSetItemFromDisplay(UQ_FILL_FLOW_CAL_NUMBER,
                            PageValues::displayInteger(value, unitGetScale(UQ_FILL_FLOW_CAL_NUMBER)));
     mKit->refreshValues();
@@ -185,6 +196,7 @@ void ConfigMachineCalFillFlowSensor::commitCalibValue(double value)
 
 void ConfigMachineCalFillFlowSensor::editCalibVolumeValue()
 {
+    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_COLLECTED_VOLUME, volumeUnit(true));
     setting.value = 0.0;
     setting.title = tr("Collected Volume (%1)", "keyboard header. %1 is the units.").arg(volumeUnit(true));
@@ -193,6 +205,7 @@ void ConfigMachineCalFillFlowSensor::editCalibVolumeValue()
 
 void ConfigMachineCalFillFlowSensor::commitCalibVolumeValue(double value)
 {
+    PageInside::build(this);
     mShownVolume = value;
     setCollectedVolume(value);
     mKit->refreshValues();
@@ -201,6 +214,7 @@ void ConfigMachineCalFillFlowSensor::commitCalibVolumeValue(double value)
 
 void ConfigMachineCalFillFlowSensor::startCalibration()
 {
+    PageInside::build(this);
     showHelp(mCalibrateButton->id());
     armFlowCalibration(kFillFlowMeter, kFillFlowProcedure);
     // A new run is not the earlier completed one: leaving it must reset the core.
@@ -214,6 +228,7 @@ void ConfigMachineCalFillFlowSensor::startCalibration()
 
 void ConfigMachineCalFillFlowSensor::masterValveActivate()
 {
+    PageInside::build(this);
     if (!mStarted) {
         mCalibrateButton->hide();
         mDoneButton->hide();
@@ -255,6 +270,7 @@ void ConfigMachineCalFillFlowSensor::abortCalibration()
 
 void ConfigMachineCalFillFlowSensor::showHelp(int id)
 {
+    PageInside::build(this);
     switch (id) {
     case AutomaticHelp:
         SettingPageKit::showHelp(

@@ -48,6 +48,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildInside();
     QString pulseUnit() const;
     QString volumeUnit(bool longName) const;
     QString minimumVolumeText() const;
@@ -61,18 +62,18 @@ private:
     bool mStopped = false;
     bool mCompleted = false;
     double mShownVolume = 0.0;
-    KestromPushButton* mNumberLabel;
-    KestromPushButton* mNumberValue;
-    KestromPushButton* mPulseLabel;
-    QLabel* mPulseValue;
-    KestromPushButton* mVolumeLabel;
-    KestromPushButton* mVolumeValue;
-    KestromPushButton* mAutoLabel;
-    KestromPushButton* mCalibrateButton;
-    KestromPushButton* mStartStopButton;
-    KestromPushButton* mDoneButton;
-    NumericKeypadWidget* mNumberKeypad;
-    NumericKeypadWidget* mVolumeKeypad;
+    KestromPushButton* mNumberLabel = nullptr;
+    KestromPushButton* mNumberValue = nullptr;
+    KestromPushButton* mPulseLabel = nullptr;
+    QLabel* mPulseValue = nullptr;
+    KestromPushButton* mVolumeLabel = nullptr;
+    KestromPushButton* mVolumeValue = nullptr;
+    KestromPushButton* mAutoLabel = nullptr;
+    KestromPushButton* mCalibrateButton = nullptr;
+    KestromPushButton* mStartStopButton = nullptr;
+    KestromPushButton* mDoneButton = nullptr;
+    NumericKeypadWidget* mNumberKeypad = nullptr;
+    NumericKeypadWidget* mVolumeKeypad = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

@@ -7,6 +7,7 @@
 #include "flowcalibration.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -47,7 +48,16 @@ int numberDecimals()
 
 ConfigMachineCalFlowSensor::ConfigMachineCalFlowSensor(QWidget* parent) : CalPairPage(parent)
 {
-    mKit = makeCalibrationKit(this, "ConfigMachineCalFlowSensor", &ConfigMachineCalFlowSensor::retranslate);
+    nameCalibrationPage(this, "ConfigMachineCalFlowSensor");
+    mNumberKeypad = SettingPageKit::addKeypad(this);
+    mLowKeypad = SettingPageKit::addKeypad(this);
+    mHighKeypad = SettingPageKit::addKeypad(this);
+    PageInside::buildOnFirstShow(this, &ConfigMachineCalFlowSensor::buildInside);
+}
+
+void ConfigMachineCalFlowSensor::buildInside()
+{
+    mKit = makeCalibrationKit(this, &ConfigMachineCalFlowSensor::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::FlowSensor);
 
@@ -115,9 +125,6 @@ ConfigMachineCalFlowSensor::ConfigMachineCalFlowSensor(QWidget* parent) : CalPai
     connect(mCalibrateButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFlowSensor::startCalibration);
     mKit->column()->addStretch(10);
 
-    mNumberKeypad = mKit->addKeypad();
-    mLowKeypad = mKit->addKeypad();
-    mHighKeypad = mKit->addKeypad();
     mKit->retranslate();
 }
 
@@ -141,6 +148,8 @@ QString ConfigMachineCalFlowSensor::valueFormat() const
 
 void ConfigMachineCalFlowSensor::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mCalibrateButton->setText(tr("Calibrate", "button"));
 }
 
@@ -151,6 +160,7 @@ void ConfigMachineCalFlowSensor::timedUpdate()
 
 void ConfigMachineCalFlowSensor::editCalibValue()
 {
+    PageInside::build(this);
     KeypadSetting setting;
     setting.value = numberValue();
     setting.minimum = numberMinimum();
@@ -164,6 +174,7 @@ void ConfigMachineCalFlowSensor::editCalibValue()
 
 void ConfigMachineCalFlowSensor::commitCalibValue(double value)
 {
+    PageInside::build(this);
     datastoreSetUint32(DS_FLOW_CAL_NUMBER, static_cast<uint32_t>(PageValues::displayInteger(value, kNumberFactor)));
     mKit->refreshValues();
 }
@@ -171,6 +182,7 @@ void ConfigMachineCalFlowSensor::commitCalibValue(double value)
 void ConfigMachineCalFlowSensor::editFlowLimit(uint32_t quantity, const QString& title,
                                                void (ConfigMachineCalFlowSensor::*commit)(double))
 {
+    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(quantity, flowUnit(true));
     setting.title = title;
     mKit->openKeypad(quantity == UQ_LOW_FLOW_LIMIT ? mLowKeypad : mHighKeypad, setting, this, commit);
@@ -208,6 +220,7 @@ void ConfigMachineCalFlowSensor::startCalibration()
 
 void ConfigMachineCalFlowSensor::showHelp(int id)
 {
+    PageInside::build(this);
     if (id != StartHelp) {
         mKit->rowHelp(id);
         return;

@@ -30,15 +30,16 @@ public slots:
     void showHelp(int id);
 
 private:
+    void buildInside();
     QString flowUnit(bool longName) const;
     QString minimumVolumeText() const;
     QString valueFormat() const;
     void editFlowLimit(uint32_t quantity, const QString& title, void (ConfigMachineCalFlowSensor::*commit)(double));
 
-    KestromPushButton* mCalibrateButton;
-    NumericKeypadWidget* mNumberKeypad;
-    NumericKeypadWidget* mLowKeypad;
-    NumericKeypadWidget* mHighKeypad;
+    KestromPushButton* mCalibrateButton = nullptr;
+    NumericKeypadWidget* mNumberKeypad = nullptr;
+    NumericKeypadWidget* mLowKeypad = nullptr;
+    NumericKeypadWidget* mHighKeypad = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

@@ -8,6 +8,7 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "unitwords.h"
@@ -32,7 +33,14 @@ bool masterSwitchOn()
 
 ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent) : CalPairPage(parent)
 {
-    mKit = makeCalibrationKit(this, "ConfigMachineCalFlowSensor2", &ConfigMachineCalFlowSensor2::retranslate);
+    nameCalibrationPage(this, "ConfigMachineCalFlowSensor2");
+    mKeypad = SettingPageKit::addKeypad(this);
+    PageInside::buildOnFirstShow(this, &ConfigMachineCalFlowSensor2::buildInside);
+}
+
+void ConfigMachineCalFlowSensor2::buildInside()
+{
+    mKit = makeCalibrationKit(this, &ConfigMachineCalFlowSensor2::retranslate);
     mKit->connectButtonBar(this, &ConfigMachineCalFlowSensor2::handleButtonBarPressed);
     mKit->setPlace(Place::FlowSensor);
 
@@ -80,7 +88,6 @@ ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent) : CalP
     mKit->column()->addLayout(controls);
     mKit->column()->addStretch(10);
 
-    mKeypad = mKit->addKeypad();
     masterValveStatusChanged(false);
     mKit->retranslate();
 }
@@ -95,6 +102,8 @@ QString ConfigMachineCalFlowSensor2::volumeUnit(bool longName) const
 
 void ConfigMachineCalFlowSensor2::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mCancelButton->setText(tr("Cancel", "button"));
 }
 
@@ -110,6 +119,7 @@ void ConfigMachineCalFlowSensor2::timedUpdate()
 
 void ConfigMachineCalFlowSensor2::masterValveActivate()
 {
+    PageInside::build(this);
     const bool on = masterSwitchOn();
     if (!on) {
         mKit->refreshValues();
@@ -121,12 +131,15 @@ void ConfigMachineCalFlowSensor2::masterValveActivate()
 
 void ConfigMachineCalFlowSensor2::masterValveStatusChanged(bool on)
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mMasterIndicator->setSvgIcon(on ? ":/images/section_on.svg" : ":/images/section_off.svg",
                                  GuiGeometry::iconSize40());
 }
 
 void ConfigMachineCalFlowSensor2::editCalibVolumeValue()
 {
+    PageInside::build(this);
     if (!mVolumeValue->isEnabled())
         return;
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_COLLECTED_VOLUME, volumeUnit(true));
@@ -137,6 +150,7 @@ void ConfigMachineCalFlowSensor2::editCalibVolumeValue()
 
 void ConfigMachineCalFlowSensor2::commitCalibVolumeValue(double value)
 {
+    PageInside::build(this);
     mVolumeValue->setEnabled(false);
     setCollectedVolume(value);
     finishFlowCalibration();
@@ -147,6 +161,7 @@ void ConfigMachineCalFlowSensor2::commitCalibVolumeValue(double value)
 
 void ConfigMachineCalFlowSensor2::calibrationCancel()
 {
+    PageInside::build(this);
     mKit->refreshValues();
     mVolumeValue->setEnabled(false);
     resetFlowCalibration();
@@ -157,6 +172,7 @@ void ConfigMachineCalFlowSensor2::calibrationCancel()
 
 void ConfigMachineCalFlowSensor2::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 

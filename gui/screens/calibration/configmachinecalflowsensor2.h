@@ -30,14 +30,15 @@ public slots:
     void handleButtonBarPressed(int id) override;
 
 private:
+    void buildInside();
     QString volumeUnit(bool longName) const;
 
     // The master switch as the last refresh saw it; kept while hidden.
     bool mMasterOn = false;
-    KestromPushButton* mVolumeValue;
-    KestromPushButton* mMasterIndicator;
-    KestromPushButton* mCancelButton;
-    NumericKeypadWidget* mKeypad;
+    KestromPushButton* mVolumeValue = nullptr;
+    KestromPushButton* mMasterIndicator = nullptr;
+    KestromPushButton* mCancelButton = nullptr;
+    NumericKeypadWidget* mKeypad = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

@@ -8,6 +8,7 @@
 #include "eventqueue.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
+#include "pageinside.h"
 #include "processvalidate.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -61,7 +62,14 @@ int32_t countedNumber()
 ConfigMachineCalImplSpeedSensor::ConfigMachineCalImplSpeedSensor(QWidget* parent)
     : CalPage(parent), mSavedSpeedSource(datastoreGetUint8(DS_SPEED_SOURCE))
 {
-    mKit = makeCalibrationKit(this, "ConfigMachineCalImplSpeedSensor", &ConfigMachineCalImplSpeedSensor::retranslate);
+    nameCalibrationPage(this, "ConfigMachineCalImplSpeedSensor");
+    mKeypad = SettingPageKit::addKeypad(this);
+    PageInside::buildOnFirstShow(this, &ConfigMachineCalImplSpeedSensor::buildInside);
+}
+
+void ConfigMachineCalImplSpeedSensor::buildInside()
+{
+    mKit = makeCalibrationKit(this, &ConfigMachineCalImplSpeedSensor::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::ImplementSpeedSensor);
 
@@ -116,7 +124,6 @@ ConfigMachineCalImplSpeedSensor::ConfigMachineCalImplSpeedSensor(QWidget* parent
     mKit->column()->addLayout(runRow);
     mKit->column()->addStretch(10);
 
-    mKeypad = mKit->addKeypad();
     showIdleButtons(true);
     mKit->retranslate();
 }
@@ -131,6 +138,8 @@ QString ConfigMachineCalImplSpeedSensor::distanceText(bool longForm) const
 
 void ConfigMachineCalImplSpeedSensor::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mCalibrateButton->setText(tr("Calibrate", "button"));
     mDoneButton->setText(tr("Done", "button"));
     mCancelButton->setText(tr("Cancel", "button"));
@@ -151,11 +160,14 @@ void ConfigMachineCalImplSpeedSensor::timedUpdate()
 
 void ConfigMachineCalImplSpeedSensor::handle1msUpdateCalValue()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mKit->refreshValues();
 }
 
 void ConfigMachineCalImplSpeedSensor::editCalibValue()
 {
+    PageInside::build(this);
     if (!mIdle)
         return;
     KeypadSetting setting;
@@ -169,6 +181,7 @@ void ConfigMachineCalImplSpeedSensor::editCalibValue()
 
 void ConfigMachineCalImplSpeedSensor::commitCalibValue(double value)
 {
+    PageInside::build(this);
     // Typed in pulses per 100 m in every unit system: no conversion.
     datastoreSetUint32(DS_SPEED_CAL_NUMBER, static_cast<uint32_t>(value));
     mKit->refreshValues();
@@ -176,6 +189,7 @@ void ConfigMachineCalImplSpeedSensor::commitCalibValue(double value)
 
 void ConfigMachineCalImplSpeedSensor::startCalibration()
 {
+    PageInside::build(this);
     mIdle = false;
     showIdleButtons(false);
     datastoreSetUint8(DS_SPEED_SOURCE, kImplementWheel);
@@ -186,6 +200,7 @@ void ConfigMachineCalImplSpeedSensor::startCalibration()
 
 void ConfigMachineCalImplSpeedSensor::calibrationDone()
 {
+    PageInside::build(this);
     mIdle = true;
     showIdleButtons(true);
     const int32_t number = countedNumber();
@@ -205,6 +220,7 @@ void ConfigMachineCalImplSpeedSensor::calibrationDone()
 
 void ConfigMachineCalImplSpeedSensor::calibrationCancel()
 {
+    PageInside::build(this);
     mIdle = true;
     showIdleButtons(true);
     eventPost(EV_OWNER_PERIODIC, EV_SPEED_CAL, 0);
@@ -214,6 +230,7 @@ void ConfigMachineCalImplSpeedSensor::calibrationCancel()
 
 void ConfigMachineCalImplSpeedSensor::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
@@ -230,7 +247,8 @@ void ConfigMachineCalImplSpeedSensor::showEvent(QShowEvent* event)
 void ConfigMachineCalImplSpeedSensor::hideEvent(QHideEvent* event)
 {
     WidgetTimedFocusUpdateQt::hideEvent(event);
-    if (!SettingPageKit::programCaused(event))
+    // A page never shown took no page mode and runs no calibration.
+    if (!SettingPageKit::programCaused(event) || !PageInside::isBuilt(this))
         return;
     SettingPageKit::setPageMode(PageMode::Home);
     calibrationCancel();

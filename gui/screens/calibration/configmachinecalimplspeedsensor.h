@@ -37,16 +37,17 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void buildInside();
     QString distanceText(bool longForm) const;
     void showIdleButtons(bool idle);
 
     bool mIdle = true;
     uint8_t mSavedSpeedSource;
-    KestromPushButton* mAutoLabel;
-    KestromPushButton* mCalibrateButton;
-    KestromPushButton* mDoneButton;
-    KestromPushButton* mCancelButton;
-    NumericKeypadWidget* mKeypad;
+    KestromPushButton* mAutoLabel = nullptr;
+    KestromPushButton* mCalibrateButton = nullptr;
+    KestromPushButton* mDoneButton = nullptr;
+    KestromPushButton* mCancelButton = nullptr;
+    NumericKeypadWidget* mKeypad = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

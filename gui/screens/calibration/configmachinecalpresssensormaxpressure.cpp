@@ -8,6 +8,7 @@
 #include "eventids.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
+#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -39,8 +40,15 @@ constexpr uint16_t kManualRegulationBit = 0x0001;
 
 ConfigMachineCalPressSensorMaxPressure::ConfigMachineCalPressSensorMaxPressure(QWidget* parent) : QWidget(parent)
 {
-    mKit = makeCalibrationKit(this, "ConfigMachineCalPressSensorMaxPressure",
-                              &ConfigMachineCalPressSensorMaxPressure::retranslate);
+    nameCalibrationPage(this, "ConfigMachineCalPressSensorMaxPressure");
+    mMaxKeypad = SettingPageKit::addKeypad(this);
+    mRefKeypad = SettingPageKit::addKeypad(this);
+    PageInside::buildOnFirstShow(this, &ConfigMachineCalPressSensorMaxPressure::buildInside);
+}
+
+void ConfigMachineCalPressSensorMaxPressure::buildInside()
+{
+    mKit = makeCalibrationKit(this, &ConfigMachineCalPressSensorMaxPressure::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::MaximumPressure1);
 
@@ -97,9 +105,13 @@ ConfigMachineCalPressSensorMaxPressure::ConfigMachineCalPressSensorMaxPressure(Q
 
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    mMaxKeypad = mKit->addKeypad();
-    mRefKeypad = mKit->addKeypad();
     mKit->retranslate();
+}
+
+SettingPageKit* ConfigMachineCalPressSensorMaxPressure::kit() const
+{
+    PageInside::build(this);
+    return mKit;
 }
 
 QString ConfigMachineCalPressSensorMaxPressure::pressureUnitText() const
@@ -109,11 +121,14 @@ QString ConfigMachineCalPressSensorMaxPressure::pressureUnitText() const
 
 void ConfigMachineCalPressSensorMaxPressure::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mCalibrateButton->setText(tr("Calibrate", "button"));
 }
 
 void ConfigMachineCalPressSensorMaxPressure::editMaxPressureValue()
 {
+    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_PRESSURE_SENSOR_MAX, pressureUnitText());
     setting.title = tr("Maximum Pressure (%1)", "keyboard header. %1 is the units.").arg(pressureUnitText());
     mKit->openKeypad(mMaxKeypad, setting, this, &ConfigMachineCalPressSensorMaxPressure::commitMaxPressureValue);
@@ -121,6 +136,7 @@ void ConfigMachineCalPressSensorMaxPressure::editMaxPressureValue()
 
 void ConfigMachineCalPressSensorMaxPressure::commitMaxPressureValue(double value)
 {
+    PageInside::build(this);
     // The maximum pressure rounds to the nearest display step.
     const int32_t display = PageValues::displayIntegerRounded(value, unitGetScale(UQ_PRESSURE_SENSOR_MAX));
     processEvent(kSetSensorMaxPressure, static_cast<uint32_t>(unitDisplayToBase(UQ_PRESSURE_SENSOR_MAX, display)));
@@ -129,6 +145,7 @@ void ConfigMachineCalPressSensorMaxPressure::commitMaxPressureValue(double value
 
 void ConfigMachineCalPressSensorMaxPressure::editRefPressureValue()
 {
+    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_REFERENCE_PRESSURE, pressureUnitText());
     setting.title = tr("Reference Pressure (%1)", "keyboard header. %1 is the units.").arg(pressureUnitText());
     mKit->openKeypad(mRefKeypad, setting, this, &ConfigMachineCalPressSensorMaxPressure::commitRefPressureValue);
@@ -136,6 +153,7 @@ void ConfigMachineCalPressSensorMaxPressure::editRefPressureValue()
 
 void ConfigMachineCalPressSensorMaxPressure::commitRefPressureValue(double value)
 {
+    PageInside::build(this);
     processEvent(kSetReferencePressure, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_REFERENCE_PRESSURE, value)));
     mKit->refreshValues();
 }
@@ -156,6 +174,7 @@ void ConfigMachineCalPressSensorMaxPressure::startCalibration()
 
 void ConfigMachineCalPressSensorMaxPressure::showHelp(int id)
 {
+    PageInside::build(this);
     if (id != CalibrateHelp) {
         mKit->rowHelp(id);
         return;
@@ -169,6 +188,7 @@ void ConfigMachineCalPressSensorMaxPressure::showHelp(int id)
 
 void ConfigMachineCalPressSensorMaxPressure::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -17,7 +17,8 @@ class ConfigMachineCalPressSensorMaxPressure : public QWidget {
 public:
     explicit ConfigMachineCalPressSensorMaxPressure(QWidget* parent = nullptr);
 
-    SettingPageKit* kit() const { return mKit; }
+    // Asking for the kit builds the page's inside.
+    SettingPageKit* kit() const;
 
 signals:
     void goBack();
@@ -38,12 +39,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildInside();
     QString pressureUnitText() const;
 
-    SettingPageKit* mKit;
-    KestromPushButton* mCalibrateButton;
-    NumericKeypadWidget* mMaxKeypad;
-    NumericKeypadWidget* mRefKeypad;
+    SettingPageKit* mKit = nullptr;
+    KestromPushButton* mCalibrateButton = nullptr;
+    NumericKeypadWidget* mMaxKeypad = nullptr;
+    NumericKeypadWidget* mRefKeypad = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

@@ -8,6 +8,7 @@
 #include "eventids.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
+#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
@@ -52,8 +53,13 @@ KestromPushButton* arrowButton(QWidget* parent, const char* objectName, const ch
 
 ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2(QWidget* parent) : CalPairPage(parent)
 {
-    mKit = makeCalibrationKit(this, "ConfigMachineCalPressSensorMaxPressure2",
-                              &ConfigMachineCalPressSensorMaxPressure2::retranslate);
+    nameCalibrationPage(this, "ConfigMachineCalPressSensorMaxPressure2");
+    PageInside::buildOnFirstShow(this, &ConfigMachineCalPressSensorMaxPressure2::buildInside);
+}
+
+void ConfigMachineCalPressSensorMaxPressure2::buildInside()
+{
+    mKit = makeCalibrationKit(this, &ConfigMachineCalPressSensorMaxPressure2::retranslate);
     mKit->connectButtonBar(this, &ConfigMachineCalPressSensorMaxPressure2::handleButtonBarPressed);
     mKit->setPlace(Place::MaximumPressure2);
 
@@ -120,6 +126,8 @@ ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2
 
 void ConfigMachineCalPressSensorMaxPressure2::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mDoneButton->setText(tr("Done", "button"));
     mBar.low->setText(tr("Min.", "graph label. Abbr for Minimum"));
     mBar.high->setText(tr("Max.", "graph label. Abbr for Maximum"));
@@ -134,6 +142,8 @@ void ConfigMachineCalPressSensorMaxPressure2::timedUpdate()
 
 void ConfigMachineCalPressSensorMaxPressure2::masterValveStatusChanged()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     const bool master = datastoreGetBool(DS_MASTER_SWITCH) != 0;
     if (master == mMasterShown && !mFirstRefresh)
         return;
@@ -204,6 +214,7 @@ void ConfigMachineCalPressSensorMaxPressure2::leaveCalibration()
 
 void ConfigMachineCalPressSensorMaxPressure2::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 

@@ -36,15 +36,16 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void buildInside();
     void leaveCalibration();
     static void setPressureBits(uint16_t bits);
     static void clearPressureBits(uint16_t bits);
 
-    KestromPushButton* mHelpButton;
-    KestromPushButton* mDoneButton;
-    KestromPushButton* mMasterButton;
-    KestromPushButton* mUpButton;
-    KestromPushButton* mDownButton;
+    KestromPushButton* mHelpButton = nullptr;
+    KestromPushButton* mDoneButton = nullptr;
+    KestromPushButton* mMasterButton = nullptr;
+    KestromPushButton* mUpButton = nullptr;
+    KestromPushButton* mDownButton = nullptr;
     SensorBarRow mBar;
     bool mMasterShown = false;
     bool mFirstRefresh = true;

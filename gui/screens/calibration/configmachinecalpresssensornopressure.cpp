@@ -16,10 +16,12 @@
 
 namespace ToolsViewWidgets {
 
+// Built whole with the page: a handful of widgets, whose bar shows the raw
+// reading from the page's making on.
 ConfigMachineCalPressSensorNoPressure::ConfigMachineCalPressSensorNoPressure(QWidget* parent) : CalPage(parent)
 {
-    mKit = makeCalibrationKit(this, "ConfigMachineCalPressSensorNoPressure",
-                              &ConfigMachineCalPressSensorNoPressure::retranslate);
+    nameCalibrationPage(this, "ConfigMachineCalPressSensorNoPressure");
+    mKit = makeCalibrationKit(this, &ConfigMachineCalPressSensorNoPressure::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::NoPressure);
 

@@ -7,6 +7,7 @@
 #include "eventids.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
+#include "pageinside.h"
 #include "pointcalibration.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -29,37 +30,46 @@ const TankPoint kEmptyPoint = {"ConfigMachineCalTankLevelSensorEmpty",
                                nullptr,
                                0,
                                EV_SET_TANK_CAL_EMPTY,
-                               DS_TANK_CAL_EMPTY};
+                               DS_TANK_CAL_EMPTY,
+                               Place::EmptyTank};
 const TankPoint kMinPoint = {"ConfigMachineCalTankLevelSensorMin",
                              ":/images/msg_information.svg",
                              ":/images/tank_empty.svg",
                              UQ_TANK_MIN_CONTENT,
                              EV_SET_TANK_CAL_MIN,
-                             DS_TANK_CAL_MIN};
+                             DS_TANK_CAL_MIN,
+                             Place::MinimumTankLevel};
 const TankPoint kMaxPoint = {"ConfigMachineCalTankLevelSensorMax",
                              ":/images/msg_information.svg",
                              ":/images/tank_full.svg",
                              UQ_TANK_MAX_CONTENT,
                              EV_SET_TANK_CAL_MAX,
-                             DS_TANK_CAL_MAX};
+                             DS_TANK_CAL_MAX,
+                             Place::MaximumTankLevel};
 
 }  // namespace
 
 ConfigMachineCalTankLevelSensorPoint::ConfigMachineCalTankLevelSensorPoint(const TankPoint& point, QWidget* parent)
     : CalPage(parent), mPoint(point)
 {
-    mKit = makeCalibrationKit(this, point.objectName, &ConfigMachineCalTankLevelSensorPoint::retranslate);
+    nameCalibrationPage(this, point.objectName);
+    PageInside::buildOnFirstShow(this, &ConfigMachineCalTankLevelSensorPoint::buildInside);
+}
+
+void ConfigMachineCalTankLevelSensorPoint::buildInside()
+{
+    mKit = makeCalibrationKit(this, &ConfigMachineCalTankLevelSensorPoint::retranslate);
     mKit->setNavigation<Navigation::BackHome>(this);
 
     int row = 0;
-    if (point.contentIcon != nullptr) {
+    if (mPoint.contentIcon != nullptr) {
         KestromPushButton* contentButton = mKit->addRow(row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp,
                                                         {[this] { return texts().contentName; },
                                                          [this] {
                                                              const TankPointTexts own = texts();
                                                              SettingPageKit::showHelp(own.contentName, own.contentHelp);
                                                          }},
-                                                        point.contentIcon);
+                                                        mPoint.contentIcon);
         contentButton->setId(ContentHelp);
         contentButton->setObjectName(QStringLiteral("m_contentHelpButton"));
         mContentLabel = CalibrationRows::addReading(mKit, row, "m_tankContentValue");
@@ -75,7 +85,7 @@ ConfigMachineCalTankLevelSensorPoint::ConfigMachineCalTankLevelSensorPoint(const
         row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp,
         {[this] { return tr("Automatic Calibration", "setting label"); },
          [this] { SettingPageKit::showHelp(tr("Automatic Calibration", "definition header"), texts().autoHelp); }},
-        point.autoIcon);
+        mPoint.autoIcon);
     autoButton->setId(AutoHelp);
     autoButton->setObjectName(QStringLiteral("m_autoHelpButton"));
     mCalibrateButton = CalibrationRows::addButton(mKit, row, "m_calibrateButton");
@@ -83,10 +93,20 @@ ConfigMachineCalTankLevelSensorPoint::ConfigMachineCalTankLevelSensorPoint(const
             &ConfigMachineCalTankLevelSensorPoint::calibrationDone);
 
     mBar = SensorBarRow::addToPointPage(mKit);
+    mKit->setPlace(mPoint.place);
+    mKit->retranslate();
+}
+
+QLabel* ConfigMachineCalTankLevelSensorPoint::contentLabel() const
+{
+    PageInside::build(this);
+    return mContentLabel;
 }
 
 void ConfigMachineCalTankLevelSensorPoint::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mBar.low->setText(tr("Low", "graph label"));
     mBar.high->setText(tr("High", "graph label"));
     mCalibrateButton->setText(tr("Calibrate", "button"));
@@ -101,6 +121,8 @@ void ConfigMachineCalTankLevelSensorPoint::timedUpdate()
 
 void ConfigMachineCalTankLevelSensorPoint::refreshContent()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mKit->refreshValues();
 }
 
@@ -115,15 +137,13 @@ void ConfigMachineCalTankLevelSensorPoint::calibrationDone()
 
 void ConfigMachineCalTankLevelSensorPoint::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 ConfigMachineCalTankLevelSensorEmpty::ConfigMachineCalTankLevelSensorEmpty(QWidget* parent)
     : ConfigMachineCalTankLevelSensorPoint(kEmptyPoint, parent)
-{
-    kit()->setPlace(Place::EmptyTank);
-    kit()->retranslate();
-}
+{ }
 
 TankPointTexts ConfigMachineCalTankLevelSensorEmpty::texts() const
 {
@@ -137,10 +157,7 @@ TankPointTexts ConfigMachineCalTankLevelSensorEmpty::texts() const
 
 ConfigMachineCalTankLevelSensorMin::ConfigMachineCalTankLevelSensorMin(QWidget* parent)
     : ConfigMachineCalTankLevelSensorPoint(kMinPoint, parent)
-{
-    kit()->setPlace(Place::MinimumTankLevel);
-    kit()->retranslate();
-}
+{ }
 
 TankPointTexts ConfigMachineCalTankLevelSensorMin::texts() const
 {
@@ -156,10 +173,7 @@ TankPointTexts ConfigMachineCalTankLevelSensorMin::texts() const
 
 ConfigMachineCalTankLevelSensorMax::ConfigMachineCalTankLevelSensorMax(QWidget* parent)
     : ConfigMachineCalTankLevelSensorPoint(kMaxPoint, parent)
-{
-    kit()->setPlace(Place::MaximumTankLevel);
-    kit()->retranslate();
-}
+{ }
 
 TankPointTexts ConfigMachineCalTankLevelSensorMax::texts() const
 {

@@ -7,6 +7,7 @@
 // limits refuse is reported as a failure, the old point kept.
 #include "calpage.h"
 
+#include "pathway.h"
 #include "sensorbarrow.h"
 
 #include <cstdint>
@@ -24,6 +25,7 @@ struct TankPoint {
     uint32_t contentQuantity;  // shown on the content label
     uint32_t command;          // the dispatcher command that takes the point
     uint32_t pointItem;        // the item the core sets from the live reading
+    Place place;               // where the page stands
 };
 
 // The page's own texts, in its own translation context.
@@ -38,7 +40,8 @@ class ConfigMachineCalTankLevelSensorPoint : public CalPage {
     Q_OBJECT
 public:
     void timedUpdate() override;
-    QLabel* contentLabel() const { return mContentLabel; }
+    // Asking for the label builds the page's inside.
+    QLabel* contentLabel() const;
 
 public slots:
     void retranslate();
@@ -51,9 +54,11 @@ protected:
     void refreshContent();
 
 private:
+    void buildInside();
+
     const TankPoint mPoint;
     QLabel* mContentLabel = nullptr;
-    KestromPushButton* mCalibrateButton;
+    KestromPushButton* mCalibrateButton = nullptr;
     SensorBarRow mBar;
 };
 

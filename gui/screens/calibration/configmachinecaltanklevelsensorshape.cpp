@@ -9,6 +9,7 @@
 #include "eventqueue.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "unitwords.h"
@@ -46,8 +47,13 @@ QLabel* titleLabel(QWidget* parent, const char* objectName)
 
 ConfigMachineCalTankLevelSensorShape::ConfigMachineCalTankLevelSensorShape(QWidget* parent) : CalPage(parent)
 {
-    mKit = makeCalibrationKit(this, "ConfigMachineCalTankLevelSensorShape",
-                              &ConfigMachineCalTankLevelSensorShape::retranslate);
+    nameCalibrationPage(this, "ConfigMachineCalTankLevelSensorShape");
+    PageInside::buildOnFirstShow(this, &ConfigMachineCalTankLevelSensorShape::buildInside);
+}
+
+void ConfigMachineCalTankLevelSensorShape::buildInside()
+{
+    mKit = makeCalibrationKit(this, &ConfigMachineCalTankLevelSensorShape::retranslate);
     mKit->connectButtonBar(this, &ConfigMachineCalTankLevelSensorShape::handleButtonBarPressed);
     mKit->setPlace(Place::TankShape);
 
@@ -109,6 +115,8 @@ QString ConfigMachineCalTankLevelSensorShape::volumeUnitText(bool shortForm) con
 
 void ConfigMachineCalTankLevelSensorShape::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mSensorBar.low->setText(tr("Low", "graph label"));
     mSensorBar.high->setText(tr("High", "graph label"));
     mProgressBar.low->setText(QStringLiteral("0%"));
@@ -160,6 +168,8 @@ void ConfigMachineCalTankLevelSensorShape::updateBars()
 
 void ConfigMachineCalTankLevelSensorShape::updateTankContentValue()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mKit->refreshValues();
 }
 
@@ -184,6 +194,7 @@ void ConfigMachineCalTankLevelSensorShape::timedUpdate()
 
 void ConfigMachineCalTankLevelSensorShape::calibrationStart()
 {
+    PageInside::build(this);
     eventPost(EV_OWNER_PERIODIC, EV_TANK_SHAPE_CAL_START, 0);
     setCalibrationState(StartedAgain);
     showHelp(StartHelp);
@@ -191,6 +202,7 @@ void ConfigMachineCalTankLevelSensorShape::calibrationStart()
 
 void ConfigMachineCalTankLevelSensorShape::calibrationOpenValve()
 {
+    PageInside::build(this);
     setCalibrationState(Running);
 }
 
@@ -205,6 +217,7 @@ void ConfigMachineCalTankLevelSensorShape::calibrationDone()
 
 void ConfigMachineCalTankLevelSensorShape::showHelp(int id)
 {
+    PageInside::build(this);
     CPopupMessage* popup = nullptr;
     switch (id) {
     case OverviewHelp:

@@ -42,18 +42,19 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void buildInside();
     void setCalibrationState(int state);
     void setProgressVisible(bool visible);
     void updateBars();
     QString volumeUnitText(bool shortForm) const;
 
-    KestromPushButton* mContentButton;
-    QLabel* mContentLabel;
-    KestromPushButton* mStartPrompt;
-    QLabel* mSensorTitle;
+    KestromPushButton* mContentButton = nullptr;
+    QLabel* mContentLabel = nullptr;
+    KestromPushButton* mStartPrompt = nullptr;
+    QLabel* mSensorTitle = nullptr;
     SensorBarRow mSensorBar;
-    QWidget* mProgressBlock;
-    QLabel* mProgressTitle;
+    QWidget* mProgressBlock = nullptr;
+    QLabel* mProgressTitle = nullptr;
     SensorBarRow mProgressBar;
     int mState = WaitingForMaster;
     bool mRunning = false;

@@ -12,10 +12,10 @@ namespace ToolsViewWidgets {
 class SettingPageKit;
 
 struct SensorBarRow {
-    QLabel* low;
-    QProgressBar* bar;
-    QLabel* high;
-    QHBoxLayout* layout;
+    QLabel* low = nullptr;
+    QProgressBar* bar = nullptr;
+    QLabel* high = nullptr;
+    QHBoxLayout* layout = nullptr;
 
     // The bar runs 0..maximum from 0; objectName names the bar.
     static SensorBarRow create(QWidget* parent, int maximum, const char* objectName);
