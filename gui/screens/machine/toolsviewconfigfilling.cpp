@@ -10,6 +10,7 @@
 #include "kestrompushbutton.h"
 #include "machineresources.h"
 #include "numerickeypadwidget.h"
+#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -65,10 +66,26 @@ bool fillFlowSensor()
 }  // namespace
 
 ToolsViewConfigFilling::ToolsViewConfigFilling(QWidget* parent, bool menuInstance)
-    : WidgetTimedFocusUpdateQt(parent), mMenuInstance(menuInstance), mKit(nullptr)
+    : WidgetTimedFocusUpdateQt(parent), mMenuInstance(menuInstance)
 {
     machineScreensInitResources();
     setObjectName(QStringLiteral("ToolsViewConfigFilling"));
+
+    mContentKeypad = SettingPageKit::addKeypad(this);
+    mFactorKeypad = SettingPageKit::addKeypad(this);
+    mDensityGrid = SettingPageKit::addGrid(this);
+    mWaterOption = SettingPageKit::addOption(mDensityGrid, 0);
+    mFertilizerOption = SettingPageKit::addOption(mDensityGrid, 1);
+    for (KestromPushButton* option : {mWaterOption, mFertilizerOption})
+        option->setMinimumSize(GuiGeometry::iconSize90());
+    SettingPageKit::layOutOptions(mDensityGrid);
+    // The options show their texts before the page was ever shown.
+    retranslateOptions();
+    PageInside::buildOnFirstShow(this, &ToolsViewConfigFilling::buildInside);
+}
+
+void ToolsViewConfigFilling::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, mMenuInstance);
     mKit->setNavigation<Navigation::BackNextHome>(this);
@@ -138,26 +155,30 @@ ToolsViewConfigFilling::ToolsViewConfigFilling(QWidget* parent, bool menuInstanc
         });
     mKit->column()->addStretch(1);
 
-    mContentKeypad = mKit->addKeypad();
-    mFactorKeypad = mKit->addKeypad();
-    mDensityGrid = mKit->addGrid();
-    mWaterOption = mKit->addOption(mDensityGrid, 0);
-    mFertilizerOption = mKit->addOption(mDensityGrid, 1);
-    for (KestromPushButton* option : {mWaterOption, mFertilizerOption})
-        option->setMinimumSize(GuiGeometry::iconSize90());
-    mKit->layOutOptions(mDensityGrid);
-
     mKit->retranslate();
 }
 
 ToolsViewConfigFilling::~ToolsViewConfigFilling() = default;
 
+SettingPageKit* ToolsViewConfigFilling::kit() const
+{
+    PageInside::build(this);
+    return mKit;
+}
+
 void ToolsViewConfigFilling::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mFullTankButton->setText(tr("Full Tank", "button"));
+    retranslateOptions();
+    refreshDensityFactorState();
+}
+
+void ToolsViewConfigFilling::retranslateOptions()
+{
     mWaterOption->setText(tr("Water", "small button"));
     mFertilizerOption->setText(tr("Fertilizer", "small button"));
-    refreshDensityFactorState();
 }
 
 QString ToolsViewConfigFilling::contentUnit(bool longName) const
@@ -178,6 +199,7 @@ void ToolsViewConfigFilling::timedUpdate()
 
 void ToolsViewConfigFilling::editTankContent()
 {
+    PageInside::build(this);
     KeypadSetting setting;
     setting.value = actualContent();
     setting.minimum = 0.0;
@@ -190,6 +212,7 @@ void ToolsViewConfigFilling::editTankContent()
 
 void ToolsViewConfigFilling::commitTankContent(double value)
 {
+    PageInside::build(this);
     const int32_t content =
         PageValues::baseFromTyped(FillingUnits::fullTankQuantity(), FillingUnits::actualContentQuantity(), value);
     processEvent(EV_SET_TANK_CONTENT, static_cast<uint32_t>(content));
@@ -198,17 +221,20 @@ void ToolsViewConfigFilling::commitTankContent(double value)
 
 void ToolsViewConfigFilling::reloadFullTankValue()
 {
+    PageInside::build(this);
     processEvent(EV_SET_TANK_CONTENT, datastoreGetUint16(DS_TANK_MAX_CONTENT));
     mKit->refreshValues();
 }
 
 void ToolsViewConfigFilling::editDensityType()
 {
+    PageInside::build(this);
     mKit->openGrid(mDensityGrid, fertilizer() ? 1 : 0, this, &ToolsViewConfigFilling::commitDensityType);
 }
 
 void ToolsViewConfigFilling::commitDensityType(int choice)
 {
+    PageInside::build(this);
     datastoreSetBool(DS_DENSITY_TYPE, choice != 0 ? 1 : 0);
     debugPrintf(0, "Density Corr = %s\r\n", fertilizer() ? "On" : "Off");
     if (!fertilizer())
@@ -221,6 +247,7 @@ void ToolsViewConfigFilling::commitDensityType(int choice)
 
 void ToolsViewConfigFilling::editDensityFactor()
 {
+    PageInside::build(this);
     if (!mDensityFactorValue->isEnabled())
         return;
     KeypadSetting setting;
@@ -234,6 +261,7 @@ void ToolsViewConfigFilling::editDensityFactor()
 
 void ToolsViewConfigFilling::commitDensityFactor(double value)
 {
+    PageInside::build(this);
     processEvent(EV_SET_DENSITY, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_DENSITY, value)));
     // Kept for the next change back to fertilizer.
     if (fertilizer())
@@ -246,11 +274,13 @@ void ToolsViewConfigFilling::commitDensityFactor(double value)
 
 void ToolsViewConfigFilling::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ToolsViewConfigFilling::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

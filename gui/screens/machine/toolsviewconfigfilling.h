@@ -20,7 +20,8 @@ public:
     ToolsViewConfigFilling(QWidget* parent, bool menuInstance);
     ~ToolsViewConfigFilling() override;
 
-    SettingPageKit* kit() const { return mKit; }
+    // Asking for the kit builds the page's inside.
+    SettingPageKit* kit() const;
     void timedUpdate() override;
 
 signals:
@@ -45,22 +46,24 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void buildInside();
+    void retranslateOptions();
     // The content unit's short ("l", "gal") or long name of the unit system in force.
     QString contentUnit(bool longName) const;
     // The density factor is edited only for a fertilizer.
     void refreshDensityFactorState();
 
     const bool mMenuInstance;
-    SettingPageKit* mKit;
-    KestromPushButton* mFullTankLabel;
-    KestromPushButton* mContentValue;
-    KestromPushButton* mFullTankButton;
-    KestromPushButton* mDensityFactorValue;
-    KestromPushButton* mWaterOption;
-    KestromPushButton* mFertilizerOption;
-    NumericKeypadWidget* mContentKeypad;
-    NumericKeypadWidget* mFactorKeypad;
-    ButtonGridWidget* mDensityGrid;
+    SettingPageKit* mKit = nullptr;
+    KestromPushButton* mFullTankLabel = nullptr;
+    KestromPushButton* mContentValue = nullptr;
+    KestromPushButton* mFullTankButton = nullptr;
+    KestromPushButton* mDensityFactorValue = nullptr;
+    KestromPushButton* mWaterOption = nullptr;
+    KestromPushButton* mFertilizerOption = nullptr;
+    NumericKeypadWidget* mContentKeypad = nullptr;
+    NumericKeypadWidget* mFactorKeypad = nullptr;
+    ButtonGridWidget* mDensityGrid = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

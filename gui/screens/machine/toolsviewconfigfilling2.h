@@ -22,7 +22,8 @@ public:
     ToolsViewConfigFilling2(QWidget* parent, bool menuInstance);
     ~ToolsViewConfigFilling2() override;
 
-    SettingPageKit* kit() const { return mKit; }
+    // Asking for the kit builds the page's inside.
+    SettingPageKit* kit() const;
     void timedUpdate() override;
 
 signals:
@@ -43,6 +44,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void buildInside();
     QString contentUnit(bool longName) const;
     // The content stored in item, shown through quantity q.
     QString contentText(uint32_t q, uint32_t item) const;
@@ -51,12 +53,12 @@ private:
     const bool mMenuInstance;
     // Inverted by every press of the filling button; decides only while a filling runs.
     bool mFillingToggle = false;
-    SettingPageKit* mKit;
-    KestromPushButton* mFillingButton;
-    QLabel* mStartLabel;
-    QProgressBar* mProgress;
-    QLabel* mFullLabel;
-    NumericKeypadWidget* mKeypad;
+    SettingPageKit* mKit = nullptr;
+    KestromPushButton* mFillingButton = nullptr;
+    QLabel* mStartLabel = nullptr;
+    QProgressBar* mProgress = nullptr;
+    QLabel* mFullLabel = nullptr;
+    NumericKeypadWidget* mKeypad = nullptr;
 };
 
 }  // namespace ToolsViewWidgets
