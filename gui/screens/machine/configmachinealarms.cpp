@@ -6,6 +6,7 @@
 #include "fillingunits.h"
 #include "guigeometry.h"
 #include "machineresources.h"
+#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitwords.h"
@@ -25,6 +26,22 @@ ConfigMachineAlarms::ConfigMachineAlarms(QWidget* parent) : QWidget(parent)
 {
     machineScreensInitResources();
     setObjectName(QStringLiteral("ConfigMachineAlarms"));
+
+    mMinContentKeypad = SettingPageKit::addKeypad(this);
+    mCrossCheckKeypad = SettingPageKit::addKeypad(this);
+    mSectionAlarmGrid = SettingPageKit::addGrid(this);
+    mEnableOption = SettingPageKit::addOption(mSectionAlarmGrid, 1);
+    mDisableOption = SettingPageKit::addOption(mSectionAlarmGrid, 0);
+    for (KestromPushButton* option : {mEnableOption, mDisableOption})
+        option->setMinimumWidth(GuiGeometry::iconSize90().width());
+    SettingPageKit::layOutOptions(mSectionAlarmGrid);
+    // The options show their texts before the page was ever shown.
+    retranslate();
+    PageInside::buildOnFirstShow(this, &ConfigMachineAlarms::buildInside);
+}
+
+void ConfigMachineAlarms::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
@@ -82,15 +99,6 @@ ConfigMachineAlarms::ConfigMachineAlarms(QWidget* parent) : QWidget(parent)
     for (KestromPushButton* value : values)
         value->setMinimumSize(GuiGeometry::menuButtonSize());
 
-    mMinContentKeypad = mKit->addKeypad();
-    mCrossCheckKeypad = mKit->addKeypad();
-    mSectionAlarmGrid = mKit->addGrid();
-    mEnableOption = mKit->addOption(mSectionAlarmGrid, 1);
-    mDisableOption = mKit->addOption(mSectionAlarmGrid, 0);
-    for (KestromPushButton* option : {mEnableOption, mDisableOption})
-        option->setMinimumWidth(GuiGeometry::iconSize90().width());
-    mKit->layOutOptions(mSectionAlarmGrid);
-
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
     mKit->retranslate();
@@ -110,6 +118,7 @@ void ConfigMachineAlarms::retranslate()
 
 void ConfigMachineAlarms::editMinTankContentValue()
 {
+    PageInside::build(this);
     KeypadSetting setting;
     setting.value = FillingUnits::contentOf(FillingUnits::minContentQuantity(), DS_ALARM_MIN_TANK_CONTENT);
     setting.minimum = 0.0;
@@ -122,6 +131,7 @@ void ConfigMachineAlarms::editMinTankContentValue()
 
 void ConfigMachineAlarms::commitMinTankContentValue(double value)
 {
+    PageInside::build(this);
     // Shown with the minimum content quantity's scale, converted by the actual
     // content's units (the same units as the minimum content in every system).
     processEvent(EV_SET_MIN_TANK_CONTENT,
@@ -132,6 +142,7 @@ void ConfigMachineAlarms::commitMinTankContentValue(double value)
 
 void ConfigMachineAlarms::editCrossCheckValue()
 {
+    PageInside::build(this);
     KeypadSetting setting;
     setting.value = datastoreGetUint16(DS_CROSS_CHECK_PERCENT);
     setting.minimum = 0.0;
@@ -143,29 +154,34 @@ void ConfigMachineAlarms::editCrossCheckValue()
 
 void ConfigMachineAlarms::commitCrossCheckValue(double value)
 {
+    PageInside::build(this);
     processEvent(EV_SET_CROSS_CHECK, static_cast<uint32_t>(value));
     mKit->refreshValues();
 }
 
 void ConfigMachineAlarms::editSectionAlarmState()
 {
+    PageInside::build(this);
     mKit->openGrid(mSectionAlarmGrid, datastoreGetBool(DS_SECTION_ALARM_ENABLED) != 0 ? 1 : 0, this,
                    &ConfigMachineAlarms::commitSectionAlarmStateValue);
 }
 
 void ConfigMachineAlarms::commitSectionAlarmStateValue(int id)
 {
+    PageInside::build(this);
     datastoreSetBool(DS_SECTION_ALARM_ENABLED, static_cast<uint32_t>(id & 0xFF));
     mKit->refreshValues();
 }
 
 void ConfigMachineAlarms::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigMachineAlarms::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -38,14 +38,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildInside();
     QString volumeUnitText(bool shortForm) const;
 
-    SettingPageKit* mKit;
-    NumericKeypadWidget* mMinContentKeypad;
-    NumericKeypadWidget* mCrossCheckKeypad;
-    ButtonGridWidget* mSectionAlarmGrid;
-    KestromPushButton* mEnableOption;
-    KestromPushButton* mDisableOption;
+    SettingPageKit* mKit = nullptr;
+    NumericKeypadWidget* mMinContentKeypad = nullptr;
+    NumericKeypadWidget* mCrossCheckKeypad = nullptr;
+    ButtonGridWidget* mSectionAlarmGrid = nullptr;
+    KestromPushButton* mEnableOption = nullptr;
+    KestromPushButton* mDisableOption = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

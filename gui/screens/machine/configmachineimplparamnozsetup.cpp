@@ -12,6 +12,7 @@
 #include "nozinfo.h"
 #include "nozpreset.h"
 #include "noztables.h"
+#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
@@ -234,13 +235,35 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
     const QSize icon = GuiGeometry::iconSize70();
     mTipImageSize = QSize(2 * icon.width() / 3, 2 * icon.height() / 3);
 
+    // The grids of the preset, the series and the capacity with their tip buttons.
+    mPresetGrid = SettingPageKit::addGrid(this);
+    mPresetGrid->setObjectName(QStringLiteral("m_presetGrid"));
+    for (int preset = 0; preset < PresetCount; ++preset)
+        initNozzleSelectButton(preset);
+    mPresetGrid->layoutPage();
+    mSeriesGrid = SettingPageKit::addGrid(this);
+    mSeriesGrid->setObjectName(QStringLiteral("m_seriesGrid"));
+    for (int series : seriesOrder())
+        initNozzleTypeButton(series);
+    mSeriesGrid->layoutPage();
+    mCapacityGrid = SettingPageKit::addGrid(this);
+    mCapacityGrid->setObjectName(QStringLiteral("m_capacityGrid"));
+    // The capacity buttons are made once and placed per series.
+    for (int code = 0; code < CapacityCodes; ++code)
+        mCapacities[code] = makeTipButton(code, tipButtonSize(90));
+    updateColorConversion(false);
+    PageInside::buildOnFirstShow(this, &ConfigMachineImplParamNozSetup::buildInside);
+}
+
+void ConfigMachineImplParamNozSetup::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::TipPresetSetup1);
     mKit->retranslateWith(this, &ConfigMachineImplParamNozSetup::retranslate);
 
-    // Row 0: the active preset and its grid.
+    // Row 0: the active preset.
     mKit->addRow(PresetRow, this, &ConfigMachineImplParamNozSetup::showHelp,
                  {[this] { return tr("Tip Preset", "setting label"); },
                   [this] {
@@ -250,14 +273,9 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
                   }});
     mPresetValue = mKit->addValueButton(PresetRow, "m_btnNozzlePresetValue");
     updateNozzlePresetValue();
-    mPresetGrid = mKit->addGrid();
-    mPresetGrid->setObjectName(QStringLiteral("m_presetGrid"));
-    for (int preset = 0; preset < PresetCount; ++preset)
-        initNozzleSelectButton(preset);
-    mPresetGrid->layoutPage();
     connect(mPresetValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamNozSetup::editNozzlePreset);
 
-    // Row 1: the series and its grid.
+    // Row 1: the series.
     mSeriesLabel = mKit->addRow(SeriesRow, this, &ConfigMachineImplParamNozSetup::showHelp,
                                 {[this] { return tr("Tip Series", "setting label"); },
                                  [this] {
@@ -268,14 +286,9 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
                                  }});
     mSeriesValue = mKit->addValueButton(SeriesRow, "m_btnNozzleType");
     updateNozzleTypeValue();
-    mSeriesGrid = mKit->addGrid();
-    mSeriesGrid->setObjectName(QStringLiteral("m_seriesGrid"));
-    for (int series : seriesOrder())
-        initNozzleTypeButton(series);
-    mSeriesGrid->layoutPage();
     connect(mSeriesValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamNozSetup::editNozzleType);
 
-    // Row 2: the capacity; its 62 buttons are made once and placed per series.
+    // Row 2: the capacity.
     mCapacityLabel = mKit->addRow(CapacityRow, this, &ConfigMachineImplParamNozSetup::showHelp,
                                   {[this] { return tr("Tip Capacity", "setting label"); },
                                    [this] {
@@ -288,11 +301,6 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
                                    }});
     mCapacityValue = mKit->addValueButton(CapacityRow, "m_btnNozzleSizeSelection");
     updateNozzleSizeValue();
-    mCapacityGrid = mKit->addGrid();
-    mCapacityGrid->setObjectName(QStringLiteral("m_capacityGrid"));
-    for (int code = 0; code < CapacityCodes; ++code)
-        mCapacities[code] = makeTipButton(code, tipButtonSize(90));
-    updateColorConversion(false);
     connect(mCapacityValue, &KestromPushButton::takeAction, this, &ConfigMachineImplParamNozSetup::editNozzleSize);
 
     // Row 3: the restore of the catalogue values.
@@ -474,6 +482,8 @@ void ConfigMachineImplParamNozSetup::timedUpdate()
 
 void ConfigMachineImplParamNozSetup::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mRestoreButton->setText(tr("Restore", "button"));
     updateNozzlePresetValue();
     mShownSeries = presetSeries(activePreset());
@@ -489,6 +499,7 @@ void ConfigMachineImplParamNozSetup::retranslate()
 
 void ConfigMachineImplParamNozSetup::editNozzlePreset()
 {
+    PageInside::build(this);
     updateNozzleSelectButtons();
     mKit->openGrid(mPresetGrid, static_cast<int>(activePreset()), this,
                    &ConfigMachineImplParamNozSetup::commitNozzlePreset);
@@ -496,6 +507,7 @@ void ConfigMachineImplParamNozSetup::editNozzlePreset()
 
 void ConfigMachineImplParamNozSetup::commitNozzlePreset(int id)
 {
+    PageInside::build(this);
     processEvent(EV_SELECT_NOZZLE_PRESET, static_cast<uint32_t>(id));
     processEvent(EV_SET_EDIT_PRESET, static_cast<uint32_t>(id));
     updateNozzlePresetValue();
@@ -505,12 +517,14 @@ void ConfigMachineImplParamNozSetup::commitNozzlePreset(int id)
 
 void ConfigMachineImplParamNozSetup::editNozzleType()
 {
+    PageInside::build(this);
     mKit->openGrid(mSeriesGrid, presetSeries(datastoreGetUint16(DS_TIP_PRESET_SELECTION)), this,
                    &ConfigMachineImplParamNozSetup::commitNozzleType);
 }
 
 void ConfigMachineImplParamNozSetup::commitNozzleType(int series)
 {
+    PageInside::build(this);
     if (series == mGridSeries)
         return;
     const uint32_t preset = datastoreGetUint16(DS_TIP_PRESET_SELECTION);
@@ -522,12 +536,14 @@ void ConfigMachineImplParamNozSetup::commitNozzleType(int series)
 
 void ConfigMachineImplParamNozSetup::editNozzleSize()
 {
+    PageInside::build(this);
     mKit->openGrid(mCapacityGrid, static_cast<int>(nozpresetSizeCode(activePreset())), this,
                    &ConfigMachineImplParamNozSetup::commitNozzleSize);
 }
 
 void ConfigMachineImplParamNozSetup::commitNozzleSize(int code)
 {
+    PageInside::build(this);
     // Only a code of the series laid out names a size.
     if (code < 0 || code >= CapacityCodes || mCapacityTable[code] < 0)
         return;
@@ -551,11 +567,13 @@ void ConfigMachineImplParamNozSetup::ResponseYesNoClicked(CPopupQuery*, int code
 
 void ConfigMachineImplParamNozSetup::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigMachineImplParamNozSetup::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -73,6 +73,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildInside();
     // A grid button: a name above a tip picture.
     struct TipButton {
         KestromPushButton* button = nullptr;
@@ -90,17 +91,17 @@ private:
     void updateNozzleSizeValue();
     QPixmap tipImage(int series, int size, QSize pixels) const;
 
-    SettingPageKit* mKit;
+    SettingPageKit* mKit = nullptr;
     // Their icons show the active preset's tip.
-    KestromPushButton* mSeriesLabel;
-    KestromPushButton* mCapacityLabel;
-    KestromPushButton* mPresetValue;
-    KestromPushButton* mSeriesValue;
-    KestromPushButton* mCapacityValue;
-    KestromPushButton* mRestoreButton;
-    ButtonGridWidget* mPresetGrid;
-    ButtonGridWidget* mSeriesGrid;
-    ButtonGridWidget* mCapacityGrid;
+    KestromPushButton* mSeriesLabel = nullptr;
+    KestromPushButton* mCapacityLabel = nullptr;
+    KestromPushButton* mPresetValue = nullptr;
+    KestromPushButton* mSeriesValue = nullptr;
+    KestromPushButton* mCapacityValue = nullptr;
+    KestromPushButton* mRestoreButton = nullptr;
+    ButtonGridWidget* mPresetGrid = nullptr;
+    ButtonGridWidget* mSeriesGrid = nullptr;
+    ButtonGridWidget* mCapacityGrid = nullptr;
     std::array<TipButton, PresetCount> mPresets;
     QMap<int, QLabel*> mSeriesNames;
     // Indexed by capacity code; out of the grid they have no parent, so the page deletes them.

@@ -7,6 +7,7 @@
 #include "machineresources.h"
 #include "nozinfo.h"
 #include "nozpreset.h"
+#include "pageinside.h"
 #include "pagevalues.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -73,6 +74,16 @@ ConfigMachineImplParamNozSetup2::ConfigMachineImplParamNozSetup2(QWidget* parent
 {
     machineScreensInitResources();
     setObjectName(QStringLiteral("ConfigMachineImplParamNozSetup2"));
+    // One keypad per row.
+    for (NumericKeypadWidget*& keypad : mKeypads) {
+        keypad = SettingPageKit::addKeypad(this);
+        keypad->resize(GuiGeometry::pageContentSize());
+    }
+    PageInside::buildOnFirstShow(this, &ConfigMachineImplParamNozSetup2::buildInside);
+}
+
+void ConfigMachineImplParamNozSetup2::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
@@ -116,8 +127,6 @@ ConfigMachineImplParamNozSetup2::ConfigMachineImplParamNozSetup2(QWidget* parent
     for (int row = 0; row < RowCount; ++row) {
         mKit->addRow(row, this, &ConfigMachineImplParamNozSetup2::showHelp, rows[row]);
         mKit->addRowValue(row, nullptr, this, edits[row], [this, row] { return rowText(row); });
-        mKeypads[row] = mKit->addKeypad();
-        mKeypads[row]->resize(GuiGeometry::pageContentSize());
     }
 
     mKit->column()->insertStretch(1, 2);
@@ -176,6 +185,8 @@ void ConfigMachineImplParamNozSetup2::showRangeHelp(int row, const QString& titl
 
 void ConfigMachineImplParamNozSetup2::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mKit->retranslate();
 }
 
@@ -206,11 +217,13 @@ uint32_t ConfigMachineImplParamNozSetup2::typedBase(int row, double value) const
 
 void ConfigMachineImplParamNozSetup2::editLowPressLimitValue()
 {
+    PageInside::build(this);
     editRow(LowRow, tr("Low Pressure Limit (%1)", "keyboard header. %1 is the units.").arg(pressureUnitsText()));
 }
 
 void ConfigMachineImplParamNozSetup2::commitLowPressLimitValue(double value)
 {
+    PageInside::build(this);
     const Tip tip = activeTip();
     // Both limits go together: the high one as the tip holds it now.
     nozinfoSetCustomPressRange(tip.series, tip.size, typedBase(LowRow, value),
@@ -220,11 +233,13 @@ void ConfigMachineImplParamNozSetup2::commitLowPressLimitValue(double value)
 
 void ConfigMachineImplParamNozSetup2::editHighPressLimitValue()
 {
+    PageInside::build(this);
     editRow(HighRow, tr("High Pressure Limit (%1)", "keyboard header. %1 is the units.").arg(pressureUnitsText()));
 }
 
 void ConfigMachineImplParamNozSetup2::commitHighPressLimitValue(double value)
 {
+    PageInside::build(this);
     const Tip tip = activeTip();
     nozinfoSetCustomPressRange(tip.series, tip.size, nozinfoPressureLimit(tip.series, tip.size, 0),
                                typedBase(HighRow, value));
@@ -233,11 +248,13 @@ void ConfigMachineImplParamNozSetup2::commitHighPressLimitValue(double value)
 
 void ConfigMachineImplParamNozSetup2::editRefFlowValue()
 {
+    PageInside::build(this);
     editRow(FlowRow, tr("Reference Flow (%1)", "keyboard header. %1 is the units.").arg(flowUnitsText(true)));
 }
 
 void ConfigMachineImplParamNozSetup2::commitRefFlowValue(double value)
 {
+    PageInside::build(this);
     const Tip tip = activeTip();
     // The whole 32-bit value: a flow above 65.535 l/min must not lose its upper bits.
     nozinfoSetCustomRefFlow(tip.series, tip.size, typedBase(FlowRow, value));
@@ -246,12 +263,14 @@ void ConfigMachineImplParamNozSetup2::commitRefFlowValue(double value)
 
 void ConfigMachineImplParamNozSetup2::editRefPressureValue()
 {
+    PageInside::build(this);
     editRow(RefPressureRow,
             tr("Reference Pressure (%1)", "keyboard header. %1 is the units.").arg(pressureUnitsText()));
 }
 
 void ConfigMachineImplParamNozSetup2::commitRefPressureValue(double value)
 {
+    PageInside::build(this);
     const Tip tip = activeTip();
     nozinfoSetCustomRefPress(tip.series, tip.size, typedBase(RefPressureRow, value));
     mKit->refreshValues();
@@ -259,11 +278,13 @@ void ConfigMachineImplParamNozSetup2::commitRefPressureValue(double value)
 
 void ConfigMachineImplParamNozSetup2::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigMachineImplParamNozSetup2::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -41,6 +41,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildInside();
     QString pressureUnitsText() const;
     QString flowUnitsText(bool shortForm) const;
     QString rowUnit(int row, bool shortForm) const;
@@ -53,8 +54,8 @@ private:
     // The typed value in base units of the row's quantity.
     uint32_t typedBase(int row, double value) const;
 
-    SettingPageKit* mKit;
-    NumericKeypadWidget* mKeypads[4];
+    SettingPageKit* mKit = nullptr;
+    NumericKeypadWidget* mKeypads[4] = {};
 };
 
 }  // namespace ToolsViewWidgets

@@ -5,6 +5,7 @@
 #include "eventids.h"
 #include "guigeometry.h"
 #include "machineresources.h"
+#include "pageinside.h"
 #include "pagevalues.h"
 #include "processevent.h"
 #include "settingpagekit.h"
@@ -40,6 +41,23 @@ ConfigMachineImplParamRegParam::ConfigMachineImplParamRegParam(QWidget* parent) 
 {
     machineScreensInitResources();
     setObjectName(QStringLiteral("ConfigMachineImplParamRegParam"));
+
+    mRoughKeypad = SettingPageKit::addKeypad(this);
+    mFineKeypad = SettingPageKit::addKeypad(this);
+    mSpacingKeypad = SettingPageKit::addKeypad(this);
+    mRegulModeGrid = SettingPageKit::addGrid(this);
+    mFlowOption = SettingPageKit::addOption(mRegulModeGrid, FlowMode);
+    mPressureOption = SettingPageKit::addOption(mRegulModeGrid, PressureMode);
+    for (KestromPushButton* option : {mFlowOption, mPressureOption})
+        option->setMinimumWidth(GuiGeometry::iconSize90().width());
+    SettingPageKit::layOutOptions(mRegulModeGrid);
+    // The options show their texts before the page was ever shown.
+    retranslate();
+    PageInside::buildOnFirstShow(this, &ConfigMachineImplParamRegParam::buildInside);
+}
+
+void ConfigMachineImplParamRegParam::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
@@ -111,16 +129,6 @@ ConfigMachineImplParamRegParam::ConfigMachineImplParamRegParam(QWidget* parent) 
     for (KestromPushButton* value : {mRoughValue, mFineValue, mSpacingValue, mRegulModeValue})
         value->setMinimumSize(GuiGeometry::menuButtonSize());
 
-    mRoughKeypad = mKit->addKeypad();
-    mFineKeypad = mKit->addKeypad();
-    mSpacingKeypad = mKit->addKeypad();
-    mRegulModeGrid = mKit->addGrid();
-    mFlowOption = mKit->addOption(mRegulModeGrid, FlowMode);
-    mPressureOption = mKit->addOption(mRegulModeGrid, PressureMode);
-    for (KestromPushButton* option : {mFlowOption, mPressureOption})
-        option->setMinimumWidth(GuiGeometry::iconSize90().width());
-    mKit->layOutOptions(mRegulModeGrid);
-
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
     mKit->retranslate();
@@ -142,6 +150,7 @@ void ConfigMachineImplParamRegParam::retranslate()
 
 void ConfigMachineImplParamRegParam::editRoughValue()
 {
+    PageInside::build(this);
     mKit->openKeypad(mRoughKeypad,
                      calibrationSetting(DS_COARSE_VALVE_CAL, tr("Coarse Valve Calibration", "keyboard header")), this,
                      &ConfigMachineImplParamRegParam::commitRoughValue);
@@ -149,12 +158,14 @@ void ConfigMachineImplParamRegParam::editRoughValue()
 
 void ConfigMachineImplParamRegParam::commitRoughValue(double value)
 {
+    PageInside::build(this);
     processEvent(EV_SET_REG_ROUGH, static_cast<uint32_t>(value));
     mKit->refreshValues();
 }
 
 void ConfigMachineImplParamRegParam::editFineValue()
 {
+    PageInside::build(this);
     mKit->openKeypad(mFineKeypad,
                      calibrationSetting(DS_FINE_VALVE_CAL, tr("Fine Valve Calibration", "keyboard header")), this,
                      &ConfigMachineImplParamRegParam::commitFineValue);
@@ -162,12 +173,14 @@ void ConfigMachineImplParamRegParam::editFineValue()
 
 void ConfigMachineImplParamRegParam::commitFineValue(double value)
 {
+    PageInside::build(this);
     processEvent(EV_SET_REG_FINE, static_cast<uint32_t>(value));
     mKit->refreshValues();
 }
 
 void ConfigMachineImplParamRegParam::editNozzleSpacing()
 {
+    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_TIP_SPACING, spacingUnit(false));
     setting.title = tr("Tip Spacing (%1)", "keyboard header. %1 is the units.").arg(spacingUnit(true));
     mKit->openKeypad(mSpacingKeypad, setting, this, &ConfigMachineImplParamRegParam::commitNozzleSpacing);
@@ -175,6 +188,7 @@ void ConfigMachineImplParamRegParam::editNozzleSpacing()
 
 void ConfigMachineImplParamRegParam::commitNozzleSpacing(double value)
 {
+    PageInside::build(this);
     const int32_t display = PageValues::displayIntegerRounded(value, unitGetScale(UQ_TIP_SPACING));
     processEvent(EV_SET_NOZZLE_SPACING, static_cast<uint32_t>(unitDisplayToBase(UQ_TIP_SPACING, display)));
     mKit->refreshValues();
@@ -182,6 +196,7 @@ void ConfigMachineImplParamRegParam::commitNozzleSpacing(double value)
 
 void ConfigMachineImplParamRegParam::editRegulMode()
 {
+    PageInside::build(this);
     // Without both sensors the mode stays as stored (the button is disabled).
     if (!mRegulModeValue->isEnabled())
         return;
@@ -191,17 +206,20 @@ void ConfigMachineImplParamRegParam::editRegulMode()
 
 void ConfigMachineImplParamRegParam::commitRegulMode(int id)
 {
+    PageInside::build(this);
     processEvent(EV_SET_REGUL_MODE, static_cast<uint32_t>(id));
     mKit->refreshValues();
 }
 
 void ConfigMachineImplParamRegParam::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigMachineImplParamRegParam::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

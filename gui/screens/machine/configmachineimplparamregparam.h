@@ -41,19 +41,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildInside();
     QString spacingUnit(bool shortForm) const;
 
-    SettingPageKit* mKit;
-    KestromPushButton* mRoughValue;
-    KestromPushButton* mFineValue;
-    KestromPushButton* mSpacingValue;
-    KestromPushButton* mRegulModeValue;
-    NumericKeypadWidget* mRoughKeypad;
-    NumericKeypadWidget* mFineKeypad;
-    NumericKeypadWidget* mSpacingKeypad;
-    ButtonGridWidget* mRegulModeGrid;
-    KestromPushButton* mFlowOption;
-    KestromPushButton* mPressureOption;
+    SettingPageKit* mKit = nullptr;
+    KestromPushButton* mRoughValue = nullptr;
+    KestromPushButton* mFineValue = nullptr;
+    KestromPushButton* mSpacingValue = nullptr;
+    KestromPushButton* mRegulModeValue = nullptr;
+    NumericKeypadWidget* mRoughKeypad = nullptr;
+    NumericKeypadWidget* mFineKeypad = nullptr;
+    NumericKeypadWidget* mSpacingKeypad = nullptr;
+    ButtonGridWidget* mRegulModeGrid = nullptr;
+    KestromPushButton* mFlowOption = nullptr;
+    KestromPushButton* mPressureOption = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

@@ -7,6 +7,7 @@
 #include "eventids.h"
 #include "guigeometry.h"
 #include "machineresources.h"
+#include "pageinside.h"
 #include "pagevalues.h"
 #include "processevent.h"
 #include "settingpagekit.h"
@@ -43,6 +44,24 @@ ConfigMachineImplParamSectWidth::ConfigMachineImplParamSectWidth(QWidget* parent
 {
     machineScreensInitResources();
     setObjectName(QStringLiteral("ConfigMachineImplParamSectWidth"));
+
+    mSectionGrid = SettingPageKit::addGrid(this);
+    mTipsKeypad = SettingPageKit::addKeypad(this);
+
+    // Prepared once; the grid holds as many as there are sections. Out of the
+    // grid they have no parent, so the page deletes them itself. The grid
+    // gives them its touchable size, at which six share a page.
+    for (int i = 0; i < SectionCapacity; ++i) {
+        mOptions[i] = new KestromPushButton(i, nullptr);
+        mOptions[i]->setStyleSheet(QStringLiteral("text-align: left"));
+    }
+    refreshCache();
+    updateNoOfSectionWidths();
+    PageInside::buildOnFirstShow(this, &ConfigMachineImplParamSectWidth::buildInside);
+}
+
+void ConfigMachineImplParamSectWidth::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
@@ -115,19 +134,6 @@ ConfigMachineImplParamSectWidth::ConfigMachineImplParamSectWidth(QWidget* parent
                                          PageValues::displayFromBase(UQ_TIP_SPACING, widthBase), 0, unit);
     });
 
-    mSectionGrid = mKit->addGrid();
-    mTipsKeypad = mKit->addKeypad();
-
-    // Prepared once; the grid holds as many as there are sections. Out of the
-    // grid they have no parent, so the page deletes them itself. The grid
-    // gives them its touchable size, at which six share a page.
-    for (int i = 0; i < SectionCapacity; ++i) {
-        mOptions[i] = new KestromPushButton(i, nullptr);
-        mOptions[i]->setStyleSheet(QStringLiteral("text-align: left"));
-    }
-    refreshCache();
-    updateNoOfSectionWidths();
-
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
     mKit->retranslate();
@@ -186,6 +192,8 @@ void ConfigMachineImplParamSectWidth::cacheSelectedTips()
 
 void ConfigMachineImplParamSectWidth::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mCopyButton->setText(tr("Copy", "button"));
     updateButtonSectionWidths();
     cacheSelectedTips();
@@ -193,12 +201,14 @@ void ConfigMachineImplParamSectWidth::retranslate()
 
 void ConfigMachineImplParamSectWidth::editSectionNumber()
 {
+    PageInside::build(this);
     updateButtonSectionWidths();
     mKit->openGrid(mSectionGrid, mSelected, this, &ConfigMachineImplParamSectWidth::commitSectionNumber);
 }
 
 void ConfigMachineImplParamSectWidth::commitSectionNumber(int id)
 {
+    PageInside::build(this);
     // Only a section the page offers: the cache holds no other.
     if (id < 0 || id >= offeredSections())
         return;
@@ -209,6 +219,7 @@ void ConfigMachineImplParamSectWidth::commitSectionNumber(int id)
 
 void ConfigMachineImplParamSectWidth::editSectionWidth()
 {
+    PageInside::build(this);
     KeypadSetting setting;
     setting.value = mTipCache[mSelected];
     setting.minimum = MinTips;
@@ -220,6 +231,7 @@ void ConfigMachineImplParamSectWidth::editSectionWidth()
 
 void ConfigMachineImplParamSectWidth::commitSectionWidth(double tips)
 {
+    PageInside::build(this);
     mTipCache[mSelected] = tips;
     processEvent(EV_SET_SECTION_WIDTH,
                  sectionWidthCommand(static_cast<uint32_t>(mSelected + 1), static_cast<uint32_t>(tips)));
@@ -241,6 +253,7 @@ void ConfigMachineImplParamSectWidth::ResponseYesNoClicked(CPopupQuery*, int cod
 {
     if (code != 1)
         return;
+    PageInside::build(this);
     const uint32_t tips = sectionTips(mSelected);
     for (uint32_t section = 1; section <= sectionCount(); ++section)
         processEvent(EV_SET_SECTION_WIDTH, sectionWidthCommand(section, tips));
@@ -250,11 +263,13 @@ void ConfigMachineImplParamSectWidth::ResponseYesNoClicked(CPopupQuery*, int cod
 
 void ConfigMachineImplParamSectWidth::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigMachineImplParamSectWidth::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

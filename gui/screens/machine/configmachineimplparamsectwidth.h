@@ -53,21 +53,22 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void buildInside();
     // Sections the page offers now: the configured count, at most the capacity.
     int offeredSections() const;
     void refreshCache();
     // The selected section's tips into the cache, and the cache from the core.
     void cacheSelectedTips();
 
-    SettingPageKit* mKit;
+    SettingPageKit* mKit = nullptr;
     int mSelected = 0;
     std::array<KestromPushButton*, SectionCapacity> mOptions{};
     // The options placed in the grid now, in order.
     QList<KestromPushButton*> mPlaced;
     std::array<double, SectionCapacity> mTipCache{};
-    ButtonGridWidget* mSectionGrid;
-    NumericKeypadWidget* mTipsKeypad;
-    KestromPushButton* mCopyButton;
+    ButtonGridWidget* mSectionGrid = nullptr;
+    NumericKeypadWidget* mTipsKeypad = nullptr;
+    KestromPushButton* mCopyButton = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

@@ -6,6 +6,7 @@
 #include "eventqueue.h"
 #include "guigeometry.h"
 #include "machineresources.h"
+#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -54,6 +55,25 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
 {
     machineScreensInitResources();
     setObjectName(QStringLiteral("ToolsViewConfigOperation"));
+
+    mRateStepKeypad = SettingPageKit::addKeypad(this);
+    mSpeedSourceGrid = SettingPageKit::addGrid(this);
+    for (int source : {Implement, CanSpeed, Simulated}) {
+        KestromPushButton* option = SettingPageKit::addOption(mSpeedSourceGrid, source);
+        option->setObjectName(QStringLiteral("m_speedSourceOption%1").arg(source));
+        // As wide as a large icon button; as high as the icon needs, so that
+        // the grid holds all three sources on one page.
+        option->setMinimumWidth(GuiGeometry::iconSize90().width());
+        option->setSvgIcon(sourceIcon(source), GuiGeometry::iconSize70());
+    }
+    SettingPageKit::layOutOptions(mSpeedSourceGrid);
+    mSimSpeedKeypad = SettingPageKit::addKeypad(this);
+    mMinSpeedKeypad = SettingPageKit::addKeypad(this);
+    PageInside::buildOnFirstShow(this, &ToolsViewConfigOperation::buildInside);
+}
+
+void ToolsViewConfigOperation::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
@@ -69,7 +89,6 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
                                                   "Application Rate Step definition"));
                   }},
                  kRateStepIcon);
-    mRateStepKeypad = mKit->addKeypad();
     mKit->addRowValue(RateStepRow, "m_applRateBoostValue", this, &ToolsViewConfigOperation::editApplRateBoost,
                       [this] { return SettingPageKit::percentText(tr("%L1%", "%L1 is the value"), mRateStep); });
 
@@ -84,16 +103,6 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
                                                       "Speed Source definition"));
                       }},
                      sourceIcon(mSpeedSourceChoice));
-    mSpeedSourceGrid = mKit->addGrid();
-    for (int source : {Implement, CanSpeed, Simulated}) {
-        KestromPushButton* option = mKit->addOption(mSpeedSourceGrid, source);
-        option->setObjectName(QStringLiteral("m_speedSourceOption%1").arg(source));
-        // As wide as a large icon button; as high as the icon needs, so that
-        // the grid holds all three sources on one page.
-        option->setMinimumWidth(GuiGeometry::iconSize90().width());
-        option->setSvgIcon(sourceIcon(source), GuiGeometry::iconSize70());
-    }
-    mKit->layOutOptions(mSpeedSourceGrid);
     mKit->addRowValue(SpeedSourceRow, "m_speedSourceSelection", this, &ToolsViewConfigOperation::editSpeedSource,
                       [this] { return speedSourceText(); });
 
@@ -108,7 +117,6 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
                           UQ_SIMULATED_SPEED, speedUnit(false));
                   }},
                  kSimulatedIcon);
-    mSimSpeedKeypad = mKit->addKeypad();
     mSimSpeedValue = mKit->addRowValue(SimSpeedRow, "m_simSpeedValue", this, &ToolsViewConfigOperation::editSimSpeed,
                                        [this] { return speedText(UQ_SIMULATED_SPEED); });
 
@@ -123,7 +131,6 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
                           UQ_MIN_SPEED, speedUnit(false));
                   }},
                  kMinSpeedIcon);
-    mMinSpeedKeypad = mKit->addKeypad();
     mKit->addRowValue(MinSpeedRow, nullptr, this, &ToolsViewConfigOperation::editMinimumSpeed,
                       [this] { return speedText(UQ_MIN_SPEED); });
 
@@ -146,6 +153,8 @@ QString ToolsViewConfigOperation::speedUnit(bool shortForm) const
 
 void ToolsViewConfigOperation::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     refreshSpeedSourceState();
 }
 
@@ -177,6 +186,7 @@ void ToolsViewConfigOperation::refreshSpeedSourceState()
 
 void ToolsViewConfigOperation::editApplRateBoost()
 {
+    PageInside::build(this);
     KeypadSetting setting;
     setting.value = mRateStep;
     setting.minimum = 1.0;
@@ -189,6 +199,7 @@ void ToolsViewConfigOperation::editApplRateBoost()
 
 void ToolsViewConfigOperation::commitApplRateBoost(double value)
 {
+    PageInside::build(this);
     // The keypad lets a fraction through; the button shows the whole step that
     // is stored, never a rounded-up one.
     const uint16_t step = static_cast<uint16_t>(value);
@@ -200,11 +211,13 @@ void ToolsViewConfigOperation::commitApplRateBoost(double value)
 
 void ToolsViewConfigOperation::editSpeedSource()
 {
+    PageInside::build(this);
     mKit->openGrid(mSpeedSourceGrid, mSpeedSourceChoice, this, &ToolsViewConfigOperation::commitSpeedSource);
 }
 
 void ToolsViewConfigOperation::commitSpeedSource(int id)
 {
+    PageInside::build(this);
     mSpeedSourceChoice = id;
     const uint8_t source = static_cast<uint8_t>(id & 0xFF);
     if (source != datastoreGetUint8(DS_SPEED_SOURCE)) {
@@ -217,6 +230,7 @@ void ToolsViewConfigOperation::commitSpeedSource(int id)
 
 void ToolsViewConfigOperation::editSimSpeed()
 {
+    PageInside::build(this);
     if (!mSimSpeedValue->isEnabled())
         return;
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_SIMULATED_SPEED, speedUnit(false));
@@ -226,6 +240,7 @@ void ToolsViewConfigOperation::editSimSpeed()
 
 void ToolsViewConfigOperation::commitSimSpeed(double value)
 {
+    PageInside::build(this);
     unitSetItemFromDisplay(UQ_SIMULATED_SPEED,
                            PageValues::displayIntegerRounded(value, unitGetScale(UQ_SIMULATED_SPEED)));
     eventPost(EV_OWNER_PERIODIC, EV_SIM_SPEED_CHANGED, 0);
@@ -234,6 +249,7 @@ void ToolsViewConfigOperation::commitSimSpeed(double value)
 
 void ToolsViewConfigOperation::editMinimumSpeed()
 {
+    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_MIN_SPEED, speedUnit(false));
     setting.title = tr("Minimum Speed (%1)", "keyboard header. %1 is the units.").arg(speedUnit(true));
     mKit->openKeypad(mMinSpeedKeypad, setting, this, &ToolsViewConfigOperation::commitMinimumSpeed);
@@ -241,6 +257,7 @@ void ToolsViewConfigOperation::editMinimumSpeed()
 
 void ToolsViewConfigOperation::commitMinimumSpeed(double value)
 {
+    PageInside::build(this);
     // The core stores it; no rounding term, unlike the simulated speed.
     processEvent(EV_SET_MINIMUM_SPEED, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_MIN_SPEED, value)));
     mKit->refreshValues();
@@ -248,11 +265,13 @@ void ToolsViewConfigOperation::commitMinimumSpeed(double value)
 
 void ToolsViewConfigOperation::showHelp(int id)
 {
+    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ToolsViewConfigOperation::handleButtonBarPressed(int id)
 {
+    PageInside::build(this);
     mKit->barPressed(id);
 }
 

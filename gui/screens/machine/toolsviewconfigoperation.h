@@ -47,6 +47,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildInside();
     QString speedText(uint32_t q) const;
     QString speedSourceText() const;
     // The source's icon, and the simulated speed editable only for its source.
@@ -54,15 +55,15 @@ private:
     // The speed unit of the current unit system, short ("km/h") or long.
     QString speedUnit(bool shortForm) const;
 
-    SettingPageKit* mKit;
+    SettingPageKit* mKit = nullptr;
     double mRateStep = 5.0;
     int mSpeedSourceChoice = Simulated;
-    KestromPushButton* mSpeedSourceLabel;
-    KestromPushButton* mSimSpeedValue;
-    NumericKeypadWidget* mRateStepKeypad;
-    NumericKeypadWidget* mSimSpeedKeypad;
-    NumericKeypadWidget* mMinSpeedKeypad;
-    ButtonGridWidget* mSpeedSourceGrid;
+    KestromPushButton* mSpeedSourceLabel = nullptr;
+    KestromPushButton* mSimSpeedValue = nullptr;
+    NumericKeypadWidget* mRateStepKeypad = nullptr;
+    NumericKeypadWidget* mSimSpeedKeypad = nullptr;
+    NumericKeypadWidget* mMinSpeedKeypad = nullptr;
+    ButtonGridWidget* mSpeedSourceGrid = nullptr;
 };
 
 }  // namespace ToolsViewWidgets
