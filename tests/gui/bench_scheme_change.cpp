@@ -130,8 +130,8 @@ TEST_CASE("bench: colour-scheme change")
     printFigure("the application's sheet alone, another scheme's",
                 formatted("median %.0f ms, max %.0f ms", percentile(sheetAlone, 0.5), percentile(sheetAlone, 1.0)),
                 "-");
-    printFigure("style changes the widgets get in a change / widgets alive", formatted("%.0f / %.0f", double(restyled), double(alive)),
-                "-");
+    printFigure("style changes the widgets get in a change / widgets alive",
+                formatted("%.0f / %.0f", double(restyled), double(alive)), "-");
     CHECK(std::find(changes.begin(), changes.end(), -1.0) == changes.end());
 }
 

@@ -52,9 +52,9 @@ struct StyledPage {
         }
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
-        const char* properties[][2] = {{nullptr, nullptr},          {"hasBorder", "true"},
-                                       {"hasHighlightedBorder", "true"}, {"fontsize", "large-1"},
-                                       {"transparent", "true"},     {"fontsize", "small"}};
+        const char* properties[][2] = {
+            {nullptr, nullptr},      {"hasBorder", "true"},   {"hasHighlightedBorder", "true"},
+            {"fontsize", "large-1"}, {"transparent", "true"}, {"fontsize", "small"}};
         auto* row = new QHBoxLayout;
         column->addLayout(row);
         for (int n = 0; n < 6; ++n) {
