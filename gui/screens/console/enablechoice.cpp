@@ -8,18 +8,18 @@
 namespace ToolsViewWidgets {
 namespace EnableChoice {
 
-ButtonGridWidget* addGrid(SettingPageKit* kit, const char* objectName, KestromPushButton*& disable,
+ButtonGridWidget* addGrid(QWidget* page, const char* objectName, KestromPushButton*& disable,
                           KestromPushButton*& enable, const QSize& minimumSize)
 {
-    ButtonGridWidget* grid = kit->addGrid();
+    ButtonGridWidget* grid = SettingPageKit::addGrid(page);
     grid->setObjectName(QString::fromLatin1(objectName));
-    disable = kit->addOption(grid, 0);
-    enable = kit->addOption(grid, 1);
+    disable = SettingPageKit::addOption(grid, 0);
+    enable = SettingPageKit::addOption(grid, 1);
     if (minimumSize.isValid()) {
         disable->setMinimumSize(minimumSize);
         enable->setMinimumSize(minimumSize);
     }
-    kit->layOutOptions(grid);
+    SettingPageKit::layOutOptions(grid);
     return grid;
 }
 

@@ -6,16 +6,14 @@
 class ButtonGridWidget;
 class KestromPushButton;
 class QSize;
+class QWidget;
 
 namespace ToolsViewWidgets {
-
-class SettingPageKit;
-
 namespace EnableChoice {
 
 // The page's grid named objectName with its Disable and Enable options (the
 // page sets their texts), each at least minimumSize where that is valid.
-ButtonGridWidget* addGrid(SettingPageKit* kit, const char* objectName, KestromPushButton*& disable,
+ButtonGridWidget* addGrid(QWidget* page, const char* objectName, KestromPushButton*& disable,
                           KestromPushButton*& enable, const QSize& minimumSize);
 // The option of the flag as stored.
 int stored(uint32_t item);
@@ -23,5 +21,4 @@ int stored(uint32_t item);
 void store(uint32_t item, int selection);
 
 }  // namespace EnableChoice
-
 }  // namespace ToolsViewWidgets

@@ -58,11 +58,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildInside();
     void retranslate();
 
-    SettingPageKit* mKit;
-    QLabel* mVersionLabel;
-    KestromPushButton* mSaveButton;
+    SettingPageKit* mKit = nullptr;
+    QLabel* mVersionLabel = nullptr;
+    KestromPushButton* mSaveButton = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

@@ -7,6 +7,7 @@
 #include "guigeometry.h"
 #include "languagemanager.h"
 #include "nozinfo.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 #include "units.h"
 
@@ -50,13 +51,38 @@ ToolsViewConsoleCulture::ToolsViewConsoleCulture(QWidget* parent) : WidgetTimedF
 {
     consoleScreensInitResources();
     setObjectName(QStringLiteral("ToolsViewConsoleCulture"));
+    LanguageManager& languages = LanguageManager::instance();
+    mLanguageGrid = SettingPageKit::addGrid(this);
+    mLanguageGrid->setObjectName(QStringLiteral("m_languageGrid"));
+    for (int index = 0; index < languages.languageCount(); ++index) {
+        const QString text = languages.languageText(index);
+        KestromPushButton* option =
+            SettingPageKit::addOption(mLanguageGrid, index, text.isEmpty() ? QStringLiteral("en-US") : text);
+        option->setMinimumSize(choiceSize());
+    }
+    SettingPageKit::layOutOptions(mLanguageGrid);
+    mUnitGrid = SettingPageKit::addGrid(this);
+    mUnitGrid->setObjectName(QStringLiteral("m_unitGrid"));
+    // Turf units only on the hardware variant that offers them.
+    const int unitChoices = datastoreGetBool(DS_PART_NUMBER_FLAG) ? 4 : 3;
+    for (int selection = Metric; selection < unitChoices; ++selection) {
+        mUnitChoices[selection] = SettingPageKit::addOption(mUnitGrid, selection);
+        mUnitChoices[selection]->setMinimumSize(choiceSize());
+    }
+    SettingPageKit::layOutOptions(mUnitGrid);
+    mKeypad = SettingPageKit::addKeypad(this);
+    retranslateOptions();
+    PageInside::buildOnFirstShow(this, &ToolsViewConsoleCulture::buildInside);
+}
+
+void ToolsViewConsoleCulture::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::ConsoleCultural);
     mKit->retranslateWith(this, &ToolsViewConsoleCulture::retranslate);
 
-    LanguageManager& languages = LanguageManager::instance();
     KestromPushButton* languageLabel =
         mKit->addRow(LanguageRow, this, &ToolsViewConsoleCulture::showHelp,
                      {[this] { return tr("Language", "setting label"); },
@@ -67,15 +93,6 @@ ToolsViewConsoleCulture::ToolsViewConsoleCulture(QWidget* parent) : WidgetTimedF
     languageLabel->setIcon(QIcon());
     mLanguageValue = mKit->addValueButton(LanguageRow, "m_btnLanguage");
     connect(mLanguageValue, &KestromPushButton::takeAction, this, &ToolsViewConsoleCulture::editLanguage);
-    mLanguageGrid = mKit->addGrid();
-    mLanguageGrid->setObjectName(QStringLiteral("m_languageGrid"));
-    for (int index = 0; index < languages.languageCount(); ++index) {
-        const QString text = languages.languageText(index);
-        KestromPushButton* option =
-            mKit->addOption(mLanguageGrid, index, text.isEmpty() ? QStringLiteral("en-US") : text);
-        option->setMinimumSize(choiceSize());
-    }
-    mKit->layOutOptions(mLanguageGrid);
 
     mKit->addRow(UnitRow, this, &ToolsViewConsoleCulture::showHelp,
                  {[this] { return tr("Units", "setting label"); },
@@ -87,15 +104,6 @@ ToolsViewConsoleCulture::ToolsViewConsoleCulture(QWidget* parent) : WidgetTimedF
                  kUnitIcon);
     mKit->addRowValue(UnitRow, "m_btnUnits", this, &ToolsViewConsoleCulture::editUnit,
                       [this] { return unitText(currentUnitSelection(), false); });
-    mUnitGrid = mKit->addGrid();
-    mUnitGrid->setObjectName(QStringLiteral("m_unitGrid"));
-    // Turf units only on the hardware variant that offers them.
-    const int unitChoices = datastoreGetBool(DS_PART_NUMBER_FLAG) ? 4 : 3;
-    for (int selection = Metric; selection < unitChoices; ++selection) {
-        mUnitChoices[selection] = mKit->addOption(mUnitGrid, selection);
-        mUnitChoices[selection]->setMinimumSize(choiceSize());
-    }
-    mKit->layOutOptions(mUnitGrid);
 
     mKit->addRow(DateRow, this, &ToolsViewConsoleCulture::showHelp,
                  {[this] { return tr("Date", "setting label"); },
@@ -148,12 +156,17 @@ ToolsViewConsoleCulture::ToolsViewConsoleCulture(QWidget* parent) : WidgetTimedF
     connect(mHours, &KestromPushButton::takeAction, this, &ToolsViewConsoleCulture::editHours);
     connect(mMinutes, &KestromPushButton::takeAction, this, &ToolsViewConsoleCulture::editMinutes);
     connect(mSeconds, &KestromPushButton::takeAction, this, &ToolsViewConsoleCulture::resetSeconds);
-    mKeypad = mKit->addKeypad();
 
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
     updateLanguage();
     mKit->retranslate();
+}
+
+QString ToolsViewConsoleCulture::dateFormatText() const
+{
+    PageInside::build(this);
+    return mDateFormatText;
 }
 
 KestromPushButton* ToolsViewConsoleCulture::addClockButton(const char* objectName)
@@ -178,12 +191,17 @@ void ToolsViewConsoleCulture::retranslate()
     mDayWord = tr("day", "this will be a part of the help text for date");
     mMonthWord = tr("month", "this will be a part of the help text for date");
     mYearWord = tr("year", "this will be a part of the help text for date");
-    for (int selection = Metric; selection <= UsTurf; ++selection)
-        if (mUnitChoices[selection] != nullptr)
-            mUnitChoices[selection]->setText(unitText(selection, true));
+    retranslateOptions();
     // The date-format text always carries the words of the language in force.
     updateDateOrder();
     updateLanguage();
+}
+
+void ToolsViewConsoleCulture::retranslateOptions()
+{
+    for (int selection = Metric; selection <= UsTurf; ++selection)
+        if (mUnitChoices[selection] != nullptr)
+            mUnitChoices[selection]->setText(unitText(selection, true));
 }
 
 void ToolsViewConsoleCulture::updateLanguage()
@@ -243,6 +261,8 @@ void ToolsViewConsoleCulture::updateDateOrder()
 
 void ToolsViewConsoleCulture::timedUpdate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     updateTime();
     updateDate();
 }
@@ -300,6 +320,7 @@ void ToolsViewConsoleCulture::editLanguage()
 
 void ToolsViewConsoleCulture::commitLanguage(int index)
 {
+    PageInside::build(this);
     LanguageManager::instance().selectLanguage(index);
     updateLanguage();
 }
@@ -313,6 +334,7 @@ void ToolsViewConsoleCulture::commitUnit(int selection)
 {
     if (selection == currentUnitSelection())
         return;
+    PageInside::build(this);
     switch (selection) {
     case UsTurf:
         datastoreSetBool(DS_TURF_UNITS, 1);

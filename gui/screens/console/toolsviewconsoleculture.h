@@ -28,8 +28,9 @@ public:
     enum { FirstYear = 1998, LastYear = 2037 };
 
     void timedUpdate() override;
-    // "[month]/[day]/[year]" and the like, as the Date help shows it.
-    QString dateFormatText() const { return mDateFormatText; }
+    // "[month]/[day]/[year]" and the like, as the Date help shows it; asking
+    // for it builds the page's inside.
+    QString dateFormatText() const;
 
 signals:
     void goBack();
@@ -37,6 +38,8 @@ signals:
     void ShowHomeView(int id);
 
 public slots:
+    // On a page never shown the language and unit commits build its inside
+    // first: the choice is made all the same.
     void editLanguage();
     void commitLanguage(int index);
     void editDay();
@@ -56,7 +59,10 @@ public slots:
     void handleButtonBarPressed(int id);
 
 private:
+    void buildInside();
     void retranslate();
+    // The unit grid's option texts, also given at construction: the grids are made with the page.
+    void retranslateOptions();
     void updateLanguage();
     void updateDateOrder();
     void updateDate();
@@ -68,21 +74,21 @@ private:
     void openClockKeypad(double value, double minimum, double maximum, const QString& units, const QString& title,
                          void (ToolsViewConsoleCulture::*commit)(double));
 
-    SettingPageKit* mKit;
-    KestromPushButton* mLanguageValue;
-    KestromPushButton* mDay;
-    KestromPushButton* mMonth;
-    KestromPushButton* mYear;
-    QLabel* mDateSeparator1;
-    QLabel* mDateSeparator2;
-    QHBoxLayout* mDateRow;
-    KestromPushButton* mHours;
-    KestromPushButton* mMinutes;
-    KestromPushButton* mSeconds;
-    ButtonGridWidget* mLanguageGrid;
-    ButtonGridWidget* mUnitGrid;
+    SettingPageKit* mKit = nullptr;
+    KestromPushButton* mLanguageValue = nullptr;
+    KestromPushButton* mDay = nullptr;
+    KestromPushButton* mMonth = nullptr;
+    KestromPushButton* mYear = nullptr;
+    QLabel* mDateSeparator1 = nullptr;
+    QLabel* mDateSeparator2 = nullptr;
+    QHBoxLayout* mDateRow = nullptr;
+    KestromPushButton* mHours = nullptr;
+    KestromPushButton* mMinutes = nullptr;
+    KestromPushButton* mSeconds = nullptr;
+    ButtonGridWidget* mLanguageGrid = nullptr;
+    ButtonGridWidget* mUnitGrid = nullptr;
     KestromPushButton* mUnitChoices[4] = {};
-    NumericKeypadWidget* mKeypad;
+    NumericKeypadWidget* mKeypad = nullptr;
 
     int mShownLanguage = -1;
     int mShownSecond = -1;

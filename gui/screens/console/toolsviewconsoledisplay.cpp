@@ -10,6 +10,7 @@
 #include "dscatalogue.h"
 #include "enablechoice.h"
 #include "guigeometry.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QSize>
@@ -38,6 +39,19 @@ ToolsViewConsoleDisplay::ToolsViewConsoleDisplay(QWidget* parent) : QWidget(pare
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "Constructor");
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "NightMode = %d", int(mNight));
     setObjectName(QStringLiteral("ToolsViewConsoleDisplay"));
+    mSchemeGrid = SettingPageKit::addGrid(this);
+    mSchemeGrid->setObjectName(QStringLiteral("m_colorSchemeGrid"));
+    for (int index = 0; index < kSchemeChoices; ++index)
+        mSchemeChoices[index] = SettingPageKit::addOption(mSchemeGrid, index);
+    SettingPageKit::layOutOptions(mSchemeGrid);
+    mKeypad = SettingPageKit::addKeypad(this);
+    mNightGrid = EnableChoice::addGrid(this, "m_nightModeGrid", mNightOff, mNightOn, QSize());
+    retranslateOptions();
+    PageInside::buildOnFirstShow(this, &ToolsViewConsoleDisplay::buildInside);
+}
+
+void ToolsViewConsoleDisplay::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
@@ -67,11 +81,6 @@ ToolsViewConsoleDisplay::ToolsViewConsoleDisplay(QWidget* parent) : QWidget(pare
                  kSchemeIcon);
     mKit->addRowValue(SchemeRow, "m_btnColorScheme", this, &ToolsViewConsoleDisplay::editColorScheme,
                       [this] { return schemeLabel(getStyle(), false); });
-    mSchemeGrid = mKit->addGrid();
-    mSchemeGrid->setObjectName(QStringLiteral("m_colorSchemeGrid"));
-    for (int index = 0; index < kSchemeChoices; ++index)
-        mSchemeChoices[index] = mKit->addOption(mSchemeGrid, index);
-    mKit->layOutOptions(mSchemeGrid);
 
     mKit->addRow(BrightnessRow, this, &ToolsViewConsoleDisplay::showHelp,
                  {[this] { return tr("LCD Brightness", "setting label"); },
@@ -82,7 +91,6 @@ ToolsViewConsoleDisplay::ToolsViewConsoleDisplay(QWidget* parent) : QWidget(pare
                  kBrightnessIcon);
     mKit->addRowValue(BrightnessRow, "m_btnBrightness", this, &ToolsViewConsoleDisplay::editBrightness,
                       [this] { return SettingPageKit::percentText(tr("%L1%", "%L1 is the value"), getBrightness()); });
-    mKeypad = mKit->addKeypad();
 
     mKit->addRow(CalibrationRow, this, &ToolsViewConsoleDisplay::showHelp,
                  {[this] { return tr("Touch Screen Calibration", "setting label"); },
@@ -94,8 +102,6 @@ ToolsViewConsoleDisplay::ToolsViewConsoleDisplay(QWidget* parent) : QWidget(pare
                  kCalibrationIcon);
     mKit->addRowValue(CalibrationRow, "m_btnCalibration", this, &ToolsViewConsoleDisplay::startCalibrationButtonPressed,
                       [this] { return tr("Start", "button"); });
-
-    mNightGrid = EnableChoice::addGrid(mKit, "m_nightModeGrid", mNightOff, mNightOn, QSize());
 
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
@@ -162,11 +168,16 @@ QString ToolsViewConsoleDisplay::schemeLabel(int index, bool small) const
 
 void ToolsViewConsoleDisplay::retranslate()
 {
+    retranslateOptions();
+    updateNightModeSelection();
+}
+
+void ToolsViewConsoleDisplay::retranslateOptions()
+{
     for (int index = 0; index < kSchemeChoices; ++index)
         mSchemeChoices[index]->setText(schemeLabel(index, true));
     mNightOff->setText(tr("Disable", "small button"));
     mNightOn->setText(tr("Enable", "small button"));
-    updateNightModeSelection();
 }
 
 void ToolsViewConsoleDisplay::updateNightModeSelection()
@@ -184,6 +195,7 @@ void ToolsViewConsoleDisplay::editColorScheme()
 
 void ToolsViewConsoleDisplay::commitColorScheme(int index)
 {
+    PageInside::build(this);
     CWaitMessage wait(QString(), tr("Changing color scheme, please wait...", "definition"), false);
     wait.showMessage(3);
     // A sheet that does not open leaves the current one.
@@ -206,6 +218,7 @@ void ToolsViewConsoleDisplay::editBrightness()
 
 void ToolsViewConsoleDisplay::commitBrightness(double value)
 {
+    PageInside::build(this);
     setBrightness(static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFF));
     mKit->refreshValues();
 }
@@ -217,6 +230,7 @@ void ToolsViewConsoleDisplay::editNightMode()
 
 void ToolsViewConsoleDisplay::commitNightMode(int selection)
 {
+    PageInside::build(this);
     mNight = selection != 0;
     if ((datastoreGetBool(DS_NIGHT_MODE) != 0) != mNight)
         datastoreSetBool(DS_NIGHT_MODE, mNight ? 1 : 0);

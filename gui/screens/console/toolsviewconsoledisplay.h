@@ -34,6 +34,8 @@ signals:
     void nextPage();
 
 public slots:
+    // On a page never shown the commits build its inside first: the choice
+    // is stored and applied all the same.
     void editColorScheme();
     void commitColorScheme(int index);
     void editBrightness();
@@ -48,19 +50,22 @@ public slots:
     void editNightMode();
 
 private:
+    void buildInside();
     void retranslate();
+    // The grids' option texts, also given at construction: the grids are made with the page.
+    void retranslateOptions();
     void updateNightModeSelection();
     QString schemeLabel(int index, bool small) const;
 
     bool mNight = false;
-    SettingPageKit* mKit;
-    KestromPushButton* mNightValue;
-    ButtonGridWidget* mSchemeGrid;
-    ButtonGridWidget* mNightGrid;
+    SettingPageKit* mKit = nullptr;
+    KestromPushButton* mNightValue = nullptr;
+    ButtonGridWidget* mSchemeGrid = nullptr;
+    ButtonGridWidget* mNightGrid = nullptr;
     KestromPushButton* mSchemeChoices[6] = {};
-    KestromPushButton* mNightOff;
-    KestromPushButton* mNightOn;
-    NumericKeypadWidget* mKeypad;
+    KestromPushButton* mNightOff = nullptr;
+    KestromPushButton* mNightOn = nullptr;
+    NumericKeypadWidget* mKeypad = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

@@ -5,6 +5,7 @@
 #include "dscatalogue.h"
 #include "enablechoice.h"
 #include "guigeometry.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QVBoxLayout>
@@ -19,6 +20,13 @@ ToolsViewConsoleDisplay2::ToolsViewConsoleDisplay2(QWidget* parent) : QWidget(pa
 {
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "Constructor");
     setObjectName(QStringLiteral("ToolsViewConsoleDisplay2"));
+    mGrid = EnableChoice::addGrid(this, "m_screenShotGrid", mDisable, mEnable, GuiGeometry::iconSize90());
+    retranslate();
+    PageInside::buildOnFirstShow(this, &ToolsViewConsoleDisplay2::buildInside);
+}
+
+void ToolsViewConsoleDisplay2::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
@@ -36,7 +44,6 @@ ToolsViewConsoleDisplay2::ToolsViewConsoleDisplay2(QWidget* parent) : QWidget(pa
                  kScreenShotIcon);
     mKit->addRowValue(0, "m_btnScreenShot", this, &ToolsViewConsoleDisplay2::editScreenShot,
                       [this] { return screenShotText(); });
-    mGrid = EnableChoice::addGrid(mKit, "m_screenShotGrid", mDisable, mEnable, GuiGeometry::iconSize90());
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
     mKit->retranslate();
@@ -69,6 +76,7 @@ void ToolsViewConsoleDisplay2::editScreenShot()
 
 void ToolsViewConsoleDisplay2::commitScreenShot(int selection)
 {
+    PageInside::build(this);
     // Its change event shows or hides the main window's camera button.
     EnableChoice::store(DS_SCREENSHOT_ENABLED, selection);
     mKit->refreshValues();

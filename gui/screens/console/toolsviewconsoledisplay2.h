@@ -23,19 +23,23 @@ signals:
     void nextPage();
 
 public slots:
+    // On a page never shown the commit builds its inside first: the choice is
+    // stored all the same.
     void editScreenShot();
     void commitScreenShot(int selection);
     void showHelp(int which);
     void handleButtonBarPressed(int id);
 
 private:
+    void buildInside();
+    // The grid's option texts, also given at construction: the grid is made with the page.
     void retranslate();
     QString screenShotText() const;
 
-    SettingPageKit* mKit;
-    ButtonGridWidget* mGrid;
-    KestromPushButton* mDisable;
-    KestromPushButton* mEnable;
+    SettingPageKit* mKit = nullptr;
+    ButtonGridWidget* mGrid = nullptr;
+    KestromPushButton* mDisable = nullptr;
+    KestromPushButton* mEnable = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

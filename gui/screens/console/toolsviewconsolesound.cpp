@@ -4,6 +4,7 @@
 #include "dscatalogue.h"
 #include "enablechoice.h"
 #include "guigeometry.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QVBoxLayout>
@@ -14,6 +15,13 @@ namespace ToolsViewWidgets {
 ToolsViewConsoleSound::ToolsViewConsoleSound(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ToolsViewConsoleSound"));
+    mGrid = EnableChoice::addGrid(this, "m_keyBeepGrid", mDisable, mEnable, GuiGeometry::iconSize90());
+    retranslate();
+    PageInside::buildOnFirstShow(this, &ToolsViewConsoleSound::buildInside);
+}
+
+void ToolsViewConsoleSound::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
@@ -33,7 +41,6 @@ ToolsViewConsoleSound::ToolsViewConsoleSound(QWidget* parent) : QWidget(parent)
     mKit->addRowValue(0, "m_btnKeyBeep", this, &ToolsViewConsoleSound::editKeyBeep, [this] {
         return datastoreGetBool(DS_KEY_BEEP) ? tr("Enabled", "button") : tr("Disabled", "button");
     });
-    mGrid = EnableChoice::addGrid(mKit, "m_keyBeepGrid", mDisable, mEnable, GuiGeometry::iconSize90());
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
     mKit->retranslate();
@@ -52,6 +59,7 @@ void ToolsViewConsoleSound::editKeyBeep()
 
 void ToolsViewConsoleSound::commitKeyBeep(int selection)
 {
+    PageInside::build(this);
     EnableChoice::store(DS_KEY_BEEP, selection);
     mKit->refreshValues();
 }

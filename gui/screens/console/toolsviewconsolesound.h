@@ -21,18 +21,22 @@ signals:
     void nextPage();
 
 public slots:
+    // On a page never shown the commit builds its inside first: the choice is
+    // stored all the same.
     void editKeyBeep();
     void commitKeyBeep(int selection);
     void showHelp(int which);
     void handleButtonBarPressed(int id);
 
 private:
+    void buildInside();
+    // The grid's option texts, also given at construction: the grid is made with the page.
     void retranslate();
 
-    SettingPageKit* mKit;
-    ButtonGridWidget* mGrid;
-    KestromPushButton* mDisable;
-    KestromPushButton* mEnable;
+    SettingPageKit* mKit = nullptr;
+    ButtonGridWidget* mGrid = nullptr;
+    KestromPushButton* mDisable = nullptr;
+    KestromPushButton* mEnable = nullptr;
 };
 
 }  // namespace ToolsViewWidgets
