@@ -5,6 +5,7 @@
 #include "eventids.h"
 #include "eventqueue.h"
 #include "guigeometry.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QGridLayout>
@@ -65,6 +66,12 @@ QString rowValue(int row)
 ConfigVelmarOnly::ConfigVelmarOnly(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConfigVelmarOnly"));
+    mKeypad = SettingPageKit::addKeypad(this);
+    PageInside::buildOnFirstShow(this, &ConfigVelmarOnly::buildInside);
+}
+
+void ConfigVelmarOnly::buildInside()
+{
     mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
@@ -93,8 +100,6 @@ ConfigVelmarOnly::ConfigVelmarOnly(QWidget* parent) : QWidget(parent)
             mThirteenSectionsValue = value;
     }
 
-    mKeypad = mKit->addKeypad();
-
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
     retranslate();
@@ -102,6 +107,8 @@ ConfigVelmarOnly::ConfigVelmarOnly(QWidget* parent) : QWidget(parent)
 
 void ConfigVelmarOnly::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mKit->retranslate();
 }
 
@@ -112,6 +119,7 @@ void ConfigVelmarOnly::refreshThirteenSectionsState()
 
 void ConfigVelmarOnly::togglePresenceState(int row)
 {
+    PageInside::build(this);
     switch (row) {
     case PrintoutRow:
         // The serial port follows at the next start of the program.
@@ -145,6 +153,7 @@ void ConfigVelmarOnly::editNoOfPhysSectionsValue()
 
 void ConfigVelmarOnly::commitNoOfPhysSectionsValue(double value)
 {
+    PageInside::build(this);
     datastoreSetUint8(DS_PHYS_SECTION_SWITCHES, static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFF));
     if (!thirteenSectionsPossible())
         datastoreSetBool(DS_HW_13_SECTIONS, 0);

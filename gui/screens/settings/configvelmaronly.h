@@ -4,7 +4,7 @@
 // with the Pulsano system, the number of physical section switches and
 // whether the hardware drives 13 sections. Fixed English texts, never
 // translated: the page is for the maker's service engineers only. Its values
-// are drawn at construction, after its own actions and on a language change.
+// are drawn at its first show, after its own actions and on a language change.
 #include <QWidget>
 
 class KestromPushButton;
@@ -28,6 +28,8 @@ signals:
     void nextPage();
 
 public slots:
+    // On a page never shown the toggles and the commit build its inside first
+    // (their setting is stored all the same); retranslate() leaves it to the build.
     void retranslate();
     void showHelp(int row);
     void handleButtonBarPressed(int id);
@@ -36,12 +38,13 @@ public slots:
     void commitNoOfPhysSectionsValue(double value);
 
 private:
+    void buildInside();
     // 13 sections only with nine physical switches.
     void refreshThirteenSectionsState();
 
-    SettingPageKit* mKit;
+    SettingPageKit* mKit = nullptr;
     KestromPushButton* mThirteenSectionsValue = nullptr;
-    NumericKeypadWidget* mKeypad;
+    NumericKeypadWidget* mKeypad = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

@@ -7,6 +7,7 @@
 #include "nozimage.h"
 #include "nozinfo.h"
 #include "nozpreset.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 #include "settingsresources.h"
 #include "targetrate.h"
@@ -48,68 +49,25 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
 {
     settingsScreensInitResources();
     setObjectName(QStringLiteral("ToolsViewConfigJobParam"));
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->setNavigation<Navigation::BackHome>(this);
-    mKit->setPlace(Place::JobParameters);
-    mKit->retranslateWith(this, &ToolsViewConfigJobParam::retranslate);
-
     const QSize smallIcon = GuiGeometry::iconSize70();
     mSmallImageSize = QSize(2 * smallIcon.width() / 3, 2 * smallIcon.height() / 3);
 
-    mKit->addRow(RateNumberRow, this, &ToolsViewConfigJobParam::showHelp,
-                 {[this] { return tr("Application Rate Number", "setting label"); },
-                  [this] {
-                      SettingPageKit::showHelp(tr("Application Rate Number", "definition header"),
-                                               tr("Set three Application Rates for quick recall. The stored "
-                                                  "application rate value can be changed.",
-                                                  "Application Rate Number definition"));
-                  }},
-                 kRateNumberIcon);
-    mKit->addRowValue(RateNumberRow, "m_btnApplRateNumber", this, &ToolsViewConfigJobParam::editApplRateNumber,
-                      [this] { return tr("%1").arg(datastoreGetUint16(DS_APPL_RATE_NUMBER)); });
-    mRateNumberGrid = mKit->addGrid();
+    mRateNumberGrid = SettingPageKit::addGrid(this);
     mRateNumberGrid->setObjectName(QStringLiteral("m_rateNumberGrid"));
     for (int number = 1; number <= 3; ++number) {
-        KestromPushButton* option = mKit->addOption(mRateNumberGrid, number);
+        KestromPushButton* option = SettingPageKit::addOption(mRateNumberGrid, number);
         option->setMinimumSize(choiceSize());
         mRateChoices[number - 1] = option;
     }
-    mKit->layOutOptions(mRateNumberGrid);
+    SettingPageKit::layOutOptions(mRateNumberGrid);
+    mRateKeypad = SettingPageKit::addKeypad(this);
 
-    mKit->addRow(RateRow, this, &ToolsViewConfigJobParam::showHelp,
-                 {[this] { return tr("Application Rate", "setting label"); },
-                  [this] {
-                      SettingPageKit::showRangeHelp(
-                          tr("Application Rate", "definition header"),
-                          tr("Select the target application rate for the current Application Rate Number. Range is "
-                             "%L1 through %L2 %3.",
-                             "Application Rate definition. %L1 & %L2 are the range values. %3 is the units."),
-                          rateMinimum(), rateMaximum(), PageValues::decimals(rateQuantity()), rateUnitText(false));
-                  }},
-                 kRateIcon);
-    mKit->addRowValue(RateRow, "m_btnApplRateValue", this, &ToolsViewConfigJobParam::editApplRate, [this] {
-        return SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
-                                         rateDisplayValue(datastoreGetUint16(DS_APPL_RATE_NUMBER)),
-                                         PageValues::decimals(rateQuantity()), rateUnitText(true));
-    });
-    mRateKeypad = mKit->addKeypad();
-
-    mTipLabel = mKit->addRow(TipRow, this, &ToolsViewConfigJobParam::showHelp,
-                             {[this] { return tr("Tip Type", "setting label"); },
-                              [this] {
-                                  SettingPageKit::showHelp(
-                                      tr("Tip Type", "definition header"),
-                                      tr("Select the tip type from the five Tip Presets.", "Tip Type definition"));
-                              }});
-    mKit->addRowValue(TipRow, "m_btnNozzleType", this, &ToolsViewConfigJobParam::editNozzleType,
-                      [this] { return tipPresetName(datastoreGetUint16(DS_CURRENT_TIP_PRESET)); });
-    mTipGrid = mKit->addGrid();
+    mTipGrid = SettingPageKit::addGrid(this);
     mTipGrid->setObjectName(QStringLiteral("m_tipPresetGrid"));
     const QSize large = choiceSize();
     const QSize tipButtonSize(static_cast<int>(GuiGeometry::iconSize90().width() * 1.3), large.height());
     for (int preset = 0; preset < PresetCount; ++preset) {
-        KestromPushButton* option = mKit->addOption(mTipGrid, preset);
+        KestromPushButton* option = SettingPageKit::addOption(mTipGrid, preset);
         option->setObjectName(QStringLiteral("m_tipPreset%1").arg(preset));
         option->setMinimumSize(tipButtonSize);
         option->setIconSize(tipButtonSize);
@@ -132,7 +90,66 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
         box->addStretch(2);
     }
     refreshTipChoices();
-    mKit->layOutOptions(mTipGrid);
+    SettingPageKit::layOutOptions(mTipGrid);
+
+    mCirculationGrid = SettingPageKit::addGrid(this);
+    mCirculationGrid->setObjectName(QStringLiteral("m_circulationGrid"));
+    mCirculationOff = SettingPageKit::addOption(mCirculationGrid, 0);
+    mCirculationOn = SettingPageKit::addOption(mCirculationGrid, 1);
+    mCirculationOff->setMinimumSize(choiceSize());
+    mCirculationOn->setMinimumSize(choiceSize());
+    SettingPageKit::layOutOptions(mCirculationGrid);
+    mIdlePressureKeypad = SettingPageKit::addKeypad(this);
+    retranslateOptions();
+    PageInside::buildOnFirstShow(this, &ToolsViewConfigJobParam::buildInside);
+}
+
+void ToolsViewConfigJobParam::buildInside()
+{
+    mKit = new SettingPageKit(this);
+    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit->setNavigation<Navigation::BackHome>(this);
+    mKit->setPlace(Place::JobParameters);
+    mKit->retranslateWith(this, &ToolsViewConfigJobParam::retranslate);
+
+    mKit->addRow(RateNumberRow, this, &ToolsViewConfigJobParam::showHelp,
+                 {[this] { return tr("Application Rate Number", "setting label"); },
+                  [this] {
+                      SettingPageKit::showHelp(tr("Application Rate Number", "definition header"),
+                                               tr("Set three Application Rates for quick recall. The stored "
+                                                  "application rate value can be changed.",
+                                                  "Application Rate Number definition"));
+                  }},
+                 kRateNumberIcon);
+    mKit->addRowValue(RateNumberRow, "m_btnApplRateNumber", this, &ToolsViewConfigJobParam::editApplRateNumber,
+                      [this] { return tr("%1").arg(datastoreGetUint16(DS_APPL_RATE_NUMBER)); });
+
+    mKit->addRow(RateRow, this, &ToolsViewConfigJobParam::showHelp,
+                 {[this] { return tr("Application Rate", "setting label"); },
+                  [this] {
+                      SettingPageKit::showRangeHelp(
+                          tr("Application Rate", "definition header"),
+                          tr("Select the target application rate for the current Application Rate Number. Range is "
+                             "%L1 through %L2 %3.",
+                             "Application Rate definition. %L1 & %L2 are the range values. %3 is the units."),
+                          rateMinimum(), rateMaximum(), PageValues::decimals(rateQuantity()), rateUnitText(false));
+                  }},
+                 kRateIcon);
+    mKit->addRowValue(RateRow, "m_btnApplRateValue", this, &ToolsViewConfigJobParam::editApplRate, [this] {
+        return SettingPageKit::valueText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
+                                         rateDisplayValue(datastoreGetUint16(DS_APPL_RATE_NUMBER)),
+                                         PageValues::decimals(rateQuantity()), rateUnitText(true));
+    });
+
+    mTipLabel = mKit->addRow(TipRow, this, &ToolsViewConfigJobParam::showHelp,
+                             {[this] { return tr("Tip Type", "setting label"); },
+                              [this] {
+                                  SettingPageKit::showHelp(
+                                      tr("Tip Type", "definition header"),
+                                      tr("Select the tip type from the five Tip Presets.", "Tip Type definition"));
+                              }});
+    mKit->addRowValue(TipRow, "m_btnNozzleType", this, &ToolsViewConfigJobParam::editNozzleType,
+                      [this] { return tipPresetName(datastoreGetUint16(DS_CURRENT_TIP_PRESET)); });
 
     // Circulation and idle pressure share one grid row: at most one shows.
     mCirculationLabel =
@@ -148,13 +165,6 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
         mKit->addRowValue(kSharedGridRow, "m_btnCirculation", this, &ToolsViewConfigJobParam::editCirculation, [this] {
             return datastoreGetBool(DS_CIRCULATION_ON) ? tr("On", "setting value") : tr("Off", "setting value");
         });
-    mCirculationGrid = mKit->addGrid();
-    mCirculationGrid->setObjectName(QStringLiteral("m_circulationGrid"));
-    mCirculationOff = mKit->addOption(mCirculationGrid, 0);
-    mCirculationOn = mKit->addOption(mCirculationGrid, 1);
-    mCirculationOff->setMinimumSize(choiceSize());
-    mCirculationOn->setMinimumSize(choiceSize());
-    mKit->layOutOptions(mCirculationGrid);
 
     mIdlePressureLabel =
         mKit->addRow(IdlePressureRow, this, &ToolsViewConfigJobParam::showHelp,
@@ -180,7 +190,6 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
         mKit->rowGrid()->removeWidget(widget);
         mKit->rowGrid()->addWidget(widget, kSharedGridRow, column);
     }
-    mIdlePressureKeypad = mKit->addKeypad();
 
     // Rows a little below the pathway, the free space under them.
     mKit->column()->insertStretch(1, 2);
@@ -236,10 +245,17 @@ double ToolsViewConfigJobParam::rateMaximum() const
 
 void ToolsViewConfigJobParam::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
+    retranslateOptions();
+    refreshTipIcon();
+}
+
+void ToolsViewConfigJobParam::retranslateOptions()
+{
     mCirculationOff->setText(tr("Off", "small button"));
     mCirculationOn->setText(tr("On", "small button"));
     refreshRateChoices();
-    refreshTipIcon();
 }
 
 void ToolsViewConfigJobParam::updateRowVisibility()
@@ -296,6 +312,7 @@ void ToolsViewConfigJobParam::editApplRateNumber()
 
 void ToolsViewConfigJobParam::commitApplRateNumber(int number)
 {
+    PageInside::build(this);
     // All of it also when the number already selected is chosen again: the
     // operator's way back to the stored rate after a boost.
     TargetRate::chooseNumber(number, TargetRate::BoostReset::Immediate);
@@ -317,6 +334,7 @@ void ToolsViewConfigJobParam::editApplRate()
 
 void ToolsViewConfigJobParam::commitApplRate(double value)
 {
+    PageInside::build(this);
     TargetRate::setTarget(TargetRate::baseFromTyped(rateQuantity(), value));
     datastoreSetBool(DS_RATE_CHANGED_FLAG, 0);
     mKit->refreshValues();
@@ -331,6 +349,7 @@ void ToolsViewConfigJobParam::editNozzleType()
 
 void ToolsViewConfigJobParam::commitNozzleType(int preset)
 {
+    PageInside::build(this);
     datastoreSetUint16(DS_CURRENT_TIP_PRESET, static_cast<uint16_t>(preset));
     refreshTipIcon();
     mKit->refreshValues();
@@ -344,6 +363,7 @@ void ToolsViewConfigJobParam::editCirculation()
 
 void ToolsViewConfigJobParam::commitCirculation(int id)
 {
+    PageInside::build(this);
     datastoreSetBool(DS_CIRCULATION_ON, id != 0 ? 1 : 0);
     mKit->refreshValues();
 }
@@ -357,6 +377,7 @@ void ToolsViewConfigJobParam::editIdlePressure()
 
 void ToolsViewConfigJobParam::commitIdlePressure(double value)
 {
+    PageInside::build(this);
     // Written on every commit, also of the stored value.
     datastoreSetUint16(DS_IDLE_PRESSURE, static_cast<uint16_t>(PageValues::baseFromTyped(UQ_IDLE_PRESSURE, value)));
     mKit->refreshValues();
@@ -374,6 +395,8 @@ void ToolsViewConfigJobParam::handleButtonBarPressed(int id)
 
 void ToolsViewConfigJobParam::timedUpdate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     // A rate set elsewhere (the working screen, the core) shows at once.
     mKit->refreshValues();
 }

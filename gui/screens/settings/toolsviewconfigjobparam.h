@@ -33,6 +33,8 @@ signals:
     void ShowHomeView(int id);
 
 public slots:
+    // On a page never shown the commits build its inside first (their setting
+    // is stored all the same); retranslate() leaves it to the build.
     void retranslate();
     void editApplRateNumber();
     void commitApplRateNumber(int number);
@@ -51,6 +53,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildInside();
     // The rate quantity: mass rates in NH3 mode, turf rates with the turf flag.
     static uint32_t rateQuantity();
     // Rate number n's stored rate in display units.
@@ -62,6 +65,9 @@ private:
     double rateMinimum() const;
     double rateMaximum() const;
 
+    // The circulation and rate number grids' option texts, also given at
+    // construction: the grids are made with the page.
+    void retranslateOptions();
     void updateRowVisibility();
     void refreshRateChoices();
     // The tip label's picture of the active preset's tip.
@@ -75,20 +81,20 @@ private:
         QLabel* image = nullptr;
     };
 
-    SettingPageKit* mKit;
-    KestromPushButton* mTipLabel;
-    KestromPushButton* mCirculationLabel;
-    KestromPushButton* mCirculationValue;
-    KestromPushButton* mIdlePressureLabel;
-    KestromPushButton* mIdlePressureValue;
-    NumericKeypadWidget* mRateKeypad;
-    NumericKeypadWidget* mIdlePressureKeypad;
-    ButtonGridWidget* mRateNumberGrid;
-    ButtonGridWidget* mTipGrid;
-    ButtonGridWidget* mCirculationGrid;
-    KestromPushButton* mRateChoices[3];
-    KestromPushButton* mCirculationOff;
-    KestromPushButton* mCirculationOn;
+    SettingPageKit* mKit = nullptr;
+    KestromPushButton* mTipLabel = nullptr;
+    KestromPushButton* mCirculationLabel = nullptr;
+    KestromPushButton* mCirculationValue = nullptr;
+    KestromPushButton* mIdlePressureLabel = nullptr;
+    KestromPushButton* mIdlePressureValue = nullptr;
+    NumericKeypadWidget* mRateKeypad = nullptr;
+    NumericKeypadWidget* mIdlePressureKeypad = nullptr;
+    ButtonGridWidget* mRateNumberGrid = nullptr;
+    ButtonGridWidget* mTipGrid = nullptr;
+    ButtonGridWidget* mCirculationGrid = nullptr;
+    KestromPushButton* mRateChoices[3] = {};
+    KestromPushButton* mCirculationOff = nullptr;
+    KestromPushButton* mCirculationOn = nullptr;
     PresetButton mPresets[PresetCount];
     QSize mSmallImageSize;
 };
