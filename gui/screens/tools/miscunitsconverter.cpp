@@ -4,6 +4,7 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QGridLayout>
@@ -100,9 +101,28 @@ int MiscUnitsConverter::defaultUnit(int type)
     return type >= Area && type <= Volume ? kDefaultUnits[type] : 0;
 }
 
-MiscUnitsConverter::MiscUnitsConverter(QWidget* parent) : QWidget(parent), mKit(new SettingPageKit(this))
+MiscUnitsConverter::MiscUnitsConverter(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MiscUnitsConverter"));
+    addSideLabel(mFrom, "from");
+    addSideLabel(mTo, "to");
+    mTypeGrid = SettingPageKit::addGrid(this);
+    mTypeGrid->resize(GuiGeometry::fullPageSize());
+    addUnitGrid(mFrom);
+    addUnitGrid(mTo);
+    mKeypad = SettingPageKit::addKeypad(this);
+    mKeypad->resize(GuiGeometry::pageContentSize());
+    PageInside::buildOnFirstShow(this, &MiscUnitsConverter::buildInside);
+    // The grids filled as a language change fills them; the page's own
+    // buttons and texts wait for its build.
+    populateTypeCombo();
+    populateToUnitsCombo(mType);
+    populateFromUnitsCombo(mType);
+}
+
+void MiscUnitsConverter::buildInside()
+{
+    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::UnitsConverter);
@@ -113,8 +133,6 @@ MiscUnitsConverter::MiscUnitsConverter(QWidget* parent) : QWidget(parent), mKit(
     mTypeButton->setProperty("hasBorder", true);
     mTypeButton->setMinimumSize(GuiGeometry::settingButtonSize());
     connect(mTypeButton, &KestromPushButton::takeAction, this, &MiscUnitsConverter::editConvType);
-    mTypeGrid = mKit->addGrid();
-    mTypeGrid->resize(GuiGeometry::fullPageSize());
 
     buildSide(mFrom, "from");
     connect(mFrom.keyboard, &KestromPushButton::takeAction, this, &MiscUnitsConverter::editFromValue);
@@ -122,9 +140,6 @@ MiscUnitsConverter::MiscUnitsConverter(QWidget* parent) : QWidget(parent), mKit(
     buildSide(mTo, "to");
     connect(mTo.keyboard, &KestromPushButton::takeAction, this, &MiscUnitsConverter::editToValue);
     connect(mTo.unitButton, &KestromPushButton::takeAction, this, &MiscUnitsConverter::editToUnit);
-
-    mKeypad = mKit->addKeypad();
-    mKeypad->resize(GuiGeometry::pageContentSize());
 
     QGridLayout* grid = mKit->rowGrid();
     grid->setColumnStretch(0, 0);
@@ -144,15 +159,19 @@ MiscUnitsConverter::MiscUnitsConverter(QWidget* parent) : QWidget(parent), mKit(
     retranslate();
 }
 
-void MiscUnitsConverter::buildSide(Side& side, const char* name)
+void MiscUnitsConverter::addSideLabel(Side& side, const char* name)
 {
-    const QString prefix = QStringLiteral("m_") + QString::fromLatin1(name);
     side.label = new QLabel(this);
-    side.label->setObjectName(prefix + QStringLiteral("Label"));
+    side.label->setObjectName(QStringLiteral("m_") + QString::fromLatin1(name) + QStringLiteral("Label"));
     side.label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // A whole line of the style sheet's font, however tight the page.
     side.label->ensurePolished();
     side.label->setMinimumHeight(side.label->fontMetrics().height() + 2);
+}
+
+void MiscUnitsConverter::buildSide(Side& side, const char* name)
+{
+    const QString prefix = QStringLiteral("m_") + QString::fromLatin1(name);
     side.keyboard = new KestromPushButton(this);
     side.keyboard->setObjectName(prefix + QStringLiteral("KeyboardButton"));
     side.keyboard->setProperty("transparent", true);
@@ -168,7 +187,11 @@ void MiscUnitsConverter::buildSide(Side& side, const char* name)
     side.unitButton->setObjectName(prefix + QStringLiteral("UnitButton"));
     side.unitButton->setProperty("hasBorder", true);
     side.unitButton->setMinimumSize(GuiGeometry::settingButtonSize());
-    side.grid = mKit->addGrid();
+}
+
+void MiscUnitsConverter::addUnitGrid(Side& side)
+{
+    side.grid = SettingPageKit::addGrid(this);
     side.grid->resize(GuiGeometry::fullPageSize());
     for (KestromPushButton*& option : side.options) {
         option = new KestromPushButton(this);
@@ -217,6 +240,8 @@ QString MiscUnitsConverter::unitName(int type, int unit, UnitText form) const
 
 void MiscUnitsConverter::retranslate()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mFrom.label->setText(tr("From:", "setting label"));
     mTo.label->setText(tr("To:", "setting label"));
     populateTypeCombo();
@@ -227,15 +252,16 @@ void MiscUnitsConverter::retranslate()
 void MiscUnitsConverter::populateTypeCombo()
 {
     // Built anew in the current language; the previous options go.
-    mKit->clearOptions(mTypeGrid);
+    SettingPageKit::clearOptions(mTypeGrid);
     for (int type = Area; type <= Volume; ++type) {
         const QString text = type == Area     ? tr("Area", "small button")
                              : type == Length ? tr("Length", "small button")
                                               : tr("Volume", "small button");
-        mKit->addOption(mTypeGrid, type, text);
+        SettingPageKit::addOption(mTypeGrid, type, text);
     }
-    mKit->layOutOptions(mTypeGrid);
-    mTypeButton->setText(typeName(mType));
+    SettingPageKit::layOutOptions(mTypeGrid);
+    if (PageInside::isBuilt(this))
+        mTypeButton->setText(typeName(mType));
 }
 
 void MiscUnitsConverter::editConvType()
@@ -245,6 +271,7 @@ void MiscUnitsConverter::editConvType()
 
 void MiscUnitsConverter::commitConvType(int type)
 {
+    PageInside::build(this);
     mType = type;
     mTypeButton->setText(typeName(type));
     populateFromUnitsCombo(type);
@@ -267,6 +294,8 @@ void MiscUnitsConverter::populateUnits(Side& side, int type, int& unit, double& 
     side.grid->layoutPage();
     unit = defaultUnit(type);
     value = 1.0;
+    if (!PageInside::isBuilt(this))
+        return;
     side.display->setText(valueText(value));
     side.unitButton->setText(unitName(type, unit, UnitText::Button));
 }
@@ -300,6 +329,7 @@ void MiscUnitsConverter::editToUnit()
 
 void MiscUnitsConverter::commitFromUnit(int unit)
 {
+    PageInside::build(this);
     mFromUnit = unit;
     mFrom.unitButton->setText(unitName(mType, unit, UnitText::Button));
     calculateFromValue();
@@ -307,6 +337,7 @@ void MiscUnitsConverter::commitFromUnit(int unit)
 
 void MiscUnitsConverter::commitToUnit(int unit)
 {
+    PageInside::build(this);
     mToUnit = unit;
     mTo.unitButton->setText(unitName(mType, unit, UnitText::Button));
     calculateToValue();
@@ -330,6 +361,7 @@ void MiscUnitsConverter::editToValue()
 
 void MiscUnitsConverter::commitFromValue(double value)
 {
+    PageInside::build(this);
     mFromValue = value;
     updateFromValueDisplay();
     calculateToValue();
@@ -337,6 +369,7 @@ void MiscUnitsConverter::commitFromValue(double value)
 
 void MiscUnitsConverter::commitToValue(double value)
 {
+    PageInside::build(this);
     mToValue = value;
     updateToValueDisplay();
     calculateFromValue();
@@ -344,22 +377,28 @@ void MiscUnitsConverter::commitToValue(double value)
 
 void MiscUnitsConverter::updateFromValueDisplay()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mFrom.display->setText(valueText(mFromValue));
 }
 
 void MiscUnitsConverter::updateToValueDisplay()
 {
+    if (!PageInside::isBuilt(this))
+        return;
     mTo.display->setText(valueText(mToValue));
 }
 
 void MiscUnitsConverter::calculateToValue()
 {
+    PageInside::build(this);
     mToValue = mFromValue * factor(mType, mFromUnit, mToUnit);
     updateToValueDisplay();
 }
 
 void MiscUnitsConverter::calculateFromValue()
 {
+    PageInside::build(this);
     mFromValue = mToValue * (1.0 / factor(mType, mFromUnit, mToUnit));
     updateFromValueDisplay();
 }

@@ -40,6 +40,9 @@ signals:
     void ShowHomeView(int id);
 
 public slots:
+    // The grids are filled from the start. On a page never shown the commits
+    // and the calculations build its inside first (the build starts again at
+    // 1 = 1); the other slots leave its buttons and texts to the build.
     void retranslate();
     void populateTypeCombo();
     void editConvType();
@@ -62,14 +65,20 @@ public slots:
 
 private:
     struct Side {
-        QLabel* label;
-        KestromPushButton* keyboard;
-        QLabel* display;
-        KestromPushButton* unitButton;
-        ButtonGridWidget* grid;
-        KestromPushButton* options[5];
+        QLabel* label = nullptr;
+        KestromPushButton* keyboard = nullptr;
+        QLabel* display = nullptr;
+        KestromPushButton* unitButton = nullptr;
+        ButtonGridWidget* grid = nullptr;
+        KestromPushButton* options[5] = {};
     };
 
+    void buildInside();
+    // Made with the page, before anything around it is polished: measured in
+    // a polished page the label's line comes out a pixel off and the rows move.
+    void addSideLabel(Side& side, const char* name);
+    // The side's unit grid and the options it takes its kind's units on.
+    void addUnitGrid(Side& side);
     void buildSide(Side& side, const char* name);
     void populateUnits(Side& side, int type, int& unit, double& value);
     QString typeName(int type) const;
@@ -78,12 +87,12 @@ private:
     void openKeypad(double value, void (MiscUnitsConverter::*commit)(double));
     void openUnitGrid(Side& side, int current, void (MiscUnitsConverter::*commit)(int));
 
-    SettingPageKit* mKit;
-    KestromPushButton* mTypeButton;
-    ButtonGridWidget* mTypeGrid;
+    SettingPageKit* mKit = nullptr;
+    KestromPushButton* mTypeButton = nullptr;
+    ButtonGridWidget* mTypeGrid = nullptr;
     Side mFrom;
     Side mTo;
-    NumericKeypadWidget* mKeypad;
+    NumericKeypadWidget* mKeypad = nullptr;
 
     int mType = Area;
     int mFromUnit = 0;
