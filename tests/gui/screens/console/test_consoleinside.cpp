@@ -105,7 +105,7 @@ TEST_CASE("console pages: a commit or a question reaching a page never shown bui
         std::function<QWidget*(QWidget*)> make;
         // The call on the hidden page; true when its effect is there.
         std::function<bool(QWidget*)> reach;
-        int row;        // the row whose value shows it afterwards; -1: none
+        int row;  // the row whose value shows it afterwards; -1: none
         QString value;
     };
     const std::vector<Case> cases = {
