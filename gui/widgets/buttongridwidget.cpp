@@ -174,9 +174,25 @@ void ButtonGridWidget::paginate()
 
 int ButtonGridWidget::pageCount() const
 {
+    ensureFilled();
     if (!paginated())
         const_cast<ButtonGridWidget*>(this)->paginate();
     return mPageOptions.size();
+}
+
+void ButtonGridWidget::fillWhenNeeded(std::function<void()> fill)
+{
+    mFill = std::move(fill);
+}
+
+void ButtonGridWidget::ensureFilled() const
+{
+    if (!mFill)
+        return;
+    // Taken out first: the filler adds options and lays them out through this grid.
+    std::function<void()> fill;
+    fill.swap(mFill);
+    fill();
 }
 
 bool ButtonGridWidget::addButton(KestromPushButton* button)
@@ -257,6 +273,7 @@ bool ButtonGridWidget::layoutPage()
 
 bool ButtonGridWidget::clearButtons()
 {
+    mFill = nullptr;
     if (!mLaidOut)
         return true;
     bool disconnected = true;
@@ -288,6 +305,7 @@ bool ButtonGridWidget::clearButtons()
 
 void ButtonGridWidget::setHighlightedButton(int id)
 {
+    ensureFilled();
     for (KestromPushButton* button : mOptions) {
         button->setProperty("hasHighlightedBorder", button->id() == id);
         // An option not yet styled takes the mark when it is first polished.
@@ -300,6 +318,7 @@ void ButtonGridWidget::setHighlightedButton(int id)
 
 QList<KestromPushButton*> ButtonGridWidget::pageButtons(int page) const
 {
+    ensureFilled();
     if (!mLaidOut)
         return {};
     ButtonGridWidget* self = const_cast<ButtonGridWidget*>(this);
@@ -325,6 +344,7 @@ void ButtonGridWidget::showPage(int page)
 void ButtonGridWidget::setVisible(bool visible)
 {
     if (visible) {
+        ensureFilled();
         buildFrame();
         ensurePlaced();
     }

@@ -15,10 +15,14 @@
 // the stack of further pages when such a grid is shown. Until then a
 // laid-out grid holds its options as hidden children. A closed grid gives
 // back its window's picture: the next opening paints it anew.
+// A page whose grid is rarely opened may hand it a filler instead of options:
+// the grid runs it once, when it is first shown or asked about its options.
 #include "backgroundwidget.h"
 
 #include <QList>
 #include <QSize>
+
+#include <functional>
 
 class FlowLayout;
 class KestromPushButton;
@@ -38,8 +42,12 @@ public:
     bool addButton(KestromPushButton* button);
     // False when there is no option, else whether every connection succeeded.
     bool layoutPage();
-    // Hands every option back without parent and empties the grid.
+    // Hands every option back without parent and empties the grid; a filler
+    // not yet run is dropped.
     bool clearButtons();
+    // The function that adds the options and lays them out, run once at the
+    // grid's first show, pageCount, pageButtons or setHighlightedButton.
+    void fillWhenNeeded(std::function<void()> fill);
     // Marks the option with that id; the current page stays.
     void setHighlightedButton(int id);
 
@@ -63,6 +71,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void ensureFilled() const;
     bool paginated() const;
     void paginate();
     void buildFrame();
@@ -78,6 +87,7 @@ private:
     void showPage(int page);
 
     QList<KestromPushButton*> mOptions;
+    mutable std::function<void()> mFill;
     // The options of each page, in order; the arrows are added when placing.
     QList<QList<KestromPushButton*>> mPageOptions;
     int mCurrentPage = 1;

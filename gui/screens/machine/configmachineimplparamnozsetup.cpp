@@ -241,16 +241,16 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
     for (int preset = 0; preset < PresetCount; ++preset)
         initNozzleSelectButton(preset);
     mPresetGrid->layoutPage();
+    // Some thirty series, each with a picture: made when the grid first opens.
     mSeriesGrid = SettingPageKit::addGrid(this);
     mSeriesGrid->setObjectName(QStringLiteral("m_seriesGrid"));
-    for (int series : seriesOrder())
-        initNozzleTypeButton(series);
-    mSeriesGrid->layoutPage();
+    mSeriesGrid->fillWhenNeeded([this] {
+        for (int series : seriesOrder())
+            initNozzleTypeButton(series);
+        mSeriesGrid->layoutPage();
+    });
     mCapacityGrid = SettingPageKit::addGrid(this);
     mCapacityGrid->setObjectName(QStringLiteral("m_capacityGrid"));
-    // The capacity buttons are made once and placed per series.
-    for (int code = 0; code < CapacityCodes; ++code)
-        mCapacities[code] = makeTipButton(code, tipButtonSize(90));
     updateColorConversion(false);
     PageInside::buildOnFirstShow(this, &ConfigMachineImplParamNozSetup::buildInside);
 }
@@ -427,6 +427,9 @@ void ConfigMachineImplParamNozSetup::updateColorConversion(bool force)
             continue;
         mCapacityTable[code] = static_cast<int>(j);
         TipButton& tip = mCapacities[code];
+        // A button per capacity code, made the first time a series has it.
+        if (tip.button == nullptr)
+            tip = makeTipButton(static_cast<int>(code), tipButtonSize(90));
         tip.series = series;
         tip.size = static_cast<int>(j);
         tip.name->setText(capacityString(sizeName(series, tip.size), static_cast<int>(code), true));

@@ -104,7 +104,8 @@ private:
     ButtonGridWidget* mCapacityGrid = nullptr;
     std::array<TipButton, PresetCount> mPresets;
     QMap<int, QLabel*> mSeriesNames;
-    // Indexed by capacity code; out of the grid they have no parent, so the page deletes them.
+    // Indexed by capacity code, made when a series first has the code; out of
+    // the grid they have no parent, so the page deletes them.
     std::array<TipButton, CapacityCodes> mCapacities;
     // Capacity code -> size index in the series the grid was built for; -1 none.
     std::array<int, CapacityCodes> mCapacityTable;

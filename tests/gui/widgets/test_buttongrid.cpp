@@ -8,6 +8,7 @@
 #include <QBackingStore>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -206,6 +207,49 @@ TEST_CASE("clearing hands the options back; adding after a layout starts a new s
     CHECK(chosen.count() == 0);         // disconnected
     CHECK(o.grid->clearButtons());      // nothing to do
     CHECK_FALSE(o.grid->layoutPage());  // no slots
+}
+
+TEST_CASE("a filler makes the options once, when the grid is first shown or asked about them")
+{
+    struct Ask {
+        const char* what;
+        std::function<void(ButtonGridWidget&)> ask;
+    };
+    const Ask asks[] = {
+        {"shown", [](ButtonGridWidget& g) { g.show(); }},
+        {"page count", [](ButtonGridWidget& g) { (void)g.pageCount(); }},
+        {"page buttons", [](ButtonGridWidget& g) { (void)g.pageButtons(1); }},
+        {"highlight", [](ButtonGridWidget& g) { g.setHighlightedButton(103); }},
+    };
+    for (const Ask& a : asks) {
+        CAPTURE(a.what);
+        Options o(9);
+        int runs = 0;
+        o.grid->fillWhenNeeded([&] {
+            ++runs;
+            o.fill(*o.grid);
+            REQUIRE(o.grid->layoutPage());
+        });
+        o.grid->resize(kRoomyGrid);
+        CHECK(runs == 0);
+        CHECK(o.buttons[0]->parent() == nullptr);
+        a.ask(*o.grid);
+        CHECK(runs == 1);
+        CHECK(o.grid->pageCount() == 2);
+        CHECK(shown(*o.grid, 1) == (range(1, 7) << ">"));
+        o.grid->show();
+        CHECK(runs == 1);
+        CHECK(o.buttons[2]->property("hasHighlightedBorder").toBool() == (QString(a.what) == "highlight"));
+    }
+
+    // Clearing drops a filler that has not run: the page starts a set of its own.
+    Options o(2);
+    bool ran = false;
+    o.grid->fillWhenNeeded([&] { ran = true; });
+    CHECK(o.grid->clearButtons());
+    o.grid->show();
+    CHECK_FALSE(ran);
+    CHECK(o.grid->pageCount() == 0);
 }
 
 namespace {

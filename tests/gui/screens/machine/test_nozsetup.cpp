@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <string>
@@ -156,9 +157,18 @@ TEST_CASE("tip preset page: the series grid and a change of series")
     NozzleFixture f;
     NozzleFixture::setPreset(0, 3, 4);
     auto* page = showPage(f);
+    // Shown, the page has made neither the series options nor the capacity
+    // buttons of series not in use.
+    const auto seriesOptions = [page] {
+        return page->findChildren<QWidget*>(QRegularExpression("^m_series\\d")).size();
+    };
+    CHECK(seriesOptions() == 0);
+    CHECK(gridOptionIds(page->findChild<ButtonGridWidget*>("m_capacityGrid")) == seriesCodes(3));
+    CHECK(page->findChildren<KestromPushButton*>().size() < 40);
 
     ButtonGridWidget* grid = openGrid(button(page, "m_btnNozzleType"));
     const auto& order = ConfigMachineImplParamNozSetup::seriesOrder();
+    CHECK(seriesOptions() == static_cast<int>(order.size()));
     CHECK(gridOptionIds(grid) == std::vector<int>(order.begin(), order.end()));
     CHECK(gridOptionIds(grid).back() == 18);
     CHECK(nameLabel(gridOption(grid, 18))->text() == "User Tip");
