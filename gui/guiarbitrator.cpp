@@ -6,6 +6,7 @@
 #include "dscatalogue.h"
 #include "guigeometry.h"
 #include "homeviewctrl.h"
+#include "pagestack.h"
 #include "toolsviewconfigfilling.h"
 #include "toolsviewconfigfilling2.h"
 #include "toolsviewconfiguration.h"
@@ -53,7 +54,7 @@ GuiArbitrator::GuiArbitrator(QWidget* parent) : QWidget(parent)
     connect(toolsMenu, &ToolsViewMisc::ShowHomeView, this, &GuiArbitrator::showHomeView);
     connect(homeView, &HomeViewCtrl::ShowSelectedView, this, &GuiArbitrator::showSelectedPage);
 
-    viewStack = new QStackedWidget;
+    viewStack = new PageStack;
     viewStack->addWidget(homeView);
     viewStack->addWidget(workingView);
     viewStack->addWidget(settingsMenu);

@@ -1,5 +1,7 @@
 #include "pagemenu.h"
 
+#include "pagestack.h"
+
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -8,7 +10,7 @@
 namespace ToolsViewWidgets {
 
 MenuPages::MenuPages(QWidget* menu, const char* topPageName)
-    : QObject(menu), mStack(new QStackedWidget(menu)), mTop(new QWidget)
+    : QObject(menu), mStack(new PageStack(menu)), mTop(new QWidget)
 {
     mTop->setObjectName(QString::fromLatin1(topPageName));
     mKit = new SettingPageKit(mTop, menu);
