@@ -23,7 +23,9 @@ BoomViewWidget::BoomViewWidget(QWidget* parent) : BackgroundWidget(parent), mFra
     ScreenBackdrop::attach(this);
 
     mFrame->setObjectName("m_boomFrame");
-    mFrame->setStyleSheet("background-color: none;");
+    // The sheet's transparent rule, shared by every widget that has it: a
+    // sheet of the widget's own costs a style of its own at every polish.
+    mFrame->setProperty("transparent", true);
     mFrame->setAlignment(Qt::AlignHCenter);
     mFrame->setPixmap(QtImageTools::loadPixmap(":/images/BoomFrame.svg", GuiGeometry::boomViewStripSize(), false,
                                                Qt::IgnoreAspectRatio));
@@ -34,7 +36,7 @@ BoomViewWidget::BoomViewWidget(QWidget* parent) : BackgroundWidget(parent), mFra
     for (int i = 0; i < SymbolCount; ++i) {
         mLabels[i] = new QLabel(this);
         mLabels[i]->setObjectName(QStringLiteral("m_section%1").arg(i + 1));
-        mLabels[i]->setStyleSheet("background-color: none;");
+        mLabels[i]->setProperty("transparent", true);
         row->addWidget(mLabels[i], 0);
     }
 

@@ -63,7 +63,7 @@ DropletSizeWidget::DropletSizeWidget(QWidget* parent)
     setContentsMargins(0, 0, 0, 0);
     ScreenBackdrop::attach(this);
 
-    mSmallLabel->setStyleSheet(QStringLiteral("background-color: none;"));
+    mSmallLabel->setProperty("transparent", true);
     mSmallLabel->setProperty("fontsize", "small");
     // Never shown: it only carries the font of the category text.
     mLargeLabel->setProperty("fontsize", "large");

@@ -51,8 +51,8 @@ TEST_CASE("a page stack's size hints are those of its shown page, and hidden pag
     CHECK(hidden->measured == 0);
     CHECK(stack->sizeHint() == QSize(106, 68));
     CHECK(stack->minimumSizeHint() == QSize(56, 38));
-    CHECK(stack->geometry().size() == QSize(480, 272) - QSize(2 * layout->contentsMargins().left(),
-                                                               2 * layout->contentsMargins().top()));
+    CHECK(stack->geometry().size() ==
+          QSize(480, 272) - QSize(2 * layout->contentsMargins().left(), 2 * layout->contentsMargins().top()));
 
     stack->setCurrentWidget(hidden);
     CHECK(stack->sizeHint() == QSize(406, 308));
