@@ -7,18 +7,16 @@ QtElidedLabel::QtElidedLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(p
 
 void QtElidedLabel::setElidedText(const QString& text)
 {
-    setText(text);
-    update();
-    int width;
-    if (isVisible()) {
-        width = contentsRect().width();
-    } else {
-        // Hidden: the size hint now measures the whole text.
-        const QMargins margins = contentsMargins();
-        width = sizeHint().width() - margins.left() - margins.right();
-    }
     mWholeText = text;
-    mShownText = QFontMetrics(font()).elidedText(text, mMode, width);
+    // Hidden, it holds the whole text: it is cut to the width the label has
+    // when it is shown, and measuring a hidden label's text would only load
+    // its font.
+    if (!isVisible()) {
+        mShownText = text;
+        setText(text);
+        return;
+    }
+    mShownText = QFontMetrics(font()).elidedText(text, mMode, contentsRect().width());
     setText(mShownText);
 }
 
