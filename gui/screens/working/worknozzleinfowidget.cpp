@@ -69,9 +69,12 @@ WorkNozzleInfoWidget::WorkNozzleInfoWidget(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->addLayout(column);
 
-    for (int i = 0; i < PresetCount; ++i)
-        initNozzleSelectButton(i);
-    mGrid->layoutPage();
+    // Five presets with a picture each, made when the operator first opens the grid.
+    mGrid->fillWhenNeeded([this] {
+        for (int i = 0; i < PresetCount; ++i)
+            initNozzleSelectButton(i);
+        mGrid->layoutPage();
+    });
 
     connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::isSpraying, this,
             &WorkNozzleInfoWidget::workStatusChanged);
@@ -134,6 +137,9 @@ void WorkNozzleInfoWidget::updateNozzleSelectButtons()
 {
     for (int i = 0; i < PresetCount; ++i) {
         PresetButton& record = mPresets[i];
+        // Not made yet: made with the tip of the moment.
+        if (record.button == nullptr)
+            continue;
         const int series = static_cast<int>(nozpresetGetNozzleType(static_cast<uint32_t>(i)));
         const int size = static_cast<int>(nozpresetGetNozzleSizeIx(static_cast<uint32_t>(i)));
         if (series == record.series && size == record.size)

@@ -28,6 +28,7 @@ public:
     QLabel* nameLabel() const { return mNameLabel; }
     KestromPushButton* imageButton() const { return mImageButton; }
     ButtonGridWidget* presetGrid() const { return mGrid; }
+    // The presets' options: nullptr until the grid first opens.
     KestromPushButton* presetButton(int preset) const { return mPresets[preset].button; }
     QLabel* presetNameLabel(int preset) const { return mPresets[preset].name; }
     QLabel* presetImageLabel(int preset) const { return mPresets[preset].image; }

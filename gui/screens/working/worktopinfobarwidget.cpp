@@ -141,7 +141,6 @@ KindValue kindValue(int kind)
 
 WorkTopInfoBarWidget::WorkTopInfoBarWidget(QWidget* parent)
     : WidgetTimedFocusUpdateQt(parent), mRateGrid(new ButtonGridWidget(nullptr)),
-      mKeypadButton(new KestromPushButton(KeypadButtonId, nullptr)),
       mLeftField(new TwoStringPushButton("xlarge", "medium", this)),
       mRightField(new TwoStringPushButton("xlarge", "medium", this)), mCentre(new QWidget(this)),
       mTargetValue(new KestromPushButton(mCentre)), mActualValue(new KestromPushButton(mCentre)),
@@ -154,22 +153,13 @@ WorkTopInfoBarWidget::WorkTopInfoBarWidget(QWidget* parent)
 
     mRateGrid->setObjectName("m_rateChoiceGrid");
     mRateGrid->resize(GuiGeometry::fullPageSize());
-    for (int i = 0; i < 3; ++i) {
-        mRateButtons[i] = new TwoStringPushButton(i + 1, nullptr);
-        mRateButtons[i]->setObjectName(QStringLiteral("m_rate%1").arg(i + 1));
-        mRateButtons[i]->setMinimumSize(GuiGeometry::iconSize90());
-        mRateGrid->addButton(mRateButtons[i]);
-    }
-    mKeypadButton->setObjectName("m_rateKeypadButton");
-    mKeypadButton->setMinimumSize(GuiGeometry::iconSize90());
-    mKeypadButton->setSvgIcon(":/images/keyboard.svg", GuiGeometry::iconSize70());
-    mRateGrid->addButton(mKeypadButton);
-    mRateGrid->layoutPage();
+    // Both choices are made when the operator first opens them: the working
+    // screen is up from the start, its pop-ups seldom.
+    mRateGrid->fillWhenNeeded([this] { makeRateChoices(); });
 
     mKeypad = new NumericKeypadWidget(QString(), nullptr);
     mKeypad->setObjectName("m_rateKeypad");
     mKeypad->resize(GuiGeometry::pageContentSize());
-    updateRateChoices();
 
     mLeftField->setObjectName("m_leftField");
     mRightField->setObjectName("m_rightField");
@@ -216,17 +206,10 @@ WorkTopInfoBarWidget::WorkTopInfoBarWidget(QWidget* parent)
 
     mKindGrid->setObjectName("m_kindChoiceGrid");
     mKindGrid->resize(GuiGeometry::fullPageSize());
-    for (int i = 0; i < 6; ++i) {
-        mKindButtons[i] = new TwoStringPushButton(kChoiceKinds[i], nullptr);
-        mKindButtons[i]->setObjectName(QStringLiteral("m_kind%1").arg(kChoiceKinds[i]));
-        mKindButtons[i]->setMinimumSize(GuiGeometry::iconSize90());
-        mKindGrid->addButton(mKindButtons[i]);
-    }
-    mKindGrid->layoutPage();
+    mKindGrid->fillWhenNeeded([this] { makeKindChoices(); });
 
     mTargetTimer->setObjectName("m_targetTimer");
     connect(mTargetTimer, &ClockTimer::timeout, this, QOverload<>::of(&WorkTopInfoBarWidget::handleWorkStatusChanged));
-    connect(mKeypadButton, &KestromPushButton::takeAction, this, &WorkTopInfoBarWidget::editApplRate);
     connect(mLeftField, &KestromPushButton::takeAction, this, &WorkTopInfoBarWidget::editTopInfoTypeLeft);
     connect(mRightField, &KestromPushButton::takeAction, this, &WorkTopInfoBarWidget::editTopInfoTypeRight);
     // The working screen tells its parts of the work state when it has that signal.
@@ -248,6 +231,36 @@ WorkTopInfoBarWidget::~WorkTopInfoBarWidget()
     delete mKeypad;
     delete mRateGrid;
     delete mKindGrid;
+}
+
+void WorkTopInfoBarWidget::makeRateChoices()
+{
+    for (int i = 0; i < 3; ++i) {
+        mRateButtons[i] = new TwoStringPushButton(i + 1, nullptr);
+        mRateButtons[i]->setObjectName(QStringLiteral("m_rate%1").arg(i + 1));
+        mRateButtons[i]->setMinimumSize(GuiGeometry::iconSize90());
+        mRateGrid->addButton(mRateButtons[i]);
+    }
+    mKeypadButton = new KestromPushButton(KeypadButtonId, nullptr);
+    mKeypadButton->setObjectName("m_rateKeypadButton");
+    mKeypadButton->setMinimumSize(GuiGeometry::iconSize90());
+    mKeypadButton->setSvgIcon(":/images/keyboard.svg", GuiGeometry::iconSize70());
+    mRateGrid->addButton(mKeypadButton);
+    mRateGrid->layoutPage();
+    connect(mKeypadButton, &KestromPushButton::takeAction, this, &WorkTopInfoBarWidget::editApplRate);
+    updateRateChoices();
+}
+
+void WorkTopInfoBarWidget::makeKindChoices()
+{
+    for (int i = 0; i < 6; ++i) {
+        mKindButtons[i] = new TwoStringPushButton(kChoiceKinds[i], nullptr);
+        mKindButtons[i]->setObjectName(QStringLiteral("m_kind%1").arg(kChoiceKinds[i]));
+        mKindButtons[i]->setMinimumSize(GuiGeometry::iconSize90());
+        mKindGrid->addButton(mKindButtons[i]);
+    }
+    mKindGrid->layoutPage();
+    updateFieldChoices(true);
 }
 
 uint32_t WorkTopInfoBarWidget::rateQuantity()
@@ -381,6 +394,11 @@ void WorkTopInfoBarWidget::updateRightField(bool withUnit)
 
 void WorkTopInfoBarWidget::updateFieldChoices(bool withUnits)
 {
+    if (withUnits)
+        mUnit->setText(fieldUnitText(KindTargetRate));
+    // Until the first opening there are no choices: they are made with the texts of that moment.
+    if (mKindButtons[0] == nullptr)
+        return;
     QString texts[6];
     uint16_t step = 0;
     for (int i = 0; i < 6; ++i) {
@@ -394,11 +412,14 @@ void WorkTopInfoBarWidget::updateFieldChoices(bool withUnits)
         return;
     for (int i = 0; i < 6; ++i)
         mKindButtons[i]->setSecondText(fieldUnitText(kChoiceKinds[i], true), "medium");
-    mUnit->setText(fieldUnitText(KindTargetRate));
 }
 
 void WorkTopInfoBarWidget::updateRateChoices()
 {
+    if (mKeypadButton == nullptr)
+        return;
+    // No new target typed while spraying.
+    mKeypadButton->setEnabled(!spraying());
     for (int n = 1; n <= 3; ++n) {
         uint16_t overflow = 0;
         const QString text = fieldValueText(KindRate1 + n - 1, 3, &overflow);
@@ -493,7 +514,6 @@ void WorkTopInfoBarWidget::showEvent(QShowEvent* event)
 
 void WorkTopInfoBarWidget::editApplRateSelection()
 {
-    mKeypadButton->setEnabled(!spraying());
     updateRateChoices();
     EditorCycle::openGrid(mRateGrid, datastoreGetUint16(DS_APPL_RATE_NUMBER), this,
                           &WorkTopInfoBarWidget::commitApplRateNumber);

@@ -65,6 +65,7 @@ public:
     ButtonGridWidget* rateChoiceGrid() const { return mRateGrid; }
     ButtonGridWidget* kindChoiceGrid() const { return mKindGrid; }
     NumericKeypadWidget* rateKeypad() const { return mKeypad; }
+    // The rate choice's keypad option: nullptr until the choice first opens.
     KestromPushButton* rateKeypadButton() const { return mKeypadButton; }
     bool isKindGridOpen() const { return mGridOpen; }
 
@@ -89,7 +90,12 @@ protected:
 private:
     void updateLeftField(bool withUnit);
     void updateRightField(bool withUnit);
+    // The choices' options, made at the first opening of their grid.
+    void makeRateChoices();
+    void makeKindChoices();
+    // The centre's unit and, once they are made, the kind choices' texts.
     void updateFieldChoices(bool withUnits);
+    // The rate choices' texts and whether the keypad option takes a touch, once made.
     void updateRateChoices();
     void showTargetForAWhile();
     void setModeIcon(bool automatic);
@@ -97,8 +103,8 @@ private:
     static void repolish(QWidget* widget);
 
     ButtonGridWidget* mRateGrid;
-    TwoStringPushButton* mRateButtons[3];
-    KestromPushButton* mKeypadButton;
+    TwoStringPushButton* mRateButtons[3] = {};
+    KestromPushButton* mKeypadButton = nullptr;
     NumericKeypadWidget* mKeypad;
     TwoStringPushButton* mLeftField;
     TwoStringPushButton* mRightField;
@@ -108,7 +114,7 @@ private:
     KestromPushButton* mUnit;
     KestromPushButton* mModeIcon;
     ButtonGridWidget* mKindGrid;
-    TwoStringPushButton* mKindButtons[6];
+    TwoStringPushButton* mKindButtons[6] = {};
     ClockTimer* mTargetTimer;
     bool mGridOpen = false;
     int mTicks = 0;
