@@ -52,18 +52,40 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
     const QSize smallIcon = GuiGeometry::iconSize70();
     mSmallImageSize = QSize(2 * smallIcon.width() / 3, 2 * smallIcon.height() / 3);
 
+    // The grids' options are made when the operator first opens each grid.
     mRateNumberGrid = SettingPageKit::addGrid(this);
     mRateNumberGrid->setObjectName(QStringLiteral("m_rateNumberGrid"));
-    for (int number = 1; number <= 3; ++number) {
-        KestromPushButton* option = SettingPageKit::addOption(mRateNumberGrid, number);
-        option->setMinimumSize(choiceSize());
-        mRateChoices[number - 1] = option;
-    }
-    SettingPageKit::layOutOptions(mRateNumberGrid);
+    mRateNumberGrid->fillWhenNeeded([this] {
+        for (int number = 1; number <= 3; ++number) {
+            KestromPushButton* option = SettingPageKit::addOption(mRateNumberGrid, number);
+            option->setMinimumSize(choiceSize());
+            mRateChoices[number - 1] = option;
+        }
+        SettingPageKit::layOutOptions(mRateNumberGrid);
+        refreshRateChoices();
+    });
     mRateKeypad = SettingPageKit::addKeypad(this);
 
     mTipGrid = SettingPageKit::addGrid(this);
     mTipGrid->setObjectName(QStringLiteral("m_tipPresetGrid"));
+    mTipGrid->fillWhenNeeded([this] { makeTipChoices(); });
+
+    mCirculationGrid = SettingPageKit::addGrid(this);
+    mCirculationGrid->setObjectName(QStringLiteral("m_circulationGrid"));
+    mCirculationGrid->fillWhenNeeded([this] {
+        mCirculationOff = SettingPageKit::addOption(mCirculationGrid, 0);
+        mCirculationOn = SettingPageKit::addOption(mCirculationGrid, 1);
+        mCirculationOff->setMinimumSize(choiceSize());
+        mCirculationOn->setMinimumSize(choiceSize());
+        SettingPageKit::layOutOptions(mCirculationGrid);
+        retranslateOptions();
+    });
+    mIdlePressureKeypad = SettingPageKit::addKeypad(this);
+    PageInside::buildOnFirstShow(this, &ToolsViewConfigJobParam::buildInside);
+}
+
+void ToolsViewConfigJobParam::makeTipChoices()
+{
     const QSize large = choiceSize();
     const QSize tipButtonSize(static_cast<int>(GuiGeometry::iconSize90().width() * 1.3), large.height());
     for (int preset = 0; preset < PresetCount; ++preset) {
@@ -91,17 +113,6 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
     }
     refreshTipChoices();
     SettingPageKit::layOutOptions(mTipGrid);
-
-    mCirculationGrid = SettingPageKit::addGrid(this);
-    mCirculationGrid->setObjectName(QStringLiteral("m_circulationGrid"));
-    mCirculationOff = SettingPageKit::addOption(mCirculationGrid, 0);
-    mCirculationOn = SettingPageKit::addOption(mCirculationGrid, 1);
-    mCirculationOff->setMinimumSize(choiceSize());
-    mCirculationOn->setMinimumSize(choiceSize());
-    SettingPageKit::layOutOptions(mCirculationGrid);
-    mIdlePressureKeypad = SettingPageKit::addKeypad(this);
-    retranslateOptions();
-    PageInside::buildOnFirstShow(this, &ToolsViewConfigJobParam::buildInside);
 }
 
 void ToolsViewConfigJobParam::buildInside()
@@ -253,8 +264,10 @@ void ToolsViewConfigJobParam::retranslate()
 
 void ToolsViewConfigJobParam::retranslateOptions()
 {
-    mCirculationOff->setText(tr("Off", "small button"));
-    mCirculationOn->setText(tr("On", "small button"));
+    if (mCirculationOff != nullptr) {
+        mCirculationOff->setText(tr("Off", "small button"));
+        mCirculationOn->setText(tr("On", "small button"));
+    }
     refreshRateChoices();
 }
 
@@ -272,6 +285,8 @@ void ToolsViewConfigJobParam::updateRowVisibility()
 
 void ToolsViewConfigJobParam::refreshRateChoices()
 {
+    if (mRateChoices[0] == nullptr)
+        return;
     const int decimals = PageValues::decimals(rateQuantity());
     for (int number = 1; number <= 3; ++number)
         mRateChoices[number - 1]->setText(
@@ -289,6 +304,8 @@ void ToolsViewConfigJobParam::refreshTipIcon()
 
 void ToolsViewConfigJobParam::refreshTipChoices()
 {
+    if (mPresets[0].name == nullptr)
+        return;
     for (int preset = 0; preset < PresetCount; ++preset) {
         PresetButton& record = mPresets[preset];
         const uint32_t i = static_cast<uint32_t>(preset);
@@ -351,6 +368,9 @@ void ToolsViewConfigJobParam::commitNozzleType(int preset)
 {
     PageInside::build(this);
     datastoreSetUint16(DS_CURRENT_TIP_PRESET, static_cast<uint16_t>(preset));
+    // The grid marks the preset in force, also one chosen without the grid
+    // (which makes its options).
+    mTipGrid->setHighlightedButton(preset);
     refreshTipIcon();
     mKit->refreshValues();
 }

@@ -65,13 +65,15 @@ private:
     double rateMinimum() const;
     double rateMaximum() const;
 
-    // The circulation and rate number grids' option texts, also given at
-    // construction: the grids are made with the page.
+    // The circulation and rate number grids' option texts. Each grid's
+    // options are made at its first opening, with the texts of that moment:
+    // until then these leave them.
     void retranslateOptions();
     void updateRowVisibility();
     void refreshRateChoices();
     // The tip label's picture of the active preset's tip.
     void refreshTipIcon();
+    void makeTipChoices();
     void refreshTipChoices();
 
     struct PresetButton {
