@@ -5,21 +5,27 @@
 
 #include <QSize>
 
+#include <utility>
+
 namespace ToolsViewWidgets {
 namespace EnableChoice {
 
 ButtonGridWidget* addGrid(QWidget* page, const char* objectName, KestromPushButton*& disable,
-                          KestromPushButton*& enable, const QSize& minimumSize)
+                          KestromPushButton*& enable, const QSize& minimumSize, std::function<void()> texts)
 {
     ButtonGridWidget* grid = SettingPageKit::addGrid(page);
     grid->setObjectName(QString::fromLatin1(objectName));
-    disable = SettingPageKit::addOption(grid, 0);
-    enable = SettingPageKit::addOption(grid, 1);
-    if (minimumSize.isValid()) {
-        disable->setMinimumSize(minimumSize);
-        enable->setMinimumSize(minimumSize);
-    }
-    SettingPageKit::layOutOptions(grid);
+    // The references are the page's members, which live as long as its grid.
+    grid->fillWhenNeeded([grid, &disable, &enable, minimumSize, texts = std::move(texts)] {
+        disable = SettingPageKit::addOption(grid, 0);
+        enable = SettingPageKit::addOption(grid, 1);
+        if (minimumSize.isValid()) {
+            disable->setMinimumSize(minimumSize);
+            enable->setMinimumSize(minimumSize);
+        }
+        SettingPageKit::layOutOptions(grid);
+        texts();
+    });
     return grid;
 }
 

@@ -51,27 +51,32 @@ ToolsViewConsoleCulture::ToolsViewConsoleCulture(QWidget* parent) : WidgetTimedF
 {
     consoleScreensInitResources();
     setObjectName(QStringLiteral("ToolsViewConsoleCulture"));
-    LanguageManager& languages = LanguageManager::instance();
+    // The grids' options are made when the operator first opens each grid.
     mLanguageGrid = SettingPageKit::addGrid(this);
     mLanguageGrid->setObjectName(QStringLiteral("m_languageGrid"));
-    for (int index = 0; index < languages.languageCount(); ++index) {
-        const QString text = languages.languageText(index);
-        KestromPushButton* option =
-            SettingPageKit::addOption(mLanguageGrid, index, text.isEmpty() ? QStringLiteral("en-US") : text);
-        option->setMinimumSize(choiceSize());
-    }
-    SettingPageKit::layOutOptions(mLanguageGrid);
+    mLanguageGrid->fillWhenNeeded([this] {
+        LanguageManager& languages = LanguageManager::instance();
+        for (int index = 0; index < languages.languageCount(); ++index) {
+            const QString text = languages.languageText(index);
+            KestromPushButton* option =
+                SettingPageKit::addOption(mLanguageGrid, index, text.isEmpty() ? QStringLiteral("en-US") : text);
+            option->setMinimumSize(choiceSize());
+        }
+        SettingPageKit::layOutOptions(mLanguageGrid);
+    });
     mUnitGrid = SettingPageKit::addGrid(this);
     mUnitGrid->setObjectName(QStringLiteral("m_unitGrid"));
-    // Turf units only on the hardware variant that offers them.
+    // Turf units only on the hardware variant that offers them, as it is when the page is made.
     const int unitChoices = datastoreGetBool(DS_PART_NUMBER_FLAG) ? 4 : 3;
-    for (int selection = Metric; selection < unitChoices; ++selection) {
-        mUnitChoices[selection] = SettingPageKit::addOption(mUnitGrid, selection);
-        mUnitChoices[selection]->setMinimumSize(choiceSize());
-    }
-    SettingPageKit::layOutOptions(mUnitGrid);
+    mUnitGrid->fillWhenNeeded([this, unitChoices] {
+        for (int selection = Metric; selection < unitChoices; ++selection) {
+            mUnitChoices[selection] = SettingPageKit::addOption(mUnitGrid, selection);
+            mUnitChoices[selection]->setMinimumSize(choiceSize());
+        }
+        SettingPageKit::layOutOptions(mUnitGrid);
+        retranslateOptions();
+    });
     mKeypad = SettingPageKit::addKeypad(this);
-    retranslateOptions();
     PageInside::buildOnFirstShow(this, &ToolsViewConsoleCulture::buildInside);
 }
 

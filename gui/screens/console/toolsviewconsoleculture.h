@@ -61,7 +61,7 @@ public slots:
 private:
     void buildInside();
     void retranslate();
-    // The unit grid's option texts, also given at construction: the grids are made with the page.
+    // The unit grid's option texts, once its first opening made them.
     void retranslateOptions();
     void updateLanguage();
     void updateDateOrder();

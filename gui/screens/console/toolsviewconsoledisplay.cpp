@@ -39,14 +39,18 @@ ToolsViewConsoleDisplay::ToolsViewConsoleDisplay(QWidget* parent) : QWidget(pare
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "Constructor");
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "NightMode = %d", int(mNight));
     setObjectName(QStringLiteral("ToolsViewConsoleDisplay"));
+    // The grids' options are made when the operator first opens each grid.
     mSchemeGrid = SettingPageKit::addGrid(this);
     mSchemeGrid->setObjectName(QStringLiteral("m_colorSchemeGrid"));
-    for (int index = 0; index < kSchemeChoices; ++index)
-        mSchemeChoices[index] = SettingPageKit::addOption(mSchemeGrid, index);
-    SettingPageKit::layOutOptions(mSchemeGrid);
+    mSchemeGrid->fillWhenNeeded([this] {
+        for (int index = 0; index < kSchemeChoices; ++index)
+            mSchemeChoices[index] = SettingPageKit::addOption(mSchemeGrid, index);
+        SettingPageKit::layOutOptions(mSchemeGrid);
+        retranslateOptions();
+    });
     mKeypad = SettingPageKit::addKeypad(this);
-    mNightGrid = EnableChoice::addGrid(this, "m_nightModeGrid", mNightOff, mNightOn, QSize());
-    retranslateOptions();
+    mNightGrid =
+        EnableChoice::addGrid(this, "m_nightModeGrid", mNightOff, mNightOn, QSize(), [this] { retranslateOptions(); });
     PageInside::buildOnFirstShow(this, &ToolsViewConsoleDisplay::buildInside);
 }
 
@@ -174,10 +178,14 @@ void ToolsViewConsoleDisplay::retranslate()
 
 void ToolsViewConsoleDisplay::retranslateOptions()
 {
-    for (int index = 0; index < kSchemeChoices; ++index)
-        mSchemeChoices[index]->setText(schemeLabel(index, true));
-    mNightOff->setText(tr("Disable", "small button"));
-    mNightOn->setText(tr("Enable", "small button"));
+    if (mSchemeChoices[0] != nullptr) {
+        for (int index = 0; index < kSchemeChoices; ++index)
+            mSchemeChoices[index]->setText(schemeLabel(index, true));
+    }
+    if (mNightOff != nullptr) {
+        mNightOff->setText(tr("Disable", "small button"));
+        mNightOn->setText(tr("Enable", "small button"));
+    }
 }
 
 void ToolsViewConsoleDisplay::updateNightModeSelection()

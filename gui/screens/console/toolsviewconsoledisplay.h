@@ -52,7 +52,7 @@ public slots:
 private:
     void buildInside();
     void retranslate();
-    // The grids' option texts, also given at construction: the grids are made with the page.
+    // The grids' option texts, of each grid whose first opening made them.
     void retranslateOptions();
     void updateNightModeSelection();
     QString schemeLabel(int index, bool small) const;

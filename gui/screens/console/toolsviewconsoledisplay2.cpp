@@ -20,8 +20,8 @@ ToolsViewConsoleDisplay2::ToolsViewConsoleDisplay2(QWidget* parent) : QWidget(pa
 {
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "Constructor");
     setObjectName(QStringLiteral("ToolsViewConsoleDisplay2"));
-    mGrid = EnableChoice::addGrid(this, "m_screenShotGrid", mDisable, mEnable, GuiGeometry::iconSize90());
-    retranslate();
+    mGrid = EnableChoice::addGrid(this, "m_screenShotGrid", mDisable, mEnable, GuiGeometry::iconSize90(),
+                                  [this] { retranslate(); });
     PageInside::buildOnFirstShow(this, &ToolsViewConsoleDisplay2::buildInside);
 }
 
@@ -56,6 +56,8 @@ ToolsViewConsoleDisplay2::~ToolsViewConsoleDisplay2()
 
 void ToolsViewConsoleDisplay2::retranslate()
 {
+    if (mDisable == nullptr)
+        return;
     mDisable->setText(tr("Disable", "Screenshot small button"));
     mEnable->setText(tr("Enable", "Screenshot small button"));
 }

@@ -15,8 +15,8 @@ namespace ToolsViewWidgets {
 ToolsViewConsoleSound::ToolsViewConsoleSound(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ToolsViewConsoleSound"));
-    mGrid = EnableChoice::addGrid(this, "m_keyBeepGrid", mDisable, mEnable, GuiGeometry::iconSize90());
-    retranslate();
+    mGrid = EnableChoice::addGrid(this, "m_keyBeepGrid", mDisable, mEnable, GuiGeometry::iconSize90(),
+                                  [this] { retranslate(); });
     PageInside::buildOnFirstShow(this, &ToolsViewConsoleSound::buildInside);
 }
 
@@ -48,6 +48,8 @@ void ToolsViewConsoleSound::buildInside()
 
 void ToolsViewConsoleSound::retranslate()
 {
+    if (mDisable == nullptr)
+        return;
     mDisable->setText(tr("Disable", "small button"));
     mEnable->setText(tr("Enable", "small button"));
 }

@@ -30,7 +30,7 @@ public slots:
 
 private:
     void buildInside();
-    // The grid's option texts, also given at construction: the grid is made with the page.
+    // The grid's option texts, once its first opening made them.
     void retranslate();
 
     SettingPageKit* mKit = nullptr;
