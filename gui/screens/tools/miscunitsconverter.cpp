@@ -108,14 +108,19 @@ MiscUnitsConverter::MiscUnitsConverter(QWidget* parent) : QWidget(parent)
     addSideLabel(mTo, "to");
     mTypeGrid = SettingPageKit::addGrid(this);
     mTypeGrid->resize(GuiGeometry::fullPageSize());
+    mTypeGrid->fillWhenNeeded([this] {
+        for (int type = Area; type <= Volume; ++type)
+            mTypeOptions[type] = SettingPageKit::addOption(mTypeGrid, type);
+        SettingPageKit::layOutOptions(mTypeGrid);
+        retranslateTypeOptions();
+    });
     addUnitGrid(mFrom);
     addUnitGrid(mTo);
     mKeypad = SettingPageKit::addKeypad(this);
     mKeypad->resize(GuiGeometry::pageContentSize());
     PageInside::buildOnFirstShow(this, &MiscUnitsConverter::buildInside);
-    // The grids filled as a language change fills them; the page's own
-    // buttons and texts wait for its build.
-    populateTypeCombo();
+    // The unit grids set for the area, as a language change sets them; the
+    // page's own buttons and texts wait for its build.
     populateToUnitsCombo(mType);
     populateFromUnitsCombo(mType);
 }
@@ -193,12 +198,23 @@ void MiscUnitsConverter::addUnitGrid(Side& side)
 {
     side.grid = SettingPageKit::addGrid(this);
     side.grid->resize(GuiGeometry::fullPageSize());
-    for (KestromPushButton*& option : side.options) {
-        option = new KestromPushButton(this);
-        // The grid's own touchable size (a menu button): 90-unit-high options
-        // would leave room for only two of them on a grid page.
-        option->hide();
+}
+
+void MiscUnitsConverter::fillUnitGrid(Side& side, int type)
+{
+    for (int i = 0; i < unitCount(type); ++i) {
+        KestromPushButton*& option = side.options[i];
+        if (option == nullptr) {
+            option = new KestromPushButton(this);
+            // The grid's own touchable size (a menu button): 90-unit-high
+            // options would leave room for only two of them on a grid page.
+            option->hide();
+        }
+        option->setId(i);
+        option->setText(unitName(type, i, UnitText::Option));
+        side.grid->addButton(option);
     }
+    side.grid->layoutPage();
 }
 
 QString MiscUnitsConverter::typeName(int type) const
@@ -251,17 +267,18 @@ void MiscUnitsConverter::retranslate()
 
 void MiscUnitsConverter::populateTypeCombo()
 {
-    // Built anew in the current language; the previous options go.
-    SettingPageKit::clearOptions(mTypeGrid);
-    for (int type = Area; type <= Volume; ++type) {
-        const QString text = type == Area     ? tr("Area", "small button")
-                             : type == Length ? tr("Length", "small button")
-                                              : tr("Volume", "small button");
-        SettingPageKit::addOption(mTypeGrid, type, text);
-    }
-    SettingPageKit::layOutOptions(mTypeGrid);
+    retranslateTypeOptions();
     if (PageInside::isBuilt(this))
         mTypeButton->setText(typeName(mType));
+}
+
+void MiscUnitsConverter::retranslateTypeOptions()
+{
+    if (mTypeOptions[Area] == nullptr)
+        return;
+    mTypeOptions[Area]->setText(tr("Area", "small button"));
+    mTypeOptions[Length]->setText(tr("Length", "small button"));
+    mTypeOptions[Volume]->setText(tr("Volume", "small button"));
 }
 
 void MiscUnitsConverter::editConvType()
@@ -282,16 +299,13 @@ void MiscUnitsConverter::populateUnits(Side& side, int type, int& unit, double& 
 {
     side.grid->clearButtons();
     for (KestromPushButton* option : side.options) {
+        if (option == nullptr)
+            continue;
         option->setParent(this);
         option->hide();
     }
-    const int count = unitCount(type);
-    for (int i = 0; i < count; ++i) {
-        side.options[i]->setId(i);
-        side.options[i]->setText(unitName(type, i, UnitText::Option));
-        side.grid->addButton(side.options[i]);
-    }
-    side.grid->layoutPage();
+    // The kind's units in the language in force when the grid opens.
+    side.grid->fillWhenNeeded([this, &side, type] { fillUnitGrid(side, type); });
     unit = defaultUnit(type);
     value = 1.0;
     if (!PageInside::isBuilt(this))

@@ -40,9 +40,10 @@ signals:
     void ShowHomeView(int id);
 
 public slots:
-    // The grids are filled from the start. On a page never shown the commits
-    // and the calculations build its inside first (the build starts again at
-    // 1 = 1); the other slots leave its buttons and texts to the build.
+    // The grids' options are made when each grid first opens. On a page
+    // never shown the commits and the calculations build its inside first
+    // (the build starts again at 1 = 1); the other slots leave its buttons
+    // and texts to the build.
     void retranslate();
     void populateTypeCombo();
     void editConvType();
@@ -70,6 +71,8 @@ private:
         QLabel* display = nullptr;
         KestromPushButton* unitButton = nullptr;
         ButtonGridWidget* grid = nullptr;
+        // Made the first time a kind has that many units; out of the grid
+        // they are the page's hidden children.
         KestromPushButton* options[5] = {};
     };
 
@@ -77,8 +80,12 @@ private:
     // Made with the page, before anything around it is polished: measured in
     // a polished page the label's line comes out a pixel off and the rows move.
     void addSideLabel(Side& side, const char* name);
-    // The side's unit grid and the options it takes its kind's units on.
     void addUnitGrid(Side& side);
+    // Puts the kind's units on the side's options, made where missing, and
+    // lays out its grid.
+    void fillUnitGrid(Side& side, int type);
+    // The kind grid's option texts, once its first opening made them.
+    void retranslateTypeOptions();
     void buildSide(Side& side, const char* name);
     void populateUnits(Side& side, int type, int& unit, double& value);
     QString typeName(int type) const;
@@ -90,6 +97,7 @@ private:
     SettingPageKit* mKit = nullptr;
     KestromPushButton* mTypeButton = nullptr;
     ButtonGridWidget* mTypeGrid = nullptr;
+    KestromPushButton* mTypeOptions[3] = {};
     Side mFrom;
     Side mTo;
     NumericKeypadWidget* mKeypad = nullptr;
