@@ -238,9 +238,11 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
     // The grids of the preset, the series and the capacity with their tip buttons.
     mPresetGrid = SettingPageKit::addGrid(this);
     mPresetGrid->setObjectName(QStringLiteral("m_presetGrid"));
-    for (int preset = 0; preset < PresetCount; ++preset)
-        initNozzleSelectButton(preset);
-    mPresetGrid->layoutPage();
+    mPresetGrid->fillWhenNeeded([this] {
+        for (int preset = 0; preset < PresetCount; ++preset)
+            initNozzleSelectButton(preset);
+        mPresetGrid->layoutPage();
+    });
     // Some thirty series, each with a picture: made when the grid first opens.
     mSeriesGrid = SettingPageKit::addGrid(this);
     mSeriesGrid->setObjectName(QStringLiteral("m_seriesGrid"));
@@ -400,6 +402,9 @@ void ConfigMachineImplParamNozSetup::updateNozzleSelectButtons()
 {
     for (int preset = 0; preset < PresetCount; ++preset) {
         TipButton& tip = mPresets[preset];
+        // Not made yet: made with the presets' tips when the grid first opens.
+        if (tip.button == nullptr)
+            continue;
         const int series = presetSeries(static_cast<uint32_t>(preset));
         const int size = presetSize(static_cast<uint32_t>(preset));
         if (series == tip.series && size == tip.size)
