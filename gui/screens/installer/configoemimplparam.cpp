@@ -36,13 +36,15 @@ ConfigOemImplParam::ConfigOemImplParam(QWidget* parent) : QWidget(parent)
     mSectionsKeypad = SettingPageKit::addKeypad(this);
     mSmoothingKeypad = SettingPageKit::addKeypad(this);
     mCirculationGrid = SettingPageKit::addGrid(this);
-    for (int id = CirculationNone; id <= CirculationFull; ++id) {
-        mCirculationOptions[id] = SettingPageKit::addOption(mCirculationGrid, id);
-        mCirculationOptions[id]->setMinimumSize(GuiGeometry::iconSize90());
-    }
-    SettingPageKit::layOutOptions(mCirculationGrid);
-    // The grid is a window of the page's own: its options name themselves from the start.
-    retranslate();
+    // Rarely opened: the options are made when the grid first opens, in the language of that moment.
+    mCirculationGrid->fillWhenNeeded([this] {
+        for (int id = CirculationNone; id <= CirculationFull; ++id) {
+            mCirculationOptions[id] = SettingPageKit::addOption(mCirculationGrid, id);
+            mCirculationOptions[id]->setMinimumSize(GuiGeometry::iconSize90());
+        }
+        SettingPageKit::layOutOptions(mCirculationGrid);
+        retranslate();
+    });
     PageInside::buildOnFirstShow(this, &ConfigOemImplParam::buildInside);
 }
 
@@ -108,6 +110,8 @@ ConfigOemImplParam::~ConfigOemImplParam() = default;
 
 void ConfigOemImplParam::retranslate()
 {
+    if (mCirculationOptions[CirculationNone] == nullptr)
+        return;
     mCirculationOptions[CirculationNone]->setText(tr("None", "Circulation small button"));
     mCirculationOptions[CirculationSemi]->setText(tr("Semi", "Circulation small button"));
     mCirculationOptions[CirculationFull]->setText(tr("Full", "Circulation small button"));

@@ -49,6 +49,7 @@ private:
     NumericKeypadWidget* mSectionsKeypad = nullptr;
     NumericKeypadWidget* mSmoothingKeypad = nullptr;
     ButtonGridWidget* mCirculationGrid = nullptr;
+    // Null until the grid is first opened or asked its options.
     KestromPushButton* mCirculationOptions[3] = {};
 };
 

@@ -105,10 +105,13 @@ QString pairText(int choice)
 ConfigOemImplParam2::ConfigOemImplParam2(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConfigOemImplParam2"));
+    // The grids are rarely opened: each makes its options when it first opens.
     mSwitchGrid = SettingPageKit::addGrid(this);
-    for (int id = 0; id < kSwitches; ++id)
-        SettingPageKit::addOption(mSwitchGrid, id, switchText(id))->setMinimumSize(GuiGeometry::iconSize90());
-    SettingPageKit::layOutOptions(mSwitchGrid);
+    mSwitchGrid->fillWhenNeeded([this] {
+        for (int id = 0; id < kSwitches; ++id)
+            SettingPageKit::addOption(mSwitchGrid, id, switchText(id))->setMinimumSize(GuiGeometry::iconSize90());
+        SettingPageKit::layOutOptions(mSwitchGrid);
+    });
     mPairGrid = SettingPageKit::addGrid(this);
     fillPairGrid();
     PageInside::buildOnFirstShow(this, &ConfigOemImplParam2::buildInside);
@@ -188,10 +191,15 @@ void ConfigOemImplParam2::setUpForSectionCount()
 
 void ConfigOemImplParam2::fillPairGrid()
 {
+    // A filler not yet run goes first: clearing asks the grid its pages, which would run it.
+    mPairGrid->fillWhenNeeded(nullptr);
     SettingPageKit::clearOptions(mPairGrid);
-    for (int id = 0; id < pairsFor(sectionCount()); ++id)
-        SettingPageKit::addOption(mPairGrid, id, pairText(id))->setMinimumSize(GuiGeometry::iconSize90());
-    SettingPageKit::layOutOptions(mPairGrid);
+    const int pairs = pairsFor(sectionCount());
+    mPairGrid->fillWhenNeeded([this, pairs] {
+        for (int id = 0; id < pairs; ++id)
+            SettingPageKit::addOption(mPairGrid, id, pairText(id))->setMinimumSize(GuiGeometry::iconSize90());
+        SettingPageKit::layOutOptions(mPairGrid);
+    });
 }
 
 void ConfigOemImplParam2::readStoredMap()

@@ -58,7 +58,8 @@ protected:
 private:
     void buildInside();
     void setUpForSectionCount();
-    // The pairs offered for the stored section count.
+    // The pairs offered for the stored section count, made when the grid is
+    // first opened or asked its options.
     void fillPairGrid();
     void readStoredMap();
     void refreshRows();

@@ -29,16 +29,18 @@ int storedChoice(int row)
 ConfigOemValveSetup::ConfigOemValveSetup(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConfigOemValveSetup"));
+    // Rarely opened: each grid makes its options when it first opens, in the language of that moment.
     for (int row = RegValveTypeRow; row <= SectionValveBehaviorRow; ++row) {
         mGrids[row] = SettingPageKit::addGrid(this);
-        for (int option = 0; option < 2; ++option) {
-            mOptions[row][option] = SettingPageKit::addOption(mGrids[row], option);
-            mOptions[row][option]->setMinimumSize(GuiGeometry::iconSize90());
-        }
-        SettingPageKit::layOutOptions(mGrids[row]);
+        mGrids[row]->fillWhenNeeded([this, row] {
+            for (int option = 0; option < 2; ++option) {
+                mOptions[row][option] = SettingPageKit::addOption(mGrids[row], option);
+                mOptions[row][option]->setMinimumSize(GuiGeometry::iconSize90());
+            }
+            SettingPageKit::layOutOptions(mGrids[row]);
+            retranslate();
+        });
     }
-    // The grids are windows of the page's own: their options name themselves from the start.
-    retranslate();
     PageInside::buildOnFirstShow(this, &ConfigOemValveSetup::buildInside);
 }
 
@@ -95,7 +97,8 @@ void ConfigOemValveSetup::retranslate()
     };
     for (int row = RegValveTypeRow; row <= SectionValveBehaviorRow; ++row)
         for (int option = 0; option < 2; ++option)
-            mOptions[row][option]->setText(options[row][option]);
+            if (mOptions[row][option] != nullptr)
+                mOptions[row][option]->setText(options[row][option]);
 }
 
 QString ConfigOemValveSetup::choiceText(int row) const

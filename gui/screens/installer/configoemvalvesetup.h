@@ -43,6 +43,7 @@ private:
     SettingPageKit* mKit = nullptr;
     KestromPushButton* mValues[RowCount] = {};
     ButtonGridWidget* mGrids[RowCount] = {};
+    // Null until the row's grid is first opened or asked its options.
     KestromPushButton* mOptions[RowCount][2] = {};
 };
 
