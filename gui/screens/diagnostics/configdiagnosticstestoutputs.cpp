@@ -28,15 +28,17 @@ ConfigDiagnosticsTestOutputs::ConfigDiagnosticsTestOutputs(QWidget* parent) : Di
     mKeypad->resize(GuiGeometry::pageContentSize());
     mGrid = SettingPageKit::addGrid(this);
     mGrid->resize(GuiGeometry::fullPageSize());
-    mOpenOption = SettingPageKit::addOption(mGrid, Open);
-    mCloseOption = SettingPageKit::addOption(mGrid, Close);
-    for (KestromPushButton* option : {mOpenOption, mCloseOption}) {
-        option->setMinimumSize(GuiGeometry::iconSize90());
-        option->setIconSize(GuiGeometry::iconSize70());
-    }
-    SettingPageKit::layOutOptions(mGrid);
-    // The grid is there from the start for whoever opens it: so are its options' texts.
-    retranslateOthers();
+    // Rarely opened: the options are made when the grid first opens, in the language of that moment.
+    mGrid->fillWhenNeeded([this] {
+        mOpenOption = SettingPageKit::addOption(mGrid, Open);
+        mCloseOption = SettingPageKit::addOption(mGrid, Close);
+        for (KestromPushButton* option : {mOpenOption, mCloseOption}) {
+            option->setMinimumSize(GuiGeometry::iconSize90());
+            option->setIconSize(GuiGeometry::iconSize70());
+        }
+        SettingPageKit::layOutOptions(mGrid);
+        retranslateOthers();
+    });
     PageInside::buildOnFirstShow(this, &ConfigDiagnosticsTestOutputs::buildInside);
 }
 
@@ -87,6 +89,8 @@ ConfigDiagnosticsTestOutputs::~ConfigDiagnosticsTestOutputs() = default;
 
 void ConfigDiagnosticsTestOutputs::retranslateOthers()
 {
+    if (mOpenOption == nullptr)
+        return;
     mOpenOption->setText(tr("Open", "small button"));
     mCloseOption->setText(tr("Close", "small button"));
 }

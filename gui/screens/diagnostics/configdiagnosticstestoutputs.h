@@ -43,6 +43,7 @@ private:
     KestromPushButton* mFillValue = nullptr;
     NumericKeypadWidget* mKeypad = nullptr;
     ButtonGridWidget* mGrid = nullptr;
+    // Null until the grid is first opened or asked its options.
     KestromPushButton* mOpenOption = nullptr;
     KestromPushButton* mCloseOption = nullptr;
     // 1 while the commanded duty is positive, 0 for negative.

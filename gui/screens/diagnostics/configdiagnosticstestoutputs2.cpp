@@ -40,21 +40,19 @@ ConfigDiagnosticsTestOutputs2::ConfigDiagnosticsTestOutputs2(QWidget* parent)
     setObjectName(QStringLiteral("ConfigDiagnosticsTestOutputs2"));
     mButtonStore->hide();
     mOutputCount = sectionOutputCount();
-    for (int i = 0; i < SectionSlots; ++i) {
-        mSectionButtons[i] = new KestromPushButton(i, mButtonStore);
-        mSectionButtons[i]->setObjectName(QStringLiteral("m_sectionButton%1").arg(i + 1));
-    }
     mSectionGrid = SettingPageKit::addGrid(this);
     mSectionGrid->resize(GuiGeometry::fullPageSize());
     mStateGrid = SettingPageKit::addGrid(this);
     mStateGrid->resize(GuiGeometry::fullPageSize());
-    mOnOption = SettingPageKit::addOption(mStateGrid, On);
-    mOffOption = SettingPageKit::addOption(mStateGrid, Off);
-    for (KestromPushButton* option : {mOnOption, mOffOption})
-        option->setMinimumSize(GuiGeometry::iconSize90());
-    SettingPageKit::layOutOptions(mStateGrid);
-    // The grid is there from the start for whoever opens it: so are its options' texts.
-    retranslateOthers();
+    // Rarely opened: the options are made when the grid first opens, in the language of that moment.
+    mStateGrid->fillWhenNeeded([this] {
+        mOnOption = SettingPageKit::addOption(mStateGrid, On);
+        mOffOption = SettingPageKit::addOption(mStateGrid, Off);
+        for (KestromPushButton* option : {mOnOption, mOffOption})
+            option->setMinimumSize(GuiGeometry::iconSize90());
+        SettingPageKit::layOutOptions(mStateGrid);
+        retranslateOthers();
+    });
     updateNoOfSections();
     PageInside::buildOnFirstShow(this, &ConfigDiagnosticsTestOutputs2::buildInside);
 }
@@ -107,6 +105,8 @@ ConfigDiagnosticsTestOutputs2::~ConfigDiagnosticsTestOutputs2() = default;
 
 void ConfigDiagnosticsTestOutputs2::retranslateOthers()
 {
+    if (mOnOption == nullptr)
+        return;
     mOnOption->setText(tr("On", "small button"));
     mOffOption->setText(tr("Off", "small button"));
 }
@@ -121,28 +121,42 @@ void ConfigDiagnosticsTestOutputs2::updateNoOfSections()
 {
     const int wanted = std::min(mSectionCount, mOutputCount);
     if (wanted != mButtonsInGrid) {
-        // The grid hands its buttons back without a parent: the page keeps them.
+        // The grid hands its buttons back without a parent, or drops a filler
+        // not yet run: the page keeps the buttons.
         mSectionGrid->clearButtons();
         for (KestromPushButton* button : mSectionButtons)
-            if (button->parent() == nullptr)
+            if (button != nullptr && button->parent() == nullptr)
                 button->setParent(mButtonStore);
-        mButtonsInGrid = 0;
-        // The grid's own touchable size keeps eight sections to a page; square
-        // buttons would leave room for two.
-        for (int i = 0; i < wanted; ++i) {
-            mSectionGrid->addButton(mSectionButtons[i]);
-            ++mButtonsInGrid;
-        }
-        mSectionGrid->layoutPage();
+        mButtonsInGrid = wanted;
+        // The buttons are made the first time the grid holds them. The grid's
+        // own touchable size keeps eight sections to a page; square buttons
+        // would leave room for two.
+        mSectionGrid->fillWhenNeeded([this, wanted] {
+            for (int i = 0; i < wanted; ++i) {
+                if (mSectionButtons[i] == nullptr) {
+                    mSectionButtons[i] = new KestromPushButton(i, mButtonStore);
+                    mSectionButtons[i]->setObjectName(QStringLiteral("m_sectionButton%1").arg(i + 1));
+                }
+                mSectionButtons[i]->setText(sectionText(i));
+                mSectionGrid->addButton(mSectionButtons[i]);
+            }
+            mSectionGrid->layoutPage();
+        });
     }
     updateButtonSectionStates();
+}
+
+QString ConfigDiagnosticsTestOutputs2::sectionText(int index) const
+{
+    return (mSectionStates[static_cast<size_t>(index)] != Off ? QStringLiteral("#%1\nON") : QStringLiteral("#%1\nOFF"))
+        .arg(index + 1);
 }
 
 void ConfigDiagnosticsTestOutputs2::updateButtonSectionStates()
 {
     for (int i = 0; i < mButtonsInGrid; ++i)
-        mSectionButtons[i]->setText(
-            (mSectionStates[i] != Off ? QStringLiteral("#%1\nON") : QStringLiteral("#%1\nOFF")).arg(i + 1));
+        if (mSectionButtons[i] != nullptr)
+            mSectionButtons[i]->setText(sectionText(i));
 }
 
 void ConfigDiagnosticsTestOutputs2::editSectionNumber()

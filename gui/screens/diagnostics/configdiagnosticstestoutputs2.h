@@ -47,15 +47,20 @@ private:
     void refreshValues() override;
     // Each test starts with every section off and section 1 selected.
     void testShown() override;
+    // The section's number and state, as its option shows them.
+    QString sectionText(int index) const;
 
     KestromPushButton* mStateLabel = nullptr;
     ButtonGridWidget* mSectionGrid = nullptr;
     ButtonGridWidget* mStateGrid = nullptr;
+    // Null until the grid is first opened or asked its options.
     KestromPushButton* mOnOption = nullptr;
     KestromPushButton* mOffOption = nullptr;
     // Keeps the section buttons while the grid does not hold them.
     QWidget* mButtonStore;
+    // Each made the first time the grid holds it.
     std::array<KestromPushButton*, SectionSlots> mSectionButtons{};
+    // The sections the grid offers, made or not.
     int mButtonsInGrid = 0;
     std::array<int, SectionSlots> mSectionStates{};
     int mSelected = 0;
