@@ -30,13 +30,15 @@ ConfigMachineAlarms::ConfigMachineAlarms(QWidget* parent) : QWidget(parent)
     mMinContentKeypad = SettingPageKit::addKeypad(this);
     mCrossCheckKeypad = SettingPageKit::addKeypad(this);
     mSectionAlarmGrid = SettingPageKit::addGrid(this);
-    mEnableOption = SettingPageKit::addOption(mSectionAlarmGrid, 1);
-    mDisableOption = SettingPageKit::addOption(mSectionAlarmGrid, 0);
-    for (KestromPushButton* option : {mEnableOption, mDisableOption})
-        option->setMinimumWidth(GuiGeometry::iconSize90().width());
-    SettingPageKit::layOutOptions(mSectionAlarmGrid);
-    // The options show their texts before the page was ever shown.
-    retranslate();
+    // Rarely opened: the options are made when the grid first opens, in the language of that moment.
+    mSectionAlarmGrid->fillWhenNeeded([this] {
+        mEnableOption = SettingPageKit::addOption(mSectionAlarmGrid, 1);
+        mDisableOption = SettingPageKit::addOption(mSectionAlarmGrid, 0);
+        for (KestromPushButton* option : {mEnableOption, mDisableOption})
+            option->setMinimumWidth(GuiGeometry::iconSize90().width());
+        SettingPageKit::layOutOptions(mSectionAlarmGrid);
+        retranslate();
+    });
     PageInside::buildOnFirstShow(this, &ConfigMachineAlarms::buildInside);
 }
 
@@ -112,6 +114,8 @@ QString ConfigMachineAlarms::volumeUnitText(bool shortForm) const
 
 void ConfigMachineAlarms::retranslate()
 {
+    if (mEnableOption == nullptr)
+        return;
     mEnableOption->setText(tr("Enable", "small button"));
     mDisableOption->setText(tr("Disable", "small button"));
 }

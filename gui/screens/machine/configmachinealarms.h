@@ -45,6 +45,7 @@ private:
     NumericKeypadWidget* mMinContentKeypad = nullptr;
     NumericKeypadWidget* mCrossCheckKeypad = nullptr;
     ButtonGridWidget* mSectionAlarmGrid = nullptr;
+    // Null until the grid is first opened or asked its options.
     KestromPushButton* mEnableOption = nullptr;
     KestromPushButton* mDisableOption = nullptr;
 };

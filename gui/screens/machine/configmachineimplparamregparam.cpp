@@ -46,13 +46,15 @@ ConfigMachineImplParamRegParam::ConfigMachineImplParamRegParam(QWidget* parent) 
     mFineKeypad = SettingPageKit::addKeypad(this);
     mSpacingKeypad = SettingPageKit::addKeypad(this);
     mRegulModeGrid = SettingPageKit::addGrid(this);
-    mFlowOption = SettingPageKit::addOption(mRegulModeGrid, FlowMode);
-    mPressureOption = SettingPageKit::addOption(mRegulModeGrid, PressureMode);
-    for (KestromPushButton* option : {mFlowOption, mPressureOption})
-        option->setMinimumWidth(GuiGeometry::iconSize90().width());
-    SettingPageKit::layOutOptions(mRegulModeGrid);
-    // The options show their texts before the page was ever shown.
-    retranslate();
+    // Rarely opened: the options are made when the grid first opens, in the language of that moment.
+    mRegulModeGrid->fillWhenNeeded([this] {
+        mFlowOption = SettingPageKit::addOption(mRegulModeGrid, FlowMode);
+        mPressureOption = SettingPageKit::addOption(mRegulModeGrid, PressureMode);
+        for (KestromPushButton* option : {mFlowOption, mPressureOption})
+            option->setMinimumWidth(GuiGeometry::iconSize90().width());
+        SettingPageKit::layOutOptions(mRegulModeGrid);
+        retranslate();
+    });
     PageInside::buildOnFirstShow(this, &ConfigMachineImplParamRegParam::buildInside);
 }
 
@@ -144,6 +146,8 @@ QString ConfigMachineImplParamRegParam::spacingUnit(bool shortForm) const
 
 void ConfigMachineImplParamRegParam::retranslate()
 {
+    if (mFlowOption == nullptr)
+        return;
     mFlowOption->setText(tr("Flow", "Regulation Mode small button"));
     mPressureOption->setText(tr("Pressure", "Regulation Mode small button"));
 }

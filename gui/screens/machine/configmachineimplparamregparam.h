@@ -53,6 +53,7 @@ private:
     NumericKeypadWidget* mFineKeypad = nullptr;
     NumericKeypadWidget* mSpacingKeypad = nullptr;
     ButtonGridWidget* mRegulModeGrid = nullptr;
+    // Null until the grid is first opened or asked its options.
     KestromPushButton* mFlowOption = nullptr;
     KestromPushButton* mPressureOption = nullptr;
 };

@@ -48,13 +48,6 @@ ConfigMachineImplParamSectWidth::ConfigMachineImplParamSectWidth(QWidget* parent
     mSectionGrid = SettingPageKit::addGrid(this);
     mTipsKeypad = SettingPageKit::addKeypad(this);
 
-    // Prepared once; the grid holds as many as there are sections. Out of the
-    // grid they have no parent, so the page deletes them itself. The grid
-    // gives them its touchable size, at which six share a page.
-    for (int i = 0; i < SectionCapacity; ++i) {
-        mOptions[i] = new KestromPushButton(i, nullptr);
-        mOptions[i]->setStyleSheet(QStringLiteral("text-align: left"));
-    }
     refreshCache();
     updateNoOfSectionWidths();
     PageInside::buildOnFirstShow(this, &ConfigMachineImplParamSectWidth::buildInside);
@@ -157,31 +150,44 @@ void ConfigMachineImplParamSectWidth::refreshCache()
         mTipCache[i] = cfgdtGetSectionTips(static_cast<uint32_t>(i + 1));
 }
 
-bool ConfigMachineImplParamSectWidth::updateNoOfSectionWidths()
+void ConfigMachineImplParamSectWidth::updateNoOfSectionWidths()
 {
-    bool placed = true;
     const int count = offeredSections();
-    if (count != mPlaced.size()) {
+    if (count != mGridSections) {
+        // Hands back the options held, or drops a filler not yet run.
         mSectionGrid->clearButtons();
-        mPlaced.clear();
-        for (int i = 0; i < count; ++i) {
-            placed = mSectionGrid->addButton(mOptions[i]) && placed;
-            mPlaced.append(mOptions[i]);
-        }
-        placed = mSectionGrid->layoutPage() && placed;
+        mGridSections = count;
+        // Each option is made the first time the grid holds it. Out of the
+        // grid they have no parent, so the page deletes them itself. The grid
+        // gives them its touchable size, at which six share a page.
+        mSectionGrid->fillWhenNeeded([this, count] {
+            for (int i = 0; i < count; ++i) {
+                if (mOptions[i] == nullptr) {
+                    mOptions[i] = new KestromPushButton(i, nullptr);
+                    mOptions[i]->setStyleSheet(QStringLiteral("text-align: left"));
+                }
+                mOptions[i]->setText(optionText(i));
+                mSectionGrid->addButton(mOptions[i]);
+            }
+            mSectionGrid->layoutPage();
+        });
     }
     updateButtonSectionWidths();
-    return placed;
+}
+
+QString ConfigMachineImplParamSectWidth::optionText(int section) const
+{
+    return tr("#%1\n%2 tips",
+              "Section Number option. %1 is the section number. %2 is the number of tips in that section.")
+        .arg(section + 1)
+        .arg(mTipCache[section]);
 }
 
 void ConfigMachineImplParamSectWidth::updateButtonSectionWidths()
 {
     for (int i = 0; i < SectionCapacity; ++i)
-        mOptions[i]->setText(tr("#%1\n%2 tips",
-                                "Section Number option. %1 is the section number. %2 is the number of tips in "
-                                "that section.")
-                                 .arg(i + 1)
-                                 .arg(mTipCache[i]));
+        if (mOptions[i] != nullptr)
+            mOptions[i]->setText(optionText(i));
 }
 
 void ConfigMachineImplParamSectWidth::cacheSelectedTips()

@@ -46,7 +46,7 @@ public slots:
     void ResponseYesNoClicked(CPopupQuery* query, int code);
     void handleButtonBarPressed(int id);
     void updateButtonSectionWidths();
-    bool updateNoOfSectionWidths();
+    void updateNoOfSectionWidths();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,12 +59,15 @@ private:
     void refreshCache();
     // The selected section's tips into the cache, and the cache from the core.
     void cacheSelectedTips();
+    // The section's option text: its number and cached tips.
+    QString optionText(int section) const;
 
     SettingPageKit* mKit = nullptr;
     int mSelected = 0;
+    // Each made the first time the grid holds it.
     std::array<KestromPushButton*, SectionCapacity> mOptions{};
-    // The options placed in the grid now, in order.
-    QList<KestromPushButton*> mPlaced;
+    // The sections the grid offers, its options made or not.
+    int mGridSections = 0;
     std::array<double, SectionCapacity> mTipCache{};
     ButtonGridWidget* mSectionGrid = nullptr;
     NumericKeypadWidget* mTipsKeypad = nullptr;

@@ -74,13 +74,15 @@ ToolsViewConfigFilling::ToolsViewConfigFilling(QWidget* parent, bool menuInstanc
     mContentKeypad = SettingPageKit::addKeypad(this);
     mFactorKeypad = SettingPageKit::addKeypad(this);
     mDensityGrid = SettingPageKit::addGrid(this);
-    mWaterOption = SettingPageKit::addOption(mDensityGrid, 0);
-    mFertilizerOption = SettingPageKit::addOption(mDensityGrid, 1);
-    for (KestromPushButton* option : {mWaterOption, mFertilizerOption})
-        option->setMinimumSize(GuiGeometry::iconSize90());
-    SettingPageKit::layOutOptions(mDensityGrid);
-    // The options show their texts before the page was ever shown.
-    retranslateOptions();
+    // Rarely opened: the options are made when the grid first opens, in the language of that moment.
+    mDensityGrid->fillWhenNeeded([this] {
+        mWaterOption = SettingPageKit::addOption(mDensityGrid, 0);
+        mFertilizerOption = SettingPageKit::addOption(mDensityGrid, 1);
+        for (KestromPushButton* option : {mWaterOption, mFertilizerOption})
+            option->setMinimumSize(GuiGeometry::iconSize90());
+        SettingPageKit::layOutOptions(mDensityGrid);
+        retranslateOptions();
+    });
     PageInside::buildOnFirstShow(this, &ToolsViewConfigFilling::buildInside);
 }
 
@@ -177,6 +179,8 @@ void ToolsViewConfigFilling::retranslate()
 
 void ToolsViewConfigFilling::retranslateOptions()
 {
+    if (mWaterOption == nullptr)
+        return;
     mWaterOption->setText(tr("Water", "small button"));
     mFertilizerOption->setText(tr("Fertilizer", "small button"));
 }

@@ -59,6 +59,7 @@ private:
     KestromPushButton* mContentValue = nullptr;
     KestromPushButton* mFullTankButton = nullptr;
     KestromPushButton* mDensityFactorValue = nullptr;
+    // Null until the grid is first opened or asked its options.
     KestromPushButton* mWaterOption = nullptr;
     KestromPushButton* mFertilizerOption = nullptr;
     NumericKeypadWidget* mContentKeypad = nullptr;

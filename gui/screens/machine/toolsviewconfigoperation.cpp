@@ -58,15 +58,18 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
 
     mRateStepKeypad = SettingPageKit::addKeypad(this);
     mSpeedSourceGrid = SettingPageKit::addGrid(this);
-    for (int source : {Implement, CanSpeed, Simulated}) {
-        KestromPushButton* option = SettingPageKit::addOption(mSpeedSourceGrid, source);
-        option->setObjectName(QStringLiteral("m_speedSourceOption%1").arg(source));
-        // As wide as a large icon button; as high as the icon needs, so that
-        // the grid holds all three sources on one page.
-        option->setMinimumWidth(GuiGeometry::iconSize90().width());
-        option->setSvgIcon(sourceIcon(source), GuiGeometry::iconSize70());
-    }
-    SettingPageKit::layOutOptions(mSpeedSourceGrid);
+    // Rarely opened: the options are made when the grid first opens.
+    mSpeedSourceGrid->fillWhenNeeded([this] {
+        for (int source : {Implement, CanSpeed, Simulated}) {
+            KestromPushButton* option = SettingPageKit::addOption(mSpeedSourceGrid, source);
+            option->setObjectName(QStringLiteral("m_speedSourceOption%1").arg(source));
+            // As wide as a large icon button; as high as the icon needs, so that
+            // the grid holds all three sources on one page.
+            option->setMinimumWidth(GuiGeometry::iconSize90().width());
+            option->setSvgIcon(sourceIcon(source), GuiGeometry::iconSize70());
+        }
+        SettingPageKit::layOutOptions(mSpeedSourceGrid);
+    });
     mSimSpeedKeypad = SettingPageKit::addKeypad(this);
     mMinSpeedKeypad = SettingPageKit::addKeypad(this);
     PageInside::buildOnFirstShow(this, &ToolsViewConfigOperation::buildInside);
