@@ -428,9 +428,22 @@ void ConfigMachineImplParamNozSetup::updateColorConversion(bool force)
     for (uint32_t j = 0; j < sizes; ++j) {
         const uint32_t code = nozinfoSizeCode(static_cast<uint32_t>(series), j);
         // Codes are unique within a series and below 62; a stray one has no button.
+        if (code < static_cast<uint32_t>(CapacityCodes))
+            mCapacityTable[code] = static_cast<int>(j);
+    }
+    // The series' buttons, with their pictures, wait for the grid to open.
+    mCapacityGrid->fillWhenNeeded([this, series] { placeCapacities(series); });
+    mRedrawImages = true;
+    mGridSeries = series;
+}
+
+void ConfigMachineImplParamNozSetup::placeCapacities(int series)
+{
+    const uint32_t sizes = nozinfoSizeCount(static_cast<uint32_t>(series));
+    for (uint32_t j = 0; j < sizes; ++j) {
+        const uint32_t code = nozinfoSizeCode(static_cast<uint32_t>(series), j);
         if (code >= static_cast<uint32_t>(CapacityCodes))
             continue;
-        mCapacityTable[code] = static_cast<int>(j);
         TipButton& tip = mCapacities[code];
         // A button per capacity code, made the first time a series has it.
         if (tip.button == nullptr)
@@ -443,8 +456,6 @@ void ConfigMachineImplParamNozSetup::updateColorConversion(bool force)
         mCapacityGrid->addButton(tip.button);
     }
     mCapacityGrid->layoutPage();
-    mRedrawImages = true;
-    mGridSeries = series;
 }
 
 void ConfigMachineImplParamNozSetup::updateNozzlePresetValue()

@@ -85,6 +85,8 @@ private:
 
     TipButton makeTipButton(int id, QSize minimum);
     void initNozzleTypeButton(int series);
+    // The capacity grid's buttons for the sizes of the series, in catalogue order.
+    void placeCapacities(int series);
     void retranslateNozzleTypeButtons();
     void updateNozzlePresetValue();
     void updateNozzleTypeValue();

@@ -157,14 +157,16 @@ TEST_CASE("tip preset page: the series grid and a change of series")
     NozzleFixture f;
     NozzleFixture::setPreset(0, 3, 4);
     auto* page = showPage(f);
-    // Shown, the page has made neither the preset and series options nor the
-    // capacity buttons of series not in use.
+    // Shown, the page has made none of its grids' options: the capacity grid
+    // makes the sizes of the series in use when it is asked for them.
     const auto seriesOptions = [page] {
         return page->findChildren<QWidget*>(QRegularExpression("^m_series\\d")).size();
     };
     CHECK(seriesOptions() == 0);
     CHECK(page->findChildren<QWidget*>(QRegularExpression("^m_preset\\d")).isEmpty());
-    CHECK(gridOptionIds(page->findChild<ButtonGridWidget*>("m_capacityGrid")) == seriesCodes(3));
+    auto* capacityGrid = page->findChild<ButtonGridWidget*>("m_capacityGrid");
+    CHECK(capacityGrid->findChildren<KestromPushButton*>().isEmpty());
+    CHECK(gridOptionIds(capacityGrid) == seriesCodes(3));
     CHECK(page->findChildren<KestromPushButton*>().size() < 40);
 
     ButtonGridWidget* grid = openGrid(button(page, "m_btnNozzleType"));
