@@ -6,47 +6,110 @@
 #include "modalpopups.h"
 #include "qtelidedlabel.h"
 
+#include <QBackingStore>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
 const int kDisplayLength = 15;
 const char* const kErrorText = "####";
 
-// Twice the font size the style sheet gives the widget, in the widget's own
-// sheet (a style sheet's font-size overrides setFont).
-void doubleFontSize(QWidget* widget)
+// Twice the font size the style gives the widget now, as a sheet of the
+// widget's own (a style sheet's font-size overrides setFont).
+QString doubledFontSize(QWidget* widget)
 {
     widget->ensurePolished();
     const QFont font = widget->font();
-    widget->setStyleSheet(font.pixelSize() > 0 ? QStringLiteral("font-size: %1px;").arg(2 * font.pixelSize())
-                                               : QStringLiteral("font-size: %1pt;").arg(2 * font.pointSizeF()));
+    return font.pixelSize() > 0 ? QStringLiteral("font-size: %1px;").arg(2 * font.pixelSize())
+                                : QStringLiteral("font-size: %1pt;").arg(2 * font.pointSizeF());
+}
+
+// The size measured on a stand-in of the widget, which goes again.
+QString doubledFontSize(std::unique_ptr<QWidget> standIn)
+{
+    return doubledFontSize(standIn.get());
 }
 
 }  // namespace
 
 CalculatorWidget::CalculatorWidget(const QString& title, bool showDone, QWidget* parent)
-    : BackgroundWidget(parent), mDisplay(new QLineEdit(QStringLiteral("0"), this))
+    : BackgroundWidget(parent), mTitleText(title), mShowDone(showDone)
 {
     ModalPopups::makeWindow(this);
     setObjectName(QStringLiteral("CalculatorWidget"));
     setProperty("hasHighlightedBorder", true);
     setProperty("hasBackground", true);
+    // The display and the title show twice the font size the style gives them
+    // when the calculator is made (at start-up that is before the console's
+    // style sheet): measured now on stand-ins, set when they are made.
+    mDisplayFontSize = doubledFontSize(std::unique_ptr<QWidget>(makeDisplay()));
+    if (!mTitleText.isEmpty())
+        mTitleFontSize = doubledFontSize(std::unique_ptr<QWidget>(makeTitle()));
+    ToolsViewWidgets::retranslateOnLanguageChange(this, [this] { retranslate(); });
+}
 
-    mDisplay->setObjectName(QStringLiteral("m_lineEdit"));
-    mDisplay->setReadOnly(true);
-    mDisplay->setFocusPolicy(Qt::NoFocus);
-    mDisplay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mDisplay->setMaxLength(kDisplayLength);
-    mDisplay->setProperty("hasBorder", true);
-    mDisplay->setProperty("hasBackground", true);
-    mDisplay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    doubleFontSize(mDisplay);
+QLineEdit* CalculatorWidget::makeDisplay()
+{
+    auto* display = new QLineEdit(QStringLiteral("0"), this);
+    display->setObjectName(QStringLiteral("m_lineEdit"));
+    display->setReadOnly(true);
+    display->setFocusPolicy(Qt::NoFocus);
+    display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    display->setMaxLength(kDisplayLength);
+    display->setProperty("hasBorder", true);
+    display->setProperty("hasBackground", true);
+    display->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return display;
+}
+
+QtElidedLabel* CalculatorWidget::makeTitle()
+{
+    auto* title = new QtElidedLabel(Qt::ElideRight, this);
+    title->setObjectName(QStringLiteral("m_titleLabel"));
+    title->setAlignment(Qt::AlignCenter);
+    return title;
+}
+
+QLineEdit* CalculatorWidget::display() const
+{
+    const_cast<CalculatorWidget*>(this)->buildKeys();
+    return mDisplay;
+}
+
+void CalculatorWidget::setVisible(bool visible)
+{
+    // The tools menu holds its calculator from the start and most operators
+    // never open it: the display and keys are made, laid out and styled the
+    // first time it opens.
+    if (visible)
+        buildKeys();
+    BackgroundWidget::setVisible(visible);
+}
+
+void CalculatorWidget::hideEvent(QHideEvent* event)
+{
+    BackgroundWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    // The window's pixels are kept only while it shows: the next opening paints it anew.
+    if (QBackingStore* store = backingStore())
+        store->resize(QSize());
+}
+
+// The display and keys in the order, texts and layout they always had; once.
+void CalculatorWidget::buildKeys()
+{
+    if (mDisplay != nullptr)
+        return;
+    mDisplay = makeDisplay();
+    mDisplay->setStyleSheet(mDisplayFontSize);
 
     mCancel = new KestromPushButton(this);
     mCancel->setObjectName(QStringLiteral("m_cancelButton"));
@@ -57,7 +120,7 @@ CalculatorWidget::CalculatorWidget(const QString& title, bool showDone, QWidget*
     mDone->setObjectName(QStringLiteral("m_doneButton"));
     mDone->setProperty("transparent", true);
     mDone->setSvgIcon(":/images/accept.svg", GuiGeometry::iconSize50());
-    mDone->setVisible(showDone);
+    mDone->setVisible(mShowDone);
     // No taller than their pictures: the height is the keys' below.
     for (KestromPushButton* key : {mCancel, mDone})
         key->setMaximumHeight(GuiGeometry::iconSize50().height());
@@ -120,17 +183,14 @@ CalculatorWidget::CalculatorWidget(const QString& title, bool showDone, QWidget*
     QVBoxLayout* layout = new QVBoxLayout(this);
     layout->setContentsMargins(GuiGeometry::standardMargins());
     layout->setSpacing(GuiGeometry::spacing2());
-    if (!title.isEmpty()) {
-        mTitle = new QtElidedLabel(Qt::ElideRight, this);
-        mTitle->setObjectName(QStringLiteral("m_titleLabel"));
-        mTitle->setAlignment(Qt::AlignCenter);
-        doubleFontSize(mTitle);
-        mTitle->setElidedText(title);
+    if (!mTitleText.isEmpty()) {
+        mTitle = makeTitle();
+        mTitle->setStyleSheet(mTitleFontSize);
+        mTitle->setElidedText(mTitleText);
         layout->addWidget(mTitle, 1);
     }
     layout->addLayout(displayRow, 1);
     layout->addLayout(keys, 100);
-    ToolsViewWidgets::retranslateOnLanguageChange(this, [this] { retranslate(); });
     retranslate();
 }
 
@@ -146,6 +206,9 @@ KestromPushButton* CalculatorWidget::addKey(const QString& text, void (Calculato
 
 void CalculatorWidget::retranslate()
 {
+    // The keys get the texts of the day when they are made.
+    if (mDisplay == nullptr)
+        return;
     mBackspace->setText(tr("Backspace"));
     mClear->setText(tr("Clear"));
     mClearAll->setText(tr("Clear All"));
@@ -227,6 +290,7 @@ void CalculatorWidget::abortOperation()
 
 void CalculatorWidget::digitClicked()
 {
+    buildKeys();
     const auto* key = qobject_cast<KestromPushButton*>(sender());
     if (key == nullptr)
         return;
@@ -242,6 +306,7 @@ void CalculatorWidget::digitClicked()
 
 void CalculatorWidget::unaryOperatorClicked()
 {
+    buildKeys();
     const QObject* key = sender();
     const double value = operand();
     double result = 0.0;
@@ -268,6 +333,7 @@ void CalculatorWidget::unaryOperatorClicked()
 
 void CalculatorWidget::additiveOperatorClicked()
 {
+    buildKeys();
     const QObject* key = sender();
     const Operation pressed = key == mSubtract ? Operation::Subtract : key == mAdd ? Operation::Add : Operation::None;
     if (pressed == Operation::None)
@@ -278,6 +344,7 @@ void CalculatorWidget::additiveOperatorClicked()
 
 void CalculatorWidget::multiplicativeOperatorClicked()
 {
+    buildKeys();
     const QObject* key = sender();
     const Operation pressed = key == mDivide     ? Operation::Divide
                               : key == mMultiply ? Operation::Multiply
@@ -326,11 +393,13 @@ bool CalculatorWidget::performEqual()
 
 void CalculatorWidget::equalClicked()
 {
+    buildKeys();
     performEqual();
 }
 
 void CalculatorWidget::pointClicked()
 {
+    buildKeys();
     if (mWaitingForOperand)
         mDisplay->setText(QStringLiteral("0"));
     const QString point = tr(".");
@@ -341,6 +410,7 @@ void CalculatorWidget::pointClicked()
 
 void CalculatorWidget::changeSignClicked()
 {
+    buildKeys();
     QString text = mDisplay->text();
     const double value = operand();
     if (value > 0.0) {
@@ -356,6 +426,7 @@ void CalculatorWidget::changeSignClicked()
 
 void CalculatorWidget::backspaceClicked()
 {
+    buildKeys();
     if (mWaitingForOperand)
         return;
     QString text = mDisplay->text();
@@ -370,6 +441,7 @@ void CalculatorWidget::backspaceClicked()
 
 void CalculatorWidget::clear()
 {
+    buildKeys();
     if (mWaitingForOperand)
         return;
     mDisplay->setText(QStringLiteral("0"));
@@ -378,6 +450,7 @@ void CalculatorWidget::clear()
 
 void CalculatorWidget::clearAll()
 {
+    buildKeys();
     mSum = 0.0;
     mFactor = 0.0;
     mPendingAdditive = Operation::None;
@@ -393,18 +466,21 @@ void CalculatorWidget::clearMemory()
 
 void CalculatorWidget::readMemory()
 {
+    buildKeys();
     showNumber(mMemory);
     mWaitingForOperand = false;
 }
 
 void CalculatorWidget::setMemory()
 {
+    buildKeys();
     if (performEqual())
         mMemory = operand();
 }
 
 void CalculatorWidget::addToMemory()
 {
+    buildKeys();
     if (!performEqual())
         return;
     const double sum = mMemory + operand();
@@ -417,6 +493,7 @@ void CalculatorWidget::addToMemory()
 
 void CalculatorWidget::donePressed()
 {
+    buildKeys();
     emit commitValue(operand());
     close();
 }

@@ -4,7 +4,10 @@
 // sign change and one memory, in a frameless modal window of its own (an alarm
 // closes it like its cancel key). Built once and only hidden when closed, so
 // display, pending operations and memory survive until the next opening. With
-// the Done key shown it hands its result to commitValue(double).
+// the Done key shown it hands its result to commitValue(double). The display
+// and keys are made the first time it opens, or earlier for a caller that asks
+// for the display or calls a slot that needs them; a closed calculator gives
+// back its window's picture.
 //
 // An undefined operation (division by zero, root of a negative number,
 // reciprocal of zero) or a result too large for a number clears everything but
@@ -23,12 +26,16 @@ public:
     CalculatorWidget(const QString& title, bool showDone, QWidget* parent = nullptr);
 
     void timedUpdate() override;
-    QLineEdit* display() const { return mDisplay; }
+    void setVisible(bool visible) override;
+    // Asking for the display makes the keys with it.
+    QLineEdit* display() const;
 
 signals:
     void commitValue(double value);
 
 public slots:
+    // Every slot but retranslate() and clearMemory() makes the display and the
+    // keys first: a caller may press keys before the first opening.
     void retranslate();
     void digitClicked();
     void unaryOperatorClicked();
@@ -46,11 +53,17 @@ public slots:
     void addToMemory();
     void donePressed();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     // A pending operation is kept as what it does, not as its key's text, so
     // that a language change while one is pending does not lose it.
     enum class Operation { None, Add, Subtract, Multiply, Divide };
 
+    QLineEdit* makeDisplay();
+    QtElidedLabel* makeTitle();
+    void buildKeys();
     KestromPushButton* addKey(const QString& text, void (CalculatorWidget::*slot)());
     double operand() const;
     void showNumber(double value);
@@ -60,28 +73,32 @@ private:
     void abortOperation();
     bool performEqual();
 
+    const QString mTitleText;
+    const bool mShowDone;
+    QString mDisplayFontSize;
+    QString mTitleFontSize;
     QtElidedLabel* mTitle = nullptr;
-    QLineEdit* mDisplay;
-    KestromPushButton* mCancel;
-    KestromPushButton* mDone;
-    KestromPushButton* mDigits[10];
-    KestromPushButton* mBackspace;
-    KestromPushButton* mClear;
-    KestromPushButton* mClearAll;
-    KestromPushButton* mMemoryClear;
-    KestromPushButton* mMemoryRead;
-    KestromPushButton* mMemorySet;
-    KestromPushButton* mMemoryAdd;
-    KestromPushButton* mPoint;
-    KestromPushButton* mSign;
-    KestromPushButton* mDivide;
-    KestromPushButton* mMultiply;
-    KestromPushButton* mSubtract;
-    KestromPushButton* mAdd;
-    KestromPushButton* mRoot;
-    KestromPushButton* mSquare;
-    KestromPushButton* mReciprocal;
-    KestromPushButton* mEqual;
+    QLineEdit* mDisplay = nullptr;
+    KestromPushButton* mCancel = nullptr;
+    KestromPushButton* mDone = nullptr;
+    KestromPushButton* mDigits[10] = {};
+    KestromPushButton* mBackspace = nullptr;
+    KestromPushButton* mClear = nullptr;
+    KestromPushButton* mClearAll = nullptr;
+    KestromPushButton* mMemoryClear = nullptr;
+    KestromPushButton* mMemoryRead = nullptr;
+    KestromPushButton* mMemorySet = nullptr;
+    KestromPushButton* mMemoryAdd = nullptr;
+    KestromPushButton* mPoint = nullptr;
+    KestromPushButton* mSign = nullptr;
+    KestromPushButton* mDivide = nullptr;
+    KestromPushButton* mMultiply = nullptr;
+    KestromPushButton* mSubtract = nullptr;
+    KestromPushButton* mAdd = nullptr;
+    KestromPushButton* mRoot = nullptr;
+    KestromPushButton* mSquare = nullptr;
+    KestromPushButton* mReciprocal = nullptr;
+    KestromPushButton* mEqual = nullptr;
 
     double mMemory = 0.0;
     double mSum = 0.0;
