@@ -6,6 +6,7 @@
 #include "eventqueue.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 
@@ -16,6 +17,11 @@ namespace ToolsViewWidgets {
 DataCampaign::DataCampaign(QWidget* parent) : CounterPage(parent)
 {
     setObjectName(QStringLiteral("DataCampaign"));
+    PageInside::buildOnFirstShow(this, &DataCampaign::buildInside);
+}
+
+void DataCampaign::buildInside()
+{
     setUpFrame(Place::DataCampaign);
     mRows.build(mKit, this, &DataCampaign::showHelp);
     mClearLabel = mKit->addLabelButton(ClearRow, this, &DataCampaign::showHelp, ":/images/trash.svg");
@@ -54,6 +60,9 @@ void DataCampaign::refreshValues()
 
 void DataCampaign::retranslate()
 {
+    // The build sets the texts in the language of the day.
+    if (!PageInside::isBuilt(this))
+        return;
     mRows.setLabelTexts(tr("Area Counter", "setting label"), tr("Volume Counter", "setting label"),
                         tr("Time Counter", "setting label"));
     SettingPageKit::setLabelText(mClearLabel, tr("Clear All Campaign Counters", "setting label"));

@@ -2,7 +2,7 @@
 // The campaign counters page: area, amount and working time summed over all
 // jobs of the season, refreshed every 100 ms while shown, and cleared on the
 // operator's confirmation (the core clears them on EV_CLEAR_CAMPAIGN_COUNTERS).
-// Index 2 of the data menu's page stack.
+// Index 2 of the data menu's page stack; built at its first show.
 #include "counterpage.h"
 #include "counterrows.h"
 
@@ -24,12 +24,13 @@ public slots:
 
 private:
     enum { ClearRow = CounterRows::RowCount };
+    void buildInside();
     CounterUnitWords unitWords() const;
     void refreshValues() override;
 
     CounterRows mRows;
-    KestromPushButton* mClearLabel;
-    KestromPushButton* mClearButton;
+    KestromPushButton* mClearLabel = nullptr;
+    KestromPushButton* mClearButton = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

@@ -12,6 +12,7 @@
 #include "iconbutton.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
+#include "pageinside.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -32,6 +33,15 @@ constexpr int kJobCount = 10;
 DataJobs::DataJobs(QWidget* parent) : CounterPage(parent)
 {
     setObjectName(QStringLiteral("DataJobs"));
+    mKeypad = SettingPageKit::addKeypad(this);
+    // The report's result is shown whether or not the page was ever opened.
+    connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventTripCntPdfSaved, this,
+            &DataJobs::JobDataSaved);
+    PageInside::buildOnFirstShow(this, &DataJobs::buildInside);
+}
+
+void DataJobs::buildInside()
+{
     setUpFrame(Place::DataJobs);
 
     mJobButton = new KestromPushButton(this);
@@ -39,7 +49,6 @@ DataJobs::DataJobs(QWidget* parent) : CounterPage(parent)
     mJobButton->setProperty("hasBorder", true);
     mJobButton->setMinimumSize(GuiGeometry::settingButtonSize());
     connect(mJobButton, &KestromPushButton::takeAction, this, &DataJobs::editJobNumber);
-    mKeypad = mKit->addKeypad();
 
     const QSize valueSize = GuiGeometry::menuButtonSize();
     mStartValue = makeCounterLabel(this, "m_startTimeValue", valueSize);
@@ -53,8 +62,6 @@ DataJobs::DataJobs(QWidget* parent) : CounterPage(parent)
     mSavePdfButton = makeIconButton(this, "m_savePdfButton", ":/images/save_pdf.svg");
     connect(mSavePdfButton, &KestromPushButton::takeAction, this, &DataJobs::saveJobData);
     mKit->addUsbButton(mSavePdfButton);
-    connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventTripCntPdfSaved, this,
-            &DataJobs::JobDataSaved);
 
     QGridLayout* grid = mKit->rowGrid();
     grid->addWidget(mJobButton, 0, 0);
@@ -100,11 +107,15 @@ void DataJobs::refreshValues()
 
 void DataJobs::retranslate()
 {
+    // The build shows the values in the language of the day.
+    if (!PageInside::isBuilt(this))
+        return;
     refreshValues();
 }
 
 void DataJobs::editJobNumber()
 {
+    PageInside::build(this);
     KeypadSetting setting;
     setting.value = static_cast<double>(datastoreGetUint16(DS_ACTIVE_JOB_NUMBER)) + 1.0;
     setting.minimum = 1.0;
@@ -121,7 +132,8 @@ void DataJobs::commitJobNumber(double value)
     // active on the request's change event, which every write posts.
     if (value != 0.0)
         datastoreSetUint16(DS_JOB_NUMBER_REQUEST, static_cast<uint16_t>(static_cast<uint32_t>(value) - 1U));
-    refreshValues();
+    if (PageInside::isBuilt(this))
+        refreshValues();
 }
 
 void DataJobs::clearJobData()

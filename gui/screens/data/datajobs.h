@@ -3,7 +3,7 @@
 // the requested job active), shows its start time, area, amount, distance and
 // working time every 100 ms while shown, clears its counters on the operator's
 // confirmation and asks the core for its PDF report on the USB stick. Index 1
-// of the data menu's page stack.
+// of the data menu's page stack; built at its first show, its keypad before.
 #include "counterpage.h"
 #include "countertexts.h"
 
@@ -30,19 +30,20 @@ public slots:
     void JobDataSaved(bool ok);
 
 private:
+    void buildInside();
     CounterUnitWords unitWords() const;
     // The job button and the active job's counters.
     void refreshValues() override;
 
-    KestromPushButton* mJobButton;
-    NumericKeypadWidget* mKeypad;
-    QLabel* mStartValue;
-    QLabel* mAreaValue;
-    QLabel* mAmountValue;
-    QLabel* mDistanceValue;
-    QLabel* mTimeValue;
-    KestromPushButton* mClearButton;
-    KestromPushButton* mSavePdfButton;
+    KestromPushButton* mJobButton = nullptr;
+    NumericKeypadWidget* mKeypad = nullptr;
+    QLabel* mStartValue = nullptr;
+    QLabel* mAreaValue = nullptr;
+    QLabel* mAmountValue = nullptr;
+    QLabel* mDistanceValue = nullptr;
+    QLabel* mTimeValue = nullptr;
+    KestromPushButton* mClearButton = nullptr;
+    KestromPushButton* mSavePdfButton = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

@@ -9,6 +9,7 @@
 #include "eventsignals.h"
 #include "iconbutton.h"
 #include "kestrompushbutton.h"
+#include "pageinside.h"
 #include "pagemenu.h"
 
 #include <QGridLayout>
@@ -56,6 +57,24 @@ ToolsViewData::ToolsViewData(QWidget* parent) : QWidget(parent)
 QStackedWidget* ToolsViewData::pageStack() const
 {
     return mMenu->stack();
+}
+
+DataJobs* ToolsViewData::jobsPage() const
+{
+    PageInside::build(mJobs);
+    return mJobs;
+}
+
+DataCampaign* ToolsViewData::campaignPage() const
+{
+    PageInside::build(mCampaign);
+    return mCampaign;
+}
+
+DataTotals* ToolsViewData::totalsPage() const
+{
+    PageInside::build(mTotals);
+    return mTotals;
 }
 
 void ToolsViewData::showTopPage()

@@ -3,7 +3,8 @@
 // campaign and totals buttons and the save-CSV button, which asks the core to
 // write every counter to the USB stick, and the three counter pages in a page
 // stack of its own. Home from any of them returns the stack to the top page
-// before the home view is asked for.
+// before the home view is asked for. The menu is made with its top page; each
+// counter page builds its inside at its first show.
 #include <QWidget>
 
 class KestromPushButton;
@@ -24,9 +25,10 @@ public:
     explicit ToolsViewData(QWidget* parent = nullptr);
 
     QStackedWidget* pageStack() const;
-    DataJobs* jobsPage() const { return mJobs; }
-    DataCampaign* campaignPage() const { return mCampaign; }
-    DataTotals* totalsPage() const { return mTotals; }
+    // Asking for a counter page builds its inside: the caller looks into it.
+    DataJobs* jobsPage() const;
+    DataCampaign* campaignPage() const;
+    DataTotals* totalsPage() const;
 
 signals:
     void ShowHomeView();
