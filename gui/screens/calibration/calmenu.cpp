@@ -11,6 +11,23 @@ CalMenu::CalMenu(QWidget* parent, const char* objectName, const char* topPageNam
     setObjectName(QString::fromLatin1(objectName));
     setContentsMargins(0, 0, 0, 0);
     mMenu = new PageMenu<CalMenu>(this, topPageName);
+    setUpKit();
+}
+
+CalMenu::CalMenu(QWidget* parent, const char* objectName, const char* topPageName, std::function<void()> buildTopPage)
+    : QWidget(parent)
+{
+    calibrationScreensInitResources();
+    setObjectName(QString::fromLatin1(objectName));
+    setContentsMargins(0, 0, 0, 0);
+    mMenu = new PageMenu<CalMenu>(this, topPageName, [this, buildTopPage] {
+        setUpKit();
+        buildTopPage();
+    });
+}
+
+void CalMenu::setUpKit()
+{
     mKit = mMenu->kit();
     mKit->buttonBar()->setButtonsVisible(true, false, true);
 }

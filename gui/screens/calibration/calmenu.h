@@ -7,6 +7,8 @@
 // translation context.
 #include <QWidget>
 
+#include <functional>
+
 class QStackedWidget;
 
 namespace ToolsViewWidgets {
@@ -31,10 +33,17 @@ public slots:
     void handleButtonBarPressed(int id);
 
 protected:
+    // The top page made now.
     CalMenu(QWidget* parent, const char* objectName, const char* topPageName);
+    // The top page made at its first show: the kit with back and home, then
+    // the menu's buildTopPage.
+    CalMenu(QWidget* parent, const char* objectName, const char* topPageName, std::function<void()> buildTopPage);
 
     PageMenu<CalMenu>* mMenu;
-    SettingPageKit* mKit;
+    SettingPageKit* mKit = nullptr;
+
+private:
+    void setUpKit();
 };
 
 }  // namespace ToolsViewWidgets

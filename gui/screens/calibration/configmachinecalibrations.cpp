@@ -17,11 +17,8 @@
 namespace ToolsViewWidgets {
 
 ConfigMachineCalibrations::ConfigMachineCalibrations(QWidget* parent)
-    : CalMenu(parent, "ConfigMachineCalibrations", "calibrationsTopPage")
+    : CalMenu(parent, "ConfigMachineCalibrations", "calibrationsTopPage", [this] { buildTopPage(); })
 {
-    mKit->setPlace(Place::Calibrations);
-    mKit->retranslateWith(this, &ConfigMachineCalibrations::retranslate);
-
     mFlow = new ConfigMachineCalFlowSensor(this);
     mFlow2 = new ConfigMachineCalFlowSensor2(this);
     mPressure = new ConfigMachineCalPressure(this);
@@ -35,6 +32,12 @@ ConfigMachineCalibrations::ConfigMachineCalibrations(QWidget* parent)
     mTankLevelIndex = mMenu->addPage(mTankLevel);
     mFillFlowIndex = mMenu->addPage(mFillFlow);
     mMenu->addChain(mFlow, mFlow2);
+}
+
+void ConfigMachineCalibrations::buildTopPage()
+{
+    mKit->setPlace(Place::Calibrations);
+    mKit->retranslateWith(this, &ConfigMachineCalibrations::retranslate);
 
     mFlowButton = mMenu->addButton(mFlowIndex, "m_flowSensorButton");
     mPressureButton = mMenu->addButton(mPressureIndex, "m_pressureSensorButton");
@@ -66,6 +69,8 @@ void ConfigMachineCalibrations::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!SettingPageKit::programCaused(event))
         return;
+    // The sensors' buttons follow every show of the menu, also one on a sub-page.
+    mMenu->buildTopPage();
     mFlowButton->setVisible(datastoreGetAsInt32(DS_FLOW_SENSOR_PRESENT) != 0);
     mPressureButton->setVisible(datastoreGetAsInt32(DS_PRESSURE_SENSOR_PRESENT) != 0);
     mTankLevelButton->setVisible(datastoreGetAsInt32(DS_TANK_SENSOR_PRESENT) != 0);

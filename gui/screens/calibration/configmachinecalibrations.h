@@ -34,6 +34,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The top page's place, buttons and layout, at its first show.
+    void buildTopPage();
     void retranslate();
 
     ConfigMachineCalFlowSensor* mFlow;
@@ -42,17 +44,17 @@ private:
     ConfigMachineCalImplSpeedSensor* mSpeed;
     ConfigMachineCalTankLevel* mTankLevel;
     ConfigMachineCalFillFlowSensor* mFillFlow;
-    int mFlowIndex;
-    int mFlow2Index;
-    int mPressureIndex;
-    int mSpeedIndex;
-    int mTankLevelIndex;
-    int mFillFlowIndex;
-    KestromPushButton* mFlowButton;
-    KestromPushButton* mPressureButton;
-    KestromPushButton* mSpeedButton;
-    KestromPushButton* mTankLevelButton;
-    KestromPushButton* mFillFlowButton;
+    int mFlowIndex = 0;
+    int mFlow2Index = 0;
+    int mPressureIndex = 0;
+    int mSpeedIndex = 0;
+    int mTankLevelIndex = 0;
+    int mFillFlowIndex = 0;
+    KestromPushButton* mFlowButton = nullptr;
+    KestromPushButton* mPressureButton = nullptr;
+    KestromPushButton* mSpeedButton = nullptr;
+    KestromPushButton* mTankLevelButton = nullptr;
+    KestromPushButton* mFillFlowButton = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

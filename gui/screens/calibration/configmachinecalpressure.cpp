@@ -10,21 +10,24 @@
 namespace ToolsViewWidgets {
 
 ConfigMachineCalPressure::ConfigMachineCalPressure(QWidget* parent)
-    : CalMenu(parent, "ConfigMachineCalPressure", "pressureTopPage")
+    : CalMenu(parent, "ConfigMachineCalPressure", "pressureTopPage", [this] { buildTopPage(); })
+{
+    mZeroPage = new ConfigMachineCalPressSensorNoPressure(this);
+    mSpanSettingsPage = new ConfigMachineCalPressSensorMaxPressure(this);
+    mSpanRunPage = new ConfigMachineCalPressSensorMaxPressure2(this);
+    mZeroIndex = mMenu->addPage(mZeroPage);
+    mSpanSettingsIndex = mMenu->addPage(mSpanSettingsPage);
+    mMenu->addPage(mSpanRunPage);
+    mMenu->addChain(mSpanSettingsPage, mSpanRunPage);
+}
+
+void ConfigMachineCalPressure::buildTopPage()
 {
     mKit->setPlace(Place::LiquidPressureSensor);
     mKit->retranslateWith(this, &ConfigMachineCalPressure::retranslate);
 
-    mZeroPage = new ConfigMachineCalPressSensorNoPressure(this);
-    mSpanSettingsPage = new ConfigMachineCalPressSensorMaxPressure(this);
-    mSpanRunPage = new ConfigMachineCalPressSensorMaxPressure2(this);
-    const int zeroIndex = mMenu->addPage(mZeroPage);
-    const int spanSettingsIndex = mMenu->addPage(mSpanSettingsPage);
-    mMenu->addPage(mSpanRunPage);
-    mMenu->addChain(mSpanSettingsPage, mSpanRunPage);
-
-    mZeroButton = mMenu->addButton(zeroIndex, "m_noPressureButton");
-    mSpanButton = mMenu->addButton(spanSettingsIndex, "m_maxPressureButton");
+    mZeroButton = mMenu->addButton(mZeroIndex, "m_noPressureButton");
+    mSpanButton = mMenu->addButton(mSpanSettingsIndex, "m_maxPressureButton");
     layOutCalibrationMenu(mKit, {mZeroButton, mSpanButton}, 15);
     retranslate();
 }

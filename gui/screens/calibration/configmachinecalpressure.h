@@ -23,13 +23,17 @@ public:
     ConfigMachineCalPressSensorMaxPressure2* spanRunPage() const { return mSpanRunPage; }
 
 private:
+    // The top page's place, buttons and texts, at its first show.
+    void buildTopPage();
     void retranslate();
 
     ConfigMachineCalPressSensorNoPressure* mZeroPage;
     ConfigMachineCalPressSensorMaxPressure* mSpanSettingsPage;
     ConfigMachineCalPressSensorMaxPressure2* mSpanRunPage;
-    KestromPushButton* mZeroButton;
-    KestromPushButton* mSpanButton;
+    int mZeroIndex = 0;
+    int mSpanSettingsIndex = 0;
+    KestromPushButton* mZeroButton = nullptr;
+    KestromPushButton* mSpanButton = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

@@ -20,10 +20,7 @@ ToolsViewConsole::ToolsViewConsole(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ToolsViewConsole"));
     setContentsMargins(0, 0, 0, 0);
     // Only home on the top page: the menu has no way back but home.
-    mMenu = new PageMenu<ToolsViewConsole>(this, "m_consoleTopPage");
-    mKit = mMenu->kit();
-    mKit->setPlace(Place::ConsoleMenu);
-    mKit->retranslateWith(this, &ToolsViewConsole::retranslate);
+    mMenu = new PageMenu<ToolsViewConsole>(this, "m_consoleTopPage", [this] { buildTopPage(); });
 
     mDisplay = new ToolsViewConsoleDisplay(this);
     mDisplay2 = new ToolsViewConsoleDisplay2(this);
@@ -32,15 +29,22 @@ ToolsViewConsole::ToolsViewConsole(QWidget* parent) : QWidget(parent)
     mAbout = new ToolsViewConsoleAbout(this);
     mDisplayIndex = mMenu->addPage(mDisplay);
     mDisplay2Index = mMenu->addPage(mDisplay2);
-    const int cultureIndex = mMenu->addPage(mCulture);
-    const int aboutIndex = mMenu->addPage(mAbout);
-    const int soundIndex = mMenu->addPage(mSound);
+    mCultureIndex = mMenu->addPage(mCulture);
+    mAboutIndex = mMenu->addPage(mAbout);
+    mSoundIndex = mMenu->addPage(mSound);
     mMenu->addChain(mDisplay, mDisplay2);
+}
+
+void ToolsViewConsole::buildTopPage()
+{
+    mKit = mMenu->kit();
+    mKit->setPlace(Place::ConsoleMenu);
+    mKit->retranslateWith(this, &ToolsViewConsole::retranslate);
 
     mDisplayButton = mMenu->addButton(mDisplayIndex, "m_btnDisplay");
-    mCultureButton = mMenu->addButton(cultureIndex, "m_btnCultural");
-    mSoundButton = mMenu->addButton(soundIndex, "m_btnSound");
-    mAboutButton = mMenu->addButton(aboutIndex, "m_btnAbout");
+    mCultureButton = mMenu->addButton(mCultureIndex, "m_btnCultural");
+    mSoundButton = mMenu->addButton(mSoundIndex, "m_btnSound");
+    mAboutButton = mMenu->addButton(mAboutIndex, "m_btnAbout");
     for (KestromPushButton* button : {mDisplayButton, mCultureButton, mSoundButton, mAboutButton})
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 

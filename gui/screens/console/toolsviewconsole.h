@@ -41,10 +41,12 @@ public slots:
     void handleButtonBarPressed(int id);
 
 private:
+    // The top page's kit, buttons and texts, at its first show.
+    void buildTopPage();
     void retranslate();
 
     PageMenu<ToolsViewConsole>* mMenu;
-    SettingPageKit* mKit;
+    SettingPageKit* mKit = nullptr;
     ToolsViewConsoleDisplay* mDisplay;
     ToolsViewConsoleDisplay2* mDisplay2;
     ToolsViewConsoleCulture* mCulture;
@@ -52,10 +54,13 @@ private:
     ToolsViewConsoleSound* mSound;
     int mDisplayIndex = -1;
     int mDisplay2Index = -1;
-    KestromPushButton* mDisplayButton;
-    KestromPushButton* mCultureButton;
-    KestromPushButton* mSoundButton;
-    KestromPushButton* mAboutButton;
+    int mCultureIndex = -1;
+    int mAboutIndex = -1;
+    int mSoundIndex = -1;
+    KestromPushButton* mDisplayButton = nullptr;
+    KestromPushButton* mCultureButton = nullptr;
+    KestromPushButton* mSoundButton = nullptr;
+    KestromPushButton* mAboutButton = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

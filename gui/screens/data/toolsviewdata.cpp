@@ -21,10 +21,7 @@ ToolsViewData::ToolsViewData(QWidget* parent) : QWidget(parent)
     dataScreensInitResources();
     setObjectName(QStringLiteral("ToolsViewData"));
 
-    mMenu = new PageMenu<ToolsViewData>(this, "dataTopPage");
-    mKit = mMenu->kit();
-    mKit->setPlace(Place::Data);
-    mKit->retranslateWith(this, &ToolsViewData::retranslate);
+    mMenu = new PageMenu<ToolsViewData>(this, "dataTopPage", [this] { buildTopPage(); });
 
     mJobs = new DataJobs;
     mCampaign = new DataCampaign;
@@ -33,14 +30,23 @@ ToolsViewData::ToolsViewData(QWidget* parent) : QWidget(parent)
     mCampaignIndex = mMenu->addPage(mCampaign);
     mTotalsIndex = mMenu->addPage(mTotals);
 
+    // The save's result pops up wherever the operator is by then.
+    connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventTripCntCsvSaved, this,
+            &ToolsViewData::dataSaved);
+}
+
+void ToolsViewData::buildTopPage()
+{
+    mKit = mMenu->kit();
+    mKit->setPlace(Place::Data);
+    mKit->retranslateWith(this, &ToolsViewData::retranslate);
+
     mJobsButton = mMenu->addButton(mJobsIndex, "m_jobsButton");
     mCampaignButton = mMenu->addButton(mCampaignIndex, "m_campaignButton");
     mTotalsButton = mMenu->addButton(mTotalsIndex, "m_totalsButton");
     mSaveCsvButton = makeIconButton(mMenu->topPage(), "m_saveCsvButton", ":/images/save_csv.svg");
     connect(mSaveCsvButton, &KestromPushButton::takeAction, this, &ToolsViewData::saveCsvData);
     mKit->addUsbButton(mSaveCsvButton);
-    connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventTripCntCsvSaved, this,
-            &ToolsViewData::dataSaved);
 
     QGridLayout* grid = mKit->rowGrid();
     grid->addWidget(mJobsButton, 0, 0);

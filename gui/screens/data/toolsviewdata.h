@@ -3,8 +3,8 @@
 // campaign and totals buttons and the save-CSV button, which asks the core to
 // write every counter to the USB stick, and the three counter pages in a page
 // stack of its own. Home from any of them returns the stack to the top page
-// before the home view is asked for. The menu is made with its top page; each
-// counter page builds its inside at its first show.
+// before the home view is asked for. The menu's top page and each counter
+// page build their inside at their first show.
 #include <QWidget>
 
 class KestromPushButton;
@@ -40,20 +40,22 @@ public slots:
     void dataSaved(bool ok);
 
 private:
+    // The top page's kit, buttons and texts, at its first show.
+    void buildTopPage();
     void retranslate();
 
     PageMenu<ToolsViewData>* mMenu;
-    SettingPageKit* mKit;
+    SettingPageKit* mKit = nullptr;
     DataJobs* mJobs;
     DataCampaign* mCampaign;
     DataTotals* mTotals;
-    int mJobsIndex;
-    int mCampaignIndex;
-    int mTotalsIndex;
-    KestromPushButton* mJobsButton;
-    KestromPushButton* mCampaignButton;
-    KestromPushButton* mTotalsButton;
-    KestromPushButton* mSaveCsvButton;
+    int mJobsIndex = 0;
+    int mCampaignIndex = 0;
+    int mTotalsIndex = 0;
+    KestromPushButton* mJobsButton = nullptr;
+    KestromPushButton* mCampaignButton = nullptr;
+    KestromPushButton* mTotalsButton = nullptr;
+    KestromPushButton* mSaveCsvButton = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

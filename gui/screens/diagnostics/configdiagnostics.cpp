@@ -27,11 +27,7 @@ ConfigDiagnostics::ConfigDiagnostics(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ConfigDiagnostics"));
     setContentsMargins(0, 0, 0, 0);
 
-    mMenu = new PageMenu<ConfigDiagnostics>(this, "diagnosticsTopPage");
-    mKit = mMenu->kit();
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->setPlace(Place::Diagnostics);
-    mKit->retranslateWith(this, &ConfigDiagnostics::retranslate);
+    mMenu = new PageMenu<ConfigDiagnostics>(this, "diagnosticsTopPage", [this] { buildTopPage(); });
 
     mInputs = new ConfigDiagnosticsTestInputs(this);
     mInputs2 = new ConfigDiagnosticsTestInputs2(this);
@@ -41,22 +37,36 @@ ConfigDiagnostics::ConfigDiagnostics(QWidget* parent) : QWidget(parent)
     mSectrix = new ConfigDiagnosticsTestAbsc(this);
     mAlarmLog = new DataLogAlarms(this);
     mPressureLog = new DataLogPressure(this);
-    const int inputsIndex = mMenu->addPage(mInputs);
+    mInputsIndex = mMenu->addPage(mInputs);
     mMenu->addPage(mInputs2);
     mMenu->addPage(mInputs3);
-    const int outputsIndex = mMenu->addPage(mOutputs);
+    mOutputsIndex = mMenu->addPage(mOutputs);
     mMenu->addPage(mOutputs2);
-    const int sectrixIndex = mMenu->addPage(mSectrix);
-    const int alarmLogIndex = mMenu->addPage(mAlarmLog);
-    const int pressureLogIndex = mMenu->addPage(mPressureLog);
+    mSectrixIndex = mMenu->addPage(mSectrix);
+    mAlarmLogIndex = mMenu->addPage(mAlarmLog);
+    mPressureLogIndex = mMenu->addPage(mPressureLog);
     mMenu->addChain(mInputs, mInputs2, mInputs3);
     mMenu->addChain(mOutputs, mOutputs2);
 
-    mTestInputsButton = mMenu->addButton(inputsIndex, "m_testInputsButton");
-    mTestOutputsButton = mMenu->addButton(outputsIndex, "m_testOutputsButton");
-    mTestSectrixButton = mMenu->addButton(sectrixIndex, "m_testSectrixButton");
-    mPressureLogButton = mMenu->addButton(pressureLogIndex, "m_pressureLogButton");
-    mAlarmLogButton = mMenu->addButton(alarmLogIndex, "m_alarmLogButton");
+    // A save's result pops up wherever the operator is by then.
+    connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventLogDataExported, this,
+            &ConfigDiagnostics::logDataSaved);
+    connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventPressureLogExported, this,
+            &ConfigDiagnostics::pressLogDataSaved);
+}
+
+void ConfigDiagnostics::buildTopPage()
+{
+    mKit = mMenu->kit();
+    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit->setPlace(Place::Diagnostics);
+    mKit->retranslateWith(this, &ConfigDiagnostics::retranslate);
+
+    mTestInputsButton = mMenu->addButton(mInputsIndex, "m_testInputsButton");
+    mTestOutputsButton = mMenu->addButton(mOutputsIndex, "m_testOutputsButton");
+    mTestSectrixButton = mMenu->addButton(mSectrixIndex, "m_testSectrixButton");
+    mPressureLogButton = mMenu->addButton(mPressureLogIndex, "m_pressureLogButton");
+    mAlarmLogButton = mMenu->addButton(mAlarmLogIndex, "m_alarmLogButton");
 
     QWidget* top = mMenu->topPage();
     mSavePressureLogButton = makeIconButton(top, "m_savePressureLogButton", ":/images/save_pdf.svg");
@@ -64,11 +74,7 @@ ConfigDiagnostics::ConfigDiagnostics(QWidget* parent) : QWidget(parent)
     mKit->addUsbButton(mSavePressureLogButton);
     mKit->addUsbButton(mSaveAlarmLogButton);
     connect(mSaveAlarmLogButton, &KestromPushButton::takeAction, this, &ConfigDiagnostics::saveLogData);
-    connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventLogDataExported, this,
-            &ConfigDiagnostics::logDataSaved);
     connect(mSavePressureLogButton, &KestromPushButton::takeAction, this, &ConfigDiagnostics::savePressLogData);
-    connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventPressureLogExported, this,
-            &ConfigDiagnostics::pressLogDataSaved);
 
     QGridLayout* grid = mKit->rowGrid();
     grid->addWidget(mTestInputsButton, 0, 0);

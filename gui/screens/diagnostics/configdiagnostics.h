@@ -49,10 +49,12 @@ public slots:
     void pressLogDataSaved(bool ok);
 
 private:
+    // The top page's kit, buttons and texts, at its first show.
+    void buildTopPage();
     void retranslate();
 
     PageMenu<ConfigDiagnostics>* mMenu;
-    SettingPageKit* mKit;
+    SettingPageKit* mKit = nullptr;
     ConfigDiagnosticsTestInputs* mInputs;
     ConfigDiagnosticsTestInputs2* mInputs2;
     ConfigDiagnosticsTestInputs3* mInputs3;
@@ -61,13 +63,18 @@ private:
     ConfigDiagnosticsTestAbsc* mSectrix;
     DataLogAlarms* mAlarmLog;
     DataLogPressure* mPressureLog;
-    KestromPushButton* mTestInputsButton;
-    KestromPushButton* mTestOutputsButton;
-    KestromPushButton* mTestSectrixButton;
-    KestromPushButton* mPressureLogButton;
-    KestromPushButton* mAlarmLogButton;
-    KestromPushButton* mSavePressureLogButton;
-    KestromPushButton* mSaveAlarmLogButton;
+    int mInputsIndex = 0;
+    int mOutputsIndex = 0;
+    int mSectrixIndex = 0;
+    int mAlarmLogIndex = 0;
+    int mPressureLogIndex = 0;
+    KestromPushButton* mTestInputsButton = nullptr;
+    KestromPushButton* mTestOutputsButton = nullptr;
+    KestromPushButton* mTestSectrixButton = nullptr;
+    KestromPushButton* mPressureLogButton = nullptr;
+    KestromPushButton* mAlarmLogButton = nullptr;
+    KestromPushButton* mSavePressureLogButton = nullptr;
+    KestromPushButton* mSaveAlarmLogButton = nullptr;
     bool mAlarmLogSavePending = false;
     bool mPressureLogSavePending = false;
 };

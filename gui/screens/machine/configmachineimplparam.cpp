@@ -19,11 +19,7 @@ ConfigMachineImplParam::ConfigMachineImplParam(QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("ConfigMachineImplParam"));
     setContentsMargins(0, 0, 0, 0);
 
-    mMenu = new PageMenu<ConfigMachineImplParam>(this, "implParamTopPage");
-    mKit = mMenu->kit();
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->setPlace(Place::ImplementParameters);
-    mKit->retranslateWith(this, &ConfigMachineImplParam::retranslate);
+    mMenu = new PageMenu<ConfigMachineImplParam>(this, "implParamTopPage", [this] { buildTopPage(); });
 
     mSections = new ConfigMachineImplParamSectWidth(this);
     mPresets = new ConfigMachineImplParamNozSetup(this);
@@ -34,6 +30,14 @@ ConfigMachineImplParam::ConfigMachineImplParam(QWidget* parent) : QWidget(parent
     mReferenceIndex = mMenu->addPage(mReference);
     mRegulationIndex = mMenu->addPage(mRegulation);
     mMenu->addChain(mPresets, mReference);
+}
+
+void ConfigMachineImplParam::buildTopPage()
+{
+    mKit = mMenu->kit();
+    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit->setPlace(Place::ImplementParameters);
+    mKit->retranslateWith(this, &ConfigMachineImplParam::retranslate);
 
     mSectionsButton = mMenu->addButton(mSectionsIndex, "m_btnSectionConfiguration");
     mPresetsButton = mMenu->addButton(mPresetsIndex, "m_btnTipPresetSetup");

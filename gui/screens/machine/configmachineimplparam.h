@@ -39,17 +39,19 @@ public slots:
     void handleButtonBarPressed(int id);
 
 private:
+    // The top page's kit, buttons and texts, at its first show.
+    void buildTopPage();
     void retranslate();
 
     PageMenu<ConfigMachineImplParam>* mMenu;
-    SettingPageKit* mKit;
+    SettingPageKit* mKit = nullptr;
     ConfigMachineImplParamSectWidth* mSections;
     ConfigMachineImplParamNozSetup* mPresets;
     ConfigMachineImplParamNozSetup2* mReference;
     ConfigMachineImplParamRegParam* mRegulation;
-    KestromPushButton* mSectionsButton;
-    KestromPushButton* mPresetsButton;
-    KestromPushButton* mRegulationButton;
+    KestromPushButton* mSectionsButton = nullptr;
+    KestromPushButton* mPresetsButton = nullptr;
+    KestromPushButton* mRegulationButton = nullptr;
     int mSectionsIndex = 0;
     int mPresetsIndex = 0;
     int mReferenceIndex = 0;

@@ -19,11 +19,7 @@ ToolsViewConfigMachine::ToolsViewConfigMachine(QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("ToolsViewConfigMachine"));
     setContentsMargins(0, 0, 0, 0);
 
-    mMenu = new PageMenu<ToolsViewConfigMachine>(this, "machineTopPage");
-    mKit = mMenu->kit();
-    mKit->buttonBar()->setButtonsVisible(true, false, true);
-    mKit->setPlace(Place::Machine);
-    mKit->retranslateWith(this, &ToolsViewConfigMachine::retranslate);
+    mMenu = new PageMenu<ToolsViewConfigMachine>(this, "machineTopPage", [this] { buildTopPage(); });
 
     // The menu's own filling pair, with its way home.
     mFilling = new ToolsViewConfigFilling(this, true);
@@ -39,6 +35,14 @@ ToolsViewConfigMachine::ToolsViewConfigMachine(QWidget* parent) : QWidget(parent
     mCalibrationsIndex = mMenu->addPage(mCalibrations);
     mAlarmsIndex = mMenu->addPage(mAlarms);
     mMenu->addChain(mFilling, mFilling2);
+}
+
+void ToolsViewConfigMachine::buildTopPage()
+{
+    mKit = mMenu->kit();
+    mKit->buttonBar()->setButtonsVisible(true, false, true);
+    mKit->setPlace(Place::Machine);
+    mKit->retranslateWith(this, &ToolsViewConfigMachine::retranslate);
 
     // The automatic filling page has no button: the filling page's next leads there.
     mFillingButton = mMenu->addButton(mFillingIndex, "m_fillingButton");

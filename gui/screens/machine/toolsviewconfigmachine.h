@@ -49,27 +49,29 @@ public slots:
     void showNextPage();
 
 private:
+    // The top page's kit, buttons and texts, at its first show.
+    void buildTopPage();
     void retranslate();
 
     PageMenu<ToolsViewConfigMachine>* mMenu;
-    SettingPageKit* mKit;
+    SettingPageKit* mKit = nullptr;
     ToolsViewConfigFilling* mFilling;
     ToolsViewConfigFilling2* mFilling2;
     ToolsViewConfigOperation* mOperation;
     ConfigMachineImplParam* mImplParam;
     ConfigMachineCalibrations* mCalibrations;
     ConfigMachineAlarms* mAlarms;
-    int mFillingIndex;
-    int mFilling2Index;
-    int mOperationIndex;
-    int mImplParamIndex;
-    int mCalibrationsIndex;
-    int mAlarmsIndex;
-    KestromPushButton* mFillingButton;
-    KestromPushButton* mOperationButton;
-    KestromPushButton* mImplParamButton;
-    KestromPushButton* mCalibrationsButton;
-    KestromPushButton* mAlarmsButton;
+    int mFillingIndex = 0;
+    int mFilling2Index = 0;
+    int mOperationIndex = 0;
+    int mImplParamIndex = 0;
+    int mCalibrationsIndex = 0;
+    int mAlarmsIndex = 0;
+    KestromPushButton* mFillingButton = nullptr;
+    KestromPushButton* mOperationButton = nullptr;
+    KestromPushButton* mImplParamButton = nullptr;
+    KestromPushButton* mCalibrationsButton = nullptr;
+    KestromPushButton* mAlarmsButton = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

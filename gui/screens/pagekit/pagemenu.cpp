@@ -1,5 +1,6 @@
 #include "pagemenu.h"
 
+#include "pageinside.h"
 #include "pagestack.h"
 
 #include <QStackedWidget>
@@ -9,16 +10,83 @@
 
 namespace ToolsViewWidgets {
 
-MenuPages::MenuPages(QWidget* menu, const char* topPageName)
-    : QObject(menu), mStack(new PageStack(menu)), mTop(new QWidget)
+namespace {
+
+// A plain widget (no class of its own to the meta-object system) whose inside
+// waits for its first show.
+class TopPage : public QWidget {
+public:
+    explicit TopPage(std::function<void()> build) : mBuild(std::move(build))
+    {
+        PageInside::buildOnFirstShow(this, &TopPage::buildInside);
+    }
+
+protected:
+    // A page being shown gets its pending resize just before it turns visible.
+    // Built then, its buttons are laid out before they show, as on a page
+    // built with its menu: a button fits its text to the width it has when it
+    // shows (textfit.h), and a layout that sizes its columns by their buttons'
+    // texts would keep a text broken at a narrower width.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (isVisible() || PageInside::isBuilt(this))
+            return;
+        PageInside::build(this);
+        if (QLayout* frame = layout())
+            frame->activate();
+    }
+
+private:
+    void buildInside() { mBuild(); }
+
+    std::function<void()> mBuild;
+};
+
+}  // namespace
+
+MenuPages::MenuPages(QWidget* menu, const char* topPageName, std::function<void(SettingPageKit*)> connectBar,
+                     std::function<void()> buildTop)
+    : QObject(menu), mStack(new PageStack(menu))
 {
+    if (buildTop) {
+        mTop = new TopPage([this, menu, connectBar, buildTop] {
+            makeKit(menu, connectBar);
+            buildTop();
+        });
+    } else {
+        mTop = new QWidget;
+    }
     mTop->setObjectName(QString::fromLatin1(topPageName));
-    mKit = new SettingPageKit(mTop, menu);
+    if (!buildTop)
+        makeKit(menu, connectBar);
     mStack->setContentsMargins(0, 0, 0, 0);
     mStack->addWidget(mTop);
     QVBoxLayout* layout = new QVBoxLayout(menu);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mStack);
+}
+
+void MenuPages::makeKit(QWidget* menu, const std::function<void(SettingPageKit*)>& connectBar)
+{
+    mKit = new SettingPageKit(mTop, menu);
+    connectBar(mKit);
+}
+
+SettingPageKit* MenuPages::kit() const
+{
+    buildTopPage();
+    return mKit;
+}
+
+void MenuPages::buildTopPage() const
+{
+    PageInside::build(mTop);
+}
+
+bool MenuPages::topPageBuilt() const
+{
+    return PageInside::isBuilt(mTop);
 }
 
 KestromPushButton* MenuPages::addButton(int index, const char* objectName)

@@ -24,10 +24,21 @@
 //   void Menu::showTopPage() { mMenu->showTopPage(); }
 //   void Menu::showNextPage() { mMenu->showNextPage(); }
 //   void Menu::handleButtonBarPressed(int id) { mMenu->barPressed(id); }
+//
+// A menu whose top page the operator may never open builds it at its first
+// show: the constructor makes the pages it holds as above, and hands the rest
+// (the kit's settings, the menu buttons and their layout, the texts) over:
+//
+//   mMenu = new PageMenu<Menu>(this, "menuTopPage", [this] { buildTopPage(); });
+//   void Menu::buildTopPage() { mKit = mMenu->kit(); mKit->setPlace(...); ... }
+//
+// The kit's frame is made first, then buildTopPage runs (pageinside.h); kit()
+// builds the top page at once when something needs it earlier.
 #include "settingpagekit.h"
 
 #include <QObject>
 
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -41,7 +52,11 @@ class MenuPages : public QObject {
 public:
     QStackedWidget* stack() const { return mStack; }
     QWidget* topPage() const { return mTop; }
-    SettingPageKit* kit() const { return mKit; }
+    // The top page's kit; a top page that waits for its first show is built first.
+    SettingPageKit* kit() const;
+    // Builds a top page that waits for its first show now; nothing once it is built.
+    void buildTopPage() const;
+    bool topPageBuilt() const;
 
     // A menu button on the top page that shows the page at index.
     KestromPushButton* addButton(int index, const char* objectName);
@@ -49,24 +64,32 @@ public:
     void showNextPage();
 
 protected:
-    MenuPages(QWidget* menu, const char* topPageName);
+    // The kit's frame made now (buildTop empty), or at the top page's first
+    // show followed by buildTop. connectBar connects the frame's bar.
+    MenuPages(QWidget* menu, const char* topPageName, std::function<void(SettingPageKit*)> connectBar,
+              std::function<void()> buildTop);
     int addWidget(QWidget* page);
     void addChainWidgets(std::vector<QWidget*> chain);
 
 private:
+    void makeKit(QWidget* menu, const std::function<void(SettingPageKit*)>& connectBar);
+
     QStackedWidget* mStack;
     QWidget* mTop;
-    SettingPageKit* mKit;
+    SettingPageKit* mKit = nullptr;
     std::vector<std::vector<QWidget*>> mChains;
 };
 
 template <class Menu>
 class PageMenu : public MenuPages {
 public:
-    PageMenu(Menu* menu, const char* topPageName) : MenuPages(menu, topPageName), mMenu(menu)
-    {
-        kit()->connectButtonBar(menu, &Menu::handleButtonBarPressed);
-    }
+    // The top page made now.
+    PageMenu(Menu* menu, const char* topPageName) : MenuPages(menu, topPageName, barConnection(menu), {}), mMenu(menu)
+    { }
+    // The top page made at its first show: the kit's frame, then buildTopPage.
+    PageMenu(Menu* menu, const char* topPageName, std::function<void()> buildTopPage)
+        : MenuPages(menu, topPageName, barConnection(menu), std::move(buildTopPage)), mMenu(menu)
+    { }
 
     template <class Page>
     int addPage(Page* page)
@@ -98,6 +121,11 @@ public:
     }
 
 private:
+    static std::function<void(SettingPageKit*)> barConnection(Menu* menu)
+    {
+        return [menu](SettingPageKit* kit) { kit->connectButtonBar(menu, &Menu::handleButtonBarPressed); };
+    }
+
     template <class M, class = void>
     struct HasGoBack : std::false_type { };
     template <class M>

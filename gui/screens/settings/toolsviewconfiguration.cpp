@@ -36,24 +36,28 @@ ToolsViewConfiguration::ToolsViewConfiguration(QWidget* parent) : QWidget(parent
     settingsScreensInitResources();
     setObjectName(QStringLiteral("ToolsViewConfiguration"));
 
-    mMenu = new PageMenu<ToolsViewConfiguration>(this, "settingsTopPage");
-    mKit = mMenu->kit();
-    mKit->setPlace(Place::Settings);
-    mKit->retranslateWith(this, &ToolsViewConfiguration::retranslate);
-    mKeypad = mKit->addKeypad();
+    mMenu = new PageMenu<ToolsViewConfiguration>(this, "settingsTopPage", [this] { buildTopPage(); });
+    mKeypad = SettingPageKit::addKeypad(mMenu->topPage());
 
     mJobParam = new ToolsViewConfigJobParam(this);
     mMachine = new ToolsViewConfigMachine(this);
     mInstaller = new ConfigOem(this);
     mDiagnostics = new ConfigDiagnostics(this);
     mMakerService = new ConfigVelmarOnly(this);
-    const int jobParamIndex = mMenu->addPage(mJobParam);
+    mJobParamIndex = mMenu->addPage(mJobParam);
     mMachineIndex = mMenu->addPage(mMachine);
     mInstallerIndex = mMenu->addPage(mInstaller);
     mDiagnosticsIndex = mMenu->addPage(mDiagnostics);
     mMakerServiceIndex = mMenu->addPage(mMakerService);
+}
 
-    mJobParamButton = mMenu->addButton(jobParamIndex, "m_jobParamButton");
+void ToolsViewConfiguration::buildTopPage()
+{
+    mKit = mMenu->kit();
+    mKit->setPlace(Place::Settings);
+    mKit->retranslateWith(this, &ToolsViewConfiguration::retranslate);
+
+    mJobParamButton = mMenu->addButton(mJobParamIndex, "m_jobParamButton");
     mMachineButton = mMenu->addButton(mMachineIndex, "m_machineButton");
     mDiagnosticsButton = mMenu->addButton(mDiagnosticsIndex, "m_diagnosticsButton");
     // The installer menu only through its code.
@@ -108,7 +112,7 @@ void ToolsViewConfiguration::editPassword()
     setting.decimals = 0;
     setting.units = tr("%");
     setting.title = tr("Password", "keyboard header");
-    mKit->openKeypad(mKeypad, setting, this, &ToolsViewConfiguration::commitPassword);
+    mMenu->kit()->openKeypad(mKeypad, setting, this, &ToolsViewConfiguration::commitPassword);
 }
 
 void ToolsViewConfiguration::commitPassword(double value)

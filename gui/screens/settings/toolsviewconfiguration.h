@@ -51,24 +51,27 @@ public slots:
     void showMachineConfig();
 
 private:
+    // The top page's kit, buttons and texts, at its first show.
+    void buildTopPage();
     void retranslate();
 
     NumericKeypadWidget* mKeypad;
     PageMenu<ToolsViewConfiguration>* mMenu;
-    SettingPageKit* mKit;
+    SettingPageKit* mKit = nullptr;
     ToolsViewConfigJobParam* mJobParam;
     ToolsViewConfigMachine* mMachine;
     ConfigOem* mInstaller;
     ConfigDiagnostics* mDiagnostics;
     ConfigVelmarOnly* mMakerService;
-    int mMachineIndex;
-    int mInstallerIndex;
-    int mDiagnosticsIndex;
-    int mMakerServiceIndex;
-    KestromPushButton* mJobParamButton;
-    KestromPushButton* mMachineButton;
-    KestromPushButton* mInstallerButton;
-    KestromPushButton* mDiagnosticsButton;
+    int mJobParamIndex = 0;
+    int mMachineIndex = 0;
+    int mInstallerIndex = 0;
+    int mDiagnosticsIndex = 0;
+    int mMakerServiceIndex = 0;
+    KestromPushButton* mJobParamButton = nullptr;
+    KestromPushButton* mMachineButton = nullptr;
+    KestromPushButton* mInstallerButton = nullptr;
+    KestromPushButton* mDiagnosticsButton = nullptr;
 };
 
 }  // namespace ToolsViewWidgets

@@ -16,20 +16,24 @@ ToolsViewMisc::ToolsViewMisc(QWidget* parent) : QWidget(parent), mCalculator(new
     setObjectName(QStringLiteral("ToolsViewMisc"));
     setContentsMargins(0, 0, 0, 0);
 
-    mMenu = new PageMenu<ToolsViewMisc>(this, "toolsTopPage");
+    mMenu = new PageMenu<ToolsViewMisc>(this, "toolsTopPage", [this] { buildTopPage(); });
+
+    mConverter = new MiscUnitsConverter(this);
+    mConverterIndex = mMenu->addPage(mConverter);
+}
+
+void ToolsViewMisc::buildTopPage()
+{
     mKit = mMenu->kit();
     mKit->setPlace(Place::Tools);
     mKit->retranslateWith(this, &ToolsViewMisc::retranslate);
-
-    mConverter = new MiscUnitsConverter(this);
-    const int converterIndex = mMenu->addPage(mConverter);
 
     QWidget* top = mMenu->topPage();
     mCalculatorButton = new KestromPushButton(top);
     mCalculatorButton->setObjectName(QStringLiteral("m_calculatorButton"));
     mCalculatorButton->setMinimumSize(GuiGeometry::menuButtonSize());
     connect(mCalculatorButton, &KestromPushButton::takeAction, this, &ToolsViewMisc::showCalculator);
-    mConverterButton = new KestromPushButton(converterIndex, top);
+    mConverterButton = new KestromPushButton(mConverterIndex, top);
     mConverterButton->setObjectName(QStringLiteral("m_converterButton"));
     mConverterButton->setMinimumSize(GuiGeometry::menuButtonSize());
     connect(mConverterButton, &KestromPushButton::takeAction, mMenu->stack(), &QStackedWidget::setCurrentIndex);

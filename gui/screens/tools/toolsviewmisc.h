@@ -36,14 +36,17 @@ public slots:
     void showCalculator();
 
 private:
+    // The top page's kit, buttons and texts, at its first show.
+    void buildTopPage();
     void retranslate();
 
     CalculatorWidget* mCalculator;
     PageMenu<ToolsViewMisc>* mMenu;
-    SettingPageKit* mKit;
+    SettingPageKit* mKit = nullptr;
     MiscUnitsConverter* mConverter;
-    KestromPushButton* mCalculatorButton;
-    KestromPushButton* mConverterButton;
+    int mConverterIndex = 0;
+    KestromPushButton* mCalculatorButton = nullptr;
+    KestromPushButton* mConverterButton = nullptr;
 };
 
 }  // namespace ToolsViewWidgets
