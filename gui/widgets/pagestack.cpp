@@ -6,17 +6,17 @@ PageStack::PageStack(QWidget* parent) : QStackedWidget(parent)
 QSize PageStack::sizeHint() const
 {
     const QWidget* page = currentWidget();
-    if (page == nullptr)
-        return QStackedWidget::sizeHint();
-    const QMargins margins = contentsMargins();
-    return page->sizeHint() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    return page != nullptr ? withMargins(page->sizeHint()) : QStackedWidget::sizeHint();
 }
 
 QSize PageStack::minimumSizeHint() const
 {
     const QWidget* page = currentWidget();
-    if (page == nullptr)
-        return QStackedWidget::minimumSizeHint();
+    return page != nullptr ? withMargins(page->minimumSizeHint()) : QStackedWidget::minimumSizeHint();
+}
+
+QSize PageStack::withMargins(QSize pageHint) const
+{
     const QMargins margins = contentsMargins();
-    return page->minimumSizeHint() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    return pageHint + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }

@@ -12,4 +12,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+private:
+    QSize withMargins(QSize pageHint) const;
 };

@@ -11,11 +11,8 @@
 // the resident memory too: a few hundred kB).
 // Under AddressSanitizer run it with ASAN_OPTIONS=quarantine_size_mb=0: the
 // quarantine of freed blocks otherwise shows as growth and slows every change.
-#define DOCTEST_CONFIG_IMPLEMENT
 #include "bench_report.h"
 #include "console_walk.h"
-#include "test_exit.h"
-#include "test_root.h"
 #include "toolsviewconsoledisplay.h"
 
 #include <algorithm>
@@ -121,18 +118,4 @@ TEST_CASE("bench: page changes of the walk")
                 "<= 300 ms");
     CHECK(!all.empty());
     CHECK(std::find(schemeChanges.begin(), schemeChanges.end(), -1.0) == schemeChanges.end());
-}
-
-int main(int argc, char** argv)
-{
-    TestRoot root;
-    doctest::Context context(argc, argv);
-    const int result = context.run();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    if (quickExitRequested()) {
-        removeTreeAfterExit(root.dir());
-        std::_Exit(result);
-    }
-    return result;
 }

@@ -12,11 +12,8 @@
 //   valgrind --tool=callgrind --collect-atstart=no
 //            --toggle-collect='*profiledSchemeChange*' gui_bench_scheme_change
 // Build it in Release for figures.
-#define DOCTEST_CONFIG_IMPLEMENT
 #include "bench_report.h"
 #include "console_walk.h"
-#include "test_exit.h"
-#include "test_root.h"
 #include "toolsviewconsoledisplay.h"
 
 #include <QElapsedTimer>
@@ -133,18 +130,4 @@ TEST_CASE("bench: colour-scheme change")
     printFigure("style changes the widgets get in a change / widgets alive",
                 formatted("%.0f / %.0f", double(restyled), double(alive)), "-");
     CHECK(std::find(changes.begin(), changes.end(), -1.0) == changes.end());
-}
-
-int main(int argc, char** argv)
-{
-    TestRoot root;
-    doctest::Context context(argc, argv);
-    const int result = context.run();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    if (quickExitRequested()) {
-        removeTreeAfterExit(root.dir());
-        std::_Exit(result);
-    }
-    return result;
 }

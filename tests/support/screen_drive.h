@@ -205,6 +205,36 @@ inline std::vector<int> gridOptionIds(ButtonGridWidget* grid)
     return ids;
 }
 
+// The grid's option texts, page after page.
+inline QStringList gridOptionTexts(ButtonGridWidget* grid)
+{
+    QStringList texts;
+    for (int id : gridOptionIds(grid))
+        texts << gridOption(grid, id)->text();
+    return texts;
+}
+
+// Push buttons alive in the program, with or without a parent, a grid's
+// arrows aside: what a grid's first opening makes shows as their growth.
+inline int optionButtonsAlive()
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* button = qobject_cast<KestromPushButton*>(widget);
+        count += button != nullptr && button->id() != ButtonGridWidget::NextPageId ? 1 : 0;
+    }
+    return count;
+}
+
+// The widgets a page shows on itself: all but its windows and what is in them.
+inline int ownWidgets(QWidget* page)
+{
+    int own = 0;
+    for (QWidget* widget : page->findChildren<QWidget*>())
+        own += widget->window() == page->window() ? 1 : 0;
+    return own;
+}
+
 // Pages on to the option's page with the arrows and returns the option, shown.
 inline KestromPushButton* showGridOption(ButtonGridWidget* grid, int id)
 {
@@ -235,6 +265,16 @@ inline ButtonGridWidget* openGrid(QAbstractButton* value)
     tapButton(value);
     ButtonGridWidget* grid = shownButtonGrid();
     REQUIRE(grid != nullptr);
+    return grid;
+}
+
+// Touches the page's value button of that name; the grid it opens, and in
+// *made the option buttons its opening made.
+inline ButtonGridWidget* openCounting(QWidget* page, const char* value, int* made)
+{
+    const int before = optionButtonsAlive();
+    ButtonGridWidget* grid = openGrid(button(page, value));
+    *made = optionButtonsAlive() - before;
     return grid;
 }
 

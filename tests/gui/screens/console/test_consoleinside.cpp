@@ -24,15 +24,6 @@ using namespace ToolsViewWidgets;
 
 namespace {
 
-// The widgets the page shows on itself: all but its windows and what is in them.
-int ownWidgets(QWidget* page)
-{
-    int own = 0;
-    for (QWidget* widget : page->findChildren<QWidget*>())
-        own += widget->window() == page->window() ? 1 : 0;
-    return own;
-}
-
 // Every option of the grid has its text.
 bool optionsNamed(ButtonGridWidget* grid)
 {

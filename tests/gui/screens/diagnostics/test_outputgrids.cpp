@@ -17,26 +17,6 @@ using namespace ToolsViewWidgets;
 
 namespace {
 
-// Push buttons alive in the program, with or without a parent; a grid's arrows aside.
-int buttonsAlive()
-{
-    int count = 0;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* button = qobject_cast<KestromPushButton*>(widget);
-        count += button != nullptr && button->id() != ButtonGridWidget::NextPageId ? 1 : 0;
-    }
-    return count;
-}
-
-// Opens the value's grid; the options made for it in *made.
-ButtonGridWidget* openCounting(QWidget* page, const char* value, int* made)
-{
-    const int before = buttonsAlive();
-    ButtonGridWidget* grid = openGrid(named<KestromPushButton>(page, value));
-    *made = buttonsAlive() - before;
-    return grid;
-}
-
 struct OutputPages {
     ConfigDiagnosticsTestOutputs* one = new ConfigDiagnosticsTestOutputs;
     ConfigDiagnosticsTestOutputs2* two = new ConfigDiagnosticsTestOutputs2;

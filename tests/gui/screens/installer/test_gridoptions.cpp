@@ -17,26 +17,6 @@ using namespace ToolsViewWidgets;
 
 namespace {
 
-// Push buttons alive in the program, with or without a parent; a grid's arrows aside.
-int buttonsAlive()
-{
-    int count = 0;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* button = qobject_cast<KestromPushButton*>(widget);
-        count += button != nullptr && button->id() != ButtonGridWidget::NextPageId ? 1 : 0;
-    }
-    return count;
-}
-
-// Opens the value's grid; the options made for it in *made.
-ButtonGridWidget* openCounting(QWidget* page, const QString& value, int* made)
-{
-    const int before = buttonsAlive();
-    ButtonGridWidget* grid = openGrid(page->findChild<KestromPushButton*>(value));
-    *made = buttonsAlive() - before;
-    return grid;
-}
-
 void closeGrid(ButtonGridWidget* grid)
 {
     grid->close();
@@ -151,9 +131,9 @@ TEST_CASE("installer grids: the pair grid offers the pairs of the section count 
     // Eleven sections: the next show lets go of the pairs made for twelve, and
     // the grid makes those of eleven when opened again.
     f.setItem(DS_NUMBER_OF_SECTIONS, 11);
-    const int before = buttonsAlive();
+    const int before = optionButtonsAlive();
     showAgain(page);
-    CHECK(buttonsAlive() == before - 11);
+    CHECK(optionButtonsAlive() == before - 11);
     CHECK(openCounting(page, "m_btnPair1", &made) == pairs);
     CHECK(made == 10);
     CHECK(gridOption(pairs, 9)->text() == "10+11");

@@ -21,17 +21,6 @@ using namespace ToolsViewWidgets;
 
 namespace {
 
-// Push buttons alive in the program, with or without a parent; a grid's arrows aside.
-int buttonsAlive()
-{
-    int count = 0;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* button = qobject_cast<KestromPushButton*>(widget);
-        count += button != nullptr && button->id() != ButtonGridWidget::NextPageId ? 1 : 0;
-    }
-    return count;
-}
-
 // The page's one grid.
 ButtonGridWidget* onlyGrid(QWidget* page)
 {
@@ -43,9 +32,9 @@ ButtonGridWidget* onlyGrid(QWidget* page)
 // Asks the grid its pages: the options it makes for that are counted.
 int optionsMadeWhenAsked(ButtonGridWidget* grid)
 {
-    const int before = buttonsAlive();
+    const int before = optionButtonsAlive();
     CHECK(grid->pageCount() >= 1);
-    return buttonsAlive() - before;
+    return optionButtonsAlive() - before;
 }
 
 struct Option {

@@ -15,18 +15,6 @@
 
 using namespace ToolsViewWidgets;
 
-namespace {
-
-QStringList optionTexts(ButtonGridWidget* grid)
-{
-    QStringList texts;
-    for (int id : gridOptionIds(grid))
-        texts << gridOption(grid, id)->text();
-    return texts;
-}
-
-}  // namespace
-
 TEST_CASE("converter: the grids' options wait for their first opening, in the language of that moment")
 {
     ScreenFixture f;
@@ -44,17 +32,17 @@ TEST_CASE("converter: the grids' options wait for their first opening, in the la
         CHECK(grid->findChildren<KestromPushButton*>().isEmpty());
 
     ButtonGridWidget* units = openGrid(button(page, "m_fromUnitButton"));
-    CHECK(optionTexts(units) == QStringList{"feet", "inches", "Meter", "miles", "Kilo-\nmeter"});
+    CHECK(gridOptionTexts(units) == QStringList{"feet", "inches", "Meter", "miles", "Kilo-\nmeter"});
     units->close();
     pumpEvents();
     ButtonGridWidget* types = openGrid(button(page, "m_typeButton"));
-    CHECK(optionTexts(types) == QStringList{"Area", "Länge", "Volume"});
+    CHECK(gridOptionTexts(types) == QStringList{"Area", "Länge", "Volume"});
     CHECK(gridOption(types, MiscUnitsConverter::Length)->property("hasHighlightedBorder").toBool());
     types->close();
     pumpEvents();
     QCoreApplication::removeTranslator(&words);
     pumpEvents();
-    CHECK(optionTexts(types) == QStringList{"Area", "Length", "Volume"});
+    CHECK(gridOptionTexts(types) == QStringList{"Area", "Length", "Volume"});
 }
 
 TEST_CASE("converter: the unit options made for one kind serve the others")

@@ -14,14 +14,6 @@ using namespace ToolsViewWidgets;
 
 namespace {
 
-QStringList optionTexts(ButtonGridWidget* grid)
-{
-    QStringList texts;
-    for (int id : gridOptionIds(grid))
-        texts << gridOption(grid, id)->text();
-    return texts;
-}
-
 QString display(MiscUnitsConverter* page, const char* side)
 {
     for (QLabel* label : page->findChildren<QLabel*>("m_settingDisplay"))
@@ -45,7 +37,7 @@ TEST_CASE("converter: before its first show the grids hold the area's units, the
     REQUIRE(grids.size() == 3);
     QList<QStringList> filled;
     for (ButtonGridWidget* grid : grids)
-        filled << optionTexts(grid);
+        filled << gridOptionTexts(grid);
     CHECK(filled.count(QStringList{"Area", "Length", "Volume"}) == 1);
     CHECK(filled.count(QStringList{"acres", "hectares", "square\nmeters"}) == 2);
     CHECK(page->fromUnit() == MiscUnitsConverter::defaultUnit(MiscUnitsConverter::Area));
