@@ -5,6 +5,7 @@
 #include "flowlayout.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
+#include "pageinside.h"
 
 namespace {
 
@@ -20,6 +21,13 @@ const char* const buttonIcons[] = {
 HomeViewCtrl::HomeViewCtrl(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("HomeViewCtrl"));
+    // The console starts on the working screen: the launcher's buttons wait
+    // for the operator's first way home.
+    ToolsViewWidgets::PageInside::buildOnFirstShow(this, &HomeViewCtrl::buildButtons);
+}
+
+void HomeViewCtrl::buildButtons()
+{
     auto* layout = new FlowLayout(GuiGeometry::homeViewMargin(), buttonSpacing, buttonSpacing);
     int id = 1;
     for (const char* icon : buttonIcons) {

@@ -14,4 +14,7 @@ signals:
 public slots:
     // Ignored while the master valve is on: the operator must stop spraying first.
     void handleSelectionPressed(int id);
+
+private:
+    void buildButtons();
 };

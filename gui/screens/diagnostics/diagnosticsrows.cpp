@@ -34,6 +34,11 @@ QLabel* addValueLabel(SettingPageKit* kit, int row, const char* objectName)
 
 void fitHeightToLines(QWidget* widget, const QString& text)
 {
+    // Measured when it shows (its page refreshes its values then): a label
+    // measured while hidden loads a font it may never show in, before the
+    // application's style sheet has given it its own.
+    if (!widget->isVisible())
+        return;
     // Room for the style's border and padding around the lines.
     constexpr int kFrame = 10;
     const int lines = text.count(QLatin1Char('\n')) + 1;

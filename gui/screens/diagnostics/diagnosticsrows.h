@@ -19,7 +19,7 @@ KestromPushButton* addValueButton(SettingPageKit* kit, int row, const char* obje
 // A "hasBorder" value label of the row with centred text, aligned right.
 QLabel* addValueLabel(SettingPageKit* kit, int row, const char* objectName);
 // Grows the widget's minimum height (from the setting-button height) to hold
-// the text's lines.
+// the text's lines; nothing while the widget is hidden.
 void fitHeightToLines(QWidget* widget, const QString& text);
 
 }  // namespace DiagnosticsRows

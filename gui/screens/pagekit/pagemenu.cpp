@@ -58,10 +58,14 @@ MenuPages::MenuPages(QWidget* menu, const char* topPageName, std::function<void(
         mTop = new QWidget;
     }
     mTop->setObjectName(QString::fromLatin1(topPageName));
+    mStack->setContentsMargins(0, 0, 0, 0);
+    // The stack shows its first page as it takes it, and a widget shown
+    // polishes and lays out all it holds, hidden menu or not: the frame is
+    // made after, so that it waits for the menu's own show (and the
+    // application's style sheet) to be styled and measured.
+    mStack->addWidget(mTop);
     if (!buildTop)
         makeKit(menu, connectBar);
-    mStack->setContentsMargins(0, 0, 0, 0);
-    mStack->addWidget(mTop);
     QVBoxLayout* layout = new QVBoxLayout(menu);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mStack);

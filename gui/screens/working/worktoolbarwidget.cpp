@@ -6,6 +6,7 @@
 #include "eventqueue.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
+#include "pageinside.h"
 #include "workingresources.h"
 
 #include <QGridLayout>
@@ -27,7 +28,12 @@ WorkToolBarWidget::WorkToolBarWidget() : BackgroundWidget(nullptr)
     setWindowModality(Qt::ApplicationModal);
     setContentsMargins(10, 10, 10, 10);
     setProperty("hasBorder", true);
+    // Most shifts never open the bar: its buttons are made when it first opens.
+    ToolsViewWidgets::PageInside::buildOnFirstShow(this, &WorkToolBarWidget::buildButtons);
+}
 
+void WorkToolBarWidget::buildButtons()
+{
     mHomeButton = makeButton("m_btnHome");
     mHomeButton->setSvgIcon(":/images/home.svg", GuiGeometry::workToolIconSize());
     mCloseButton = makeButton("m_btnClose");
@@ -73,6 +79,7 @@ WorkToolBarWidget::WorkToolBarWidget() : BackgroundWidget(nullptr)
         connect(arrow, &CIdPushButton::Cancelled, this, &WorkToolBarWidget::handleLiqPressureBtnReleased);
     }
 
+    mHomeButton->setEnabled(!mSpraying);
     retranslate();
 }
 
@@ -86,12 +93,16 @@ KestromPushButton* WorkToolBarWidget::makeButton(const char* objectName)
 
 void WorkToolBarWidget::retranslate()
 {
+    if (mZeroBoostButton == nullptr)
+        return;
     mZeroBoostButton->setText(tr("0%"));
     updateButtons();
 }
 
 void WorkToolBarWidget::updateButtons()
 {
+    if (mZeroBoostButton == nullptr)
+        return;
     const bool manual = (datastoreGetUint16(DS_MANUAL_PRESSURE_BITS) & kManualRegulationBit) != 0;
     if (manual) {
         mZeroBoostButton->hide();
@@ -169,7 +180,8 @@ void WorkToolBarWidget::handleLiqPressureBtnReleased()
 void WorkToolBarWidget::handleWorkStatusChanged(bool spraying)
 {
     mSpraying = spraying;
-    mHomeButton->setEnabled(!spraying);
+    if (mHomeButton != nullptr)
+        mHomeButton->setEnabled(!spraying);
 }
 
 void WorkToolBarWidget::showEvent(QShowEvent* event)

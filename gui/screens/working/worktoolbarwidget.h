@@ -15,7 +15,8 @@ public:
 
     void timedUpdate() override;
     void retranslate();
-    // Texts and visibility after the regulation mode (bit 0 of DS_MANUAL_PRESSURE_BITS).
+    // Texts and visibility after the regulation mode (bit 0 of DS_MANUAL_PRESSURE_BITS);
+    // nothing before the bar first opens (its buttons are made then).
     void updateButtons();
 
     int rateStep() const { return mRateStep; }
@@ -49,14 +50,15 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void buildButtons();
     KestromPushButton* makeButton(const char* objectName);
 
-    KestromPushButton* mHomeButton;
-    KestromPushButton* mCloseButton;
-    KestromPushButton* mAutoManButton;
-    KestromPushButton* mZeroBoostButton;
-    KestromPushButton* mUpButton;
-    KestromPushButton* mDownButton;
+    KestromPushButton* mHomeButton = nullptr;
+    KestromPushButton* mCloseButton = nullptr;
+    KestromPushButton* mAutoManButton = nullptr;
+    KestromPushButton* mZeroBoostButton = nullptr;
+    KestromPushButton* mUpButton = nullptr;
+    KestromPushButton* mDownButton = nullptr;
     bool mSpraying = false;
     int mRateStep = 0;
     // The spraying state the periodic refresh last saw; shared by every tool bar.
