@@ -1,3 +1,4 @@
+#include "calculatorwidget.h"
 #include "core_inprocess.h"
 #include "datacampaign.h"
 #include "datastore.h"
@@ -15,12 +16,16 @@
 #include "toolsviewconfigmachine.h"
 #include "toolsviewconfiguration.h"
 #include "toolsviewdata.h"
+#include "toolsviewmisc.h"
 #include "workingviewctrl.h"
 #include "worktoolbarwidget.h"
 
 #include <doctest/doctest.h>
 
+#include <QPointer>
 #include <QStackedWidget>
+
+#include <vector>
 
 namespace {
 
@@ -84,6 +89,18 @@ struct Arbitrator : WithGuiApplication {
     QWidget screen;
     GuiArbitrator* arbitrator;
 };
+
+// Every item of the store as it is now.
+std::vector<std::vector<uint8_t>> storeImage()
+{
+    std::vector<std::vector<uint8_t>> items(DS_ITEM_COUNT);
+    for (uint32_t id = 0; id < DS_ITEM_COUNT; ++id) {
+        items[id].resize(datastoreGetSize(id));
+        if (!items[id].empty())
+            datastoreGetData(id, items[id].data());
+    }
+    return items;
+}
 
 }  // namespace
 
@@ -219,4 +236,49 @@ TEST_CASE("next page outside the filling pages leaves the view")
         f.arbitrator->showNextPage();
         CHECK(f.arbitrator->currentIndex() == view);
     }
+}
+
+TEST_CASE("back home, the menus the operator opened make their pages anew, storing and sending nothing")
+{
+    using ToolsViewWidgets::ToolsViewConfiguration;
+    Arbitrator f;
+    f.homeFromWorkingScreen();
+    auto* settings = qobject_cast<ToolsViewConfiguration*>(f.arbitrator->view(GuiArbitrator::SettingsMenu));
+    REQUIRE(settings != nullptr);
+    tap(f.homeButton(GuiArbitrator::SettingsMenu));
+    pumpEvents();
+    const int withTopPage = QApplication::allWidgets().size();
+    f.touch(GuiArbitrator::SettingsMenu, "m_machineButton");
+    f.touch(GuiArbitrator::SettingsMenu, "m_operationButton");
+    QPointer<QWidget> machine = settings->machineMenu();
+    CHECK(QApplication::allWidgets().size() > withTopPage);
+    auto* tools = qobject_cast<ToolsViewWidgets::ToolsViewMisc*>(f.arbitrator->view(GuiArbitrator::ToolsMenu));
+    REQUIRE(tools != nullptr);
+    const QPointer<CalculatorWidget> calculator = tools->calculator();
+
+    f.touch(GuiArbitrator::SettingsMenu, "homeButton");
+    REQUIRE(f.arbitrator->currentIndex() == GuiArbitrator::HomeView);
+    CHECK(machine.isNull());
+    CHECK(f.arbitrator->view(GuiArbitrator::SettingsMenu) == settings);
+    REQUIRE(settings->machineMenu() != nullptr);
+    CHECK(settings->machineMenu()->objectName() == "ToolsViewConfigMachine");
+    CHECK(QApplication::allWidgets().size() == withTopPage);
+    CHECK(calculator == tools->calculator());
+
+    // Made anew, the pages store and send nothing.
+    takePostedEvents();
+    CallRecorder calls;
+    const std::vector<std::vector<uint8_t>> stored = storeImage();
+    settings->renewPages();
+    CHECK(takePostedEvents().empty());
+    CHECK(takeProcessCalls().empty());
+    CHECK(storeImage() == stored);
+
+    // The new pages lead where the first ones led.
+    tap(f.homeButton(GuiArbitrator::SettingsMenu));
+    pumpEvents();
+    f.touch(GuiArbitrator::SettingsMenu, "m_machineButton");
+    CHECK(settings->pageStack()->currentWidget() == settings->machineMenu());
+    f.touch(GuiArbitrator::SettingsMenu, "homeButton");
+    CHECK(f.arbitrator->currentIndex() == GuiArbitrator::HomeView);
 }

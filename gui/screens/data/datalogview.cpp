@@ -1,5 +1,6 @@
 #include "datalogview.h"
 
+#include "headersectionstyle.h"
 #include "pageinside.h"
 #include "settingpagekit.h"
 #include "toolsviewbuttonbar.h"
@@ -40,6 +41,7 @@ void DataLogView::setUpTable(Place place)
     mKit->retranslateWith(this, &DataLogView::applyHeaderTexts);
 
     mTable->setObjectName(QStringLiteral("m_logTable"));
+    HeaderSectionStyle::install(mTable->horizontalHeader());
     mTable->setContentsMargins(10, 10, 10, 10);
     mTable->setTextElideMode(Qt::ElideNone);
     mTable->setSelectionMode(QAbstractItemView::NoSelection);

@@ -34,6 +34,14 @@
 //
 // The kit's frame is made first, then buildTopPage runs (pageinside.h); kit()
 // builds the top page at once when something needs it earlier.
+//
+// A menu the operator leaves for long (a top-level menu, left for the home
+// view) gives back what its pages built: it adds them with the way to make
+// them, and renewPages() makes each anew in its place, connected as before,
+// the member that holds it pointing at the new page:
+//
+//   mFirstIndex = mMenu->addPage(mFirst, [this] { return new FirstPage(this); });
+//   void Menu::renewPages() { mMenu->renewPages(); }
 #include "settingpagekit.h"
 
 #include <QObject>
@@ -62,6 +70,9 @@ public:
     KestromPushButton* addButton(int index, const char* objectName);
     void showTopPage();
     void showNextPage();
+    // Every page added with the way to make it made anew, while the menu is
+    // hidden on its top page; nothing otherwise.
+    void renewPages();
 
 protected:
     // The kit's frame made now (buildTop empty), or at the top page's first
@@ -69,7 +80,11 @@ protected:
     MenuPages(QWidget* menu, const char* topPageName, std::function<void(SettingPageKit*)> connectBar,
               std::function<void()> buildTop);
     int addWidget(QWidget* page);
-    void addChainWidgets(std::vector<QWidget*> chain);
+    // connectNext connects the page's nextPage(), also of a page made anew.
+    void addChainWidgets(std::vector<QWidget*> chain, std::vector<std::function<void(QWidget*)>> connectNext);
+    void addRenewal(std::function<void()> renew);
+    // The page at index replaced by fresh (connected already but for its chain); the old one goes.
+    void replacePage(int index, QWidget* fresh);
 
 private:
     void makeKit(QWidget* menu, const std::function<void(SettingPageKit*)>& connectBar);
@@ -77,7 +92,10 @@ private:
     QStackedWidget* mStack;
     QWidget* mTop;
     SettingPageKit* mKit = nullptr;
-    std::vector<std::vector<QWidget*>> mChains;
+    // Stack indices, which a page made anew keeps.
+    std::vector<std::vector<int>> mChains;
+    std::vector<std::pair<int, std::function<void(QWidget*)>>> mNextConnections;
+    std::vector<std::function<void()>> mRenewals;
 };
 
 template <class Menu>
@@ -94,16 +112,30 @@ public:
     template <class Page>
     int addPage(Page* page)
     {
-        connect(page, &Page::goBack, mMenu, &Menu::showTopPage);
-        connect(page, &Page::ShowHomeView, mMenu, &Menu::handleButtonBarPressed);
+        connectPage(page);
         return addWidget(page);
+    }
+
+    // A page that renewPages() makes anew with make(), held in the menu's member page.
+    template <class Page, class Make>
+    int addPage(Page*& page, Make make)
+    {
+        const int index = addPage(page);
+        addRenewal([this, &page, index, make] {
+            Page* fresh = make();
+            connectPage(fresh);
+            replacePage(index, fresh);
+            page = fresh;
+        });
+        return index;
     }
 
     template <class... Pages>
     void addChain(Pages*... pages)
     {
-        (connect(pages, &Pages::nextPage, mMenu, &Menu::showNextPage), ...);
-        addChainWidgets({pages...});
+        addChainWidgets({pages...}, {[this](QWidget* page) {
+                            connect(static_cast<Pages*>(page), &Pages::nextPage, mMenu, &Menu::showNextPage);
+                        }...});
     }
 
     void barPressed(int id)
@@ -121,6 +153,13 @@ public:
     }
 
 private:
+    template <class Page>
+    void connectPage(Page* page)
+    {
+        connect(page, &Page::goBack, mMenu, &Menu::showTopPage);
+        connect(page, &Page::ShowHomeView, mMenu, &Menu::handleButtonBarPressed);
+    }
+
     static std::function<void(SettingPageKit*)> barConnection(Menu* menu)
     {
         return [menu](SettingPageKit* kit) { kit->connectButtonBar(menu, &Menu::handleButtonBarPressed); };

@@ -1,0 +1,25 @@
+#pragma once
+// The style of a table's header. Fusion keeps every header section it draws as
+// a picture in the application's pixmap cache, named after the palette's
+// identity; the style sheet gives every header it polishes a palette of its
+// own, equal in colour to the others but new. A table made anew (a page made
+// again) would leave pictures of its sections in the cache each time, up to
+// the cache's limit. This style hands the sections one palette for each set of
+// colours, so that a new table's sections find the pictures drawn before.
+#include <QProxyStyle>
+
+class QHeaderView;
+
+class HeaderSectionStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    // On the platform's default style, as the application's under its sheet.
+    HeaderSectionStyle();
+    explicit HeaderSectionStyle(QStyle* base);
+
+    // The header draws its sections through a style of this kind, owned by the header.
+    static void install(QHeaderView* header);
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+};
