@@ -15,6 +15,7 @@
 #include "toolsviewconfigfilling2.h"
 #include "toolsviewconfigmachine.h"
 #include "toolsviewconfiguration.h"
+#include "toolsviewconsole.h"
 #include "toolsviewdata.h"
 #include "toolsviewmisc.h"
 #include "workingviewctrl.h"
@@ -265,11 +266,13 @@ TEST_CASE("back home, the menus the operator opened make their pages anew, stori
     CHECK(QApplication::allWidgets().size() == withTopPage);
     CHECK(calculator == tools->calculator());
 
-    // Made anew, the pages store and send nothing.
+    // Made anew, the pages of each menu store and send nothing.
     takePostedEvents();
     CallRecorder calls;
     const std::vector<std::vector<uint8_t>> stored = storeImage();
     settings->renewPages();
+    qobject_cast<ToolsViewWidgets::ToolsViewData*>(f.arbitrator->view(GuiArbitrator::DataMenu))->renewPages();
+    qobject_cast<ToolsViewWidgets::ToolsViewConsole*>(f.arbitrator->view(GuiArbitrator::ConsoleMenu))->renewPages();
     CHECK(takePostedEvents().empty());
     CHECK(takeProcessCalls().empty());
     CHECK(storeImage() == stored);
