@@ -5,14 +5,9 @@
 
 namespace ToolsViewWidgets {
 
-CalMenu::CalMenu(QWidget* parent, const char* objectName, const char* topPageName) : QWidget(parent)
-{
-    calibrationScreensInitResources();
-    setObjectName(QString::fromLatin1(objectName));
-    setContentsMargins(0, 0, 0, 0);
-    mMenu = new PageMenu<CalMenu>(this, topPageName);
-    setUpKit();
-}
+CalMenu::CalMenu(QWidget* parent, const char* objectName, const char* topPageName)
+    : CalMenu(parent, objectName, topPageName, nullptr)
+{ }
 
 CalMenu::CalMenu(QWidget* parent, const char* objectName, const char* topPageName, std::function<void()> buildTopPage)
     : QWidget(parent)
@@ -20,6 +15,11 @@ CalMenu::CalMenu(QWidget* parent, const char* objectName, const char* topPageNam
     calibrationScreensInitResources();
     setObjectName(QString::fromLatin1(objectName));
     setContentsMargins(0, 0, 0, 0);
+    if (!buildTopPage) {
+        mMenu = new PageMenu<CalMenu>(this, topPageName);
+        setUpKit();
+        return;
+    }
     mMenu = new PageMenu<CalMenu>(this, topPageName, [this, buildTopPage] {
         setUpKit();
         buildTopPage();

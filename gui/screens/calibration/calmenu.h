@@ -36,7 +36,7 @@ protected:
     // The top page made now.
     CalMenu(QWidget* parent, const char* objectName, const char* topPageName);
     // The top page made at its first show: the kit with back and home, then
-    // the menu's buildTopPage.
+    // the menu's buildTopPage (made now without one).
     CalMenu(QWidget* parent, const char* objectName, const char* topPageName, std::function<void()> buildTopPage);
 
     PageMenu<CalMenu>* mMenu;
