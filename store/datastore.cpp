@@ -1,6 +1,7 @@
 #include "datastore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -31,7 +32,8 @@ struct Store {
     uint32_t owner = 0;
     DsObserverFunc observer = nullptr;
     uint32_t firstRun = 0;
-    uint32_t firstTick = 1;
+    // Taken by the first refresh, on the tick's thread or at the program's end.
+    std::atomic<uint32_t> firstTick{1};
     // Values, dirty flags and the range are shared by every thread that sets items;
     // held only around copies, never while calling out.
     std::mutex lock;
@@ -695,31 +697,37 @@ void refreshPeriodic(uint32_t checkTime)
     }
 }
 
+// The first refresh after a fresh initialisation marks the image valid in its
+// store; true when this call was it. A program ended before its first tick
+// makes it in its last refresh: without the marker the next start would
+// throw away the image it writes on its way out.
+bool markFreshImage()
+{
+    if (store.firstTick.exchange(0) == 0 || store.firstRun == 0)
+        return false;
+    const uint32_t marker = DS_NV_INIT_MARKER;
+    datastoreNvWrite(DS_NVMEM_INIT_MARKER, &marker, sizeof marker);
+    datastoreStoreValue(DS_NVMEM_INIT_MARKER, &marker);
+    return true;
+}
+
 }  // namespace
 
 void datastoreRefreshDue()
 {
     if (store.table == nullptr)
         return;
-    uint32_t checkTime = 1;
-    if (store.firstTick != 0) {
-        store.firstTick = 0;
-        // A freshly initialised image takes the callback values at once; a
-        // loaded one keeps the periods.
-        if (store.firstRun != 0) {
-            const uint32_t marker = DS_NV_INIT_MARKER;
-            datastoreNvWrite(DS_NVMEM_INIT_MARKER, &marker, sizeof marker);
-            datastoreStoreValue(DS_NVMEM_INIT_MARKER, &marker);
-            checkTime = 0;
-        }
-    }
-    refreshPeriodic(checkTime);
+    // A freshly initialised image takes the callback values at once; a loaded
+    // one keeps the periods.
+    refreshPeriodic(markFreshImage() ? 0 : 1);
 }
 
 void datastoreRefreshAllNow()
 {
-    if (store.table != nullptr)
-        refreshPeriodic(0);
+    if (store.table == nullptr)
+        return;
+    markFreshImage();
+    refreshPeriodic(0);
 }
 
 void datastoreSetObserver(DsObserverFunc fn, uint32_t a, uint32_t b)

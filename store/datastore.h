@@ -95,7 +95,8 @@ void datastoreRefreshItems(uint32_t group);
 void datastoreRefreshDue();
 // Every callback-served item takes its source's value now, whatever its period:
 // run before the store is written for the last time, so that nothing counted
-// since the last periodic refresh is lost.
+// since the last periodic refresh is lost. A fresh image not yet marked by a
+// first tick is marked here, so that the next start loads what is written.
 void datastoreRefreshAllNow();
 
 // Called with (id, 0, 0) after every set.

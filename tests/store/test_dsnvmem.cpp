@@ -123,6 +123,17 @@ TEST_CASE("a store without marker is initialised and every persistent item writt
         CHECK(restart() == DS_NV_LOADED);
         CHECK(datastoreIsFirstRun() == 0);
     }
+    SUBCASE("ended before its first tick, the program's last refresh marks it: the next start loads it")
+    {
+        datastoreSetUint16(34, 4321);
+        datastoreRefreshAllNow();
+        datastoreNvWriteDirty(0);
+        uint32_t marker = 0;
+        std::memcpy(&marker, backend.image.data(), 4);
+        CHECK(marker == DS_NV_INIT_MARKER);
+        CHECK(restart() == DS_NV_LOADED);
+        CHECK(datastoreGetUint16(34) == 4321);
+    }
     SUBCASE("a failed write makes the initialisation report 9")
     {
         backend.failingWrites.insert(120);
