@@ -15,6 +15,7 @@
 #include "mainwindow.h"
 #include "nozimage.h"
 #include "platform.h"
+#include "polishonshow.h"
 #include "processhooks.h"
 #include "processinit.h"
 #include "programend.h"
@@ -211,7 +212,7 @@ int main(int argc, char** argv)
     ColourSchemes::installSheetFont();
     ColourSchemes::apply(ColourSchemes::storedSheetPath());
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "style sheet applied");
-    window->show();
+    PolishOnShow::show(window.get());
     splash.finish(window.get());
     std::cout << "Init. Done - " << name << std::endl;
 

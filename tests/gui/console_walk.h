@@ -31,6 +31,7 @@
 #include "guigeometry.h"
 #include "languagemanager.h"
 #include "mainwindow.h"
+#include "polishonshow.h"
 #include "processevent.h"
 #include "pseudo_translation.h"
 #include "qtelidedlabel.h"
@@ -234,7 +235,7 @@ struct ConsoleWalk : WithGuiApplication {
         mWindow = std::make_unique<MainWindow>(nullptr);
         ColourSchemes::installSheetFont();
         REQUIRE(ColourSchemes::apply(ColourSchemes::storedSheetPath()));
-        mWindow->show();
+        PolishOnShow::show(mWindow.get());
         pumpEvents();
         // An alarm the start raised (the stand-in board may read as unknown
         // hardware, depending on when its first readings come) is acknowledged
