@@ -71,7 +71,11 @@ TEST_CASE("on a fresh board the console starts, runs and ends on SIGTERM with th
         CHECK(tids.size() > 10);
         for (const QString& tid : tids) {
             QFile comm(tasks + "/" + tid + "/comm");
-            REQUIRE(comm.open(QIODevice::ReadOnly));
+            if (!comm.open(QIODevice::ReadOnly)) {
+                // A thread of the start that ended since the listing has no name left to read.
+                CHECK_FALSE(QDir(tasks + "/" + tid).exists());
+                continue;
+            }
             const QString name = QString::fromUtf8(comm.readAll()).trimmed();
             CAPTURE(name);
             CHECK((tid.toLongLong() == b.console.processId()) == (name == "fieldconsole"));
