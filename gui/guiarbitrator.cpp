@@ -16,7 +16,6 @@
 #include "workingviewctrl.h"
 
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVariant>
 #include <QVBoxLayout>
 
@@ -66,7 +65,6 @@ GuiArbitrator::GuiArbitrator(QWidget* parent) : QWidget(parent)
     fillingPage2Index = viewStack->addWidget(fillingPage2);
     viewStack->setContentsMargins(0, 0, 0, 0);
     viewStack->setCurrentIndex(WorkingView);
-    connect(viewStack, &QStackedWidget::currentChanged, this, &GuiArbitrator::noteShown);
 
     auto* layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
@@ -78,32 +76,6 @@ GuiArbitrator::GuiArbitrator(QWidget* parent) : QWidget(parent)
     if (overlayArea != nullptr)
         COverlayManager::instance()->setArea(overlayArea->width(), overlayArea->height());
     KSMPopupListener::PopupListener::instance();
-}
-
-void GuiArbitrator::noteShown(int index)
-{
-    if (index >= SettingsMenu && index < ToolsMenu) {
-        menuOpened[index] = true;
-    } else if ((index == HomeView || index == WorkingView) && !renewalQueued) {
-        // Once the new view is painted: the menu's own home button asked for
-        // the switch, and the operator waits for the view, not for this.
-        renewalQueued = true;
-        QTimer::singleShot(0, this, &GuiArbitrator::renewLeftMenus);
-    }
-}
-
-void GuiArbitrator::renewLeftMenus()
-{
-    renewalQueued = false;
-    const auto renew = [this](int index, auto* menu) {
-        if (!menuOpened[index] || viewStack->currentIndex() == index)
-            return;
-        menuOpened[index] = false;
-        menu->renewPages();
-    };
-    renew(SettingsMenu, settingsMenu);
-    renew(DataMenu, dataMenu);
-    renew(ConsoleMenu, consoleMenu);
 }
 
 int GuiArbitrator::currentIndex() const

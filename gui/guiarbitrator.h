@@ -4,11 +4,8 @@
 // stack and tells the process core through DS_PAGE_MODE when the home view or
 // the working screen comes up. GUI thread only.
 //
-// A menu builds its pages as the operator opens them. Once he is back on the
-// home view or the working screen, the settings, data and console menus he
-// opened make their pages anew, which gives back what those built. The tools
-// menu keeps its pages: its calculator's display and memory last from one
-// opening to the next.
+// The views live as long as the arbitrator: a hidden view keeps its state,
+// and a menu its pages, built as the operator first opens them.
 #include <QWidget>
 
 class QStackedWidget;
@@ -52,9 +49,6 @@ public slots:
     void showNextPage();
 
 private:
-    void noteShown(int index);
-    void renewLeftMenus();
-
     QStackedWidget* viewStack;
     HomeViewCtrl* homeView;
     ToolsViewWidgets::ToolsViewConfigFilling* fillingPage1;
@@ -66,7 +60,4 @@ private:
     ToolsViewWidgets::ToolsViewConsole* consoleMenu;
     int fillingPage1Index = -1;
     int fillingPage2Index = -1;
-    // The settings, data and console menus shown since their pages were made.
-    bool menuOpened[ToolsMenu] = {};
-    bool renewalQueued = false;
 };

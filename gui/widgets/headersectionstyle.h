@@ -2,10 +2,10 @@
 // The style of a table's header. Fusion keeps every header section it draws as
 // a picture in the application's pixmap cache, named after the palette's
 // identity; the style sheet gives every header it polishes a palette of its
-// own, equal in colour to the others but new. A table made anew (a page made
-// again) would leave pictures of its sections in the cache each time, up to
-// the cache's limit. This style hands the sections one palette for each set of
-// colours, so that a new table's sections find the pictures drawn before.
+// own, equal in colour to the others but new. Every table would leave
+// pictures of its own sections in the cache. This style hands the sections
+// one palette for each set of colours, so that a table's sections find the
+// pictures drawn for another.
 #include <QProxyStyle>
 
 class QHeaderView;

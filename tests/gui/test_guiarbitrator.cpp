@@ -1,8 +1,9 @@
-#include "calculatorwidget.h"
 #include "core_inprocess.h"
 #include "datacampaign.h"
 #include "datastore.h"
 #include "dscatalogue.h"
+#include "eventids.h"
+#include "eventsignals.h"
 #include "gui_test.h"
 #include "guiarbitrator.h"
 #include "guigeometry.h"
@@ -17,7 +18,6 @@
 #include "toolsviewconfiguration.h"
 #include "toolsviewconsole.h"
 #include "toolsviewdata.h"
-#include "toolsviewmisc.h"
 #include "workingviewctrl.h"
 #include "worktoolbarwidget.h"
 
@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -102,6 +103,12 @@ std::vector<std::vector<uint8_t>> storeImage()
     }
     return items;
 }
+
+// Posted events recorded, and held back from the core, while it lives.
+struct HeldEvents {
+    HeldEvents() { eventSetCallback(recordPostedEvent); }
+    ~HeldEvents() { eventSetCallback(recordAndHandleEvent); }
+};
 
 }  // namespace
 
@@ -239,49 +246,121 @@ TEST_CASE("next page outside the filling pages leaves the view")
     }
 }
 
-TEST_CASE("back home, the menus the operator opened make their pages anew, storing and sending nothing")
+TEST_CASE("the way home keeps every menu's pages, and stores and sends nothing")
 {
-    using ToolsViewWidgets::ToolsViewConfiguration;
     Arbitrator f;
     f.homeFromWorkingScreen();
-    auto* settings = qobject_cast<ToolsViewConfiguration*>(f.arbitrator->view(GuiArbitrator::SettingsMenu));
-    REQUIRE(settings != nullptr);
+    const struct {
+        int menu;
+        const char* page;
+    } cases[] = {
+        {GuiArbitrator::SettingsMenu, "m_machineButton"},
+        {GuiArbitrator::DataMenu, "m_campaignButton"},
+        {GuiArbitrator::ConsoleMenu, "m_btnDisplay"},
+        {GuiArbitrator::ToolsMenu, "m_converterButton"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.menu);
+        tap(f.homeButton(c.menu));
+        pumpEvents();
+        f.touch(c.menu, c.page);
+        auto* stack = f.arbitrator->view(c.menu)->findChild<QStackedWidget*>();
+        REQUIRE(stack != nullptr);
+        REQUIRE(stack->currentIndex() != 0);
+        std::vector<QPointer<QWidget>> pages;
+        for (int i = 0; i < stack->count(); ++i)
+            pages.emplace_back(stack->widget(i));
+        const QPointer<QWidget> opened = stack->currentWidget();
+        const int widgets = QApplication::allWidgets().size();
+        takePostedEvents();
+        takeProcessCalls();
+        const std::vector<std::vector<uint8_t>> stored = storeImage();
+
+        f.touch(c.menu, "homeButton");
+        pumpEvents();
+        REQUIRE(f.arbitrator->currentIndex() == GuiArbitrator::HomeView);
+        // The page mode written again, which the store announces; nothing else.
+        std::vector<PostedEvent> posted = takePostedEvents();
+        posted.erase(
+            std::remove_if(posted.begin(), posted.end(), [](const PostedEvent& e) { return e.second == DS_PAGE_MODE; }),
+            posted.end());
+        CHECK(posted.empty());
+        CHECK(takeProcessCalls().empty());
+        CHECK(storeImage() == stored);
+        CHECK(QApplication::allWidgets().size() == widgets);
+        REQUIRE(stack->count() == static_cast<int>(pages.size()));
+        for (int i = 0; i < stack->count(); ++i)
+            CHECK(stack->widget(i) == pages[i]);
+
+        // Opened again, the menu leads to the very page it showed.
+        tap(f.homeButton(c.menu));
+        pumpEvents();
+        CHECK(stack->currentIndex() == 0);
+        f.touch(c.menu, c.page);
+        CHECK(stack->currentWidget() == opened);
+        f.touch(c.menu, "homeButton");
+    }
+}
+
+TEST_CASE("a log save answered after the operator went home still shows its result")
+{
+    WithGuiApplication app;
+    REQUIRE(coreStartInProcess());
+    UsbStick stick;
+    Arbitrator f;
+    f.arbitrator->showHomeView();
     tap(f.homeButton(GuiArbitrator::SettingsMenu));
     pumpEvents();
-    const int withTopPage = QApplication::allWidgets().size();
-    f.touch(GuiArbitrator::SettingsMenu, "m_machineButton");
-    f.touch(GuiArbitrator::SettingsMenu, "m_operationButton");
-    QPointer<QWidget> machine = settings->machineMenu();
-    CHECK(QApplication::allWidgets().size() > withTopPage);
-    auto* tools = qobject_cast<ToolsViewWidgets::ToolsViewMisc*>(f.arbitrator->view(GuiArbitrator::ToolsMenu));
-    REQUIRE(tools != nullptr);
-    const QPointer<CalculatorWidget> calculator = tools->calculator();
+    f.touch(GuiArbitrator::SettingsMenu, "m_diagnosticsButton");
+    {
+        // The core answers when the operator is home already.
+        HeldEvents held;
+        f.touch(GuiArbitrator::SettingsMenu, "m_saveAlarmLogButton");
+        const std::vector<PostedEvent> posted = takePostedEvents();
+        CHECK(std::count(posted.begin(), posted.end(), PostedEvent{EV_EXPORT_ALARM_LOG, 0}) == 1);
+        f.touch(GuiArbitrator::SettingsMenu, "homeButton");
+        REQUIRE(f.arbitrator->currentIndex() == GuiArbitrator::HomeView);
+    }
+    CHECK(currentPopup() == nullptr);
 
+    EvSignal::EventSignals::instance()->eventLogDataExported(false);
+    pumpEvents();
+    auto* message = qobject_cast<CPopupMessage*>(currentPopup());
+    REQUIRE(message != nullptr);
+    CHECK(popupTexts(message) == QStringList{"Log Data Not Saved", "An error occurred while saving the log data."});
+    dismissPopups();
+}
+
+TEST_CASE("a page keeps what the operator chose on it when its menu is opened again")
+{
+    Arbitrator f;
+    REQUIRE(datastoreGetUint16(DS_NUMBER_OF_SECTIONS) >= 3);
+    f.arbitrator->showHomeView();
+    const auto openSectionPage = [&f] {
+        tap(f.homeButton(GuiArbitrator::SettingsMenu));
+        pumpEvents();
+        f.touch(GuiArbitrator::SettingsMenu, "m_machineButton");
+        f.touch(GuiArbitrator::SettingsMenu, "m_implParamButton");
+        f.touch(GuiArbitrator::SettingsMenu, "m_btnSectionConfiguration");
+    };
+    const auto sectionValue = [&f] {
+        KestromPushButton* value = nullptr;
+        for (KestromPushButton* candidate :
+             f.arbitrator->view(GuiArbitrator::SettingsMenu)
+                 ->findChildren<KestromPushButton*>(QStringLiteral("m_btnSectionNoValue")))
+            if (candidate->isVisible())
+                value = candidate;
+        REQUIRE(value != nullptr);
+        return value;
+    };
+    openSectionPage();
+    REQUIRE(sectionValue()->text() == "1");
+    chooseOption(sectionValue(), 2);
+    REQUIRE(sectionValue()->text() == "3");
     f.touch(GuiArbitrator::SettingsMenu, "homeButton");
     REQUIRE(f.arbitrator->currentIndex() == GuiArbitrator::HomeView);
-    CHECK(machine.isNull());
-    CHECK(f.arbitrator->view(GuiArbitrator::SettingsMenu) == settings);
-    REQUIRE(settings->machineMenu() != nullptr);
-    CHECK(settings->machineMenu()->objectName() == "ToolsViewConfigMachine");
-    CHECK(QApplication::allWidgets().size() == withTopPage);
-    CHECK(calculator == tools->calculator());
 
-    // Made anew, the pages of each menu store and send nothing.
-    takePostedEvents();
-    CallRecorder calls;
-    const std::vector<std::vector<uint8_t>> stored = storeImage();
-    settings->renewPages();
-    qobject_cast<ToolsViewWidgets::ToolsViewData*>(f.arbitrator->view(GuiArbitrator::DataMenu))->renewPages();
-    qobject_cast<ToolsViewWidgets::ToolsViewConsole*>(f.arbitrator->view(GuiArbitrator::ConsoleMenu))->renewPages();
-    CHECK(takePostedEvents().empty());
-    CHECK(takeProcessCalls().empty());
-    CHECK(storeImage() == stored);
-
-    // The new pages lead where the first ones led.
-    tap(f.homeButton(GuiArbitrator::SettingsMenu));
-    pumpEvents();
-    f.touch(GuiArbitrator::SettingsMenu, "m_machineButton");
-    CHECK(settings->pageStack()->currentWidget() == settings->machineMenu());
+    openSectionPage();
+    CHECK(sectionValue()->text() == "3");
     f.touch(GuiArbitrator::SettingsMenu, "homeButton");
-    CHECK(f.arbitrator->currentIndex() == GuiArbitrator::HomeView);
 }

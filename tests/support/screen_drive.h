@@ -16,8 +16,10 @@
 //   showGridOption(grid, 3);                             // pages on to it only
 //   COverlayInterface* popup = currentPopup();           // the overlay manager's shown pop-up
 //   popupTexts(popup).contains("Invalid value!");  tapPopupButton(popup, "Yes");
+//   UsbStick stick;                                      // a stick in the console while it lives
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QStringList>
@@ -30,11 +32,18 @@
 #include "coverlayinterface.h"
 #include "coverlaymanager.h"
 #include "cpopupmessage.h"
+#include "greyfellcommon.h"
 #include "gui_test.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "toolsviewbuttonbar.h"
+
+// The USB stick of the program's stand-in board: a directory at the mount path.
+struct UsbStick {
+    UsbStick() { REQUIRE(QDir().mkpath(GreyfellCommon::usbRootPath())); }
+    ~UsbStick() { QDir(GreyfellCommon::usbRootPath()).removeRecursively(); }
+};
 
 // A touch on a button: pressed and released at its centre.
 inline void tapButton(QAbstractButton* button)

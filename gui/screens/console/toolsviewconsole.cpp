@@ -27,11 +27,11 @@ ToolsViewConsole::ToolsViewConsole(QWidget* parent) : QWidget(parent)
     mCulture = new ToolsViewConsoleCulture(this);
     mSound = new ToolsViewConsoleSound(this);
     mAbout = new ToolsViewConsoleAbout(this);
-    mDisplayIndex = mMenu->addPage(mDisplay, [this] { return new ToolsViewConsoleDisplay(this); });
-    mDisplay2Index = mMenu->addPage(mDisplay2, [this] { return new ToolsViewConsoleDisplay2(this); });
-    mCultureIndex = mMenu->addPage(mCulture, [this] { return new ToolsViewConsoleCulture(this); });
-    mAboutIndex = mMenu->addPage(mAbout, [this] { return new ToolsViewConsoleAbout(this); });
-    mSoundIndex = mMenu->addPage(mSound, [this] { return new ToolsViewConsoleSound(this); });
+    mDisplayIndex = mMenu->addPage(mDisplay);
+    mDisplay2Index = mMenu->addPage(mDisplay2);
+    mCultureIndex = mMenu->addPage(mCulture);
+    mAboutIndex = mMenu->addPage(mAbout);
+    mSoundIndex = mMenu->addPage(mSound);
     mMenu->addChain(mDisplay, mDisplay2);
 }
 
@@ -66,11 +66,6 @@ void ToolsViewConsole::retranslate()
     mCultureButton->setText(tr("Cultural", "button"));
     mSoundButton->setText(tr("Sound", "button"));
     mAboutButton->setText(tr("About", "button"));
-}
-
-void ToolsViewConsole::renewPages()
-{
-    mMenu->renewPages();
 }
 
 QStackedWidget* ToolsViewConsole::pageStack() const

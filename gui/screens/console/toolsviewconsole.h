@@ -26,9 +26,6 @@ public:
     ~ToolsViewConsole() override;
 
     QStackedWidget* pageStack() const;
-    // The pages it holds made anew while it is hidden on its top page (what
-    // they built is given back); nothing otherwise.
-    void renewPages();
     ToolsViewConsoleDisplay* displayPage() const { return mDisplay; }
     ToolsViewConsoleDisplay2* display2Page() const { return mDisplay2; }
     ToolsViewConsoleCulture* culturePage() const { return mCulture; }

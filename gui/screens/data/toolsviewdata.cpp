@@ -26,9 +26,9 @@ ToolsViewData::ToolsViewData(QWidget* parent) : QWidget(parent)
     mJobs = new DataJobs;
     mCampaign = new DataCampaign;
     mTotals = new DataTotals;
-    mJobsIndex = mMenu->addPage(mJobs, [] { return new DataJobs; });
-    mCampaignIndex = mMenu->addPage(mCampaign, [] { return new DataCampaign; });
-    mTotalsIndex = mMenu->addPage(mTotals, [] { return new DataTotals; });
+    mJobsIndex = mMenu->addPage(mJobs);
+    mCampaignIndex = mMenu->addPage(mCampaign);
+    mTotalsIndex = mMenu->addPage(mTotals);
 
     // The save's result pops up wherever the operator is by then.
     connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventTripCntCsvSaved, this,
@@ -58,11 +58,6 @@ void ToolsViewData::buildTopPage()
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
     retranslate();
-}
-
-void ToolsViewData::renewPages()
-{
-    mMenu->renewPages();
 }
 
 QStackedWidget* ToolsViewData::pageStack() const

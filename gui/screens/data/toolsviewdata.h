@@ -25,9 +25,6 @@ public:
     explicit ToolsViewData(QWidget* parent = nullptr);
 
     QStackedWidget* pageStack() const;
-    // The pages it holds made anew while it is hidden on its top page (what
-    // they built is given back); nothing otherwise.
-    void renewPages();
     // Asking for a counter page builds its inside: the caller looks into it.
     DataJobs* jobsPage() const;
     DataCampaign* campaignPage() const;

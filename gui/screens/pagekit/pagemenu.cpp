@@ -105,22 +105,14 @@ void MenuPages::showTopPage()
 
 void MenuPages::showNextPage()
 {
-    const int current = mStack->currentIndex();
-    for (const std::vector<int>& chain : mChains) {
+    QWidget* current = mStack->currentWidget();
+    for (const std::vector<QWidget*>& chain : mChains) {
         const auto at = std::find(chain.begin(), chain.end(), current);
         if (at == chain.end())
             continue;
-        mStack->setCurrentIndex(std::next(at) == chain.end() ? chain.front() : *std::next(at));
+        mStack->setCurrentWidget(std::next(at) == chain.end() ? chain.front() : *std::next(at));
         return;
     }
-}
-
-void MenuPages::renewPages()
-{
-    if (mStack->currentIndex() != 0 || mStack->isVisible())
-        return;
-    for (const std::function<void()>& renew : mRenewals)
-        renew();
 }
 
 int MenuPages::addWidget(QWidget* page)
@@ -128,32 +120,9 @@ int MenuPages::addWidget(QWidget* page)
     return mStack->addWidget(page);
 }
 
-void MenuPages::addChainWidgets(std::vector<QWidget*> chain, std::vector<std::function<void(QWidget*)>> connectNext)
+void MenuPages::addChainWidgets(const std::vector<QWidget*>& chain)
 {
-    std::vector<int> indices;
-    for (size_t i = 0; i < chain.size(); ++i) {
-        const int index = mStack->indexOf(chain[i]);
-        indices.push_back(index);
-        connectNext[i](chain[i]);
-        mNextConnections.emplace_back(index, std::move(connectNext[i]));
-    }
-    mChains.push_back(std::move(indices));
-}
-
-void MenuPages::addRenewal(std::function<void()> renew)
-{
-    mRenewals.push_back(std::move(renew));
-}
-
-void MenuPages::replacePage(int index, QWidget* fresh)
-{
-    for (const auto& [chained, connectNext] : mNextConnections)
-        if (chained == index)
-            connectNext(fresh);
-    QWidget* old = mStack->widget(index);
-    mStack->insertWidget(index, fresh);
-    mStack->removeWidget(old);
-    delete old;
+    mChains.push_back(chain);
 }
 
 }  // namespace ToolsViewWidgets

@@ -35,13 +35,8 @@
 // The kit's frame is made first, then buildTopPage runs (pageinside.h); kit()
 // builds the top page at once when something needs it earlier.
 //
-// A menu the operator leaves for long (a top-level menu, left for the home
-// view) gives back what its pages built: it adds them with the way to make
-// them, and renewPages() makes each anew in its place, connected as before,
-// the member that holds it pointing at the new page:
-//
-//   mFirstIndex = mMenu->addPage(mFirst, [this] { return new FirstPage(this); });
-//   void Menu::renewPages() { mMenu->renewPages(); }
+// A menu keeps its pages, and what they hold, as long as it lives: leaving
+// it for the home view only returns its stack to the top page.
 #include "settingpagekit.h"
 
 #include <QObject>
@@ -70,9 +65,6 @@ public:
     KestromPushButton* addButton(int index, const char* objectName);
     void showTopPage();
     void showNextPage();
-    // Every page added with the way to make it made anew, while the menu is
-    // hidden on its top page; nothing otherwise.
-    void renewPages();
 
 protected:
     // The kit's frame made now (buildTop empty), or at the top page's first
@@ -80,11 +72,7 @@ protected:
     MenuPages(QWidget* menu, const char* topPageName, std::function<void(SettingPageKit*)> connectBar,
               std::function<void()> buildTop);
     int addWidget(QWidget* page);
-    // connectNext connects the page's nextPage(), also of a page made anew.
-    void addChainWidgets(std::vector<QWidget*> chain, std::vector<std::function<void(QWidget*)>> connectNext);
-    void addRenewal(std::function<void()> renew);
-    // The page at index replaced by fresh (connected already but for its chain); the old one goes.
-    void replacePage(int index, QWidget* fresh);
+    void addChainWidgets(const std::vector<QWidget*>& chain);
 
 private:
     void makeKit(QWidget* menu, const std::function<void(SettingPageKit*)>& connectBar);
@@ -92,10 +80,7 @@ private:
     QStackedWidget* mStack;
     QWidget* mTop;
     SettingPageKit* mKit = nullptr;
-    // Stack indices, which a page made anew keeps.
-    std::vector<std::vector<int>> mChains;
-    std::vector<std::pair<int, std::function<void(QWidget*)>>> mNextConnections;
-    std::vector<std::function<void()>> mRenewals;
+    std::vector<std::vector<QWidget*>> mChains;
 };
 
 template <class Menu>
@@ -116,26 +101,11 @@ public:
         return addWidget(page);
     }
 
-    // A page that renewPages() makes anew with make(), held in the menu's member page.
-    template <class Page, class Make>
-    int addPage(Page*& page, Make make)
-    {
-        const int index = addPage(page);
-        addRenewal([this, &page, index, make] {
-            Page* fresh = make();
-            connectPage(fresh);
-            replacePage(index, fresh);
-            page = fresh;
-        });
-        return index;
-    }
-
     template <class... Pages>
     void addChain(Pages*... pages)
     {
-        addChainWidgets({pages...}, {[this](QWidget* page) {
-                            connect(static_cast<Pages*>(page), &Pages::nextPage, mMenu, &Menu::showNextPage);
-                        }...});
+        (connect(pages, &Pages::nextPage, mMenu, &Menu::showNextPage), ...);
+        addChainWidgets({pages...});
     }
 
     void barPressed(int id)

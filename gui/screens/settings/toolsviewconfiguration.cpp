@@ -44,16 +44,11 @@ ToolsViewConfiguration::ToolsViewConfiguration(QWidget* parent) : QWidget(parent
     mInstaller = new ConfigOem(this);
     mDiagnostics = new ConfigDiagnostics(this);
     mMakerService = new ConfigVelmarOnly(this);
-    mJobParamIndex = mMenu->addPage(mJobParam, [this] { return new ToolsViewConfigJobParam(this); });
-    mMachineIndex = mMenu->addPage(mMachine, [this] { return new ToolsViewConfigMachine(this); });
-    mInstallerIndex = mMenu->addPage(mInstaller, [this] { return new ConfigOem(this); });
-    mDiagnosticsIndex = mMenu->addPage(mDiagnostics, [this] { return new ConfigDiagnostics(this); });
-    mMakerServiceIndex = mMenu->addPage(mMakerService, [this] { return new ConfigVelmarOnly(this); });
-}
-
-void ToolsViewConfiguration::renewPages()
-{
-    mMenu->renewPages();
+    mJobParamIndex = mMenu->addPage(mJobParam);
+    mMachineIndex = mMenu->addPage(mMachine);
+    mInstallerIndex = mMenu->addPage(mInstaller);
+    mDiagnosticsIndex = mMenu->addPage(mDiagnostics);
+    mMakerServiceIndex = mMenu->addPage(mMakerService);
 }
 
 void ToolsViewConfiguration::buildTopPage()

@@ -34,9 +34,6 @@ public:
     static constexpr uint32_t MakerServiceCode = 7315;
 
     QStackedWidget* pageStack() const;
-    // The pages it holds made anew while it is hidden on its top page (what
-    // they built is given back); nothing otherwise.
-    void renewPages();
     ToolsViewConfigJobParam* jobParamPage() const { return mJobParam; }
     ToolsViewConfigMachine* machineMenu() const { return mMachine; }
     ConfigOem* installerMenu() const { return mInstaller; }

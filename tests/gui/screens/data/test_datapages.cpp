@@ -41,12 +41,6 @@ QString pathway(QWidget* page)
     return label->text();
 }
 
-// The USB stick of the program's stand-in board: a directory at the mount path.
-struct UsbStick {
-    UsbStick() { REQUIRE(QDir().mkpath(GreyfellCommon::usbRootPath())); }
-    ~UsbStick() { QDir(GreyfellCommon::usbRootPath()).removeRecursively(); }
-};
-
 void setJobStart(uint32_t job, double startMs)
 {
     JobRecord records[TRIPCNT_JOB_COUNT] = {};

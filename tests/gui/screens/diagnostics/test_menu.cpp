@@ -16,12 +16,6 @@ using namespace ToolsViewWidgets;
 
 namespace {
 
-// The USB stick of the program's stand-in board: a directory at the mount path.
-struct UsbStick {
-    UsbStick() { REQUIRE(QDir().mkpath(GreyfellCommon::usbRootPath())); }
-    ~UsbStick() { QDir(GreyfellCommon::usbRootPath()).removeRecursively(); }
-};
-
 ConfigDiagnostics* placedMenu(ScreenFixture& f)
 {
     auto* menu = new ConfigDiagnostics;

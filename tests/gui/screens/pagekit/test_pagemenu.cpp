@@ -1,9 +1,10 @@
 // The menu type: a menu's own stack of pages, back to its top page, home
 // through every menu on the way, the menu's own back, and next along a chain
-// of pages.
+// of pages; the frame of a menu made at once waits for the menu's show.
 #include "gui_test.h"
 #include "kestrompushbutton.h"
 #include "pagemenu.h"
+#include "qtelidedlabel.h"
 #include "settingpagekit.h"
 
 #include <doctest/doctest.h>
@@ -161,6 +162,19 @@ TEST_CASE("a menu holds its pages in its own stack; back returns to its top page
         CHECK(outer.menu->stack()->currentWidget() == inner);
         CHECK(outerHome.count() == 0);
     }
+}
+
+TEST_CASE("a menu made at once leaves its frame unstyled and unmeasured until the menu shows")
+{
+    guiApplication();
+    QWidget window;
+    auto* menu = new KitHomeMenu(&window);
+    auto* pathway = menu->menu->topPage()->findChild<QtElidedLabel*>(QStringLiteral("m_pathwayLabel"));
+    REQUIRE(pathway != nullptr);
+    CHECK_FALSE(pathway->testAttribute(Qt::WA_WState_Polished));
+    window.show();
+    pumpEvents();
+    CHECK(pathway->testAttribute(Qt::WA_WState_Polished));
 }
 
 #include "test_pagemenu.moc"
