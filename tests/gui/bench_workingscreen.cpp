@@ -10,6 +10,8 @@
 //   paint log (tests/gui/paintlog), each widget's 100 ms catch-up and 600 ms
 //   refresh included: the GUI thread's CPU time and the wall time it took
 //   (median, p99, max), and the widgets it painted;
+// - the five slowest repaints, each with the widgets it painted (to see what
+//   one of them did: PAINTLOG_STACKS, tests/gui/paintlog/paintstacks.h);
 // - repaints per second, which widgets were painted how often, and each
 //   process's resident memory at the end.
 // Usage: gui_bench_workingscreen [window in s, default 60]
@@ -32,6 +34,7 @@ namespace {
 constexpr int kSettleMs = 10000;
 
 struct Repaint {
+    double atS = 0.0;
     double ms = 0.0;
     double cpuMs = 0.0;
     std::vector<std::string> painted;
@@ -51,6 +54,7 @@ std::vector<Repaint> readRepaints(const std::string& path, std::streamoff from)
         if (!(fields >> at >> ns >> cpuNs >> count))
             continue;
         Repaint r;
+        r.atS = at / 1e3;
         r.ms = ns / 1e6;
         r.cpuMs = cpuNs / 1e6;
         std::string name;
@@ -171,6 +175,17 @@ int main(int argc, char** argv)
     printFigure("widgets painted per repaint, median / max",
                 formatted("%.0f / %.0f", percentile(widgets, 0.5), percentile(widgets, 1.0)),
                 "the widget that changed");
+    // A slow repaint among cheap ones is told by the widgets it painted.
+    std::vector<Repaint> slowest = repaints;
+    std::sort(slowest.begin(), slowest.end(), [](const Repaint& a, const Repaint& b) { return a.cpuMs > b.cpuMs; });
+    slowest.resize(std::min<size_t>(slowest.size(), 5));
+    std::printf("slowest repaints (GUI-thread CPU, wall, at s since the first repaint, widgets):\n");
+    for (const Repaint& r : slowest) {
+        std::printf("  %8.3f ms %8.3f ms %8.1f s ", r.cpuMs, r.ms, r.atS);
+        for (const std::string& name : r.painted)
+            std::printf(" %s", name.c_str());
+        std::printf("\n");
+    }
     std::printf("widgets painted, per second:\n");
     std::vector<std::pair<int, std::string>> ranked;
     for (const auto& entry : perClass)

@@ -5,6 +5,8 @@
 // A repaint is the handling of a window's update request, in which Qt paints
 // every widget whose picture has to change. Nothing happens without the
 // variable.
+#include "paintstacks.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -27,7 +29,7 @@ long long threadCpuNs()
 
 class PaintLog : public QObject {
 public:
-    explicit PaintLog(std::FILE* file) : mFile(file) { mSince.start(); }
+    explicit PaintLog(std::FILE* file) : mFile(file), mSampled(PaintStacks::install()) { mSince.start(); }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
@@ -46,10 +48,14 @@ protected:
         mClasses.clear();
         QElapsedTimer timer;
         timer.start();
+        if (mSampled)
+            PaintStacks::begin();
         const long long cpuBefore = threadCpuNs();
         receiver->event(event);
         const long long cpuNs = threadCpuNs() - cpuBefore;
         const qint64 ns = timer.nsecsElapsed();
+        if (mSampled)
+            PaintStacks::end(mSince.elapsed(), cpuNs);
         mInRepaint = false;
         if (mPainted > 0) {
             std::fprintf(mFile, "%lld %lld %lld %d%s\n", static_cast<long long>(mSince.elapsed()),
@@ -62,6 +68,7 @@ protected:
 private:
     std::FILE* mFile;
     QElapsedTimer mSince;
+    const bool mSampled;
     bool mInRepaint = false;
     int mPainted = 0;
     std::string mClasses;
