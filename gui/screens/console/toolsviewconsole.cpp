@@ -53,6 +53,10 @@ void ToolsViewConsole::buildTopPage()
     grid->addWidget(mCultureButton, 0, 1, Qt::AlignLeft);
     grid->addWidget(mSoundButton, 1, 0, Qt::AlignLeft);
     grid->addWidget(mAboutButton, 2, 0, Qt::AlignLeft);
+    // The buttons keep their size side by side; the room left stays right of them.
+    grid->setColumnStretch(0, 0);
+    grid->setColumnStretch(1, 0);
+    grid->setColumnStretch(2, 1);
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
     retranslate();

@@ -79,6 +79,27 @@ TEST_CASE("console menu: the pages, their pathways and the screenshots")
     Console f;
     CHECK(pathwayText(f.menu->findChild<QWidget*>("m_consoleTopPage")) == "Console Settings");
     CHECK_SCREEN(f.screen(), "console_menu");
+    {
+        INFO("the buttons in their places of the grid: Cultural beside Display, Sound and About under it");
+        const auto at = [&](const char* name) {
+            const QWidget* button = f.menu->findChild<QWidget*>(QString::fromLatin1(name));
+            REQUIRE(button != nullptr);
+            REQUIRE(button->isVisible());
+            return QRect(button->mapTo(f.menu, QPoint(0, 0)), button->size());
+        };
+        const QRect display = at("m_btnDisplay");
+        const QRect cultural = at("m_btnCultural");
+        const QRect sound = at("m_btnSound");
+        const QRect about = at("m_btnAbout");
+        CHECK(cultural.top() == display.top());
+        // Beside it: no room for another button in between.
+        CHECK(cultural.left() > display.right());
+        CHECK(cultural.left() - display.right() < display.width() / 2);
+        CHECK(sound.left() == display.left());
+        CHECK(sound.top() > display.bottom());
+        CHECK(about.left() == display.left());
+        CHECK(about.top() > sound.bottom());
+    }
     struct Case {
         const char* button;
         QWidget* page;
