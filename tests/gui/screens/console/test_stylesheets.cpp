@@ -106,6 +106,10 @@ TEST_CASE("every sheet has the shared rules in their order with the font steps")
         "QProgressBar:horizontal",
         "QProgressBar::chunk:horizontal",
         "QGroupBox",
+        "QScrollBar:vertical",
+        "QScrollBar::handle:vertical",
+        "QScrollBar::add-line:vertical",
+        "QScrollBar::sub-line:vertical",
     };
     const std::map<std::string, int> buttonSteps = {{"small", 13},    {"medium", 22},  {"large", 30},
                                                     {"large-1", 24},  {"large-2", 20}, {"xlarge", 51},

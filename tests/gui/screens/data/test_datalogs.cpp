@@ -2,11 +2,14 @@
 // logs: the cells of each kind of line, the headers and column sizing, the
 // reading on the worker's report (also while hidden), a missing file, the
 // request on showing, a next press ignored, the one model kept over many readings and
-// the screens at 480x272. The log workers live in the program's stand-in root.
+// the screens at 480x272, and a long log's scroll bar under a finger in every
+// colour scheme. The log workers live in the program's stand-in root.
 #include "alarmlogger.h"
+#include "colourschemes.h"
 #include "datalogalarms.h"
 #include "datalogpressure.h"
 #include "eventids.h"
+#include "guigeometry.h"
 #include "logworker.h"
 #include "pressurelogger.h"
 #include "qtelidedlabel.h"
@@ -19,7 +22,9 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyleOptionSlider>
 #include <QTableView>
 
 #include <algorithm>
@@ -319,4 +324,63 @@ TEST_CASE("the viewers at 480x272 with a few lines of a log")
                        "3.6 bar, 07:12:50, 14/05-2026;\r\n"
                        "3.4 bar, 07:13:00, 14/05-2026;\r\n");
     CHECK_SCREEN(f.screen(), "pressure_log");
+}
+
+TEST_CASE("a long log scrolls by a bar a finger works, its arrows and handle as large, in every scheme")
+{
+    Fixture f;
+    // Sixty lines: without a least length the handle would be a few pixels long.
+    std::string alarmLines;
+    std::string pressureLines;
+    for (int n = 1; n <= 60; ++n) {
+        const int m = n % 60;
+        const std::string minute = (m < 10 ? "0" : "") + std::to_string(m);
+        alarmLines += "SPRAY_NO_FLOW_PULSES             , 001, 07:" + minute + ":40, 14/05-2026 \r\n";
+        pressureLines += "3.5 bar, 07:" + minute + ":40, 14/05-2026;\r\n";
+    }
+    const QSize touch = GuiGeometry::touchSize();
+    for (int scheme = 0; scheme < ColourSchemes::count(); ++scheme) {
+        CAPTURE(scheme);
+        REQUIRE(applyStyleSheetResource(ColourSchemes::sheetPath(scheme)));
+        for (const bool alarm : {true, false}) {
+            CAPTURE(alarm);
+            DataLogView* viewer = alarm ? static_cast<DataLogView*>(new DataLogAlarms) : new DataLogPressure;
+            f.placePage(viewer);
+            if (alarm)
+                deliverAlarmLog(alarmLines);
+            else
+                deliverPressureLog(pressureLines);
+            QScrollBar* bar = viewer->table()->verticalScrollBar();
+            REQUIRE(bar->isVisible());
+            REQUIRE(bar->maximum() > 0);
+            CHECK(bar->width() >= touch.width());
+
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = Qt::Vertical;
+            option.minimum = bar->minimum();
+            option.maximum = bar->maximum();
+            option.sliderPosition = bar->sliderPosition();
+            option.sliderValue = bar->value();
+            option.singleStep = bar->singleStep();
+            option.pageStep = bar->pageStep();
+            const struct {
+                QStyle::SubControl part;
+                const char* name;
+            } parts[] = {{QStyle::SC_ScrollBarSubLine, "up arrow"},
+                         {QStyle::SC_ScrollBarAddLine, "down arrow"},
+                         {QStyle::SC_ScrollBarSlider, "handle"}};
+            for (const auto& part : parts) {
+                CAPTURE(part.name);
+                const QRect rect = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part.part, bar);
+                CHECK(rect.width() >= touch.width());
+                CHECK(rect.height() >= touch.height());
+                CHECK(bar->rect().contains(rect));
+            }
+            CHECK_SCREEN(f.screen(), QStringLiteral("%1_log_long_scheme%2")
+                                         .arg(QLatin1String(alarm ? "alarm" : "pressure"))
+                                         .arg(scheme + 1));
+            delete viewer;
+        }
+    }
 }
