@@ -55,9 +55,10 @@ void ConfigMachineCalibrations::buildTopPage()
         right->addStretch(0);
     }
     right->addStretch(10);
+    // Columns of one width: the speed sensor's text keeps its margins as the others do.
     QHBoxLayout* columns = new QHBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addLayout(columns);
     mKit->column()->addStretch(10);

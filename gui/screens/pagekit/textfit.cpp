@@ -1,5 +1,7 @@
 #include "textfit.h"
 
+#include "guigeometry.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetrics>
@@ -44,17 +46,23 @@ public:
     }
 
 private:
-    int room() const
+    int contentsWidth() const
     {
         QStyleOptionButton option;
         option.initFrom(mButton);
         option.text = mButton->text();
         option.icon = mButton->icon();
         option.iconSize = mButton->iconSize();
-        int width = mButton->style()->subElementRect(QStyle::SE_PushButtonContents, &option, mButton).width();
+        return mButton->style()->subElementRect(QStyle::SE_PushButtonContents, &option, mButton).width();
+    }
+
+    // Beside the text: the icon, the margins, and the button's border and padding.
+    int besideText() const
+    {
+        int beside = 2 * textMargin() + mButton->width() - contentsWidth();
         if (!mButton->icon().isNull())
-            width -= mButton->iconSize().width() + 4;
-        return width;
+            beside += mButton->iconSize().width() + 4;
+        return beside;
     }
 
     void fit()
@@ -67,8 +75,9 @@ private:
         // Until it is laid out a button's width says nothing.
         if (!mButton->isVisible())
             return;
-        const QString shown =
-            mWhole.contains(QLatin1Char('\n')) ? mWhole : twoLineText(mButton->fontMetrics(), mWhole, room());
+        const QString shown = mWhole.contains(QLatin1Char('\n'))
+                                  ? mWhole
+                                  : twoLineText(mButton->fontMetrics(), mWhole, mButton->width() - besideText());
         mShown = shown;
         if (shown != current) {
             mFitting = true;
@@ -84,6 +93,11 @@ private:
 };
 
 }  // namespace
+
+int textMargin()
+{
+    return GuiGeometry::scale(4);
+}
 
 QString twoLineText(const QFontMetrics& metrics, const QString& text, int room)
 {

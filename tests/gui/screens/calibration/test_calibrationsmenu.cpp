@@ -1,6 +1,8 @@
 // The calibrations menu over the real datastore: the sensor buttons by the
 // presence items on each show, the pages they open, the flow-meter pair, back
-// and home, and the menu at 480x272 with every sensor and with none.
+// and home, and the menu at 480x272 with every sensor and with none, each text
+// inside its button with the kit's margins.
+#include "../../pseudo_translation.h"
 #include "configmachinecalfillflowsensor.h"
 #include "configmachinecalflowsensor.h"
 #include "configmachinecalflowsensor2.h"
@@ -9,10 +11,12 @@
 #include "configmachinecalpressure.h"
 #include "configmachinecaltanklevel.h"
 #include "dscatalogue.h"
+#include "gui_test.h"
 #include "screen_check.h"
 #include "screen_drive.h"
 #include "screen_fixture.h"
 #include "settingpage_drive.h"
+#include "textfit.h"
 
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -56,7 +60,7 @@ TEST_CASE("calibrations menu: a sensor's button shows by its presence item from 
                           {DS_PRESSURE_SENSOR_PRESENT, "m_pressureSensorButton", "Liquid Pressure Sensor"},
                           {DS_TANK_SENSOR_PRESENT, "m_tankLevelSensorButton", "Tank Level Sensor"}};
     KestromPushButton* speed = button(menu, "m_speedSensorButton");
-    CHECK(speed->text() == "Implement Speed Sensor");
+    CHECK(speed->text().replace(QLatin1Char('\n'), QLatin1Char(' ')) == "Implement Speed Sensor");
     CHECK(speed->isVisible());
     for (const Case& c : cases)
         CHECK_FALSE(button(menu, c.button)->isVisible());
@@ -138,5 +142,34 @@ TEST_CASE("calibrations menu at 480x272 with every sensor and with the speed sen
         ScreenFixture f;
         showMenu(f, all, all, all, all);
         CHECK_SCREEN(f.screen(), all ? "calibrations_menu_all" : "calibrations_menu_speed_only");
+    }
+}
+
+TEST_CASE("calibrations menu: each button's text inside its button with the kit's margins, also a longer translation")
+{
+    ScreenFixture f;
+    auto* menu = showMenu(f, true, true, true, true);
+    const char* const names[] = {"m_speedSensorButton", "m_flowSensorButton", "m_pressureSensorButton",
+                                 "m_tankLevelSensorButton", "m_fillFlowSensorButton"};
+    // English, then each text as the walk's second language shows it: marked on both ends.
+    for (const bool marked : {false, true}) {
+        CAPTURE(marked);
+        if (marked) {
+            for (const char* name : names) {
+                KestromPushButton* b = button(menu, name);
+                b->setText(pseudo::openMark + b->text().replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+                           pseudo::closeMark);
+            }
+            pumpEvents();
+        }
+        for (const char* name : names) {
+            KestromPushButton* b = button(menu, name);
+            CAPTURE(b->text().toStdString());
+            REQUIRE(b->isVisible());
+            const int room = screencheck::buttonContents(b).width();
+            for (const QString& line : b->text().split(QLatin1Char('\n')))
+                CHECK(room - b->fontMetrics().size(Qt::TextShowMnemonic, line).width() >= 2 * textMargin());
+        }
+        CHECK_SCREEN(f.screen(), marked ? "calibrations_menu_marked" : "calibrations_menu_margins");
     }
 }

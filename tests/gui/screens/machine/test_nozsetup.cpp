@@ -306,7 +306,7 @@ TEST_CASE("tip preset page: the 100 ms refresh follows the active preset without
     f.tick100ms();
     CHECK(datastoreGetUint16(DS_TIP_PRESET_SELECTION) == 2);
     CHECK(button(page, "m_btnNozzlePresetValue")->text() == "3");
-    CHECK(button(page, "m_btnNozzleType")->text() == "Reduced Drift Flat Fan");
+    CHECK(button(page, "m_btnNozzleType")->text().replace('\n', ' ') == "Reduced Drift Flat Fan");
     CHECK(button(page, "m_btnNozzleSizeSelection")->text() == "03(Blue)");
     f.tick100ms(50);
     CHECK(page->findChildren<QWidget*>().size() == widgets);

@@ -1,5 +1,6 @@
-// Button texts kept inside their button: the break onto two lines, and the
-// kit's buttons following every later text, font and size.
+// Button texts kept inside their button: the break onto two lines, the
+// margins kept clear of the border, and the kit's buttons following every
+// later text, font and size.
 #include "gui_test.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
@@ -29,6 +30,23 @@ QFont caseFont()
 int widthOf(const QString& text)
 {
     return QFontMetrics(caseFont()).size(Qt::TextShowMnemonic, text).width();
+}
+
+// A shown page of the panel's size with one fitted button, its buttons drawn
+// in the cases' font with the rest of frame.
+KestromPushButton* fittedButton(QWidget& page, const char* frame)
+{
+    guiApplication();
+    GuiGeometry::setDesignType(3);
+    GuiGeometry::setDisplayType(3);
+    qApp->setStyleSheet(
+        QStringLiteral("QPushButton { font-family: \"DejaVu Sans\"; font-size: 18px; %1 }").arg(QLatin1String(frame)));
+    page.setGeometry(0, 0, 480, 272);
+    auto* button = new KestromPushButton(1, &page);
+    keepTextFitted(button);
+    page.show();
+    pumpEvents();
+    return button;
 }
 
 }  // namespace
@@ -66,18 +84,10 @@ TEST_CASE("a too wide text breaks at the space that leaves the wider line narrow
 
 TEST_CASE("a fitted button follows the page's texts, a new font and its own size; the page's own breaks stay")
 {
-    guiApplication();
-    GuiGeometry::setDesignType(3);
-    GuiGeometry::setDisplayType(3);
-    qApp->setStyleSheet(
-        QStringLiteral("QPushButton { font-family: \"DejaVu Sans\"; font-size: 18px; padding: 0px; border: none; }"));
     QWidget page;
-    page.setGeometry(0, 0, 480, 272);
-    auto* button = new KestromPushButton(1, &page);
+    KestromPushButton* button = fittedButton(page, "padding: 0px; border: none;");
     button->setGeometry(10, 10, 200, 50);
     keepTextFitted(button);
-    keepTextFitted(button);
-    page.show();
     pumpEvents();
 
     const QString longText = QStringLiteral("Implement Speed Sensor Calibration");
@@ -107,5 +117,35 @@ TEST_CASE("a fitted button follows the page's texts, a new font and its own size
     pumpEvents();
     CHECK(button->text() == "US\nTurf");
     CHECK(button->findChildren<QObject*>(QStringLiteral("textFitter")).size() == 1);
+    qApp->setStyleSheet(QString());
+}
+
+TEST_CASE("a fitted text keeps the margins clear of the border, also where the button is only as wide as its text")
+{
+    QWidget page;
+    KestromPushButton* button = fittedButton(page, "border: 2px solid black;");
+
+    for (const char* text : {"Implement Speed Sensor", "Tank Level Sensor", "Implement Speed Sensor Calibration"}) {
+        CAPTURE(text);
+        const int border = 4;
+        // As wide as the text and its border (a cell that fits the button to
+        // its text), a pixel short of the margins, and wide.
+        for (const int width :
+             {widthOf(text) + border, widthOf(text) + border + 2 * ToolsViewWidgets::textMargin() - 1, 460}) {
+            CAPTURE(width);
+            button->setGeometry(10, 10, width, 50);
+            button->setText(QString::fromLatin1(text));
+            pumpEvents();
+            const QRect contents = screencheck::buttonContents(button);
+            REQUIRE(contents.width() == width - border);
+            for (const QString& line : button->text().split('\n')) {
+                const int lineWidth = button->fontMetrics().size(Qt::TextShowMnemonic, line).width();
+                CHECK(contents.width() - lineWidth >= 2 * ToolsViewWidgets::textMargin());
+            }
+            CHECK(button->text().replace('\n', ' ') == text);
+            CHECK(screenProblems(&page, "textfit_margins").empty());
+        }
+    }
+    CHECK(ToolsViewWidgets::textMargin() >= 2);
     qApp->setStyleSheet(QString());
 }
