@@ -120,6 +120,14 @@ TEST_CASE("as it ships: the console sprays at 8 km/h in the tips' band without a
     }
     CHECK(lowest >= tip->minPressure);
     CHECK(highest <= tip->maxPressure);
+    // The tank's level sensor is fitted and calibrated: the console reads what
+    // the board's tank holds (the sensor's steps are 3 l), not only what a fill counted.
+    {
+        const double board = field.sprayer->model().tankLitres();
+        CAPTURE(board);
+        CHECK(board < field.setup.tankCapacityLitres);
+        CHECK(std::fabs(StoreFile(field.storePath()).u16(DS_ACTUAL_CONTENT) - board) <= 10.0);
+    }
 
     const StoreFile atEight(field.storePath());
     REQUIRE(atEight.valid());

@@ -199,9 +199,14 @@ uint16_t SprayerModel::pressureReading() const
     return mSetup.pressureFullScaleBar > 0.0 ? adcCounts(mBalance.boomBar / mSetup.pressureFullScaleBar) : 0;
 }
 
+uint16_t sprayerTankLevelCounts(const SprayerSetup& setup, double litres)
+{
+    return setup.tankCapacityLitres > 0.0 ? adcCounts(litres / setup.tankCapacityLitres) : 0;
+}
+
 uint16_t SprayerModel::tankReading() const
 {
-    return mSetup.tankCapacityLitres > 0.0 ? adcCounts(mTankLitres / mSetup.tankCapacityLitres) : 0;
+    return sprayerTankLevelCounts(mSetup, mTankLitres);
 }
 
 StandinSprayer::StandinSprayer(const std::string& root, StandinFpga& board, const SprayerSetup& setup)

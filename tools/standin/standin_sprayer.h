@@ -55,9 +55,16 @@ struct SprayerSetup {
     bool calibratedReturns = false;
     double flowMeterJitter = 0.01;  // the turbine's pulse rate wanders by this share
     uint32_t seed = 1;              // of the jitter
+    // The level sensor reads the content in proportion, 0 empty to ADC count
+    // 1023 full (sprayerTankLevelCounts); the tank's minimum-level mark is
+    // where the installer takes the sensor's minimum point.
     double tankCapacityLitres = 3000.0;
+    double tankMinLevelLitres = 1000.0;
     double pressureFullScaleBar = 25.0;  // the sensor's reading at ADC count 1023
 };
+
+// The tank-level sensor's ADC counts with that content in the tank.
+uint16_t sprayerTankLevelCounts(const SprayerSetup& setup, double litres);
 
 // The nozzles' reference flow at nozzleRefBar that the board accepts, l/min:
 // from the smallest tips of the catalogue to well beyond its largest.

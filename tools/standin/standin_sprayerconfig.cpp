@@ -13,13 +13,19 @@ namespace {
 
 // Entry numbers of the console's configuration data file.
 enum Entry : int {
+    kTankMaxContent = 1,  // litres at the full-tank point
+    kTankMinContent = 2,  // litres at the minimum-level point
     kPressureSensorPresent = 6,
+    kTankSensorPresent = 7,
     kRegValveType = 8,      // 1 in the return (bypass), 0 in the line (throttle)
     kSectionValveType = 9,  // 1 three-way valves with calibrated returns, 0 two-way
     kNumberOfSections = 13,
     kRegValveTime = 16,       // the valve's full travel, 0.1 s
     kMinRegVoltage = 17,      // the least drive of the valve's motor, 0.1 V
     kPressureSensorMax = 28,  // hundredths of a bar at the sensor's full scale
+    kTankCalEmpty = 29,       // the level sensor's reading with the tank empty
+    kTankCalMin = 30,         // ... at the minimum level
+    kTankCalMax = 31,         // ... with the tank full
     kTipSpacing = 34,         // mm
     kSpeedCal = 37,           // pulses per 100 m
     kFlowCal = 38,            // pulses per 1000 l
@@ -48,13 +54,21 @@ std::string sprayerConfigText(const SprayerSetup& setup)
            "<SUPPORTED_APPLICATIONS>\n<APPLICATION>\n<IMPLEMENT_NAME>KESTROM_SPRAYER</IMPLEMENT_NAME>\n"
            "<SYSTEM_DESCRIPTION>KESTROM</SYSTEM_DESCRIPTION>\n</APPLICATION>\n</SUPPORTED_APPLICATIONS>\n"
            "<SETUP>\n<INFO>\n<SETUP_VERSION>1.0.0</SETUP_VERSION>\n<CHANGE_ID>standin</CHANGE_ID>\n</INFO>\n";
+    param(out, kTankMaxContent, std::lround(setup.tankCapacityLitres));
+    param(out, kTankMinContent, std::lround(setup.tankMinLevelLitres));
     param(out, kPressureSensorPresent, 1);
+    param(out, kTankSensorPresent, 1);
     param(out, kRegValveType, setup.valveInReturn ? 1 : 0);
     param(out, kSectionValveType, setup.calibratedReturns ? 1 : 0);
     param(out, kNumberOfSections, setup.sections);
     param(out, kRegValveTime, std::clamp(std::lround(setup.valveTravelMs / 100.0), 10L, 600L));
     param(out, kMinRegVoltage, setup.valveMinDriveDecivolts);
     param(out, kPressureSensorMax, std::lround(setup.pressureFullScaleBar * 100.0));
+    // The level sensor's three points, as the installer takes them on the
+    // console with the tank empty, at its minimum-level mark and full.
+    param(out, kTankCalEmpty, sprayerTankLevelCounts(setup, 0.0));
+    param(out, kTankCalMin, sprayerTankLevelCounts(setup, setup.tankMinLevelLitres));
+    param(out, kTankCalMax, sprayerTankLevelCounts(setup, setup.tankCapacityLitres));
     param(out, kTipSpacing, setup.nozzleSpacingMm);
     param(out, kSpeedCal, std::lround(setup.speedPulsesPer100m));
     param(out, kFlowCal, std::lround(setup.flowPulsesPerLitre * 1000.0));
