@@ -7,6 +7,7 @@
 //   auto* page = showSettingPage<ConfigMachineAlarms>(f);
 //   checkHelps(page, {{0, "Minimum Tank Content", "Range is 0 through"}, ...}, 3);
 //   checkPressIgnored(page, ToolsViewWidgets::ToolsViewButtonBar::Next);
+//   checkTouchesBeforeShow<ConfigMachineAlarms>(f.page(), {0, "Minimum Tank Content", "Range"});
 //
 // Where the bar's ways lead is checked once for every page, by the console
 // walk (tests/gui/console_walk.h); the tests here check what else a way does.
@@ -186,4 +187,30 @@ void checkHelps(Page* page, const std::vector<HelpCase>& cases, int idWithoutHel
     checkHelps(static_cast<QWidget*>(page), cases);
     page->showHelp(idWithoutHelp);
     checkShownEmptyHelp();
+}
+
+// A help touch and a back touch on the bar, each reaching a page of its own
+// that was never shown (a menu's or the signal hub's call while the page
+// waits behind another): each builds that page, which stays hidden, and does
+// what it does on a shown page.
+template <class Page>
+void checkTouchesBeforeShow(QWidget* parent, const HelpCase& help)
+{
+    auto* helped = new Page(parent);
+    REQUIRE(ownWidgets(helped) == 0);
+    helped->showHelp(help.id);
+    CHECK(ownWidgets(helped) > 0);
+    CHECK_FALSE(helped->isVisible());
+    REQUIRE(currentPopup() != nullptr);
+    checkShownHelp(help);
+    delete helped;
+
+    auto* backed = new Page(parent);
+    REQUIRE(ownWidgets(backed) == 0);
+    QSignalSpy back(backed, &Page::goBack);
+    backed->handleButtonBarPressed(ToolsViewWidgets::ToolsViewButtonBar::Back);
+    CHECK(back.count() == 1);
+    CHECK(ownWidgets(backed) > 0);
+    CHECK_FALSE(backed->isVisible());
+    delete backed;
 }

@@ -6,7 +6,6 @@
 #include "guigeometry.h"
 #include "hwrevision.h"
 #include "kestrompushbutton.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 #include "version.h"
 
@@ -52,12 +51,11 @@ void VersionEntry::clearValues()
 ToolsViewConsoleAbout::ToolsViewConsoleAbout(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ToolsViewConsoleAbout"));
-    PageInside::buildOnFirstShow(this, &ToolsViewConsoleAbout::buildInside);
+    mKit = SettingPageKit::forPage(this, &ToolsViewConsoleAbout::buildInside);
 }
 
 void ToolsViewConsoleAbout::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::HomeOrBack>(this);
     mKit->setPlace(Place::ConsoleAbout);

@@ -7,7 +7,6 @@
 #include "guigeometry.h"
 #include "languagemanager.h"
 #include "nozinfo.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 #include "units.h"
 
@@ -77,12 +76,11 @@ ToolsViewConsoleCulture::ToolsViewConsoleCulture(QWidget* parent) : WidgetTimedF
         retranslateOptions();
     });
     mKeypad = SettingPageKit::addKeypad(this);
-    PageInside::buildOnFirstShow(this, &ToolsViewConsoleCulture::buildInside);
+    mKit = SettingPageKit::forPage(this, &ToolsViewConsoleCulture::buildInside);
 }
 
 void ToolsViewConsoleCulture::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::ConsoleCultural);
@@ -98,6 +96,7 @@ void ToolsViewConsoleCulture::buildInside()
     languageLabel->setIcon(QIcon());
     mLanguageValue = mKit->addValueButton(LanguageRow, "m_btnLanguage");
     connect(mLanguageValue, &KestromPushButton::takeAction, this, &ToolsViewConsoleCulture::editLanguage);
+    mKit->keepValue(mLanguageValue, [] { return LanguageManager::instance().currentLanguageName(); });
 
     mKit->addRow(UnitRow, this, &ToolsViewConsoleCulture::showHelp,
                  {[this] { return tr("Units", "setting label"); },
@@ -164,13 +163,12 @@ void ToolsViewConsoleCulture::buildInside()
 
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
-    updateLanguage();
     mKit->retranslate();
 }
 
 QString ToolsViewConsoleCulture::dateFormatText() const
 {
-    PageInside::build(this);
+    mKit->build();
     return mDateFormatText;
 }
 
@@ -199,7 +197,6 @@ void ToolsViewConsoleCulture::retranslate()
     retranslateOptions();
     // The date-format text always carries the words of the language in force.
     updateDateOrder();
-    updateLanguage();
 }
 
 void ToolsViewConsoleCulture::retranslateOptions()
@@ -207,16 +204,6 @@ void ToolsViewConsoleCulture::retranslateOptions()
     for (int selection = Metric; selection <= UsTurf; ++selection)
         if (mUnitChoices[selection] != nullptr)
             mUnitChoices[selection]->setText(unitText(selection, true));
-}
-
-void ToolsViewConsoleCulture::updateLanguage()
-{
-    LanguageManager& languages = LanguageManager::instance();
-    if (languages.currentLanguage() == mShownLanguage)
-        return;
-    mShownLanguage = languages.currentLanguage();
-    mLanguageValue->setText(languages.currentLanguageName());
-    updateDateOrder();
 }
 
 void ToolsViewConsoleCulture::updateDateOrder()
@@ -266,8 +253,6 @@ void ToolsViewConsoleCulture::updateDateOrder()
 
 void ToolsViewConsoleCulture::timedUpdate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     updateTime();
     updateDate();
 }
@@ -325,9 +310,8 @@ void ToolsViewConsoleCulture::editLanguage()
 
 void ToolsViewConsoleCulture::commitLanguage(int index)
 {
-    PageInside::build(this);
     LanguageManager::instance().selectLanguage(index);
-    updateLanguage();
+    mKit->refreshValues();
 }
 
 void ToolsViewConsoleCulture::editUnit()
@@ -339,7 +323,6 @@ void ToolsViewConsoleCulture::commitUnit(int selection)
 {
     if (selection == currentUnitSelection())
         return;
-    PageInside::build(this);
     switch (selection) {
     case UsTurf:
         datastoreSetBool(DS_TURF_UNITS, 1);

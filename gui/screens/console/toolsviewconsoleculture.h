@@ -63,7 +63,6 @@ private:
     void retranslate();
     // The unit grid's option texts, once its first opening made them.
     void retranslateOptions();
-    void updateLanguage();
     void updateDateOrder();
     void updateDate();
     void updateTime();
@@ -90,7 +89,6 @@ private:
     KestromPushButton* mUnitChoices[4] = {};
     NumericKeypadWidget* mKeypad = nullptr;
 
-    int mShownLanguage = -1;
     int mShownSecond = -1;
     QString mShownDate;
     QString mDayWord;

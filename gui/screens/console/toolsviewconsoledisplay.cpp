@@ -10,7 +10,6 @@
 #include "dscatalogue.h"
 #include "enablechoice.h"
 #include "guigeometry.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QSize>
@@ -51,12 +50,11 @@ ToolsViewConsoleDisplay::ToolsViewConsoleDisplay(QWidget* parent) : QWidget(pare
     mKeypad = SettingPageKit::addKeypad(this);
     mNightGrid =
         EnableChoice::addGrid(this, "m_nightModeGrid", mNightOff, mNightOn, QSize(), [this] { retranslateOptions(); });
-    PageInside::buildOnFirstShow(this, &ToolsViewConsoleDisplay::buildInside);
+    mKit = SettingPageKit::forPage(this, &ToolsViewConsoleDisplay::buildInside);
 }
 
 void ToolsViewConsoleDisplay::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::ConsoleDisplay1);
@@ -203,7 +201,6 @@ void ToolsViewConsoleDisplay::editColorScheme()
 
 void ToolsViewConsoleDisplay::commitColorScheme(int index)
 {
-    PageInside::build(this);
     CWaitMessage wait(QString(), tr("Changing color scheme, please wait...", "definition"), false);
     wait.showMessage(3);
     // A sheet that does not open leaves the current one.
@@ -226,7 +223,6 @@ void ToolsViewConsoleDisplay::editBrightness()
 
 void ToolsViewConsoleDisplay::commitBrightness(double value)
 {
-    PageInside::build(this);
     setBrightness(static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFF));
     mKit->refreshValues();
 }
@@ -238,7 +234,6 @@ void ToolsViewConsoleDisplay::editNightMode()
 
 void ToolsViewConsoleDisplay::commitNightMode(int selection)
 {
-    PageInside::build(this);
     mNight = selection != 0;
     if ((datastoreGetBool(DS_NIGHT_MODE) != 0) != mNight)
         datastoreSetBool(DS_NIGHT_MODE, mNight ? 1 : 0);

@@ -5,7 +5,6 @@
 #include "dscatalogue.h"
 #include "enablechoice.h"
 #include "guigeometry.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QVBoxLayout>
@@ -22,12 +21,11 @@ ToolsViewConsoleDisplay2::ToolsViewConsoleDisplay2(QWidget* parent) : QWidget(pa
     setObjectName(QStringLiteral("ToolsViewConsoleDisplay2"));
     mGrid = EnableChoice::addGrid(this, "m_screenShotGrid", mDisable, mEnable, GuiGeometry::iconSize90(),
                                   [this] { retranslate(); });
-    PageInside::buildOnFirstShow(this, &ToolsViewConsoleDisplay2::buildInside);
+    mKit = SettingPageKit::forPage(this, &ToolsViewConsoleDisplay2::buildInside);
 }
 
 void ToolsViewConsoleDisplay2::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::ConsoleDisplay2);
@@ -78,7 +76,6 @@ void ToolsViewConsoleDisplay2::editScreenShot()
 
 void ToolsViewConsoleDisplay2::commitScreenShot(int selection)
 {
-    PageInside::build(this);
     // Its change event shows or hides the main window's camera button.
     EnableChoice::store(DS_SCREENSHOT_ENABLED, selection);
     mKit->refreshValues();

@@ -4,7 +4,6 @@
 #include "dscatalogue.h"
 #include "enablechoice.h"
 #include "guigeometry.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QVBoxLayout>
@@ -17,12 +16,11 @@ ToolsViewConsoleSound::ToolsViewConsoleSound(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ToolsViewConsoleSound"));
     mGrid = EnableChoice::addGrid(this, "m_keyBeepGrid", mDisable, mEnable, GuiGeometry::iconSize90(),
                                   [this] { retranslate(); });
-    PageInside::buildOnFirstShow(this, &ToolsViewConsoleSound::buildInside);
+    mKit = SettingPageKit::forPage(this, &ToolsViewConsoleSound::buildInside);
 }
 
 void ToolsViewConsoleSound::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::ConsoleSound);
@@ -61,7 +59,6 @@ void ToolsViewConsoleSound::editKeyBeep()
 
 void ToolsViewConsoleSound::commitKeyBeep(int selection)
 {
-    PageInside::build(this);
     EnableChoice::store(DS_KEY_BEEP, selection);
     mKit->refreshValues();
 }

@@ -7,23 +7,18 @@
 // until the operator opens it: at start-up, in memory, and in every polish and
 // style change of the application.
 //
-//   Page::Page(QWidget* parent) : WidgetTimedFocusUpdateQt(parent)
-//   {
-//       setObjectName(QStringLiteral("Page"));
-//       mKeypad = SettingPageKit::addKeypad(this);
-//       mGrid = SettingPageKit::addGrid(this);
-//       mWater = SettingPageKit::addOption(mGrid, 0); ...
-//       SettingPageKit::layOutOptions(mGrid);
-//       PageInside::buildOnFirstShow(this, &Page::buildInside);
-//   }
-//   void Page::buildInside() { mKit = new SettingPageKit(this); ... }
+// A settings page reaches it through its kit (SettingPageKit::forPage), which
+// builds the inside for whatever needs it while the page is still hidden: an
+// accessor of the frame, a value refresh, a help or bar touch, an editor.
+// Another widget defers its own inside directly:
 //
-// The inside is built in the page's first show event, before the page's own
-// showEvent and before anything is painted, and its widgets are shown with the
-// page. Whatever needs the inside while the page may still be hidden (an
-// accessor, a slot that a menu or the signal hub calls) calls
-// PageInside::build(this) first, or returns while PageInside::isBuilt(this) is
-// false when there is nothing to do before the page is seen.
+//   Widget::Widget(QWidget* parent) : QWidget(parent)
+//   {
+//       PageInside::buildOnFirstShow(this, &Widget::buildInside);
+//   }
+//
+// The inside is built in the widget's first show event, before its own
+// showEvent and before anything is painted, and its widgets are shown with it.
 #include <QWidget>
 
 #include <functional>
@@ -43,7 +38,6 @@ public:
     // Builds the inside now if it still waits; nothing once it is built.
     static void build(const QWidget* page);
 
-private:
     static void defer(QWidget* page, std::function<void()> buildInside);
 };
 

@@ -7,6 +7,7 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "languagechange.h"
+#include "pageinside.h"
 #include "qtelidedlabel.h"
 #include "textfit.h"
 #include "thumbdrivewatcher.h"
@@ -23,10 +24,36 @@ namespace ToolsViewWidgets {
 const char* const SettingPageKit::DefaultHelpIcon = ":/images/msg_information.svg";
 
 SettingPageKit::SettingPageKit(QWidget* page, QWidget* owner)
-    : QObject(page), mPage(page), mOwner(owner != nullptr ? owner : page),
-      mPathway(new QtElidedLabel(Qt::ElideLeft, page)), mBar(new ToolsViewButtonBar(page)), mColumn(new QVBoxLayout),
-      mRows(new QGridLayout)
+    : QObject(page), mPage(page), mOwner(owner != nullptr ? owner : page)
 {
+    layOutFrame();
+    retranslateOnLanguageChange(
+        mOwner, [this] { retranslate(); }, this);
+}
+
+SettingPageKit::SettingPageKit(QWidget* page, QWidget* owner, std::function<void()> buildInside)
+    : QObject(page), mPage(page), mOwner(owner != nullptr ? owner : page)
+{
+    PageInside::defer(page, [this, buildInside = std::move(buildInside)] {
+        layOutFrame();
+        buildInside();
+    });
+    retranslateOnLanguageChange(
+        mOwner,
+        [this] {
+            if (isBuilt())
+                retranslate();
+        },
+        this);
+}
+
+void SettingPageKit::layOutFrame()
+{
+    mPathway = new QtElidedLabel(Qt::ElideLeft, mPage);
+    mBar = new ToolsViewButtonBar(mPage);
+    mColumn = new QVBoxLayout;
+    mRows = new QGridLayout;
+
     mPathway->setObjectName(QStringLiteral("m_pathwayLabel"));
     mPathway->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     // Short enough for the left column; the label cuts the text on the left.
@@ -50,14 +77,46 @@ SettingPageKit::SettingPageKit(QWidget* page, QWidget* owner)
     frame->setSpacing(GuiGeometry::spacing1());
     frame->addLayout(mColumn, 7);
     frame->addWidget(mBar, 1);
-    page->setLayout(frame);
+    mPage->setLayout(frame);
+}
 
-    retranslateOnLanguageChange(
-        mOwner, [this] { retranslate(); }, this);
+void SettingPageKit::build() const
+{
+    PageInside::build(mPage);
+}
+
+bool SettingPageKit::isBuilt() const
+{
+    return PageInside::isBuilt(mPage);
+}
+
+QtElidedLabel* SettingPageKit::pathwayLabel() const
+{
+    build();
+    return mPathway;
+}
+
+ToolsViewButtonBar* SettingPageKit::buttonBar() const
+{
+    build();
+    return mBar;
+}
+
+QGridLayout* SettingPageKit::rowGrid() const
+{
+    build();
+    return mRows;
+}
+
+QVBoxLayout* SettingPageKit::column() const
+{
+    build();
+    return mColumn;
 }
 
 void SettingPageKit::retranslate()
 {
+    build();
     if (mHasPlace)
         showPlace();
     mRowTexts.showLabels();
@@ -73,18 +132,20 @@ void SettingPageKit::keepValue(QWidget* target, std::function<QString()> text)
 
 void SettingPageKit::refreshValues()
 {
+    build();
     mRowTexts.showValues();
 }
 
 void SettingPageKit::rowHelp(int id)
 {
+    build();
     if (!mRowTexts.help(id))
         showHelp(QString(), QString());
 }
 
 KestromPushButton* SettingPageKit::barButton(int id) const
 {
-    for (KestromPushButton* button : mBar->findChildren<KestromPushButton*>())
+    for (KestromPushButton* button : buttonBar()->findChildren<KestromPushButton*>())
         if (button->id() == id)
             return button;
     return nullptr;
@@ -108,13 +169,14 @@ QString SettingPageKit::pathwayText(const QStringList& parts)
 
 void SettingPageKit::setPathway(const QStringList& parts)
 {
-    mPathway->setElidedText(pathwayText(parts));
+    pathwayLabel()->setElidedText(pathwayText(parts));
 }
 
 void SettingPageKit::setPlace(Place place)
 {
     mPlace = place;
     mHasPlace = true;
+    build();
     showPlace();
 }
 
@@ -126,17 +188,19 @@ void SettingPageKit::showPlace()
 void SettingPageKit::setNavigation(std::function<void(int)> navigation)
 {
     mNavigation = std::move(navigation);
-    connect(mBar, &ToolsViewButtonBar::buttonTouched, this, &SettingPageKit::barPressed, Qt::UniqueConnection);
+    connect(buttonBar(), &ToolsViewButtonBar::buttonTouched, this, &SettingPageKit::barPressed, Qt::UniqueConnection);
 }
 
 void SettingPageKit::barPressed(int id)
 {
+    build();
     if (mNavigation)
         mNavigation(id);
 }
 
 KestromPushButton* SettingPageKit::makeLabelButton(int row, const char* icon)
 {
+    build();
     KestromPushButton* button = new KestromPushButton(row, mPage);
     button->setProperty("transparent", true);
     button->setStyleSheet(QStringLiteral("text-align: left"));
@@ -182,6 +246,7 @@ KestromPushButton* SettingPageKit::addValueButton(int row, const char* objectNam
 
 void SettingPageKit::addRowWidget(int row, QWidget* widget)
 {
+    build();
     mRows->addWidget(widget, row, 1);
 }
 

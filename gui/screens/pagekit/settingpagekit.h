@@ -9,8 +9,10 @@
 //
 // Usage, in a page class derived from WidgetTimedFocusUpdateQt (or QWidget):
 //
-//   Constructor
-//     mKit = new SettingPageKit(this);                   // lays out the page
+//   Constructor: the page's keypads and grids, then
+//     mKit = SettingPageKit::forPage(this, &Page::buildInside);
+//   buildInside (at the first show, or when anything reaches the inside
+//   through the kit; a page that shows at once: mKit = new SettingPageKit(this))
 //     mKit->buttonBar()->setButtonsVisible(true, false, mMenuInstance);
 //     mKit->setNavigation<Navigation::BackHome>(this);   // what back, next and home do
 //     mKit->setPlace(Place::MachineOperation);           // the pathway (pathway.h)
@@ -127,15 +129,31 @@ public:
     // these are: page itself, or the menu whose top page page is.
     explicit SettingPageKit(QWidget* page, QWidget* owner = nullptr);
 
+    // The kit of a page whose inside waits for the page's first show
+    // (pageinside.h). The kit exists with the page; the frame and the page's
+    // buildInside are made at that show, or as soon as anything reaches the
+    // inside through the kit: an accessor of the frame, a value refresh, a
+    // help or bar touch, an editor. Until then a language change does nothing:
+    // the build writes the texts of its moment.
+    template <class Page>
+    static SettingPageKit* forPage(Page* page, void (Page::*buildInside)(), QWidget* owner = nullptr)
+    {
+        return new SettingPageKit(page, owner, [page, buildInside] { (page->*buildInside)(); });
+    }
+    // Builds the page's inside now if it still waits; nothing once it is built.
+    void build() const;
+    bool isBuilt() const;
+
     QWidget* page() const { return mPage; }
     QWidget* owner() const { return mOwner; }
-    QtElidedLabel* pathwayLabel() const { return mPathway; }
-    ToolsViewButtonBar* buttonBar() const { return mBar; }
+    // The frame's parts, the inside built first.
+    QtElidedLabel* pathwayLabel() const;
+    ToolsViewButtonBar* buttonBar() const;
     // The bar's button with id 0 back, 1 next, 2 home (named backButton,
     // nextButton, homeButton).
     KestromPushButton* barButton(int id) const;
-    QGridLayout* rowGrid() const { return mRows; }
-    QVBoxLayout* column() const { return mColumn; }
+    QGridLayout* rowGrid() const;
+    QVBoxLayout* column() const;
 
     // "%1->%2" for two parts, "%1->%2->%3" for three, "...%1->%2" with the last
     // two for more; the parts as the page translated them ("pathway text").
@@ -160,7 +178,7 @@ public:
     template <class Page>
     void connectButtonBar(Page* page, void (Page::*slot)(int))
     {
-        connect(mBar, &ToolsViewButtonBar::buttonTouched, page, slot);
+        connect(buttonBar(), &ToolsViewButtonBar::buttonTouched, page, slot);
     }
 
     // Column 1 of a row: id = row, "transparent", a 50 x 50 icon (none for a
@@ -220,7 +238,7 @@ public:
 
     // A keypad owned by the page (a modal window of its own). The static forms
     // need no kit: a page makes its keypads and grids with the page object and
-    // leaves the rest of its inside for its first show (pageinside.h).
+    // leaves the rest of its inside for its first show (forPage).
     NumericKeypadWidget* addKeypad();
     static NumericKeypadWidget* addKeypad(QWidget* page);
     // The editor cycle (editorcycle.h) for the page's keypad: value, range and
@@ -228,6 +246,7 @@ public:
     template <class Page>
     void openKeypad(NumericKeypadWidget* keypad, const KeypadSetting& setting, Page* page, void (Page::*commit)(double))
     {
+        build();
         EditorCycle::openKeypad(keypad, setting, page, commit);
     }
 
@@ -244,6 +263,7 @@ public:
     template <class Page>
     void openGrid(ButtonGridWidget* grid, int current, Page* page, void (Page::*commit)(int))
     {
+        build();
         EditorCycle::openGrid(grid, current, page, commit);
     }
 
@@ -327,15 +347,17 @@ private:
         std::function<bool()> condition;
     };
 
+    SettingPageKit(QWidget* page, QWidget* owner, std::function<void()> buildInside);
+    void layOutFrame();
     KestromPushButton* makeLabelButton(int row, const char* icon);
     void showPlace();
 
     QWidget* mPage;
     QWidget* mOwner;
-    QtElidedLabel* mPathway;
-    ToolsViewButtonBar* mBar;
-    QVBoxLayout* mColumn;
-    QGridLayout* mRows;
+    QtElidedLabel* mPathway = nullptr;
+    ToolsViewButtonBar* mBar = nullptr;
+    QVBoxLayout* mColumn = nullptr;
+    QGridLayout* mRows = nullptr;
     std::vector<UsbButton> mUsbButtons;
     std::function<bool()> mUsbCondition;
     CThumbDriveWatcher* mUsbWatcher = nullptr;

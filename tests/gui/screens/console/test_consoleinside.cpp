@@ -139,3 +139,26 @@ TEST_CASE("console pages: a commit or a question reaching a page never shown bui
         delete page;
     }
 }
+
+TEST_CASE("console pages: a help or bar touch reaching a page never shown builds it and works")
+{
+    ScreenFixture f;
+    setDisplaySettings();
+    SUBCASE("display")
+    {
+        checkTouchesBeforeShow<ToolsViewConsoleDisplay>(
+            f.page(), {0, "Night Mode", "Enable Night Mode to lower brightness levels in all color schemes."});
+    }
+    SUBCASE("display, second page")
+    {
+        checkTouchesBeforeShow<ToolsViewConsoleDisplay2>(f.page(), {0, "Screenshot", "Screenshot mode can be enabled"});
+    }
+    SUBCASE("cultural")
+    {
+        checkTouchesBeforeShow<ToolsViewConsoleCulture>(f.page(), {0, "Language", "Defines the system language."});
+    }
+    SUBCASE("sound")
+    {
+        checkTouchesBeforeShow<ToolsViewConsoleSound>(f.page(), {0, "Key Beep", "Enable or disable sound"});
+    }
+}
