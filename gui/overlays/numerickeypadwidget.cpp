@@ -3,11 +3,9 @@
 #include "cpopupquery.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "modalpopups.h"
 #include "qtelidedlabel.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -25,9 +23,8 @@ const int kKeyRows = 4;
 }  // namespace
 
 NumericKeypadWidget::NumericKeypadWidget(const QString& title, QWidget* parent)
-    : BackgroundWidget(parent), mTitleText(title)
+    : ModalPopupWindow(parent), mTitleText(title)
 {
-    ModalPopups::makeWindow(this);
     setContentsMargins(0, 0, 0, 0);
     setProperty("hasBorder", true);
     setProperty("hasHighlightedBorder", true);
@@ -63,7 +60,7 @@ void NumericKeypadWidget::setVisible(bool visible)
     // the title, entry and keys are made, laid out and styled the first time it opens.
     if (visible && mKeys.isEmpty())
         buildKeys();
-    BackgroundWidget::setVisible(visible);
+    ModalPopupWindow::setVisible(visible);
 }
 
 void NumericKeypadWidget::buildKeys()
@@ -297,7 +294,7 @@ void NumericKeypadWidget::keyPressEvent(QKeyEvent* event)
         acceptPressed();
         break;
     default:
-        BackgroundWidget::keyPressEvent(event);
+        ModalPopupWindow::keyPressEvent(event);
     }
 }
 
@@ -318,20 +315,17 @@ void NumericKeypadWidget::hideEvent(QHideEvent* event)
     if (event->spontaneous())
         return;
     mEntry->releaseKeyboard();
-    // The window's pixels are kept only while it shows: the next opening paints it anew.
-    if (QBackingStore* store = backingStore())
-        store->resize(QSize());
 }
 
 void NumericKeypadWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    BackgroundWidget::changeEvent(event);
+    ModalPopupWindow::changeEvent(event);
 }
 
 void NumericKeypadWidget::resizeEvent(QResizeEvent* event)
 {
-    BackgroundWidget::resizeEvent(event);
+    ModalPopupWindow::resizeEvent(event);
     fitTitle();
 }

@@ -5,8 +5,8 @@
 // again with the refused text. Keys act on touch-down. It is a modal window of
 // its own whatever its parent, and opens at the pop-up size. Its title, entry
 // and keys are made the first time it opens (the entry earlier if asked for);
-// a closed keypad gives back its window's picture.
-#include "backgroundwidget.h"
+// a closed keypad gives back its window (modalpopups.h).
+#include "modalpopups.h"
 
 #include <QList>
 
@@ -15,7 +15,7 @@ class KestromPushButton;
 class QLineEdit;
 class QtElidedLabel;
 
-class NumericKeypadWidget : public BackgroundWidget {
+class NumericKeypadWidget : public ModalPopupWindow {
     Q_OBJECT
 public:
     NumericKeypadWidget(const QString& title, QWidget* parent);

@@ -3,9 +3,7 @@
 #include "flowlayout.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "modalpopups.h"
 
-#include <QBackingStore>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QStackedWidget>
@@ -27,9 +25,8 @@ QSize placedSize(const KestromPushButton* button)
 
 }  // namespace
 
-ButtonGridWidget::ButtonGridWidget(QWidget* parent) : BackgroundWidget(parent)
+ButtonGridWidget::ButtonGridWidget(QWidget* parent) : ModalPopupWindow(parent)
 {
-    ModalPopups::makeWindow(this);
     setContentsMargins(0, 0, 0, 0);
     resize(GuiGeometry::fullPageSize());
 }
@@ -348,25 +345,16 @@ void ButtonGridWidget::setVisible(bool visible)
         buildFrame();
         ensurePlaced();
     }
-    BackgroundWidget::setVisible(visible);
+    ModalPopupWindow::setVisible(visible);
 }
 
 void ButtonGridWidget::resizeEvent(QResizeEvent* event)
 {
-    BackgroundWidget::resizeEvent(event);
+    ModalPopupWindow::resizeEvent(event);
     // What fits on a page depends on its size; a hidden grid places its
     // options again when it is shown.
     if (isVisible())
         ensurePlaced();
-}
-
-void ButtonGridWidget::hideEvent(QHideEvent* event)
-{
-    BackgroundWidget::hideEvent(event);
-    // A full page of pixels per grid once opened: kept only while it shows.
-    if (!event->spontaneous())
-        if (QBackingStore* store = backingStore())
-            store->resize(QSize());
 }
 
 void ButtonGridWidget::buttonClicked(int id)

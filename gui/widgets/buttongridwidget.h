@@ -14,10 +14,10 @@
 // is first shown; the arrows only for options that take more than one page,
 // the stack of further pages when such a grid is shown. Until then a
 // laid-out grid holds its options as hidden children. A closed grid gives
-// back its window's picture: the next opening paints it anew.
+// back its window (modalpopups.h).
 // A page whose grid is rarely opened may hand it a filler instead of options:
 // the grid runs it once, when it is first shown or asked about its options.
-#include "backgroundwidget.h"
+#include "modalpopups.h"
 
 #include <QList>
 #include <QSize>
@@ -28,7 +28,7 @@ class FlowLayout;
 class KestromPushButton;
 class QStackedWidget;
 
-class ButtonGridWidget : public BackgroundWidget {
+class ButtonGridWidget : public ModalPopupWindow {
     Q_OBJECT
 public:
     enum : int { NextPageId = 9999, MaxOptions = 42 };
@@ -68,7 +68,6 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void ensureFilled() const;

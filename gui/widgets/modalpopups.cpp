@@ -1,10 +1,8 @@
 #include "modalpopups.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QVariant>
-#include <QWidget>
-
-namespace ModalPopups {
 
 namespace {
 
@@ -12,12 +10,30 @@ const char* const kMarker = "modalPopup";
 
 }  // namespace
 
-void makeWindow(QWidget* widget)
+ModalPopupWindow::ModalPopupWindow(QWidget* parent) : BackgroundWidget(parent)
 {
-    widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    widget->setWindowModality(Qt::ApplicationModal);
-    widget->setProperty(kMarker, true);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowModality(Qt::ApplicationModal);
+    setProperty(kMarker, true);
 }
+
+bool ModalPopupWindow::event(QEvent* event)
+{
+    // Once the hide has run its course: a key of the window may be closing it
+    // from inside the window's own event handling.
+    if (event->type() == QEvent::Hide && !event->spontaneous())
+        QMetaObject::invokeMethod(this, &ModalPopupWindow::giveBackWindow, Qt::QueuedConnection);
+    return BackgroundWidget::event(event);
+}
+
+void ModalPopupWindow::giveBackWindow()
+{
+    // The platform window with its backing store; show() makes them anew.
+    if (!isVisible() && testAttribute(Qt::WA_WState_Created))
+        destroy();
+}
+
+namespace ModalPopups {
 
 int cancelAll()
 {

@@ -3,10 +3,8 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "languagechange.h"
-#include "modalpopups.h"
 #include "qtelidedlabel.h"
 
-#include <QBackingStore>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -40,9 +38,8 @@ QString doubledFontSize(std::unique_ptr<QWidget> standIn)
 }  // namespace
 
 CalculatorWidget::CalculatorWidget(const QString& title, bool showDone, QWidget* parent)
-    : BackgroundWidget(parent), mTitleText(title), mShowDone(showDone)
+    : ModalPopupWindow(parent), mTitleText(title), mShowDone(showDone)
 {
-    ModalPopups::makeWindow(this);
     setObjectName(QStringLiteral("CalculatorWidget"));
     setProperty("hasHighlightedBorder", true);
     setProperty("hasBackground", true);
@@ -90,17 +87,7 @@ void CalculatorWidget::setVisible(bool visible)
     // first time it opens.
     if (visible)
         buildKeys();
-    BackgroundWidget::setVisible(visible);
-}
-
-void CalculatorWidget::hideEvent(QHideEvent* event)
-{
-    BackgroundWidget::hideEvent(event);
-    if (event->spontaneous())
-        return;
-    // The window's pixels are kept only while it shows: the next opening paints it anew.
-    if (QBackingStore* store = backingStore())
-        store->resize(QSize());
+    ModalPopupWindow::setVisible(visible);
 }
 
 // The display and keys in the order, texts and layout they always had; once.

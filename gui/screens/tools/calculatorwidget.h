@@ -7,12 +7,12 @@
 // the Done key shown it hands its result to commitValue(double). The display
 // and keys are made the first time it opens, or earlier for a caller that asks
 // for the display or calls a slot that needs them; a closed calculator gives
-// back its window's picture.
+// back its window (modalpopups.h).
 //
 // An undefined operation (division by zero, root of a negative number,
 // reciprocal of zero) or a result too large for a number clears everything but
 // the memory and shows "####"; the next digit starts a new number.
-#include "backgroundwidget.h"
+#include "modalpopups.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ class KestromPushButton;
 class QLineEdit;
 class QtElidedLabel;
 
-class CalculatorWidget : public BackgroundWidget {
+class CalculatorWidget : public ModalPopupWindow {
     Q_OBJECT
 public:
     CalculatorWidget(const QString& title, bool showDone, QWidget* parent = nullptr);
@@ -54,8 +54,6 @@ public slots:
     void donePressed();
 
 protected:
-    void hideEvent(QHideEvent* event) override;
-
 private:
     // A pending operation is kept as what it does, not as its key's text, so
     // that a language change while one is pending does not lose it.

@@ -139,10 +139,15 @@ TEST_CASE("a page's keypad is a modal window of its own with keys a finger can h
     CHECK(title->fontMetrics().horizontalAdvance(title->text()) <= title->contentsRect().width());
     checkKeys(keypad);
 
-    // The window comes up at the size the opener sets.
+    // The window comes up at the size the opener sets, and as the same modal
+    // window once the closed one has been given back.
     keypad->close();
+    pumpEvents();
+    REQUIRE(keypad->windowHandle() == nullptr);
     keypad->resize(GuiGeometry::fullPageSize());
     p.open(keypad);
+    checkModalWindow(keypad, p.page);
+    CHECK(p.screenRect().contains(Page::globalRect(keypad)));
     CHECK(keypad->size() == GuiGeometry::fullPageSize());
     checkKeys(keypad);
 }

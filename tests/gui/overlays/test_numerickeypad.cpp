@@ -3,6 +3,7 @@
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
 #include "overlay_probe.h"
+#include "window_check.h"
 
 #include <doctest/doctest.h>
 
@@ -271,7 +272,7 @@ TEST_CASE("a keypad that never opens holds nothing inside; what it was given sho
     CHECK(k.refusal()->form()->textLabel()->text() == "Invalid value! Value must be between -1 and 1 m.");
 }
 
-TEST_CASE("a closed keypad keeps no window pixels and paints whole when opened again")
+TEST_CASE("a closed keypad gives its window back and paints whole when opened again")
 {
     Keypad k;
     k.open(42, 0, 100);
@@ -280,10 +281,11 @@ TEST_CASE("a closed keypad keeps no window pixels and paints whole when opened a
     CHECK(k.keypad->backingStore()->size() == k.keypad->size());
     tap(k.cancel());
     REQUIRE_FALSE(k.keypad->isVisible());
-    CHECK(k.keypad->backingStore()->size().isEmpty());
+    checkWindowGivenBack(k.keypad);
 
     k.open(43, 0, 100);
     pumpEvents();
+    REQUIRE(k.keypad->backingStore() != nullptr);
     CHECK(k.keypad->backingStore()->size() == k.keypad->size());
     CHECK(k.keypad->entry()->text() == "43");
 }

@@ -2,6 +2,7 @@
 #include "gui_test.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
+#include "window_check.h"
 
 #include <doctest/doctest.h>
 
@@ -473,7 +474,7 @@ TEST_CASE("a grid makes only the pages and arrows its options take")
     }
 }
 
-TEST_CASE("a closed grid keeps no window pixels and paints whole when opened again")
+TEST_CASE("a closed grid gives its window back and paints whole when opened again")
 {
     Options o(9);
     o.fill(*o.grid);
@@ -485,10 +486,11 @@ TEST_CASE("a closed grid keeps no window pixels and paints whole when opened aga
     tap(arrowOn(*o.grid, 1));
     tap(o.buttons[8].get());  // a choice closes the grid
     REQUIRE_FALSE(o.grid->isVisible());
-    CHECK(o.grid->backingStore()->size().isEmpty());
+    checkWindowGivenBack(o.grid.get());
 
     o.grid->show();
     pumpEvents();
+    REQUIRE(o.grid->backingStore() != nullptr);
     CHECK(o.grid->backingStore()->size() == o.grid->size());
     CHECK(o.grid->currentPage() == 1);
     CHECK(visibleOptions(o) == ids(101, 107));

@@ -11,6 +11,7 @@
 #include "screen_fixture.h"
 #include "test_translator.h"
 #include "toolsviewmisc.h"
+#include "window_check.h"
 
 #include <QBackingStore>
 #include <QLineEdit>
@@ -201,7 +202,7 @@ TEST_CASE("calculator: the display and the title are twice the size the style ga
     }
 }
 
-TEST_CASE("a closed calculator keeps no window pixels and opens again whole, its display kept")
+TEST_CASE("a closed calculator gives its window back and opens again whole, its display kept")
 {
     ScreenFixture f;
     CalculatorWidget calc(QString(), false);
@@ -211,9 +212,10 @@ TEST_CASE("a closed calculator keeps no window pixels and opens again whole, its
     press(&calc, "6*7");
     tapButton(calc.findChild<KestromPushButton*>("m_cancelButton"));
     REQUIRE_FALSE(calc.isVisible());
-    CHECK(calc.backingStore()->size().isEmpty());
+    checkWindowGivenBack(&calc);
 
     open(&calc);
+    REQUIRE(calc.backingStore() != nullptr);
     CHECK(calc.backingStore()->size() == calc.size());
     CHECK(calc.display()->text() == "7");
     press(&calc, "=");
