@@ -1,7 +1,8 @@
 // What a page change costs: the end-to-end walk of console_walk.h (offscreen,
 // 480x272, the real core in this process) timed from each touch's release to
 // the new page painted, over every page change of the walk; median, p99 and
-// the three slowest pages (their median over the walks); the process's
+// the three slowest pages (their median over the walks); the changes to the
+// home view (median and slowest); the process's
 // resident memory and the widgets alive at the start (the main window built,
 // styled and shown, as at "Init. Done"), after one walk and after ten (a leak
 // per page shows as growth); and the colour-scheme change on the console's
@@ -105,6 +106,11 @@ TEST_CASE("bench: page changes of the walk")
     std::printf("slowest pages (median of their changes):\n");
     for (size_t i = 0; i < std::min<size_t>(3, pages.size()); ++i)
         std::printf("  %-24s %.2f ms\n", pages[i].second.c_str(), pages[i].first);
+    const std::vector<double>& home = byPage["home"];
+    printFigure("changes to the home view, release to painted",
+                formatted("median %.2f ms, slowest %.2f ms (%.0f changes)", percentile(home, 0.5),
+                          percentile(home, 1.0), double(home.size())),
+                "-");
     printFigure("resident memory at the start", formatted("%.1f MB", atStart / 1024.0), "<= 40 MB");
     printFigure("resident memory after one walk", formatted("%.1f MB", afterOne / 1024.0), "<= 40 MB");
     printFigure("resident memory after ten walks",
