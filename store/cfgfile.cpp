@@ -1,5 +1,6 @@
 #include "cfgfile.h"
 
+#include "cdebug.h"
 #include "datastore.h"
 #include "filedesc.h"
 #include "filefunc.h"
@@ -129,6 +130,42 @@ float itemLimit(uint32_t bits)
     return limit;
 }
 
+// Whether the item takes the value as it is: within its type, which would
+// otherwise cut or wrap it, and within its limits as the store checks them
+// (none when both are 0; an upper limit not above the lower one bounds nothing).
+bool itemTakes(uint32_t itemId, int64_t value)
+{
+    struct TypeRange {
+        uint32_t type;
+        int64_t low;
+        int64_t high;
+    };
+    static constexpr TypeRange kTypeRanges[] = {
+        {DS_TYPE_BOOL, 0, 1},
+        {DS_TYPE_UCHAR, 0, UINT8_MAX},
+        {DS_TYPE_SINT8, INT8_MIN, INT8_MAX},
+        {DS_TYPE_UINT8, 0, UINT8_MAX},
+        {DS_TYPE_SINT16, INT16_MIN, INT16_MAX},
+        {DS_TYPE_UINT16, 0, UINT16_MAX},
+        {DS_TYPE_UINT32, 0, UINT32_MAX},
+        {DS_TYPE_SINT32, INT32_MIN, INT32_MAX},
+        {DS_TYPE_FLOAT32, INT32_MIN, INT32_MAX},
+    };
+    if (value < INT32_MIN || value > INT32_MAX)
+        return false;
+    const uint32_t type = datastoreGetType(itemId);
+    for (const TypeRange& range : kTypeRanges) {
+        if (range.type == type && (value < range.low || value > range.high))
+            return false;
+    }
+    const double lower = itemLimit(datastoreGetMin(itemId));
+    const double upper = itemLimit(datastoreGetMax(itemId));
+    if (lower == 0.0 && upper == 0.0)
+        return true;
+    const double v = static_cast<double>(value);
+    return lower <= v && (upper <= lower || v <= upper);
+}
+
 // ---- element handlers: each runs at the start and at the end tag ----
 
 int onHeader()
@@ -169,18 +206,13 @@ int onParam()
         int64_t value = ctx.paramData.value;
         if (entry.scale != 0)
             value *= entry.scale;
-        const float lower = itemLimit(datastoreGetMin(entry.itemId));
-        const float upper = itemLimit(datastoreGetMax(entry.itemId));
-        bool accepted = value >= INT32_MIN && value <= INT32_MAX;
-        if (accepted && lower != 0.0f && upper != 0.0f) {
-            const float asFloat = static_cast<float>(static_cast<int32_t>(value));
-            accepted = lower <= asFloat && asFloat <= upper;
-        }
-        if (accepted) {
+        if (itemTakes(entry.itemId, value)) {
             entry.valueRead = static_cast<int32_t>(value);
             entry.isRead = 1;
         } else {
             entry.isRead = 0;
+            CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "entry %u: value %lld refused",
+                       static_cast<unsigned>(ctx.paramId.value), static_cast<long long>(ctx.paramData.value));
         }
     }
     clearParam();

@@ -142,22 +142,31 @@ uint32_t partNumberDefault()
     return cfgdtPartNumberFlagDefault(partNumber);
 }
 
+void logRefused(uint32_t entry, uint32_t sub, int32_t value)
+{
+    CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "entry %u.%u: value %ld refused", static_cast<unsigned>(entry),
+               static_cast<unsigned>(sub), static_cast<long>(value));
+}
+
 void applyTips(uint32_t sub, int32_t value)
 {
     int32_t fileSections = 0;
     if (cfgFileGetParamValue(kEntrySectionCount, &fileSections) != 0 &&
         static_cast<uint32_t>(fileSections) != sectionCount())
         datastoreSetUint16(DS_NUMBER_OF_SECTIONS, static_cast<uint16_t>(fileSections));
-    cfgdtSetSectionTips(sub, static_cast<uint32_t>(value) & 0xFFFF);
+    cfgdtSetSectionTips(sub, static_cast<uint32_t>(value));
 }
 
+// The setters refuse a type or size the nozzle table does not have; a
+// negative value is none either.
 void applyPreset(uint32_t preset, uint32_t sub, int32_t value)
 {
-    const uint32_t v = static_cast<uint32_t>(value) & 0xFFFF;
-    if (sub == 0)
-        nozpresetSetNozzleType(preset, v);
-    else
-        nozpresetSetNozzleSizeIx(preset, v);
+    const uint32_t v = static_cast<uint32_t>(value);
+    const uint32_t set = value < 0  ? 0
+                         : sub == 0 ? nozpresetSetNozzleType(preset, v)
+                                    : nozpresetSetNozzleSizeIx(preset, v);
+    if (set == 0)
+        logRefused(kEntryFirstPreset + preset, sub, value);
 }
 
 void applyPending()
@@ -318,6 +327,11 @@ uint32_t cfgdtSetSectionTipsParam(uint32_t, uint32_t sub, int32_t value)
 {
     if (sub >= CFGDT_TIP_TABLE_SIZE)
         return 0;
+    // A count the 16-bit table cannot hold would be cut to another count.
+    if (value < 0 || value > UINT16_MAX) {
+        logRefused(kEntryTips, sub, value);
+        return 0;
+    }
     gPending.push_back({kEntryTips, sub, value});
     return 1;
 }

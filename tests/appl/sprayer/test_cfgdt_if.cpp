@@ -1,5 +1,6 @@
 #include "cfgdt_if.h"
 
+#include "cdebug.h"
 #include "cfgfile.h"
 #include "coretables_env.h"
 #include "eventids.h"
@@ -7,6 +8,7 @@
 #include "toolsmisc.h"
 #include "nozinfo.h"
 #include "nozpreset.h"
+#include "test_capture.h"
 
 #include <algorithm>
 #include <string>
@@ -35,15 +37,29 @@ std::string exportText()
     return readTextFile(path);
 }
 
-// Replaces the DATA of PARAM entry in an exported text.
-std::string withParam(std::string text, uint32_t entry, const std::string& data)
+// Replaces the first DATA from position at on.
+std::string withDataAfter(std::string text, size_t at, const std::string& data)
 {
-    const std::string id = "<ID>" + std::to_string(entry) + "</ID>";
-    const size_t at = text.find(id);
     REQUIRE(at != std::string::npos);
     const size_t open = text.find("<DATA>", at);
     const size_t close = text.find("</DATA>", open);
     return text.replace(open + 6, close - open - 6, data);
+}
+
+// Replaces the DATA of PARAM entry in an exported text.
+std::string withParam(const std::string& text, uint32_t entry, const std::string& data)
+{
+    return withDataAfter(text, text.find("<ID>" + std::to_string(entry) + "</ID>"), data);
+}
+
+// Replaces the DATA of sub-parameter sub of PARAM entry in an exported text.
+std::string withSubParam(const std::string& text, uint32_t entry, uint32_t sub, const std::string& data)
+{
+    const size_t at = text.find("<PARAM>\n\r<ID>" + std::to_string(entry) + "</ID>");
+    REQUIRE(at != std::string::npos);
+    const size_t subAt = text.find("<SUB_PARAM>\n\r<ID>" + std::to_string(sub) + "</ID>", at);
+    REQUIRE(subAt < text.find("</PARAM>", at));
+    return withDataAfter(text, subAt, data);
 }
 
 size_t count(const std::string& text, const std::string& what)
@@ -259,5 +275,142 @@ TEST_CASE("configuration data: malformed files never crash the read nor reach th
         CHECK_FALSE(fileExists(cfgdtConfigFilePath()));
         for (uint32_t i = 1; i <= 9; ++i)
             REQUIRE(cfgdtGetSectionTips(i) == 6);
+    }
+}
+
+namespace {
+
+// Reads the file as an import and returns what the reader logged.
+std::string importLogged(const std::string& file)
+{
+    REQUIRE(writeTextFile(cfgdtConfigFilePath(), file));
+    StdoutCapture log(coreTestWorkDir() + "/import.log");
+    CHECK(ConfigurationReadIn(CFGDT_READ_IMPORT) == 1);
+    std::fflush(stdout);
+    return log.text();
+}
+
+std::string refusal(const std::string& entry, const std::string& value)
+{
+    return "entry " + entry + ": value " + value + " refused";
+}
+
+}  // namespace
+
+TEST_CASE("configuration data: a value beyond what its item or table takes is refused and logged, not cut")
+{
+    Config env;
+    // From here on log lines are written at once, so that a read's refusals can be seen.
+    CDebug::getInstance().shutdown();
+    REQUIRE(nozpresetSetNozzleType(2, 16) == 1);
+    REQUIRE(nozpresetSetNozzleSizeIx(2, 1) == 1);
+    const std::string text = exportText();
+
+    SUBCASE("item entries: the item takes the value, or the entry's default as when the file leaves it out")
+    {
+        struct Case {
+            uint32_t entry;
+            uint32_t item;
+            const char* data;
+            bool taken;
+        };
+        const Case cases[] = {
+            // Limits 0..1000: below and above wrapped or cut into the range.
+            {2, DS_TANK_MIN_CONTENT, "1000", true},
+            {2, DS_TANK_MIN_CONTENT, "0", true},
+            {2, DS_TANK_MIN_CONTENT, "1001", false},
+            {2, DS_TANK_MIN_CONTENT, "-6", false},
+            {2, DS_TANK_MIN_CONTENT, "65536", false},
+            // 0..65000: 70000 was cut to 4464.
+            {1, DS_TANK_MAX_CONTENT, "65000", true},
+            {1, DS_TANK_MAX_CONTENT, "70000", false},
+            {1, DS_TANK_MAX_CONTENT, "-6", false},
+            // 16 bits and no limits of its own.
+            {50, DS_LANGUAGE_ID, "65535", true},
+            {50, DS_LANGUAGE_ID, "65536", false},
+            {50, DS_LANGUAGE_ID, "70000", false},
+            {50, DS_LANGUAGE_ID, "-6", false},
+            // A flag is 0 or 1.
+            {4, DS_FLOW_SENSOR_PRESENT, "0", true},
+            {4, DS_FLOW_SENSOR_PRESENT, "2", false},
+            {4, DS_FLOW_SENSOR_PRESENT, "-1", false},
+            {51, DS_TOUCH_OPERATION, "256", false},
+            // 1..99 sections.
+            {13, DS_NUMBER_OF_SECTIONS, "1", true},
+            {13, DS_NUMBER_OF_SECTIONS, "0", false},
+            {13, DS_NUMBER_OF_SECTIONS, "65545", false},
+            // 8 bits, 3..255: 259 would be cut to 3.
+            {39, DS_PHYS_SECTION_SWITCHES_CFG, "255", true},
+            {39, DS_PHYS_SECTION_SWITCHES_CFG, "259", false},
+            // 32 bits, 0..65000 and 10000..4900000.
+            {37, DS_SPEED_CAL_NUMBER, "65000", true},
+            {37, DS_SPEED_CAL_NUMBER, "-6", false},
+            {38, DS_FLOW_CAL_NUMBER, "4900000", true},
+            {38, DS_FLOW_CAL_NUMBER, "4900001", false},
+            {38, DS_FLOW_CAL_NUMBER, "-2147483648", false},
+            // Divisor 1: the value as written.
+            {0, DS_ALARM_MIN_TANK_CONTENT, "65000", true},
+            {0, DS_ALARM_MIN_TANK_CONTENT, "-1", false},
+        };
+        for (const Case& c : cases) {
+            CAPTURE(c.entry);
+            CAPTURE(std::string(c.data));
+            const std::string logged = importLogged(withParam(text, c.entry, c.data));
+            int32_t fallback = -1;
+            REQUIRE(cfgFileGetParamDefault(c.entry, &fallback) == 1);
+            const long long expected = c.taken ? std::stoll(c.data) : fallback;
+            CHECK(datastoreGetAsInt32(c.item) == expected);
+            CHECK(cfgFileIsParamRead(c.entry) == (c.taken ? 1 : 0));
+            CHECK((logged.find(refusal(std::to_string(c.entry), c.data)) != std::string::npos) == !c.taken);
+        }
+    }
+
+    SUBCASE("tip counts and nozzle presets: a refused value leaves the table and the preset as they were")
+    {
+        const uint32_t sizes16 = nozinfoSizeCount(16);
+        REQUIRE(sizes16 > 2);
+        const std::string lastSize = std::to_string(sizes16 - 1);
+        struct Case {
+            uint32_t entry;
+            uint32_t sub;
+            std::string data;
+            bool taken;
+        };
+        const Case cases[] = {
+            // Section 3's tip count, 16 bits: -6 and 70000 were cut to 65530 and 4464.
+            {44, 3, "0", true},
+            {44, 3, "65535", true},
+            {44, 3, "65536", false},
+            {44, 3, "70000", false},
+            {44, 3, "-6", false},
+            // Preset 2's type, 0..35: 65539 was cut to type 3.
+            {47, 0, "35", true},
+            {47, 0, "36", false},
+            {47, 0, "-1", false},
+            {47, 0, "65539", false},
+            // Preset 2's size within its type 16: 65536 was cut to size 0.
+            {47, 1, lastSize, true},
+            {47, 1, std::to_string(sizes16), false},
+            {47, 1, "-6", false},
+            {47, 1, "65536", false},
+        };
+        for (const Case& c : cases) {
+            CAPTURE(c.entry);
+            CAPTURE(c.sub);
+            CAPTURE(c.data);
+            cfgdtSetSectionTips(3, 6);
+            REQUIRE(nozpresetSetNozzleType(2, 16) == 1);
+            REQUIRE(nozpresetSetNozzleSizeIx(2, 1) == 1);
+            const std::string logged = importLogged(withSubParam(text, c.entry, c.sub, c.data));
+            const long long value = std::stoll(c.data);
+            if (c.entry == 44)
+                CHECK(cfgdtGetSectionTips(3) == (c.taken ? value : 6));
+            else if (c.sub == 0)
+                CHECK(nozpresetGetNozzleType(2) == (c.taken ? value : 16));
+            else
+                CHECK(nozpresetGetNozzleSizeIx(2) == (c.taken ? value : 1));
+            const std::string at = std::to_string(c.entry) + "." + std::to_string(c.sub);
+            CHECK((logged.find(refusal(at, c.data)) != std::string::npos) == !c.taken);
+        }
     }
 }
