@@ -173,10 +173,22 @@ int openFile(const std::string& path, int mode)
         if (!statIs(parent, S_IFDIR))
             makeExpandedPath(parent);
     }
+    // Opened without waiting, so that a named pipe in the place of a file
+    // (whose open would wait for its other end for ever) is refused at once;
+    // so is a device. Directories open as before: reading them fails.
     int fd;
     do {
-        fd = ::open(expanded.c_str(), flags | O_CLOEXEC, 0775);
+        fd = ::open(expanded.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0775);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fd;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
     return fd;
 }
 

@@ -35,7 +35,9 @@ void syncDirectory(const std::string& path);
 void syncParentDirectory(const std::string& path);
 
 // Opens the expanded path; creating modes first make the missing parent
-// directories. Returns the descriptor or -1. Retries on EINTR.
+// directories. Returns the descriptor or -1. Retries on EINTR. Only regular
+// files and directories are opened, without waiting: a named pipe or a device
+// gives -1 at once.
 int openFile(const std::string& path, int mode);
 int openFileRead(const std::string& path);
 int openFileReadWrite(const std::string& path);

@@ -8,8 +8,10 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <sys/stat.h>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -119,9 +121,21 @@ QString customKey(uint32_t t, uint32_t j, const char* name)
     return QString("%1/%2/%3/%4").arg(kCustomGroup).arg(t).arg(j).arg(name);
 }
 
+// QSettings opens whatever lies at the path and would wait for ever on a named
+// pipe: the custom values are read and written only in a regular file, or in
+// one not made yet.
+bool customFileUsable()
+{
+    struct stat info;
+    const std::string path = nozinfoCustomFilePath();
+    return ::stat(path.c_str(), &info) != 0 ? errno == ENOENT : S_ISREG(info.st_mode);
+}
+
 void writeCustom(uint32_t t, uint32_t j, std::initializer_list<std::pair<const char*, uint32_t>> values)
 {
     makeDirs(pathJoin(clShareDir(), "config"));
+    if (!customFileUsable())
+        return;
     QSettings settings(QString::fromStdString(nozinfoCustomFilePath()), QSettings::IniFormat);
     for (const auto& value : values)
         settings.setValue(customKey(t, j, value.first), value.second);
@@ -149,6 +163,8 @@ void applyCustom(ReferenceEntry* entry, const QString& name, uint32_t value)
 
 void readCustom()
 {
+    if (!customFileUsable())
+        return;
     QSettings settings(QString::fromStdString(nozinfoCustomFilePath()), QSettings::IniFormat);
     settings.beginGroup(kCustomGroup);
     for (const QString& key : settings.allKeys()) {
@@ -351,6 +367,8 @@ uint32_t nozinfoSetCustomPressRange(uint32_t t, uint32_t j, uint32_t minimum, ui
 void nozinfoClearCustom()
 {
     rebuildTable();
+    if (!customFileUsable())
+        return;
     QSettings settings(QString::fromStdString(nozinfoCustomFilePath()), QSettings::IniFormat);
     settings.remove(kCustomGroup);
     settings.sync();

@@ -1,10 +1,12 @@
 #include "filefunc.h"
+#include "test_capture.h"
 #include "test_root.h"
 #include "toolsmisc.h"
 
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstring>
 #include <ctime>
@@ -104,6 +106,46 @@ TEST_CASE("open modes: creation, truncation, access and permissions")
     const int fd = openFileWriteOnly(base + "/w/file");
     REQUIRE(fd >= 0);
     CHECK(fileClose(fd));
+}
+
+TEST_CASE("opens take regular files and directories, and refuse a named pipe or a device at once")
+{
+    TestRoot root;
+    const std::string base = root.path("/tmp/kinds");
+    REQUIRE(makeDirs(base + "/dir"));
+    REQUIRE(writeTextFile(base + "/file", "1234"));
+    REQUIRE(mkfifo((base + "/pipe").c_str(), 0644) == 0);
+    struct Case {
+        std::string path;
+        int mode;
+        bool opens;
+    };
+    const Case cases[] = {
+        {base + "/file", FILE_MODE_READ, true},         {base + "/file", FILE_MODE_READ_WRITE, true},
+        {base + "/file", FILE_MODE_WRITE_APPEND, true}, {base + "/dir", FILE_MODE_READ, true},
+        {base + "/pipe", FILE_MODE_READ, false},        {base + "/pipe", FILE_MODE_WRITE, false},
+        {base + "/pipe", FILE_MODE_READ_WRITE, false},  {base + "/pipe", FILE_MODE_WRITE_TRUNCATE, false},
+        {"/dev/null", FILE_MODE_READ, false},           {"/dev/zero", FILE_MODE_READ_WRITE, false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.path);
+        CAPTURE(c.mode);
+        // An open that waits (a pipe without its other end) ends the child by its alarm.
+        const int status = runInChild(
+            [&c] {
+                alarm(10);
+                const int fd = openFile(c.path, c.mode);
+                if (fd < 0)
+                    return c.opens ? 1 : 0;
+                // What opens is an ordinary, blocking descriptor.
+                const bool blocking = (fcntl(fd, F_GETFL) & O_NONBLOCK) == 0;
+                close(fd);
+                return c.opens && blocking ? 0 : 2;
+            },
+            nullptr);
+        CHECK(status == 0);
+    }
+    CHECK(readTextFile(base + "/file") == "1234");
 }
 
 TEST_CASE("a name without directory creates no directory")
