@@ -23,6 +23,7 @@
 #include "processdebugkeys.h"
 #include "processevent.h"
 #include "processhandler.h"
+#include "processsettings.h"
 #include "unitquantities.h"
 #include "processvalidate.h"
 #include "pulsupdt.h"
@@ -209,6 +210,10 @@ uint32_t processInit()
     uint32_t result = processEvent(EV_PROCESS_START, firstRun);
     processEvent(EV_DENSITY_CHANGED, dsValue(DS_DENSITY_FACTOR));
     SetBrightness();
+    // The total-time item is a copy of its trip counter that the counter update
+    // fills: filled now, the file's offset is taken against the stored total,
+    // which would otherwise count once more as time run at every start.
+    processUpdateCounters();
     totalTimeFileInit(pathJoin(share, "tottime.dat").c_str(), DS_TOTAL_TIME);
     if (chooseCanRole() != 0)
         result = 1;
