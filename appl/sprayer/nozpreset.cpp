@@ -5,14 +5,21 @@
 #include "nozinfo.h"
 #include "noztables.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 static_assert(sizeof(NozzlePreset) * NOZPRESET_COUNT == 30, "the preset block is 30 bytes");
 
-NozzlePreset gPresets[NOZPRESET_COUNT];
-bool gTypeChanged = false;
+// The default tips until the presets are initialised or loaded, so that a
+// configuration file read before that changes only the presets it names.
+NozzlePreset gPresets[NOZPRESET_COUNT] = {
+    {NOZPRESET_DEFAULT_TYPE, 0, 0}, {NOZPRESET_DEFAULT_TYPE, 1, 0}, {NOZPRESET_DEFAULT_TYPE, 2, 0},
+    {NOZPRESET_DEFAULT_TYPE, 3, 0}, {NOZPRESET_DEFAULT_TYPE, 4, 0},
+};
+// Presets whose tip (type or size) was set since start-up.
+bool gTipSet[NOZPRESET_COUNT] = {};
 bool gDensityMode = false;
 
 void storePresets()
@@ -38,6 +45,13 @@ bool validate(NozzlePreset* preset)
     return changed;
 }
 
+// The target rate a tip starts with: twice its reference flow, as far as the
+// 16-bit rate goes.
+uint16_t tipTargetRate(const NozzlePreset& preset)
+{
+    return static_cast<uint16_t>(std::min<uint32_t>(2 * nozinfoSystemRefFlow(preset.type, preset.size, 0), UINT16_MAX));
+}
+
 uint32_t densityFactor()
 {
     return datastoreGetUint16(DS_DENSITY_FACTOR);
@@ -47,13 +61,20 @@ uint32_t densityFactor()
 
 void nozpresetInit(uint32_t reset)
 {
-    if (reset && !gTypeChanged) {
+    if (reset) {
+        // A tip set since start-up (by the configuration file of a first start)
+        // is kept; every other preset takes its default tip. Each preset gets
+        // the target rate of its tip, so that a console set up from a file
+        // that names tips sprays.
         for (uint32_t i = 0; i < NOZPRESET_COUNT; ++i) {
-            if (i >= nozinfoSizeCount(NOZPRESET_DEFAULT_TYPE))
-                continue;
-            gPresets[i].type = NOZPRESET_DEFAULT_TYPE;
-            gPresets[i].size = static_cast<uint16_t>(i);
-            gPresets[i].targetRate = static_cast<uint16_t>(2 * nozinfoSystemRefFlow(NOZPRESET_DEFAULT_TYPE, i, 0));
+            NozzlePreset& preset = gPresets[i];
+            if (!gTipSet[i]) {
+                if (i >= nozinfoSizeCount(NOZPRESET_DEFAULT_TYPE))
+                    continue;
+                preset.type = NOZPRESET_DEFAULT_TYPE;
+                preset.size = static_cast<uint16_t>(i);
+            }
+            preset.targetRate = tipTargetRate(preset);
         }
         storePresets();
     } else {
@@ -90,7 +111,7 @@ uint32_t nozpresetSetNozzleType(uint32_t i, uint32_t type)
     storePresets();
     debugPrintf(0, "nozpresetSetNozzleType( %u %u ), Changed=%u \n\r", static_cast<unsigned>(i),
                 static_cast<unsigned>(type), changed ? 1u : 0u);
-    gTypeChanged = true;
+    gTipSet[i] = true;
     return 1;
 }
 
@@ -103,6 +124,7 @@ uint32_t nozpresetSetNozzleSizeIx(uint32_t i, uint32_t size)
     storePresets();
     debugPrintf(0, "nozpresetSetNozzleSizeIx( %u %u ), Changed=%u\n\r", static_cast<unsigned>(i),
                 static_cast<unsigned>(size), changed ? 1u : 0u);
+    gTipSet[i] = true;
     return 1;
 }
 

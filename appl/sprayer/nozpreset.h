@@ -20,9 +20,10 @@ struct NozzlePreset {
     uint16_t targetRate;
 };
 
-// With reset, unless a preset type was set since start-up: presets i = 0..4
-// become type 3, size i, twice the size's reference flow as target rate, and are
-// stored. Otherwise the presets are loaded from the store. Density mode ends.
+// With reset (a first start): presets i = 0..4 whose tip was not set since
+// start-up become type 3, size i; every preset gets twice its tip's reference
+// flow as target rate; the presets are stored. Without reset the presets are
+// loaded from the store. Density mode ends.
 void nozpresetInit(uint32_t reset);
 void nozpresetSetDensityMode(uint32_t on);
 

@@ -1,7 +1,8 @@
 // The console on the stand-in board with the simulated sprayer, started and
 // ended again on its own store, with what the share directory holds at start:
-// the total operating time file the console keeps there, and a named pipe in
-// the place of the installer's file.
+// an installer's file that names the presets' tips, the total operating time
+// file the console keeps there, and a named pipe in the place of the
+// installer's file.
 #include "console_field.h"
 #include "gui_test.h"
 #include "toolsmisc.h"
@@ -26,7 +27,56 @@ bool spraying(ConsoleField& field)
     return d.master && d.openSections != 0 && field.sprayer->model().flowLpm() > 0.0;
 }
 
+// Preset i's {type, size, target rate} as the store file holds them.
+std::string storedPresets(const StoreFile& store)
+{
+    std::string text;
+    for (uint32_t word = 0; word < 15; ++word)
+        text += std::to_string(store.u16(DS_TIP_PRESET_TABLE, word * 2)) + (word % 3 == 2 ? ";" : ",");
+    return text;
+}
+
 }  // namespace
+
+TEST_CASE("a console set up from an installer's file that names the presets' tips sprays, before and after a restart")
+{
+    WithGuiApplication app;
+    ConsoleField field;
+    // The installer's file for the sprayer, naming the five presets' tips (the
+    // tips a console without these entries starts with).
+    std::string text = sprayerConfigText(field.setup);
+    std::string presets;
+    for (uint32_t preset = 0; preset < 5; ++preset)
+        presets += "<PARAM>\n<ID>" + std::to_string(45 + preset) + "</ID>\n<SUB_PARAM>\n<ID>0</ID>\n<DATA>3</DATA>\n" +
+                   "</SUB_PARAM>\n<SUB_PARAM>\n<ID>1</ID>\n<DATA>" + std::to_string(preset) +
+                   "</DATA>\n</SUB_PARAM>\n</PARAM>\n";
+    text.insert(text.find("</SETUP>"), presets);
+    REQUIRE(writeTextFile(sprayerConfigPath(field.root.dir()), text));
+
+    REQUIRE(field.start());
+    INFO(field.output.toStdString());
+    CHECK(field.waitFor([&] { return spraying(field); }, 30000));
+    CHECK(field.appliedRate() > 10.0);
+    REQUIRE(field.end(SIGTERM));
+    REQUIRE(field.console.exitCode() == 0);
+    const StoreFile first(field.storePath());
+    REQUIRE(first.valid());
+    for (uint32_t preset = 0; preset < 5; ++preset) {
+        CAPTURE(preset);
+        CHECK(first.u16(DS_TIP_PRESET_TABLE, preset * 6) == 3);
+        CHECK(first.u16(DS_TIP_PRESET_TABLE, preset * 6 + 2) == preset);
+        CHECK(first.u16(DS_TIP_PRESET_TABLE, preset * 6 + 4) > 0);
+    }
+
+    // A later start keeps what the store holds, and sprays as before.
+    REQUIRE(field.start());
+    CHECK(field.waitFor([&] { return spraying(field); }, 30000));
+    CHECK(field.appliedRate() > 10.0);
+    REQUIRE(field.end(SIGTERM));
+    const StoreFile second(field.storePath());
+    REQUIRE(second.valid());
+    CHECK(storedPresets(second) == storedPresets(first));
+}
 
 TEST_CASE("the total operating time file follows the stored total across starts")
 {

@@ -1,5 +1,6 @@
 // The start-up of the process core with the files an installer, an operator or
-// a stick leave in the share directory: the total operating time file beside a
+// a stick leave in the share directory: the installer's configuration file
+// that names the nozzle presets' tips, the total operating time file beside a
 // stored total, and named pipes in the place of every file the start reads.
 #include <doctest/doctest.h>
 
@@ -23,6 +24,32 @@
 
 namespace {
 
+struct Tip {
+    uint32_t type;
+    uint32_t size;
+};
+
+// An installer's file holding only the presets' entries (45 to 49 for presets
+// 0 to 4), each naming type and size; every other entry takes its default.
+std::string installerFile(const std::vector<std::pair<uint32_t, Tip>>& presets)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<FILE>\n<HEADER>\n<VERSION>1.0.0</VERSION>\n"
+                       "<CONTENTS>VELMAR STANDARD CONFIGURATION DATA</CONTENTS>\n</HEADER>\n"
+                       "<SUPPORTED_APPLICATIONS>\n<APPLICATION>\n<IMPLEMENT_NAME>KESTROM_SPRAYER</IMPLEMENT_NAME>\n"
+                       "<SYSTEM_DESCRIPTION>KESTROM</SYSTEM_DESCRIPTION>\n</APPLICATION>\n"
+                       "</SUPPORTED_APPLICATIONS>\n<SETUP>\n<INFO>\n<SETUP_VERSION>1.0.0</SETUP_VERSION>\n"
+                       "<CHANGE_ID>installer</CHANGE_ID>\n</INFO>\n";
+    for (const auto& preset : presets) {
+        text += "<PARAM>\n<ID>" + std::to_string(45 + preset.first) + "</ID>\n";
+        const uint32_t values[] = {preset.second.type, preset.second.size};
+        for (uint32_t sub = 0; sub < 2; ++sub)
+            text += "<SUB_PARAM>\n<ID>" + std::to_string(sub) + "</ID>\n<DATA>" + std::to_string(values[sub]) +
+                    "</DATA>\n</SUB_PARAM>\n";
+        text += "</PARAM>\n";
+    }
+    return text + "</SETUP>\n</FILE>\n";
+}
+
 void reportPresets()
 {
     for (uint32_t i = 0; i < NOZPRESET_COUNT; ++i) {
@@ -41,6 +68,58 @@ std::string shareFile(const std::string& name)
 }
 
 }  // namespace
+
+TEST_CASE("a first start from an installer's file that names the presets' tips gives every preset a target rate")
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint32_t, Tip>> named;
+    };
+    const Case cases[] = {
+        {"all five, the tips the defaults give", {{0, {3, 0}}, {1, {3, 1}}, {2, {3, 2}}, {3, {3, 3}}, {4, {3, 4}}}},
+        {"all five, other tips", {{0, {16, 0}}, {1, {16, 1}}, {2, {16, 2}}, {3, {16, 3}}, {4, {3, 0}}}},
+        {"one, another tip", {{2, {16, 1}}}},
+    };
+    // The same board without the presets' entries.
+    const StartRun plain = runStart([] {}, reportPresets);
+    INFO(plain.output);
+    REQUIRE(plain.status == 0);
+    for (uint32_t i = 0; i < NOZPRESET_COUNT; ++i) {
+        CAPTURE(i);
+        CHECK(plain.value("type" + std::to_string(i)) == 3);
+        CHECK(plain.value("size" + std::to_string(i)) == i);
+        CHECK(plain.value("target" + std::to_string(i)) > 0);
+    }
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        const std::string file = installerFile(c.named);
+        const StartRun run = runStart(
+            [&file] {
+                REQUIRE(makeDirs(pathDirName(cfgdtConfigFilePath())));
+                REQUIRE(writeTextFile(cfgdtConfigFilePath(), file));
+            },
+            reportPresets);
+        INFO(run.output);
+        REQUIRE(run.status == 0);
+        CHECK(run.value("result") == 0);
+        CHECK(run.output.find("file found: ") != std::string::npos);
+        for (uint32_t i = 0; i < NOZPRESET_COUNT; ++i) {
+            CAPTURE(i);
+            const std::string n = std::to_string(i);
+            Tip expected = {3, i};
+            for (const auto& preset : c.named)
+                if (preset.first == i)
+                    expected = preset.second;
+            CHECK(run.value("type" + n) == expected.type);
+            CHECK(run.value("size" + n) == expected.size);
+            CHECK(run.value("target" + n) > 0);
+            CHECK(run.value("target" + n) == run.value("tiptarget" + n));
+            // A tip the defaults give keeps the default's target.
+            if (expected.type == 3 && expected.size == i)
+                CHECK(run.value("target" + n) == plain.value("target" + n));
+        }
+    }
+}
 
 TEST_CASE("the total operating time file goes on from the stored total and the file's own total")
 {
