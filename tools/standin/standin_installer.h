@@ -1,9 +1,8 @@
 #pragma once
 // What an installer sets on the console for the board's sprayer beyond the
-// configuration file, which has no entries for them: the minimum speed below
-// which the console closes the main valve, the job's application rates 1 to 3,
-// and the tips of the nozzle presets (which the file can name, but then without
-// their targets). The console takes the configuration file only at its first start,
+// configuration file: the minimum speed below which the console closes the
+// main valve and the job's application rates 1 to 3, for which the file has no
+// entries, and the tips of the nozzle presets. The console takes the configuration file only at its first start,
 // when it writes every other setting's default over whatever its store held,
 // so these go into the store that the first start left, through the store's
 // own functions, while the console is not running.
