@@ -191,15 +191,14 @@ void checkHelps(Page* page, const std::vector<HelpCase>& cases, int idWithoutHel
 
 // A help touch and a back touch on the bar, each reaching a page of its own
 // that was never shown (a menu's or the signal hub's call while the page
-// waits behind another): each builds that page, which stays hidden, and does
-// what it does on a shown page.
+// waits behind another): each builds what it needs of that page, which stays
+// hidden, and does what it does on a shown page.
 template <class Page>
 void checkTouchesBeforeShow(QWidget* parent, const HelpCase& help)
 {
     auto* helped = new Page(parent);
     REQUIRE(ownWidgets(helped) == 0);
     helped->showHelp(help.id);
-    CHECK(ownWidgets(helped) > 0);
     CHECK_FALSE(helped->isVisible());
     REQUIRE(currentPopup() != nullptr);
     checkShownHelp(help);

@@ -1,32 +1,33 @@
 #include "counterpage.h"
 
-#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QShowEvent>
 
 namespace ToolsViewWidgets {
 
-CounterPage::CounterPage(QWidget* parent) : WidgetTimedFocusUpdateQt(parent)
+CounterPage::CounterPage(QWidget* parent, Place place)
+    : WidgetTimedFocusUpdateQt(parent), mKit(SettingPageKit::forPage(this, &CounterPage::buildFrame)), mPlace(place)
 { }
 
-void CounterPage::setUpFrame(Place place)
+void CounterPage::buildFrame()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
-    mKit->setPlace(place);
+    mKit->setPlace(mPlace);
     mKit->retranslateWith(this, &CounterPage::retranslate);
+    mKit->keepValues([this] { refreshValues(); });
+    buildInside();
+    mKit->retranslate();
 }
 
 void CounterPage::timedUpdate()
 {
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void CounterPage::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 
@@ -34,7 +35,7 @@ void CounterPage::showEvent(QShowEvent* event)
 {
     WidgetTimedFocusUpdateQt::showEvent(event);
     if (SettingPageKit::programCaused(event))
-        refreshValues();
+        mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

@@ -12,9 +12,12 @@ class SettingPageKit;
 class CounterPage : public WidgetTimedFocusUpdateQt {
     Q_OBJECT
 public:
-    explicit CounterPage(QWidget* parent = nullptr);
+    // The page's inside waits for its first show (SettingPageKit::forPage):
+    // then the kit's frame with the page's place, then the page's buildInside.
+    CounterPage(QWidget* parent, Place place);
 
     void timedUpdate() override;
+    SettingPageKit* kit() const { return mKit; }
 
 signals:
     void goBack();
@@ -22,20 +25,26 @@ signals:
     void nextPage();
 
 public slots:
-    // The page's texts; the kit calls it on every language change.
-    virtual void retranslate() = 0;
+    // The page's texts other than its values; the kit calls it on every
+    // language change, then refreshValues.
+    virtual void retranslate() { }
     void handleButtonBarPressed(int id);
 
 protected:
-    // Builds the kit's frame; called first in the page's constructor or, on a
-    // page built at its first show, in its inside: once the page is whole, so
-    // that the pathway takes the page's own translation context.
-    void setUpFrame(Place place);
+    // The page's rows in the kit's frame, once the page is whole, so that the
+    // pathway takes the page's own translation context.
+    virtual void buildInside() = 0;
+    // The counters; the kit runs it on every refresh of its values.
     virtual void refreshValues() = 0;
 
     void showEvent(QShowEvent* event) override;
 
     SettingPageKit* mKit = nullptr;
+
+private:
+    void buildFrame();
+
+    const Place mPlace;
 };
 
 }  // namespace ToolsViewWidgets

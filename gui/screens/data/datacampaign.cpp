@@ -6,7 +6,6 @@
 #include "eventqueue.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 
@@ -14,15 +13,13 @@
 
 namespace ToolsViewWidgets {
 
-DataCampaign::DataCampaign(QWidget* parent) : CounterPage(parent)
+DataCampaign::DataCampaign(QWidget* parent) : CounterPage(parent, Place::DataCampaign)
 {
     setObjectName(QStringLiteral("DataCampaign"));
-    PageInside::buildOnFirstShow(this, &DataCampaign::buildInside);
 }
 
 void DataCampaign::buildInside()
 {
-    setUpFrame(Place::DataCampaign);
     mRows.build(mKit, this, &DataCampaign::showHelp);
     mClearLabel = mKit->addLabelButton(ClearRow, this, &DataCampaign::showHelp, ":/images/trash.svg");
     mClearButton = new KestromPushButton(this);
@@ -33,7 +30,6 @@ void DataCampaign::buildInside()
 
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
 }
 
 CounterUnitWords DataCampaign::unitWords() const
@@ -60,14 +56,10 @@ void DataCampaign::refreshValues()
 
 void DataCampaign::retranslate()
 {
-    // The build sets the texts in the language of the day.
-    if (!PageInside::isBuilt(this))
-        return;
     mRows.setLabelTexts(tr("Area Counter", "setting label"), tr("Volume Counter", "setting label"),
                         tr("Time Counter", "setting label"));
     SettingPageKit::setLabelText(mClearLabel, tr("Clear All Campaign Counters", "setting label"));
     mClearButton->setText(tr("Clear", "button"));
-    refreshValues();
 }
 
 void DataCampaign::showHelp(int id)

@@ -24,7 +24,7 @@ public slots:
 
 private:
     enum { ClearRow = CounterRows::RowCount };
-    void buildInside();
+    void buildInside() override;
     CounterUnitWords unitWords() const;
     void refreshValues() override;
 

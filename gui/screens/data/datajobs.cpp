@@ -12,7 +12,6 @@
 #include "iconbutton.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -30,20 +29,17 @@ constexpr int kJobCount = 10;
 
 }  // namespace
 
-DataJobs::DataJobs(QWidget* parent) : CounterPage(parent)
+DataJobs::DataJobs(QWidget* parent) : CounterPage(parent, Place::DataJobs)
 {
     setObjectName(QStringLiteral("DataJobs"));
     mKeypad = SettingPageKit::addKeypad(this);
     // The report's result is shown whether or not the page was ever opened.
     connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventTripCntPdfSaved, this,
             &DataJobs::JobDataSaved);
-    PageInside::buildOnFirstShow(this, &DataJobs::buildInside);
 }
 
 void DataJobs::buildInside()
 {
-    setUpFrame(Place::DataJobs);
-
     mJobButton = new KestromPushButton(this);
     mJobButton->setObjectName(QStringLiteral("m_jobNumberButton"));
     mJobButton->setProperty("hasBorder", true);
@@ -76,7 +72,6 @@ void DataJobs::buildInside()
     grid->setColumnStretch(1, 1);
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);
-    retranslate();
 }
 
 CounterUnitWords DataJobs::unitWords() const
@@ -105,17 +100,8 @@ void DataJobs::refreshValues()
                                 CounterTexts::distanceUnit(words, unitGetSystem())));
 }
 
-void DataJobs::retranslate()
-{
-    // The build shows the values in the language of the day.
-    if (!PageInside::isBuilt(this))
-        return;
-    refreshValues();
-}
-
 void DataJobs::editJobNumber()
 {
-    PageInside::build(this);
     KeypadSetting setting;
     setting.value = static_cast<double>(datastoreGetUint16(DS_ACTIVE_JOB_NUMBER)) + 1.0;
     setting.minimum = 1.0;
@@ -132,8 +118,7 @@ void DataJobs::commitJobNumber(double value)
     // active on the request's change event, which every write posts.
     if (value != 0.0)
         datastoreSetUint16(DS_JOB_NUMBER_REQUEST, static_cast<uint16_t>(static_cast<uint32_t>(value) - 1U));
-    if (PageInside::isBuilt(this))
-        refreshValues();
+    mKit->refreshValues();
 }
 
 void DataJobs::clearJobData()

@@ -20,7 +20,6 @@ public:
     explicit DataJobs(QWidget* parent = nullptr);
 
 public slots:
-    void retranslate() override;
     void editJobNumber();
     void commitJobNumber(double value);
     void clearJobData();
@@ -30,7 +29,7 @@ public slots:
     void JobDataSaved(bool ok);
 
 private:
-    void buildInside();
+    void buildInside() override;
     CounterUnitWords unitWords() const;
     // The job button and the active job's counters.
     void refreshValues() override;

@@ -3,7 +3,6 @@
 #include "alarmlogger.h"
 #include "eventsignals.h"
 #include "logworker.h"
-#include "pageinside.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -22,17 +21,11 @@ QString alarmLogPath()
 }  // namespace
 
 DataLogAlarms::DataLogAlarms(QWidget* parent)
-    : DataLogView(parent, {&alarmLogPath, &alarmLogSetFlag, "alarm", &DataLogAlarms::cellsOfLine})
+    : DataLogView(parent, {&alarmLogPath, &alarmLogSetFlag, "alarm", &DataLogAlarms::cellsOfLine}, Place::AlarmLog)
 {
     setObjectName(QStringLiteral("DataLogAlarms"));
-    PageInside::buildOnFirstShow(this, &DataLogAlarms::buildInside);
     connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventAlarmLogDataSaved, this,
             &DataLogAlarms::populateListWidget);
-}
-
-void DataLogAlarms::buildInside()
-{
-    setUpTable(Place::AlarmLog);
 }
 
 QStringList DataLogAlarms::cellsOfLine(const QString& line)

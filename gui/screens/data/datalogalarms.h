@@ -19,9 +19,6 @@ public:
 protected:
     QStringList headerTexts() const override;
     void sizeColumns() override;
-
-private:
-    void buildInside();
 };
 
 }  // namespace ToolsViewWidgets

@@ -1,7 +1,6 @@
 #include "datalogpressure.h"
 
 #include "eventsignals.h"
-#include "pageinside.h"
 #include "pressurelogger.h"
 
 #include <QHeaderView>
@@ -22,17 +21,12 @@ QString pressureLogPath()
 }  // namespace
 
 DataLogPressure::DataLogPressure(QWidget* parent)
-    : DataLogView(parent, {&pressureLogPath, &pressureLogSetFlag, "pressure", &DataLogPressure::cellsOfLine})
+    : DataLogView(parent, {&pressureLogPath, &pressureLogSetFlag, "pressure", &DataLogPressure::cellsOfLine},
+                  Place::PressureLog)
 {
     setObjectName(QStringLiteral("DataLogPressure"));
-    PageInside::buildOnFirstShow(this, &DataLogPressure::buildInside);
     connect(EvSignal::EventSignals::instance(), &EvSignal::EventSignals::eventPressureLogDataSaved, this,
             &DataLogPressure::populateListWidget);
-}
-
-void DataLogPressure::buildInside()
-{
-    setUpTable(Place::PressureLog);
 }
 
 QStringList DataLogPressure::cellsOfLine(const QString& line)

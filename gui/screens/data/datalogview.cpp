@@ -1,7 +1,6 @@
 #include "datalogview.h"
 
 #include "headersectionstyle.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 #include "toolsviewbuttonbar.h"
 
@@ -29,12 +28,12 @@ QString logCell(const QString& field, int width)
     return field.isEmpty() ? QString() : QStringLiteral("%1").arg(field, width);
 }
 
-DataLogView::DataLogView(QWidget* parent, const LogSource& source) : QWidget(parent), mSource(source)
+DataLogView::DataLogView(QWidget* parent, const LogSource& source, Place place)
+    : QWidget(parent), mSource(source), mPlace(place), mKit(SettingPageKit::forPage(this, &DataLogView::setUpTable))
 { }
 
-void DataLogView::setUpTable(Place place)
+void DataLogView::setUpTable()
 {
-    mKit = new SettingPageKit(this);
     mTable = new QTableView;
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
@@ -63,27 +62,27 @@ void DataLogView::setUpTable(Place place)
     mTable->setModel(mModel);
     mTable->verticalHeader()->hide();
 
-    mKit->setPlace(place);
+    mKit->setPlace(mPlace);
     applyHeaderTexts();
     sizeColumns();
 }
 
 QTableView* DataLogView::table() const
 {
-    PageInside::build(this);
+    mKit->build();
     return mTable;
 }
 
 QStandardItemModel* DataLogView::model() const
 {
-    PageInside::build(this);
+    mKit->build();
     return mModel;
 }
 
 void DataLogView::populateListWidget()
 {
     // The worker's report is read also while the viewer was never shown.
-    PageInside::build(this);
+    mKit->build();
     QFile file(mSource.path());
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
@@ -132,7 +131,6 @@ void DataLogView::applyHeaderTexts()
 
 void DataLogView::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

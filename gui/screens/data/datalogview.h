@@ -40,7 +40,8 @@ struct LogSource {
 class DataLogView : public QWidget {
     Q_OBJECT
 public:
-    DataLogView(QWidget* parent, const LogSource& source);
+    // The viewer's inside waits for its first show (SettingPageKit::forPage).
+    DataLogView(QWidget* parent, const LogSource& source, Place place);
 
     // The table and its model; asking for one builds the viewer's inside.
     QTableView* table() const;
@@ -60,19 +61,20 @@ protected:
     // Column widths once the table holds a new model.
     virtual void sizeColumns() = 0;
 
-    // The frame with the pathway of the viewer's place, the table with its
-    // headers and columns; the viewer's inside, built once the viewer is whole,
-    // so that the pathway takes the viewer's own translation context.
-    void setUpTable(Place place);
     // Puts the translated header texts on the current model.
     void applyHeaderTexts();
 
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The frame with the pathway of the viewer's place, the table with its
+    // headers and columns; the viewer's inside, built once the viewer is whole,
+    // so that the pathway takes the viewer's own translation context.
+    void setUpTable();
     void replaceModel(QStandardItemModel* model);
 
     const LogSource mSource;
+    const Place mPlace;
     SettingPageKit* mKit = nullptr;
     QTableView* mTable = nullptr;
     QStandardItemModel* mModel = nullptr;

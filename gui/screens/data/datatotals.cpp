@@ -1,7 +1,6 @@
 #include "datatotals.h"
 
 #include "dscatalogue.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 
@@ -9,19 +8,16 @@
 
 namespace ToolsViewWidgets {
 
-DataTotals::DataTotals(QWidget* parent) : CounterPage(parent)
+DataTotals::DataTotals(QWidget* parent) : CounterPage(parent, Place::DataTotals)
 {
     setObjectName(QStringLiteral("DataTotals"));
-    PageInside::buildOnFirstShow(this, &DataTotals::buildInside);
 }
 
 void DataTotals::buildInside()
 {
-    setUpFrame(Place::DataTotals);
     mRows.build(mKit, this, &DataTotals::showHelp);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
 }
 
 CounterUnitWords DataTotals::unitWords() const
@@ -47,12 +43,8 @@ void DataTotals::refreshValues()
 
 void DataTotals::retranslate()
 {
-    // The build sets the texts in the language of the day.
-    if (!PageInside::isBuilt(this))
-        return;
     mRows.setLabelTexts(tr("Area Counter", "setting label"), tr("Volume Counter", "setting label"),
                         tr("Time Counter", "setting label"));
-    refreshValues();
 }
 
 void DataTotals::showHelp(int id)

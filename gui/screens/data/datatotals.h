@@ -17,7 +17,7 @@ public slots:
     void showHelp(int id);
 
 private:
-    void buildInside();
+    void buildInside() override;
     CounterUnitWords unitWords() const;
     void refreshValues() override;
 

@@ -9,7 +9,6 @@
 #include "eventsignals.h"
 #include "iconbutton.h"
 #include "kestrompushbutton.h"
-#include "pageinside.h"
 #include "pagemenu.h"
 
 #include <QGridLayout>
@@ -67,19 +66,19 @@ QStackedWidget* ToolsViewData::pageStack() const
 
 DataJobs* ToolsViewData::jobsPage() const
 {
-    PageInside::build(mJobs);
+    mJobs->kit()->build();
     return mJobs;
 }
 
 DataCampaign* ToolsViewData::campaignPage() const
 {
-    PageInside::build(mCampaign);
+    mCampaign->kit()->build();
     return mCampaign;
 }
 
 DataTotals* ToolsViewData::totalsPage() const
 {
-    PageInside::build(mTotals);
+    mTotals->kit()->build();
     return mTotals;
 }
 

@@ -39,12 +39,7 @@ SettingPageKit::SettingPageKit(QWidget* page, QWidget* owner, std::function<void
         buildInside();
     });
     retranslateOnLanguageChange(
-        mOwner,
-        [this] {
-            if (isBuilt())
-                retranslate();
-        },
-        this);
+        mOwner, [this] { retranslate(); }, this);
 }
 
 void SettingPageKit::layOutFrame()
@@ -116,13 +111,15 @@ QVBoxLayout* SettingPageKit::column() const
 
 void SettingPageKit::retranslate()
 {
-    build();
+    // A page still waiting gets the texts of its moment when it is built.
+    if (!isBuilt())
+        return;
     if (mHasPlace)
         showPlace();
     mRowTexts.showLabels();
     if (mRetranslate)
         mRetranslate();
-    mRowTexts.showValues();
+    refreshValues();
 }
 
 void SettingPageKit::keepValue(QWidget* target, std::function<QString()> text)
@@ -130,10 +127,17 @@ void SettingPageKit::keepValue(QWidget* target, std::function<QString()> text)
     mRowTexts.keepValue(target, std::move(text));
 }
 
+void SettingPageKit::keepValues(std::function<void()> show)
+{
+    mShows.push_back(std::move(show));
+}
+
 void SettingPageKit::refreshValues()
 {
     build();
     mRowTexts.showValues();
+    for (const std::function<void()>& show : mShows)
+        show();
 }
 
 void SettingPageKit::rowHelp(int id)

@@ -218,14 +218,17 @@ public:
     }
     // Any other text the kit keeps (a button's or a label's).
     void keepValue(QWidget* target, std::function<QString()> text);
+    // Values the page shows its own way: show runs on every refresh, after
+    // the kept texts.
+    void keepValues(std::function<void()> show);
     // Sets the kept texts again from the page's data: on show, after a commit,
     // on the timer, wherever the page's data may have changed.
     void refreshValues();
     // The help of the described row whose label has id, else the empty pop-up.
     void rowHelp(int id);
     // What a language change does: the pathway, the described labels, the
-    // page's retranslate, the kept texts. Pages call it once their
-    // construction is done.
+    // page's retranslate, the kept texts; nothing while the inside waits.
+    // Pages call it once their construction is done.
     void retranslate();
 
     // format is the page's tr("%L1 %2", "%L1 is the value, %2 is the units"):
@@ -364,6 +367,7 @@ private:
     bool mHasPlace = false;
     Place mPlace = Place::Home;
     std::function<void()> mRetranslate;
+    std::vector<std::function<void()>> mShows;
     std::function<void(int)> mNavigation;
     SettingRows mRowTexts;
 };

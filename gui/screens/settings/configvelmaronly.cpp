@@ -5,7 +5,6 @@
 #include "eventids.h"
 #include "eventqueue.h"
 #include "guigeometry.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QGridLayout>
@@ -67,12 +66,11 @@ ConfigVelmarOnly::ConfigVelmarOnly(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConfigVelmarOnly"));
     mKeypad = SettingPageKit::addKeypad(this);
-    PageInside::buildOnFirstShow(this, &ConfigVelmarOnly::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigVelmarOnly::buildInside);
 }
 
 void ConfigVelmarOnly::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::MakerService);
@@ -102,13 +100,6 @@ void ConfigVelmarOnly::buildInside()
 
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
-}
-
-void ConfigVelmarOnly::retranslate()
-{
-    if (!PageInside::isBuilt(this))
-        return;
     mKit->retranslate();
 }
 
@@ -119,7 +110,6 @@ void ConfigVelmarOnly::refreshThirteenSectionsState()
 
 void ConfigVelmarOnly::togglePresenceState(int row)
 {
-    PageInside::build(this);
     switch (row) {
     case PrintoutRow:
         // The serial port follows at the next start of the program.
@@ -153,13 +143,12 @@ void ConfigVelmarOnly::editNoOfPhysSectionsValue()
 
 void ConfigVelmarOnly::commitNoOfPhysSectionsValue(double value)
 {
-    PageInside::build(this);
     datastoreSetUint8(DS_PHYS_SECTION_SWITCHES, static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFF));
     if (!thirteenSectionsPossible())
         datastoreSetBool(DS_HW_13_SECTIONS, 0);
     eventPost(EV_OWNER_PERIODIC, EV_PHYS_SWITCHES_CHANGED, 0);
-    refreshThirteenSectionsState();
     mKit->refreshValues();
+    refreshThirteenSectionsState();
 }
 
 void ConfigVelmarOnly::showHelp(int row)

@@ -28,9 +28,8 @@ signals:
     void nextPage();
 
 public slots:
-    // On a page never shown the toggles and the commit build its inside first
-    // (their setting is stored all the same); retranslate() leaves it to the build.
-    void retranslate();
+    // On a page never shown the toggles and the commit build its inside
+    // through the kit (their setting is stored all the same).
     void showHelp(int row);
     void handleButtonBarPressed(int id);
     void togglePresenceState(int row);

@@ -7,7 +7,6 @@
 #include "nozimage.h"
 #include "nozinfo.h"
 #include "nozpreset.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 #include "settingsresources.h"
 #include "targetrate.h"
@@ -81,7 +80,7 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
         retranslateOptions();
     });
     mIdlePressureKeypad = SettingPageKit::addKeypad(this);
-    PageInside::buildOnFirstShow(this, &ToolsViewConfigJobParam::buildInside);
+    mKit = SettingPageKit::forPage(this, &ToolsViewConfigJobParam::buildInside);
 }
 
 void ToolsViewConfigJobParam::makeTipChoices()
@@ -117,7 +116,6 @@ void ToolsViewConfigJobParam::makeTipChoices()
 
 void ToolsViewConfigJobParam::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::JobParameters);
@@ -256,8 +254,6 @@ double ToolsViewConfigJobParam::rateMaximum() const
 
 void ToolsViewConfigJobParam::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     retranslateOptions();
     refreshTipIcon();
 }
@@ -329,7 +325,6 @@ void ToolsViewConfigJobParam::editApplRateNumber()
 
 void ToolsViewConfigJobParam::commitApplRateNumber(int number)
 {
-    PageInside::build(this);
     // All of it also when the number already selected is chosen again: the
     // operator's way back to the stored rate after a boost.
     TargetRate::chooseNumber(number, TargetRate::BoostReset::Immediate);
@@ -351,7 +346,6 @@ void ToolsViewConfigJobParam::editApplRate()
 
 void ToolsViewConfigJobParam::commitApplRate(double value)
 {
-    PageInside::build(this);
     TargetRate::setTarget(TargetRate::baseFromTyped(rateQuantity(), value));
     datastoreSetBool(DS_RATE_CHANGED_FLAG, 0);
     mKit->refreshValues();
@@ -366,13 +360,12 @@ void ToolsViewConfigJobParam::editNozzleType()
 
 void ToolsViewConfigJobParam::commitNozzleType(int preset)
 {
-    PageInside::build(this);
     datastoreSetUint16(DS_CURRENT_TIP_PRESET, static_cast<uint16_t>(preset));
     // The grid marks the preset in force, also one chosen without the grid
     // (which makes its options).
     mTipGrid->setHighlightedButton(preset);
-    refreshTipIcon();
     mKit->refreshValues();
+    refreshTipIcon();
 }
 
 void ToolsViewConfigJobParam::editCirculation()
@@ -383,7 +376,6 @@ void ToolsViewConfigJobParam::editCirculation()
 
 void ToolsViewConfigJobParam::commitCirculation(int id)
 {
-    PageInside::build(this);
     datastoreSetBool(DS_CIRCULATION_ON, id != 0 ? 1 : 0);
     mKit->refreshValues();
 }
@@ -397,7 +389,6 @@ void ToolsViewConfigJobParam::editIdlePressure()
 
 void ToolsViewConfigJobParam::commitIdlePressure(double value)
 {
-    PageInside::build(this);
     // Written on every commit, also of the stored value.
     datastoreSetUint16(DS_IDLE_PRESSURE, static_cast<uint16_t>(PageValues::baseFromTyped(UQ_IDLE_PRESSURE, value)));
     mKit->refreshValues();
@@ -415,8 +406,6 @@ void ToolsViewConfigJobParam::handleButtonBarPressed(int id)
 
 void ToolsViewConfigJobParam::timedUpdate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     // A rate set elsewhere (the working screen, the core) shows at once.
     mKit->refreshValues();
 }

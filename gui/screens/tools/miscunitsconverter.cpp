@@ -4,7 +4,6 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QGridLayout>
@@ -118,7 +117,7 @@ MiscUnitsConverter::MiscUnitsConverter(QWidget* parent) : QWidget(parent)
     addUnitGrid(mTo);
     mKeypad = SettingPageKit::addKeypad(this);
     mKeypad->resize(GuiGeometry::pageContentSize());
-    PageInside::buildOnFirstShow(this, &MiscUnitsConverter::buildInside);
+    mKit = SettingPageKit::forPage(this, &MiscUnitsConverter::buildInside);
     // The unit grids set for the area, as a language change sets them; the
     // page's own buttons and texts wait for its build.
     populateToUnitsCombo(mType);
@@ -127,7 +126,6 @@ MiscUnitsConverter::MiscUnitsConverter(QWidget* parent) : QWidget(parent)
 
 void MiscUnitsConverter::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::UnitsConverter);
@@ -145,6 +143,11 @@ void MiscUnitsConverter::buildInside()
     buildSide(mTo, "to");
     connect(mTo.keyboard, &KestromPushButton::takeAction, this, &MiscUnitsConverter::editToValue);
     connect(mTo.unitButton, &KestromPushButton::takeAction, this, &MiscUnitsConverter::editToUnit);
+    mKit->keepValue(mTypeButton, [this] { return typeName(mType); });
+    mKit->keepValue(mFrom.display, [this] { return valueText(mFromValue); });
+    mKit->keepValue(mFrom.unitButton, [this] { return unitName(mType, mFromUnit, UnitText::Button); });
+    mKit->keepValue(mTo.display, [this] { return valueText(mToValue); });
+    mKit->keepValue(mTo.unitButton, [this] { return unitName(mType, mToUnit, UnitText::Button); });
 
     QGridLayout* grid = mKit->rowGrid();
     grid->setColumnStretch(0, 0);
@@ -161,7 +164,10 @@ void MiscUnitsConverter::buildInside()
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
 
-    retranslate();
+    // The texts of the moment; the units and values as they stand, with a
+    // conversion committed before the first show.
+    retranslateTexts();
+    mKit->refreshValues();
 }
 
 void MiscUnitsConverter::addSideLabel(Side& side, const char* name)
@@ -256,20 +262,16 @@ QString MiscUnitsConverter::unitName(int type, int unit, UnitText form) const
 
 void MiscUnitsConverter::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
-    mFrom.label->setText(tr("From:", "setting label"));
-    mTo.label->setText(tr("To:", "setting label"));
-    populateTypeCombo();
+    retranslateTexts();
     populateToUnitsCombo(mType);
     populateFromUnitsCombo(mType);
 }
 
-void MiscUnitsConverter::populateTypeCombo()
+void MiscUnitsConverter::retranslateTexts()
 {
+    mFrom.label->setText(tr("From:", "setting label"));
+    mTo.label->setText(tr("To:", "setting label"));
     retranslateTypeOptions();
-    if (PageInside::isBuilt(this))
-        mTypeButton->setText(typeName(mType));
 }
 
 void MiscUnitsConverter::retranslateTypeOptions()
@@ -288,11 +290,10 @@ void MiscUnitsConverter::editConvType()
 
 void MiscUnitsConverter::commitConvType(int type)
 {
-    PageInside::build(this);
     mType = type;
-    mTypeButton->setText(typeName(type));
     populateFromUnitsCombo(type);
     populateToUnitsCombo(type);
+    mKit->refreshValues();
 }
 
 void MiscUnitsConverter::populateUnits(Side& side, int type, int& unit, double& value)
@@ -308,10 +309,6 @@ void MiscUnitsConverter::populateUnits(Side& side, int type, int& unit, double& 
     side.grid->fillWhenNeeded([this, &side, type] { fillUnitGrid(side, type); });
     unit = defaultUnit(type);
     value = 1.0;
-    if (!PageInside::isBuilt(this))
-        return;
-    side.display->setText(valueText(value));
-    side.unitButton->setText(unitName(type, unit, UnitText::Button));
 }
 
 void MiscUnitsConverter::populateFromUnitsCombo(int type)
@@ -343,17 +340,13 @@ void MiscUnitsConverter::editToUnit()
 
 void MiscUnitsConverter::commitFromUnit(int unit)
 {
-    PageInside::build(this);
     mFromUnit = unit;
-    mFrom.unitButton->setText(unitName(mType, unit, UnitText::Button));
     calculateFromValue();
 }
 
 void MiscUnitsConverter::commitToUnit(int unit)
 {
-    PageInside::build(this);
     mToUnit = unit;
-    mTo.unitButton->setText(unitName(mType, unit, UnitText::Button));
     calculateToValue();
 }
 
@@ -375,46 +368,26 @@ void MiscUnitsConverter::editToValue()
 
 void MiscUnitsConverter::commitFromValue(double value)
 {
-    PageInside::build(this);
     mFromValue = value;
-    updateFromValueDisplay();
     calculateToValue();
 }
 
 void MiscUnitsConverter::commitToValue(double value)
 {
-    PageInside::build(this);
     mToValue = value;
-    updateToValueDisplay();
     calculateFromValue();
-}
-
-void MiscUnitsConverter::updateFromValueDisplay()
-{
-    if (!PageInside::isBuilt(this))
-        return;
-    mFrom.display->setText(valueText(mFromValue));
-}
-
-void MiscUnitsConverter::updateToValueDisplay()
-{
-    if (!PageInside::isBuilt(this))
-        return;
-    mTo.display->setText(valueText(mToValue));
 }
 
 void MiscUnitsConverter::calculateToValue()
 {
-    PageInside::build(this);
     mToValue = mFromValue * factor(mType, mFromUnit, mToUnit);
-    updateToValueDisplay();
+    mKit->refreshValues();
 }
 
 void MiscUnitsConverter::calculateFromValue()
 {
-    PageInside::build(this);
     mFromValue = mToValue * (1.0 / factor(mType, mFromUnit, mToUnit));
-    updateFromValueDisplay();
+    mKit->refreshValues();
 }
 
 void MiscUnitsConverter::handleButtonBarPressed(int id)

@@ -41,11 +41,10 @@ signals:
 
 public slots:
     // The grids' options are made when each grid first opens. On a page
-    // never shown the commits and the calculations build its inside first
-    // (the build starts again at 1 = 1); the other slots leave its buttons
-    // and texts to the build.
+    // never shown the commits and the calculations build its inside through
+    // the kit, which shows the conversion as they left it. A language change
+    // starts again at 1 = 1 in the kind's default units.
     void retranslate();
-    void populateTypeCombo();
     void editConvType();
     void commitConvType(int type);
     void populateFromUnitsCombo(int type);
@@ -58,8 +57,6 @@ public slots:
     void editToValue();
     void commitFromValue(double value);
     void commitToValue(double value);
-    void updateFromValueDisplay();
-    void updateToValueDisplay();
     void calculateToValue();
     void calculateFromValue();
     void handleButtonBarPressed(int id);
@@ -84,6 +81,8 @@ private:
     // Puts the kind's units on the side's options, made where missing, and
     // lays out its grid.
     void fillUnitGrid(Side& side, int type);
+    // The side labels' texts and the kind grid's.
+    void retranslateTexts();
     // The kind grid's option texts, once its first opening made them.
     void retranslateTypeOptions();
     void buildSide(Side& side, const char* name);

@@ -12,6 +12,7 @@
 #include "pageinside.h"
 #include "screen_drive.h"
 #include "screen_fixture.h"
+#include "settingpage_drive.h"
 #include "test_translator.h"
 #include "toolsviewdata.h"
 
@@ -120,7 +121,11 @@ TEST_CASE("jobs page never shown: the report's result is shown, a job committed 
     jobs->commitJobNumber(4);
     CHECK(datastoreGetUint16(DS_JOB_NUMBER_REQUEST) == 3);
     CHECK(takePostedEvents() == std::vector<PostedEvent>{{EV_JOB_NUMBER_CHANGED, DS_JOB_NUMBER_REQUEST}});
-    CHECK_FALSE(PageInside::isBuilt(jobs));
+    // Its value refresh builds the page, which shows the job still active
+    // until the core makes the requested one active.
+    CHECK(PageInside::isBuilt(jobs));
+    CHECK_FALSE(jobs->isVisible());
+    CHECK(button(jobs, "m_jobNumberButton")->text() == "Job Number 1");
 
     // The keypad opens on the active job over the page, built for it.
     f.setItem(DS_ACTIVE_JOB_NUMBER, 6);
@@ -169,4 +174,18 @@ TEST_CASE("a language change before the first show: the pages open in the new la
     pumpEvents();
     CHECK(button(pages.jobs, "m_jobNumberButton")->text() == "Job Number 1");
     CHECK(button(pages.campaign, "m_clearButton")->text() == "Clear");
+}
+
+TEST_CASE("data pages: a help or bar touch reaching a page never shown builds it and works")
+{
+    ScreenFixture f;
+    SUBCASE("campaign")
+    {
+        checkTouchesBeforeShow<DataCampaign>(f.page(),
+                                             {0, "Area Counter", "Displays total applied coverage area for all jobs."});
+    }
+    SUBCASE("totals")
+    {
+        checkTouchesBeforeShow<DataTotals>(f.page(), {0, "Area Counter", "coverage area"});
+    }
 }

@@ -124,3 +124,17 @@ TEST_CASE("settings pages: a commit reaching a page never shown builds it and st
         delete page;
     }
 }
+
+TEST_CASE("settings pages: a help or bar touch reaching a page never shown builds it and works")
+{
+    Settings f;
+    SUBCASE("job parameters")
+    {
+        checkTouchesBeforeShow<ToolsViewConfigJobParam>(
+            f.page(), {0, "Application Rate Number", "Set three Application Rates for quick recall."});
+    }
+    SUBCASE("maker's service")
+    {
+        checkTouchesBeforeShow<ConfigVelmarOnly>(f.page(), {0, "Comport printout", "regulation and flow specific"});
+    }
+}

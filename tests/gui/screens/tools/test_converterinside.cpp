@@ -9,6 +9,7 @@
 #include "screen_fixture.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 
 using namespace ToolsViewWidgets;
 
@@ -64,4 +65,16 @@ TEST_CASE("converter: a conversion committed before its first show is the one it
     CHECK(button(page, "m_toUnitButton")->text() == "feet");
     CHECK(display(page, "from") == "3");
     CHECK(display(page, "to") == QStringLiteral("%1").arg(page->toValue(), 0, 'g', 6));
+}
+
+TEST_CASE("converter: a bar touch reaching a converter never shown builds it and leads back")
+{
+    ScreenFixture f;
+    auto* page = new MiscUnitsConverter(f.page());
+    QSignalSpy back(page, &MiscUnitsConverter::goBack);
+    page->handleButtonBarPressed(ToolsViewButtonBar::Back);
+    CHECK(back.count() == 1);
+    CHECK_FALSE(page->isVisible());
+    CHECK(button(page, "m_typeButton") != nullptr);
+    CHECK(button(page, "m_typeButton")->text() == "Area");
 }
