@@ -7,7 +7,6 @@
 #include "eventqueue.h"
 #include "guigeometry.h"
 #include "dataresources.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -82,12 +81,11 @@ ConfigOemDeleteTotals::ConfigOemDeleteTotals(QWidget* parent) : WidgetTimedFocus
 {
     dataScreensInitResources();
     setObjectName(QStringLiteral("ConfigOemDeleteTotals"));
-    PageInside::buildOnFirstShow(this, &ConfigOemDeleteTotals::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigOemDeleteTotals::buildInside);
 }
 
 void ConfigOemDeleteTotals::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::ClearTotals);
@@ -146,8 +144,6 @@ ConfigOemDeleteTotals::~ConfigOemDeleteTotals() = default;
 void ConfigOemDeleteTotals::retranslate()
 {
     // The build writes the texts of the language of that moment.
-    if (!PageInside::isBuilt(this))
-        return;
     mClear->setText(tr("Clear", "button"));
 }
 
@@ -178,13 +174,11 @@ void ConfigOemDeleteTotals::ResponseYesNoClicked(CPopupQuery*, int answer)
 
 void ConfigOemDeleteTotals::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigOemDeleteTotals::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -6,7 +6,6 @@
 #include "eventids.h"
 #include "guigeometry.h"
 #include "machineresources.h"
-#include "pageinside.h"
 #include "processcalc.h"
 #include "processevent.h"
 #include "settingpagekit.h"
@@ -45,12 +44,11 @@ ConfigOemImplParam::ConfigOemImplParam(QWidget* parent) : QWidget(parent)
         SettingPageKit::layOutOptions(mCirculationGrid);
         retranslate();
     });
-    PageInside::buildOnFirstShow(this, &ConfigOemImplParam::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigOemImplParam::buildInside);
 }
 
 void ConfigOemImplParam::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::OemImplementParameters1);
@@ -136,7 +134,6 @@ void ConfigOemImplParam::showNextForSections()
 
 void ConfigOemImplParam::editNoOfSectionsValue()
 {
-    PageInside::build(this);
     const KeypadSetting setting =
         KeypadSetting::forRange(datastoreGetUint16(DS_NUMBER_OF_SECTIONS), 1, datastoreGetUint16(DS_MAX_SECTIONS), 0,
                                 QString(), tr("Number of Sections", "keyboard header"));
@@ -147,7 +144,6 @@ void ConfigOemImplParam::editNoOfSectionsValue()
 
 void ConfigOemImplParam::commitNoOfSectionsValue(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_NUMBER_OF_SECTIONS, static_cast<uint32_t>(value));
     mKit->refreshValues();
     showNextForSections();
@@ -155,14 +151,12 @@ void ConfigOemImplParam::commitNoOfSectionsValue(double value)
 
 void ConfigOemImplParam::editCirculationMode()
 {
-    PageInside::build(this);
     mKit->openGrid(mCirculationGrid, datastoreGetUint16(DS_CIRCULATION_MODE), this,
                    &ConfigOemImplParam::commitCirculationMode);
 }
 
 void ConfigOemImplParam::commitCirculationMode(int id)
 {
-    PageInside::build(this);
     processEvent(EV_SET_CIRCULATION, static_cast<uint32_t>(id));
     // The calculated speed and pressure pair depends on the circulation.
     processGetState();
@@ -171,7 +165,6 @@ void ConfigOemImplParam::commitCirculationMode(int id)
 
 void ConfigOemImplParam::editDisplayRateDeadbandValue()
 {
-    PageInside::build(this);
     const KeypadSetting setting =
         KeypadSetting::forRange(datastoreGetUint16(DS_DISPLAY_RATE_SMOOTHING), kSmoothingMin, kSmoothingMax, 0,
                                 QStringLiteral("%"), tr("Display Rate Smoothing (%)", "keyboard header"));
@@ -180,20 +173,17 @@ void ConfigOemImplParam::editDisplayRateDeadbandValue()
 
 void ConfigOemImplParam::commitDisplayRateDeadbandValue(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_RATE_SMOOTHING, static_cast<uint32_t>(value));
     mKit->refreshValues();
 }
 
 void ConfigOemImplParam::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigOemImplParam::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

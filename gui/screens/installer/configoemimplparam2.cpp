@@ -5,7 +5,6 @@
 #include "dscatalogue.h"
 #include "dsvcappl.h"
 #include "guigeometry.h"
-#include "pageinside.h"
 #include "qtimagetools.h"
 #include "settingpagekit.h"
 
@@ -114,14 +113,17 @@ ConfigOemImplParam2::ConfigOemImplParam2(QWidget* parent) : QWidget(parent)
     });
     mPairGrid = SettingPageKit::addGrid(this);
     fillPairGrid();
-    PageInside::buildOnFirstShow(this, &ConfigOemImplParam2::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigOemImplParam2::buildInside);
 }
 
 void ConfigOemImplParam2::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
-    mKit->connectButtonBar(this, &ConfigOemImplParam2::handleButtonBarPressed);
+    // Back and next leave only with a valid map, stored.
+    mKit->setNavigation([this](int id) {
+        if (ValidateSettings() && ChangeSettings())
+            SettingPageKit::navigatePair(this, id);
+    });
     mKit->setPlace(Place::OemImplementParameters2);
     mKit->retranslateWith(this, &ConfigOemImplParam2::retranslate);
 
@@ -225,8 +227,6 @@ void ConfigOemImplParam2::refreshRows()
 void ConfigOemImplParam2::retranslate()
 {
     // The build writes the texts of the language of that moment.
-    if (!PageInside::isBuilt(this))
-        return;
     mSwitchHeader->setText(tr("Physical Section Switch Number", "setting label"));
     mPairHeader->setText(tr("Paired Sections", "setting label"));
     fitText(mSwitchHeader);
@@ -236,14 +236,12 @@ void ConfigOemImplParam2::retranslate()
 
 void ConfigOemImplParam2::editSwitch(int row)
 {
-    PageInside::build(this);
     mEditedRow = row;
     mKit->openGrid(mSwitchGrid, mSwitchChoice[row], this, &ConfigOemImplParam2::commitPhysSecSwitchSelection);
 }
 
 void ConfigOemImplParam2::editPair(int row)
 {
-    PageInside::build(this);
     mEditedRow = row;
     mKit->openGrid(mPairGrid, mPairChoice[row], this, &ConfigOemImplParam2::commitSectionPairSelection);
 }
@@ -283,14 +281,12 @@ void ConfigOemImplParam2::editSectionPairSelection4()
 
 void ConfigOemImplParam2::commitPhysSecSwitchSelection(int id)
 {
-    PageInside::build(this);
     mSwitchChoice[mEditedRow] = id;
     mSwitchButtons[mEditedRow]->setText(switchText(id));
 }
 
 void ConfigOemImplParam2::commitSectionPairSelection(int id)
 {
-    PageInside::build(this);
     mPairChoice[mEditedRow] = id;
     mPairButtons[mEditedRow]->setText(pairText(id));
 }
@@ -298,7 +294,6 @@ void ConfigOemImplParam2::commitSectionPairSelection(int id)
 bool ConfigOemImplParam2::ValidateSettings()
 {
     // The rows' choices are checked: those of the stored map until edited.
-    PageInside::build(this);
     const int sections = sectionCount();
     int32_t map[MapEntries];
     std::fill(std::begin(map), std::end(map), kSwitches);
@@ -355,7 +350,6 @@ bool ConfigOemImplParam2::ValidateSettings()
 
 bool ConfigOemImplParam2::ChangeSettings()
 {
-    PageInside::build(this);
     int32_t stored[MapEntries];
     datastoreGetData(mapItemFor(sectionCount()), stored);
     if (std::memcmp(stored, mMap, sizeof mMap) != 0) {
@@ -386,14 +380,12 @@ void ConfigOemImplParam2::configurationInvalid()
 
 void ConfigOemImplParam2::responseYesNoClickedConfirm(CPopupQuery*, int answer)
 {
-    PageInside::build(this);
     if (answer == 1)
         datastoreSetData(mapItemFor(sectionCount()), mMap);
 }
 
 void ConfigOemImplParam2::responseYesNoClickedInvalid(CPopupQuery*, int answer)
 {
-    PageInside::build(this);
     if (answer != 1)
         return;
     const uint32_t* factory = factoryMapFor(sectionCount());
@@ -421,9 +413,7 @@ void ConfigOemImplParam2::showHelp(int id)
 
 void ConfigOemImplParam2::handleButtonBarPressed(int id)
 {
-    if (!ValidateSettings() || !ChangeSettings())
-        return;
-    SettingPageKit::navigatePair(this, id);
+    mKit->barPressed(id);
 }
 
 void ConfigOemImplParam2::showEvent(QShowEvent* event)

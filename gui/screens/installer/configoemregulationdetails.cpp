@@ -3,7 +3,6 @@
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
-#include "pageinside.h"
 #include "processevent.h"
 #include "regulationrows.h"
 #include "settingpagekit.h"
@@ -34,12 +33,11 @@ ConfigOemRegulationDetails::ConfigOemRegulationDetails(QWidget* parent) : QWidge
     setObjectName(QStringLiteral("ConfigOemRegulationDetails"));
     for (NumericKeypadWidget*& keypad : mKeypads)
         keypad = SettingPageKit::addKeypad(this);
-    PageInside::buildOnFirstShow(this, &ConfigOemRegulationDetails::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigOemRegulationDetails::buildInside);
 }
 
 void ConfigOemRegulationDetails::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::RegulationDetails1);
@@ -124,7 +122,6 @@ QString ConfigOemRegulationDetails::pressureText(int row) const
 void ConfigOemRegulationDetails::editPressure(int row, const QString& title,
                                               void (ConfigOemRegulationDetails::*commit)(double))
 {
-    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(kPressures[row], pressureUnitText());
     setting.title = title.arg(pressureUnitText());
     mKit->openKeypad(mKeypads[row], setting, this, commit);
@@ -132,7 +129,6 @@ void ConfigOemRegulationDetails::editPressure(int row, const QString& title,
 
 void ConfigOemRegulationDetails::commitPressure(int row, uint32_t event, double value)
 {
-    PageInside::build(this);
     processEvent(event, static_cast<uint32_t>(PageValues::baseFromTyped(kPressures[row], value)));
     mKit->refreshValues();
 }
@@ -161,7 +157,6 @@ void ConfigOemRegulationDetails::commitMaxRegPressure(double value)
 
 void ConfigOemRegulationDetails::editRegValveTime()
 {
-    PageInside::build(this);
     const KeypadSetting setting = RegulationRows::tenthsSetting(
         DS_REG_VALVE_TIME, kValveTimeMin, kValveTimeMax, tr("seconds", "seconds"),
         tr("Regulation Valve Time (sec)", "keyboard header. sec is the abbr for seconds."));
@@ -170,14 +165,12 @@ void ConfigOemRegulationDetails::editRegValveTime()
 
 void ConfigOemRegulationDetails::commitRegValveTime(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_REG_VALVE_TIME, RegulationRows::tenthsFromEntryRounded(value));
     mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails::editMinRegVoltage()
 {
-    PageInside::build(this);
     const KeypadSetting setting = RegulationRows::tenthsSetting(
         DS_MIN_REG_VOLTAGE, kVoltageMin, kVoltageMax, tr("volt"),
         tr("Minimum Regulation Voltage (V)", "keyboard header. V is the abbr for volts."));
@@ -186,20 +179,17 @@ void ConfigOemRegulationDetails::editMinRegVoltage()
 
 void ConfigOemRegulationDetails::commitMinRegVoltage(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_MIN_REG_VOLTAGE, RegulationRows::tenthsFromEntryRounded(value));
     mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigOemRegulationDetails::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -3,7 +3,6 @@
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
-#include "pageinside.h"
 #include "pagevalues.h"
 #include "processevent.h"
 #include "regulationrows.h"
@@ -32,12 +31,11 @@ ConfigOemRegulationDetails2::ConfigOemRegulationDetails2(QWidget* parent) : QWid
     setObjectName(QStringLiteral("ConfigOemRegulationDetails2"));
     for (NumericKeypadWidget*& keypad : mKeypads)
         keypad = SettingPageKit::addKeypad(this);
-    PageInside::buildOnFirstShow(this, &ConfigOemRegulationDetails2::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigOemRegulationDetails2::buildInside);
 }
 
 void ConfigOemRegulationDetails2::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::RegulationDetails2);
@@ -108,7 +106,6 @@ QString ConfigOemRegulationDetails2::flowUnitText(bool abbreviated) const
 
 void ConfigOemRegulationDetails2::editRegDeadband()
 {
-    PageInside::build(this);
     const KeypadSetting setting = RegulationRows::tenthsSetting(
         DS_REG_DEADBAND, RegulationRows::tenthsMinimum(DS_REG_DEADBAND), RegulationRows::tenthsMaximum(DS_REG_DEADBAND),
         kPercent, tr("Regulation Deadband (%)", "keyboard header"));
@@ -117,14 +114,12 @@ void ConfigOemRegulationDetails2::editRegDeadband()
 
 void ConfigOemRegulationDetails2::commitRegDeadband(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_REG_DEADBAND, RegulationRows::tenthsFromEntry(value));
     mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails2::editRegValveCapacity()
 {
-    PageInside::build(this);
     // The keypad names the long word, its header the abbreviation.
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_REG_VALVE_CAPACITY, flowUnitText(false));
     setting.title = tr("Regulation Valve Capacity (%1)", "keyboard header. %1 is the units.").arg(flowUnitText(true));
@@ -133,7 +128,6 @@ void ConfigOemRegulationDetails2::editRegValveCapacity()
 
 void ConfigOemRegulationDetails2::commitRegValveCapacity(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_REG_VALVE_CAPACITY,
                  static_cast<uint32_t>(PageValues::baseFromTyped(UQ_REG_VALVE_CAPACITY, value)));
     mKit->refreshValues();
@@ -141,7 +135,6 @@ void ConfigOemRegulationDetails2::commitRegValveCapacity(double value)
 
 void ConfigOemRegulationDetails2::editRegStartDelay()
 {
-    PageInside::build(this);
     const KeypadSetting setting =
         RegulationRows::tenthsSetting(DS_REG_START_DELAY, RegulationRows::tenthsMinimum(DS_REG_START_DELAY),
                                       RegulationRows::tenthsMaximum(DS_REG_START_DELAY), tr("seconds", "seconds"),
@@ -151,14 +144,12 @@ void ConfigOemRegulationDetails2::editRegStartDelay()
 
 void ConfigOemRegulationDetails2::commitRegStartDelay(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_REG_START_DELAY, RegulationRows::tenthsFromEntry(value));
     mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails2::editManRegSpeed()
 {
-    PageInside::build(this);
     const KeypadSetting setting =
         RegulationRows::tenthsSetting(DS_MANUAL_REG_SPEED, kManualSpeedMin, kManualSpeedMax, kPercent,
                                       tr("Manual Regulation Speed (%)", "keyboard header"));
@@ -167,20 +158,17 @@ void ConfigOemRegulationDetails2::editManRegSpeed()
 
 void ConfigOemRegulationDetails2::commitManRegSpeed(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_MAN_REG_SPEED, RegulationRows::tenthsFromEntry(value));
     mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails2::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigOemRegulationDetails2::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

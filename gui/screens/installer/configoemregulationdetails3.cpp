@@ -3,7 +3,6 @@
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
-#include "pageinside.h"
 #include "pagevalues.h"
 #include "processevent.h"
 #include "regulationrows.h"
@@ -26,12 +25,11 @@ ConfigOemRegulationDetails3::ConfigOemRegulationDetails3(QWidget* parent) : QWid
     setObjectName(QStringLiteral("ConfigOemRegulationDetails3"));
     for (NumericKeypadWidget*& keypad : mKeypads)
         keypad = SettingPageKit::addKeypad(this);
-    PageInside::buildOnFirstShow(this, &ConfigOemRegulationDetails3::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigOemRegulationDetails3::buildInside);
 }
 
 void ConfigOemRegulationDetails3::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::RegulationDetails3);
@@ -83,7 +81,6 @@ QString ConfigOemRegulationDetails3::flowUnitText(bool abbreviated) const
 
 void ConfigOemRegulationDetails3::editRestrictorPlateFlow()
 {
-    PageInside::build(this);
     // The keypad names the abbreviation, its header the long word.
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_RESTRICTOR_PLATE_FLOW, flowUnitText(true));
     setting.title = tr("Restrictor Plate Flow (%1)", "keyboard header. %1 is the units.").arg(flowUnitText(false));
@@ -92,7 +89,6 @@ void ConfigOemRegulationDetails3::editRestrictorPlateFlow()
 
 void ConfigOemRegulationDetails3::commitRestrictorPlateFlow(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_RESTRICTOR_FLOW,
                  static_cast<uint32_t>(PageValues::baseFromTyped(UQ_RESTRICTOR_PLATE_FLOW, value)));
     mKit->refreshValues();
@@ -100,7 +96,6 @@ void ConfigOemRegulationDetails3::commitRestrictorPlateFlow(double value)
 
 void ConfigOemRegulationDetails3::editDefaultValvePos()
 {
-    PageInside::build(this);
     const KeypadSetting setting = KeypadSetting::forRange(
         datastoreGetUint16(DS_DEFAULT_VALVE_POSITION), PageValues::itemWholeMinimum(DS_DEFAULT_VALVE_POSITION),
         PageValues::itemWholeMaximum(DS_DEFAULT_VALVE_POSITION), 0, QStringLiteral("%"),
@@ -111,20 +106,17 @@ void ConfigOemRegulationDetails3::editDefaultValvePos()
 
 void ConfigOemRegulationDetails3::commitDefaultValvePosition(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_DEFAULT_VALVE_POSITION, RegulationRows::wholeFromEntry(value));
     mKit->refreshValues();
 }
 
 void ConfigOemRegulationDetails3::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigOemRegulationDetails3::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

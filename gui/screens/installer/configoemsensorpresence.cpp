@@ -4,7 +4,6 @@
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "guigeometry.h"
-#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
@@ -40,12 +39,11 @@ void sendOpposite(int row)
 ConfigOemSensorPresence::ConfigOemSensorPresence(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConfigOemSensorPresence"));
-    PageInside::buildOnFirstShow(this, &ConfigOemSensorPresence::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigOemSensorPresence::buildInside);
 }
 
 void ConfigOemSensorPresence::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::SensorPresence);
@@ -93,7 +91,6 @@ ConfigOemSensorPresence::~ConfigOemSensorPresence() = default;
 
 void ConfigOemSensorPresence::togglePresenceState(int row)
 {
-    PageInside::build(this);
     switch (row) {
     case FlowRow:
     case PressureRow:
@@ -118,13 +115,11 @@ void ConfigOemSensorPresence::togglePresenceState(int row)
 
 void ConfigOemSensorPresence::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigOemSensorPresence::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

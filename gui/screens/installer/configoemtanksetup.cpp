@@ -4,7 +4,6 @@
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "guigeometry.h"
-#include "pageinside.h"
 #include "pagevalues.h"
 #include "processevent.h"
 #include "settingpagekit.h"
@@ -59,12 +58,11 @@ ConfigOemTankSetup::ConfigOemTankSetup(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ConfigOemTankSetup"));
     for (int row = MaxContentRow; row <= FillOffsetRow; ++row)
         mKeypads[row] = row == AutoFillingRow ? nullptr : SettingPageKit::addKeypad(this);
-    PageInside::buildOnFirstShow(this, &ConfigOemTankSetup::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigOemTankSetup::buildInside);
 }
 
 void ConfigOemTankSetup::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::TankSetup);
@@ -132,7 +130,6 @@ QString ConfigOemTankSetup::valueText(int row) const
 
 void ConfigOemTankSetup::editContent(int row, const QString& title, void (ConfigOemTankSetup::*commit)(double))
 {
-    PageInside::build(this);
     const uint32_t q = quantityOf(row);
     mKit->openKeypad(mKeypads[row],
                      KeypadSetting::forRange(displayValue(q, datastoreGetUint16(kItems[row])), displayMinimum(row),
@@ -143,7 +140,6 @@ void ConfigOemTankSetup::editContent(int row, const QString& title, void (Config
 
 void ConfigOemTankSetup::commitContent(int row, double value)
 {
-    PageInside::build(this);
     const int32_t base = PageValues::baseFromTyped(quantityOf(row), value);
     processEvent(kCommands[row], static_cast<uint32_t>(base) & 0xFFFFu);
     mKit->refreshValues();
@@ -175,7 +171,6 @@ void ConfigOemTankSetup::commitTankMinContent(double value)
 
 void ConfigOemTankSetup::toggleAutoFillingState()
 {
-    PageInside::build(this);
     processEvent(EV_SET_AUTO_FILLING, 1u - (datastoreGetBool(DS_AUTO_FILLING_ENABLED) != 0 ? 1u : 0u));
     mKit->refreshValues();
 }
@@ -200,13 +195,11 @@ void ConfigOemTankSetup::showContentHelp(int row, const QString& title, const QS
 
 void ConfigOemTankSetup::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigOemTankSetup::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

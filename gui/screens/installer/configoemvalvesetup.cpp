@@ -4,7 +4,6 @@
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "guigeometry.h"
-#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
@@ -41,12 +40,11 @@ ConfigOemValveSetup::ConfigOemValveSetup(QWidget* parent) : QWidget(parent)
             retranslate();
         });
     }
-    PageInside::buildOnFirstShow(this, &ConfigOemValveSetup::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigOemValveSetup::buildInside);
 }
 
 void ConfigOemValveSetup::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::ValveSetup);
@@ -113,13 +111,11 @@ QString ConfigOemValveSetup::choiceText(int row) const
 
 void ConfigOemValveSetup::editChoice(int row, void (ConfigOemValveSetup::*commit)(int))
 {
-    PageInside::build(this);
     mKit->openGrid(mGrids[row], storedChoice(row), this, commit);
 }
 
 void ConfigOemValveSetup::commitChoice(int row, int id)
 {
-    PageInside::build(this);
     processEvent(kCommands[row], static_cast<uint32_t>(id));
     mKit->refreshValues();
 }
@@ -156,13 +152,11 @@ void ConfigOemValveSetup::commitSectionValveBehavior(int id)
 
 void ConfigOemValveSetup::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigOemValveSetup::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

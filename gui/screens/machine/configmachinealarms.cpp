@@ -6,7 +6,6 @@
 #include "fillingunits.h"
 #include "guigeometry.h"
 #include "machineresources.h"
-#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitwords.h"
@@ -39,12 +38,11 @@ ConfigMachineAlarms::ConfigMachineAlarms(QWidget* parent) : QWidget(parent)
         SettingPageKit::layOutOptions(mSectionAlarmGrid);
         retranslate();
     });
-    PageInside::buildOnFirstShow(this, &ConfigMachineAlarms::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigMachineAlarms::buildInside);
 }
 
 void ConfigMachineAlarms::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::MachineAlarms);
@@ -122,7 +120,6 @@ void ConfigMachineAlarms::retranslate()
 
 void ConfigMachineAlarms::editMinTankContentValue()
 {
-    PageInside::build(this);
     KeypadSetting setting;
     setting.value = FillingUnits::contentOf(FillingUnits::minContentQuantity(), DS_ALARM_MIN_TANK_CONTENT);
     setting.minimum = 0.0;
@@ -135,7 +132,6 @@ void ConfigMachineAlarms::editMinTankContentValue()
 
 void ConfigMachineAlarms::commitMinTankContentValue(double value)
 {
-    PageInside::build(this);
     // Shown with the minimum content quantity's scale, converted by the actual
     // content's units (the same units as the minimum content in every system).
     processEvent(EV_SET_MIN_TANK_CONTENT,
@@ -146,7 +142,6 @@ void ConfigMachineAlarms::commitMinTankContentValue(double value)
 
 void ConfigMachineAlarms::editCrossCheckValue()
 {
-    PageInside::build(this);
     KeypadSetting setting;
     setting.value = datastoreGetUint16(DS_CROSS_CHECK_PERCENT);
     setting.minimum = 0.0;
@@ -158,34 +153,29 @@ void ConfigMachineAlarms::editCrossCheckValue()
 
 void ConfigMachineAlarms::commitCrossCheckValue(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_CROSS_CHECK, static_cast<uint32_t>(value));
     mKit->refreshValues();
 }
 
 void ConfigMachineAlarms::editSectionAlarmState()
 {
-    PageInside::build(this);
     mKit->openGrid(mSectionAlarmGrid, datastoreGetBool(DS_SECTION_ALARM_ENABLED) != 0 ? 1 : 0, this,
                    &ConfigMachineAlarms::commitSectionAlarmStateValue);
 }
 
 void ConfigMachineAlarms::commitSectionAlarmStateValue(int id)
 {
-    PageInside::build(this);
     datastoreSetBool(DS_SECTION_ALARM_ENABLED, static_cast<uint32_t>(id & 0xFF));
     mKit->refreshValues();
 }
 
 void ConfigMachineAlarms::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigMachineAlarms::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -12,7 +12,6 @@
 #include "nozinfo.h"
 #include "nozpreset.h"
 #include "noztables.h"
-#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
@@ -254,12 +253,11 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
     mCapacityGrid = SettingPageKit::addGrid(this);
     mCapacityGrid->setObjectName(QStringLiteral("m_capacityGrid"));
     updateColorConversion(false);
-    PageInside::buildOnFirstShow(this, &ConfigMachineImplParamNozSetup::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigMachineImplParamNozSetup::buildInside);
 }
 
 void ConfigMachineImplParamNozSetup::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::TipPresetSetup1);
@@ -501,8 +499,6 @@ void ConfigMachineImplParamNozSetup::timedUpdate()
 
 void ConfigMachineImplParamNozSetup::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     mRestoreButton->setText(tr("Restore", "button"));
     updateNozzlePresetValue();
     mShownSeries = presetSeries(activePreset());
@@ -518,7 +514,6 @@ void ConfigMachineImplParamNozSetup::retranslate()
 
 void ConfigMachineImplParamNozSetup::editNozzlePreset()
 {
-    PageInside::build(this);
     updateNozzleSelectButtons();
     mKit->openGrid(mPresetGrid, static_cast<int>(activePreset()), this,
                    &ConfigMachineImplParamNozSetup::commitNozzlePreset);
@@ -526,9 +521,9 @@ void ConfigMachineImplParamNozSetup::editNozzlePreset()
 
 void ConfigMachineImplParamNozSetup::commitNozzlePreset(int id)
 {
-    PageInside::build(this);
     processEvent(EV_SELECT_NOZZLE_PRESET, static_cast<uint32_t>(id));
     processEvent(EV_SET_EDIT_PRESET, static_cast<uint32_t>(id));
+    mKit->refreshValues();
     updateNozzlePresetValue();
     updateColorConversion(false);
     updateNozzleTypeValue();
@@ -536,14 +531,12 @@ void ConfigMachineImplParamNozSetup::commitNozzlePreset(int id)
 
 void ConfigMachineImplParamNozSetup::editNozzleType()
 {
-    PageInside::build(this);
     mKit->openGrid(mSeriesGrid, presetSeries(datastoreGetUint16(DS_TIP_PRESET_SELECTION)), this,
                    &ConfigMachineImplParamNozSetup::commitNozzleType);
 }
 
 void ConfigMachineImplParamNozSetup::commitNozzleType(int series)
 {
-    PageInside::build(this);
     if (series == mGridSeries)
         return;
     const uint32_t preset = datastoreGetUint16(DS_TIP_PRESET_SELECTION);
@@ -555,14 +548,12 @@ void ConfigMachineImplParamNozSetup::commitNozzleType(int series)
 
 void ConfigMachineImplParamNozSetup::editNozzleSize()
 {
-    PageInside::build(this);
     mKit->openGrid(mCapacityGrid, static_cast<int>(nozpresetSizeCode(activePreset())), this,
                    &ConfigMachineImplParamNozSetup::commitNozzleSize);
 }
 
 void ConfigMachineImplParamNozSetup::commitNozzleSize(int code)
 {
-    PageInside::build(this);
     // Only a code of the series laid out names a size.
     if (code < 0 || code >= CapacityCodes || mCapacityTable[code] < 0)
         return;
@@ -586,13 +577,11 @@ void ConfigMachineImplParamNozSetup::ResponseYesNoClicked(CPopupQuery*, int code
 
 void ConfigMachineImplParamNozSetup::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigMachineImplParamNozSetup::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

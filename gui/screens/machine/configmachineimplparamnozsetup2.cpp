@@ -7,7 +7,6 @@
 #include "machineresources.h"
 #include "nozinfo.h"
 #include "nozpreset.h"
-#include "pageinside.h"
 #include "pagevalues.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -79,12 +78,11 @@ ConfigMachineImplParamNozSetup2::ConfigMachineImplParamNozSetup2(QWidget* parent
         keypad = SettingPageKit::addKeypad(this);
         keypad->resize(GuiGeometry::pageContentSize());
     }
-    PageInside::buildOnFirstShow(this, &ConfigMachineImplParamNozSetup2::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigMachineImplParamNozSetup2::buildInside);
 }
 
 void ConfigMachineImplParamNozSetup2::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, true);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::TipPresetSetup2);
@@ -185,8 +183,6 @@ void ConfigMachineImplParamNozSetup2::showRangeHelp(int row, const QString& titl
 
 void ConfigMachineImplParamNozSetup2::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     mKit->retranslate();
 }
 
@@ -217,13 +213,11 @@ uint32_t ConfigMachineImplParamNozSetup2::typedBase(int row, double value) const
 
 void ConfigMachineImplParamNozSetup2::editLowPressLimitValue()
 {
-    PageInside::build(this);
     editRow(LowRow, tr("Low Pressure Limit (%1)", "keyboard header. %1 is the units.").arg(pressureUnitsText()));
 }
 
 void ConfigMachineImplParamNozSetup2::commitLowPressLimitValue(double value)
 {
-    PageInside::build(this);
     const Tip tip = activeTip();
     // Both limits go together: the high one as the tip holds it now.
     nozinfoSetCustomPressRange(tip.series, tip.size, typedBase(LowRow, value),
@@ -233,13 +227,11 @@ void ConfigMachineImplParamNozSetup2::commitLowPressLimitValue(double value)
 
 void ConfigMachineImplParamNozSetup2::editHighPressLimitValue()
 {
-    PageInside::build(this);
     editRow(HighRow, tr("High Pressure Limit (%1)", "keyboard header. %1 is the units.").arg(pressureUnitsText()));
 }
 
 void ConfigMachineImplParamNozSetup2::commitHighPressLimitValue(double value)
 {
-    PageInside::build(this);
     const Tip tip = activeTip();
     nozinfoSetCustomPressRange(tip.series, tip.size, nozinfoPressureLimit(tip.series, tip.size, 0),
                                typedBase(HighRow, value));
@@ -248,13 +240,11 @@ void ConfigMachineImplParamNozSetup2::commitHighPressLimitValue(double value)
 
 void ConfigMachineImplParamNozSetup2::editRefFlowValue()
 {
-    PageInside::build(this);
     editRow(FlowRow, tr("Reference Flow (%1)", "keyboard header. %1 is the units.").arg(flowUnitsText(true)));
 }
 
 void ConfigMachineImplParamNozSetup2::commitRefFlowValue(double value)
 {
-    PageInside::build(this);
     const Tip tip = activeTip();
     // The whole 32-bit value: a flow above 65.535 l/min must not lose its upper bits.
     nozinfoSetCustomRefFlow(tip.series, tip.size, typedBase(FlowRow, value));
@@ -263,14 +253,12 @@ void ConfigMachineImplParamNozSetup2::commitRefFlowValue(double value)
 
 void ConfigMachineImplParamNozSetup2::editRefPressureValue()
 {
-    PageInside::build(this);
     editRow(RefPressureRow,
             tr("Reference Pressure (%1)", "keyboard header. %1 is the units.").arg(pressureUnitsText()));
 }
 
 void ConfigMachineImplParamNozSetup2::commitRefPressureValue(double value)
 {
-    PageInside::build(this);
     const Tip tip = activeTip();
     nozinfoSetCustomRefPress(tip.series, tip.size, typedBase(RefPressureRow, value));
     mKit->refreshValues();
@@ -278,13 +266,11 @@ void ConfigMachineImplParamNozSetup2::commitRefPressureValue(double value)
 
 void ConfigMachineImplParamNozSetup2::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigMachineImplParamNozSetup2::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -5,7 +5,6 @@
 #include "eventids.h"
 #include "guigeometry.h"
 #include "machineresources.h"
-#include "pageinside.h"
 #include "pagevalues.h"
 #include "processevent.h"
 #include "settingpagekit.h"
@@ -20,6 +19,11 @@
 namespace ToolsViewWidgets {
 
 namespace {
+
+bool bothSensorsPresent()
+{
+    return datastoreGetBool(DS_PRESSURE_SENSOR_PRESENT) != 0 && datastoreGetBool(DS_FLOW_SENSOR_PRESENT) != 0;
+}
 
 enum Row { RoughRow = 0, FineRow = 1, SpacingRow = 2, RegulModeRow = 3 };
 enum Mode { PressureMode = 0, FlowMode = 1 };
@@ -55,12 +59,11 @@ ConfigMachineImplParamRegParam::ConfigMachineImplParamRegParam(QWidget* parent) 
         SettingPageKit::layOutOptions(mRegulModeGrid);
         retranslate();
     });
-    PageInside::buildOnFirstShow(this, &ConfigMachineImplParamRegParam::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigMachineImplParamRegParam::buildInside);
 }
 
 void ConfigMachineImplParamRegParam::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::RegulationParameters);
@@ -154,7 +157,6 @@ void ConfigMachineImplParamRegParam::retranslate()
 
 void ConfigMachineImplParamRegParam::editRoughValue()
 {
-    PageInside::build(this);
     mKit->openKeypad(mRoughKeypad,
                      calibrationSetting(DS_COARSE_VALVE_CAL, tr("Coarse Valve Calibration", "keyboard header")), this,
                      &ConfigMachineImplParamRegParam::commitRoughValue);
@@ -162,14 +164,12 @@ void ConfigMachineImplParamRegParam::editRoughValue()
 
 void ConfigMachineImplParamRegParam::commitRoughValue(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_REG_ROUGH, static_cast<uint32_t>(value));
     mKit->refreshValues();
 }
 
 void ConfigMachineImplParamRegParam::editFineValue()
 {
-    PageInside::build(this);
     mKit->openKeypad(mFineKeypad,
                      calibrationSetting(DS_FINE_VALVE_CAL, tr("Fine Valve Calibration", "keyboard header")), this,
                      &ConfigMachineImplParamRegParam::commitFineValue);
@@ -177,14 +177,12 @@ void ConfigMachineImplParamRegParam::editFineValue()
 
 void ConfigMachineImplParamRegParam::commitFineValue(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_REG_FINE, static_cast<uint32_t>(value));
     mKit->refreshValues();
 }
 
 void ConfigMachineImplParamRegParam::editNozzleSpacing()
 {
-    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_TIP_SPACING, spacingUnit(false));
     setting.title = tr("Tip Spacing (%1)", "keyboard header. %1 is the units.").arg(spacingUnit(true));
     mKit->openKeypad(mSpacingKeypad, setting, this, &ConfigMachineImplParamRegParam::commitNozzleSpacing);
@@ -192,7 +190,6 @@ void ConfigMachineImplParamRegParam::editNozzleSpacing()
 
 void ConfigMachineImplParamRegParam::commitNozzleSpacing(double value)
 {
-    PageInside::build(this);
     const int32_t display = PageValues::displayIntegerRounded(value, unitGetScale(UQ_TIP_SPACING));
     processEvent(EV_SET_NOZZLE_SPACING, static_cast<uint32_t>(unitDisplayToBase(UQ_TIP_SPACING, display)));
     mKit->refreshValues();
@@ -200,9 +197,8 @@ void ConfigMachineImplParamRegParam::commitNozzleSpacing(double value)
 
 void ConfigMachineImplParamRegParam::editRegulMode()
 {
-    PageInside::build(this);
     // Without both sensors the mode stays as stored (the button is disabled).
-    if (!mRegulModeValue->isEnabled())
+    if (!bothSensorsPresent())
         return;
     mKit->openGrid(mRegulModeGrid, datastoreGetBool(DS_REGULATION_MODE) != 0 ? FlowMode : PressureMode, this,
                    &ConfigMachineImplParamRegParam::commitRegulMode);
@@ -210,20 +206,17 @@ void ConfigMachineImplParamRegParam::editRegulMode()
 
 void ConfigMachineImplParamRegParam::commitRegulMode(int id)
 {
-    PageInside::build(this);
     processEvent(EV_SET_REGUL_MODE, static_cast<uint32_t>(id));
     mKit->refreshValues();
 }
 
 void ConfigMachineImplParamRegParam::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigMachineImplParamRegParam::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 
@@ -232,8 +225,7 @@ void ConfigMachineImplParamRegParam::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!SettingPageKit::programCaused(event))
         return;
-    mRegulModeValue->setEnabled(datastoreGetBool(DS_PRESSURE_SENSOR_PRESENT) != 0 &&
-                                datastoreGetBool(DS_FLOW_SENSOR_PRESENT) != 0);
+    mRegulModeValue->setEnabled(bothSensorsPresent());
     mKit->refreshValues();
 }
 

@@ -7,7 +7,6 @@
 #include "eventids.h"
 #include "guigeometry.h"
 #include "machineresources.h"
-#include "pageinside.h"
 #include "pagevalues.h"
 #include "processevent.h"
 #include "settingpagekit.h"
@@ -50,12 +49,11 @@ ConfigMachineImplParamSectWidth::ConfigMachineImplParamSectWidth(QWidget* parent
 
     refreshCache();
     updateNoOfSectionWidths();
-    PageInside::buildOnFirstShow(this, &ConfigMachineImplParamSectWidth::buildInside);
+    mKit = SettingPageKit::forPage(this, &ConfigMachineImplParamSectWidth::buildInside);
 }
 
 void ConfigMachineImplParamSectWidth::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::SectionConfiguration);
@@ -198,8 +196,6 @@ void ConfigMachineImplParamSectWidth::cacheSelectedTips()
 
 void ConfigMachineImplParamSectWidth::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     mCopyButton->setText(tr("Copy", "button"));
     updateButtonSectionWidths();
     cacheSelectedTips();
@@ -207,14 +203,12 @@ void ConfigMachineImplParamSectWidth::retranslate()
 
 void ConfigMachineImplParamSectWidth::editSectionNumber()
 {
-    PageInside::build(this);
     updateButtonSectionWidths();
     mKit->openGrid(mSectionGrid, mSelected, this, &ConfigMachineImplParamSectWidth::commitSectionNumber);
 }
 
 void ConfigMachineImplParamSectWidth::commitSectionNumber(int id)
 {
-    PageInside::build(this);
     // Only a section the page offers: the cache holds no other.
     if (id < 0 || id >= offeredSections())
         return;
@@ -225,7 +219,6 @@ void ConfigMachineImplParamSectWidth::commitSectionNumber(int id)
 
 void ConfigMachineImplParamSectWidth::editSectionWidth()
 {
-    PageInside::build(this);
     KeypadSetting setting;
     setting.value = mTipCache[mSelected];
     setting.minimum = MinTips;
@@ -237,7 +230,6 @@ void ConfigMachineImplParamSectWidth::editSectionWidth()
 
 void ConfigMachineImplParamSectWidth::commitSectionWidth(double tips)
 {
-    PageInside::build(this);
     mTipCache[mSelected] = tips;
     processEvent(EV_SET_SECTION_WIDTH,
                  sectionWidthCommand(static_cast<uint32_t>(mSelected + 1), static_cast<uint32_t>(tips)));
@@ -259,7 +251,6 @@ void ConfigMachineImplParamSectWidth::ResponseYesNoClicked(CPopupQuery*, int cod
 {
     if (code != 1)
         return;
-    PageInside::build(this);
     const uint32_t tips = sectionTips(mSelected);
     for (uint32_t section = 1; section <= sectionCount(); ++section)
         processEvent(EV_SET_SECTION_WIDTH, sectionWidthCommand(section, tips));
@@ -269,13 +260,11 @@ void ConfigMachineImplParamSectWidth::ResponseYesNoClicked(CPopupQuery*, int cod
 
 void ConfigMachineImplParamSectWidth::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ConfigMachineImplParamSectWidth::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -10,7 +10,6 @@
 #include "kestrompushbutton.h"
 #include "machineresources.h"
 #include "numerickeypadwidget.h"
-#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -83,12 +82,11 @@ ToolsViewConfigFilling::ToolsViewConfigFilling(QWidget* parent, bool menuInstanc
         SettingPageKit::layOutOptions(mDensityGrid);
         retranslateOptions();
     });
-    PageInside::buildOnFirstShow(this, &ToolsViewConfigFilling::buildInside);
+    mKit = SettingPageKit::forPage(this, &ToolsViewConfigFilling::buildInside);
 }
 
 void ToolsViewConfigFilling::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, mMenuInstance);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(mMenuInstance ? Place::MachineFilling1 : Place::OperationFilling1);
@@ -164,14 +162,11 @@ ToolsViewConfigFilling::~ToolsViewConfigFilling() = default;
 
 SettingPageKit* ToolsViewConfigFilling::kit() const
 {
-    PageInside::build(this);
     return mKit;
 }
 
 void ToolsViewConfigFilling::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     mFullTankButton->setText(tr("Full Tank", "button"));
     retranslateOptions();
     refreshDensityFactorState();
@@ -203,7 +198,6 @@ void ToolsViewConfigFilling::timedUpdate()
 
 void ToolsViewConfigFilling::editTankContent()
 {
-    PageInside::build(this);
     KeypadSetting setting;
     setting.value = actualContent();
     setting.minimum = 0.0;
@@ -216,7 +210,6 @@ void ToolsViewConfigFilling::editTankContent()
 
 void ToolsViewConfigFilling::commitTankContent(double value)
 {
-    PageInside::build(this);
     const int32_t content =
         PageValues::baseFromTyped(FillingUnits::fullTankQuantity(), FillingUnits::actualContentQuantity(), value);
     processEvent(EV_SET_TANK_CONTENT, static_cast<uint32_t>(content));
@@ -225,20 +218,17 @@ void ToolsViewConfigFilling::commitTankContent(double value)
 
 void ToolsViewConfigFilling::reloadFullTankValue()
 {
-    PageInside::build(this);
     processEvent(EV_SET_TANK_CONTENT, datastoreGetUint16(DS_TANK_MAX_CONTENT));
     mKit->refreshValues();
 }
 
 void ToolsViewConfigFilling::editDensityType()
 {
-    PageInside::build(this);
     mKit->openGrid(mDensityGrid, fertilizer() ? 1 : 0, this, &ToolsViewConfigFilling::commitDensityType);
 }
 
 void ToolsViewConfigFilling::commitDensityType(int choice)
 {
-    PageInside::build(this);
     datastoreSetBool(DS_DENSITY_TYPE, choice != 0 ? 1 : 0);
     debugPrintf(0, "Density Corr = %s\r\n", fertilizer() ? "On" : "Off");
     if (!fertilizer())
@@ -251,8 +241,7 @@ void ToolsViewConfigFilling::commitDensityType(int choice)
 
 void ToolsViewConfigFilling::editDensityFactor()
 {
-    PageInside::build(this);
-    if (!mDensityFactorValue->isEnabled())
+    if (!fertilizer())
         return;
     KeypadSetting setting;
     setting.value = densityFactor();
@@ -265,7 +254,6 @@ void ToolsViewConfigFilling::editDensityFactor()
 
 void ToolsViewConfigFilling::commitDensityFactor(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_DENSITY, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_DENSITY, value)));
     // Kept for the next change back to fertilizer.
     if (fertilizer())
@@ -278,13 +266,11 @@ void ToolsViewConfigFilling::commitDensityFactor(double value)
 
 void ToolsViewConfigFilling::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ToolsViewConfigFilling::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -20,7 +20,7 @@ public:
     ToolsViewConfigFilling(QWidget* parent, bool menuInstance);
     ~ToolsViewConfigFilling() override;
 
-    // Asking for the kit builds the page's inside.
+    // The page's kit, which builds the inside for whoever reaches it.
     SettingPageKit* kit() const;
     void timedUpdate() override;
 

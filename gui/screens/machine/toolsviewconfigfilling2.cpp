@@ -9,7 +9,6 @@
 #include "kestrompushbutton.h"
 #include "machineresources.h"
 #include "numerickeypadwidget.h"
-#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -44,12 +43,11 @@ ToolsViewConfigFilling2::ToolsViewConfigFilling2(QWidget* parent, bool menuInsta
     setObjectName(QStringLiteral("ToolsViewConfigFilling2"));
 
     mKeypad = SettingPageKit::addKeypad(this);
-    PageInside::buildOnFirstShow(this, &ToolsViewConfigFilling2::buildInside);
+    mKit = SettingPageKit::forPage(this, &ToolsViewConfigFilling2::buildInside);
 }
 
 void ToolsViewConfigFilling2::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, true, mMenuInstance);
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(mMenuInstance ? Place::MachineFilling2 : Place::OperationFilling2);
@@ -127,14 +125,11 @@ ToolsViewConfigFilling2::~ToolsViewConfigFilling2() = default;
 
 SettingPageKit* ToolsViewConfigFilling2::kit() const
 {
-    PageInside::build(this);
     return mKit;
 }
 
 void ToolsViewConfigFilling2::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     mStartLabel->setText(tr("Start", "graph label"));
     mFullLabel->setText(tr("Full", "graph label"));
 }
@@ -180,7 +175,6 @@ void ToolsViewConfigFilling2::activateFilling()
 
 void ToolsViewConfigFilling2::editDesiredContent()
 {
-    PageInside::build(this);
     const uint32_t desired = FillingUnits::desiredContentQuantity();
     KeypadSetting setting;
     setting.value = FillingUnits::contentOf(desired, DS_DESIRED_CONTENT);
@@ -194,7 +188,6 @@ void ToolsViewConfigFilling2::editDesiredContent()
 
 void ToolsViewConfigFilling2::commitDesiredContent(double value)
 {
-    PageInside::build(this);
     processEvent(EV_SET_DESIRED_CONTENT,
                  static_cast<uint32_t>(PageValues::baseFromTyped(FillingUnits::desiredContentQuantity(), value)));
     mKit->refreshValues();
@@ -202,13 +195,11 @@ void ToolsViewConfigFilling2::commitDesiredContent(double value)
 
 void ToolsViewConfigFilling2::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ToolsViewConfigFilling2::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

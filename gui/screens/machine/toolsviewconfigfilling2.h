@@ -22,7 +22,7 @@ public:
     ToolsViewConfigFilling2(QWidget* parent, bool menuInstance);
     ~ToolsViewConfigFilling2() override;
 
-    // Asking for the kit builds the page's inside.
+    // The page's kit, which builds the inside for whoever reaches it.
     SettingPageKit* kit() const;
     void timedUpdate() override;
 

@@ -6,7 +6,6 @@
 #include "eventqueue.h"
 #include "guigeometry.h"
 #include "machineresources.h"
-#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -72,12 +71,11 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
     });
     mSimSpeedKeypad = SettingPageKit::addKeypad(this);
     mMinSpeedKeypad = SettingPageKit::addKeypad(this);
-    PageInside::buildOnFirstShow(this, &ToolsViewConfigOperation::buildInside);
+    mKit = SettingPageKit::forPage(this, &ToolsViewConfigOperation::buildInside);
 }
 
 void ToolsViewConfigOperation::buildInside()
 {
-    mKit = new SettingPageKit(this);
     mKit->buttonBar()->setButtonsVisible(true, false, true);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::MachineOperation);
@@ -156,8 +154,6 @@ QString ToolsViewConfigOperation::speedUnit(bool shortForm) const
 
 void ToolsViewConfigOperation::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     refreshSpeedSourceState();
 }
 
@@ -189,7 +185,6 @@ void ToolsViewConfigOperation::refreshSpeedSourceState()
 
 void ToolsViewConfigOperation::editApplRateBoost()
 {
-    PageInside::build(this);
     KeypadSetting setting;
     setting.value = mRateStep;
     setting.minimum = 1.0;
@@ -202,7 +197,6 @@ void ToolsViewConfigOperation::editApplRateBoost()
 
 void ToolsViewConfigOperation::commitApplRateBoost(double value)
 {
-    PageInside::build(this);
     // The keypad lets a fraction through; the button shows the whole step that
     // is stored, never a rounded-up one.
     const uint16_t step = static_cast<uint16_t>(value);
@@ -214,27 +208,24 @@ void ToolsViewConfigOperation::commitApplRateBoost(double value)
 
 void ToolsViewConfigOperation::editSpeedSource()
 {
-    PageInside::build(this);
     mKit->openGrid(mSpeedSourceGrid, mSpeedSourceChoice, this, &ToolsViewConfigOperation::commitSpeedSource);
 }
 
 void ToolsViewConfigOperation::commitSpeedSource(int id)
 {
-    PageInside::build(this);
     mSpeedSourceChoice = id;
     const uint8_t source = static_cast<uint8_t>(id & 0xFF);
     if (source != datastoreGetUint8(DS_SPEED_SOURCE)) {
         datastoreSetUint8(DS_SPEED_SOURCE, source);
         eventPost(EV_OWNER_PERIODIC, EV_SET_SPEED_SOURCE, source);
     }
-    refreshSpeedSourceState();
     mKit->refreshValues();
+    refreshSpeedSourceState();
 }
 
 void ToolsViewConfigOperation::editSimSpeed()
 {
-    PageInside::build(this);
-    if (!mSimSpeedValue->isEnabled())
+    if (datastoreGetUint8(DS_SPEED_SOURCE) != Simulated)
         return;
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_SIMULATED_SPEED, speedUnit(false));
     setting.title = tr("Simulate Speed (%1)", "keyboard header. %1 is the units.").arg(speedUnit(true));
@@ -243,7 +234,6 @@ void ToolsViewConfigOperation::editSimSpeed()
 
 void ToolsViewConfigOperation::commitSimSpeed(double value)
 {
-    PageInside::build(this);
     unitSetItemFromDisplay(UQ_SIMULATED_SPEED,
                            PageValues::displayIntegerRounded(value, unitGetScale(UQ_SIMULATED_SPEED)));
     eventPost(EV_OWNER_PERIODIC, EV_SIM_SPEED_CHANGED, 0);
@@ -252,7 +242,6 @@ void ToolsViewConfigOperation::commitSimSpeed(double value)
 
 void ToolsViewConfigOperation::editMinimumSpeed()
 {
-    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_MIN_SPEED, speedUnit(false));
     setting.title = tr("Minimum Speed (%1)", "keyboard header. %1 is the units.").arg(speedUnit(true));
     mKit->openKeypad(mMinSpeedKeypad, setting, this, &ToolsViewConfigOperation::commitMinimumSpeed);
@@ -260,7 +249,6 @@ void ToolsViewConfigOperation::editMinimumSpeed()
 
 void ToolsViewConfigOperation::commitMinimumSpeed(double value)
 {
-    PageInside::build(this);
     // The core stores it; no rounding term, unlike the simulated speed.
     processEvent(EV_SET_MINIMUM_SPEED, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_MIN_SPEED, value)));
     mKit->refreshValues();
@@ -268,13 +256,11 @@ void ToolsViewConfigOperation::commitMinimumSpeed(double value)
 
 void ToolsViewConfigOperation::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
 void ToolsViewConfigOperation::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 
