@@ -11,7 +11,9 @@
 #include "toolsmisc.h"
 #include "vkinfo.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <vector>
 
@@ -90,7 +92,8 @@ constexpr ItemEntry kItemEntries[] = {
 constexpr ItemEntry kTurfUnitsEntry = {53, DS_TURF_UNITS, 0, 0};
 
 uint16_t gTips[CFGDT_TIP_TABLE_SIZE];
-bool gTipsSet = false;
+// Sections whose count was set since start-up.
+bool gTipsSet[CFGDT_TIP_TABLE_SIZE] = {};
 
 // Sub-parameters of the file being read, applied once it is accepted.
 struct PendingValue {
@@ -266,12 +269,17 @@ uint32_t ConfigurationWrite(const char* path)
 
 void cfgdtInitSectionTips(uint32_t reset)
 {
-    if (!reset || gTipsSet) {
+    const bool anySet = std::find(std::begin(gTipsSet), std::end(gTipsSet), true) != std::end(gTipsSet);
+    if (!reset || anySet)
         datastoreGetData(DS_BOOM_SECTION_TABLE, gTips);
+    if (!reset)
         return;
+    // A first start: a count set since start-up (by the configuration file) is
+    // kept; every other section takes the default, as without a file.
+    for (uint32_t i = 1; i <= usableSections(); ++i) {
+        if (!gTipsSet[i])
+            gTips[i] = CFGDT_DEFAULT_TIPS;
     }
-    for (uint32_t i = 1; i <= usableSections(); ++i)
-        gTips[i] = CFGDT_DEFAULT_TIPS;
     storeTips();
 }
 
@@ -281,7 +289,7 @@ void cfgdtSetSectionTips(uint32_t i, uint32_t n)
         return;
     gTips[i] = static_cast<uint16_t>(n);
     storeTips();
-    gTipsSet = true;
+    gTipsSet[i] = true;
 }
 
 uint16_t cfgdtGetSectionTips(uint32_t i)

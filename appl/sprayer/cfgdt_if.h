@@ -33,8 +33,9 @@ uint32_t ConfigurationReadIn(uint32_t reason);
 // Writes the configuration file to path; 1 on success.
 uint32_t ConfigurationWrite(const char* path);
 
-// Without reset, or once a count has been set since start-up: loads the table
-// from the store. With reset otherwise: every section gets 6 tips.
+// Without reset (a later start), or once a count has been set since start-up:
+// loads the table from the store. With reset (a first start) the sections whose
+// count was not set since start-up then get 6 tips and the table is stored.
 void cfgdtInitSectionTips(uint32_t reset);
 // Sets section i's tip count and stores the table; ignored for i above the
 // section count or beyond the table.

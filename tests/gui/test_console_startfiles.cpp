@@ -1,8 +1,9 @@
 // The console on the stand-in board with the simulated sprayer, started and
 // ended again on its own store, with what the share directory holds at start:
-// an installer's file that names the presets' tips, the total operating time
-// file the console keeps there, and a named pipe in the place of the
-// installer's file.
+// an installer's file that names the presets' tips or only some sections' tip
+// counts, the total operating time file the console keeps there, and a named
+// pipe in the place of the installer's file.
+#include "cfgdt_if.h"
 #include "console_field.h"
 #include "gui_test.h"
 #include "toolsmisc.h"
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -36,7 +38,67 @@ std::string storedPresets(const StoreFile& store)
     return text;
 }
 
+// Every section's tip count as the store file holds them.
+std::string storedSectionTips(const StoreFile& store, uint32_t sections)
+{
+    std::string text;
+    for (uint32_t section = 1; section <= sections; ++section)
+        text += std::to_string(store.u16(DS_BOOM_SECTION_TABLE, section * 2)) + ",";
+    return text;
+}
+
 }  // namespace
+
+TEST_CASE("a console set up from an installer's file that names only some sections' tip counts sprays its target "
+          "over the whole boom, before and after a restart")
+{
+    WithGuiApplication app;
+    ConsoleField field;
+    // The file names the outer sections' tips; the others keep the count a
+    // console without the entry gives, which is what the board's boom carries.
+    REQUIRE(field.setup.nozzlesPerSection == CFGDT_DEFAULT_TIPS);
+    std::string text = sprayerConfigText(field.setup);
+    const size_t from = text.find("<PARAM>\n<ID>44</ID>\n");
+    REQUIRE(from != std::string::npos);
+    const size_t to = text.find("</PARAM>\n", from) + 9;
+    std::string named;
+    for (uint32_t section : {1u, field.setup.sections})
+        named += "<SUB_PARAM>\n<ID>" + std::to_string(section) + "</ID>\n<DATA>" +
+                 std::to_string(field.setup.nozzlesPerSection) + "</DATA>\n</SUB_PARAM>\n";
+    text.replace(from, to - from, "<PARAM>\n<ID>44</ID>\n" + named + "</PARAM>\n");
+    REQUIRE(writeTextFile(sprayerConfigPath(field.root.dir()), text));
+
+    std::string everySection;
+    for (uint32_t section = 1; section <= field.setup.sections; ++section)
+        everySection += std::to_string(field.setup.nozzlesPerSection) + ",";
+    // The first start takes the file; the second keeps what the store holds.
+    for (int start = 0; start < 2; ++start) {
+        CAPTURE(start);
+        REQUIRE(field.start());
+        INFO(field.output.toStdString());
+        REQUIRE(field.waitFor([&] { return spraying(field) && StoreFile(field.storePath()).valid(); }, 30000));
+        const StoreFile running(field.storePath());
+        const uint32_t preset = running.u16(DS_CURRENT_TIP_PRESET);
+        const double target = running.u16(DS_TIP_PRESET_TABLE, preset * 6 + 4) / 10.0;  // l/ha
+        REQUIRE(target > 0.0);
+        // The rate the boom truly applies reaches the target only with the
+        // width of every section's tips.
+        double rate = 0.0;
+        CAPTURE(rate);
+        CAPTURE(target);
+        CHECK(field.waitFor(
+            [&] {
+                rate = field.appliedRate();
+                return std::fabs(rate - target) <= 0.05 * target;
+            },
+            90000));
+        REQUIRE(field.end(SIGTERM));
+        REQUIRE(field.console.exitCode() == 0);
+        const StoreFile stored(field.storePath());
+        REQUIRE(stored.valid());
+        CHECK(storedSectionTips(stored, field.setup.sections) == everySection);
+    }
+}
 
 TEST_CASE("a console set up from an installer's file that names the presets' tips sprays, before and after a restart")
 {

@@ -1,6 +1,7 @@
 // The start-up of the process core with the files an installer, an operator or
 // a stick leave in the share directory: the installer's configuration file
-// that names the nozzle presets' tips, the total operating time file beside a
+// that names the nozzle presets' tips or some sections' tip counts, the total
+// operating time file beside a
 // stored total, and named pipes in the place of every file the start reads.
 #include <doctest/doctest.h>
 
@@ -8,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,25 +33,44 @@ struct Tip {
     uint32_t size;
 };
 
-// An installer's file holding only the presets' entries (45 to 49 for presets
-// 0 to 4), each naming type and size; every other entry takes its default.
-std::string installerFile(const std::vector<std::pair<uint32_t, Tip>>& presets)
+std::string subParam(uint32_t sub, uint32_t value)
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<FILE>\n<HEADER>\n<VERSION>1.0.0</VERSION>\n"
-                       "<CONTENTS>VELMAR STANDARD CONFIGURATION DATA</CONTENTS>\n</HEADER>\n"
-                       "<SUPPORTED_APPLICATIONS>\n<APPLICATION>\n<IMPLEMENT_NAME>KESTROM_SPRAYER</IMPLEMENT_NAME>\n"
-                       "<SYSTEM_DESCRIPTION>KESTROM</SYSTEM_DESCRIPTION>\n</APPLICATION>\n"
-                       "</SUPPORTED_APPLICATIONS>\n<SETUP>\n<INFO>\n<SETUP_VERSION>1.0.0</SETUP_VERSION>\n"
-                       "<CHANGE_ID>installer</CHANGE_ID>\n</INFO>\n";
-    for (const auto& preset : presets) {
-        text += "<PARAM>\n<ID>" + std::to_string(45 + preset.first) + "</ID>\n";
-        const uint32_t values[] = {preset.second.type, preset.second.size};
-        for (uint32_t sub = 0; sub < 2; ++sub)
-            text += "<SUB_PARAM>\n<ID>" + std::to_string(sub) + "</ID>\n<DATA>" + std::to_string(values[sub]) +
-                    "</DATA>\n</SUB_PARAM>\n";
-        text += "</PARAM>\n";
-    }
-    return text + "</SETUP>\n</FILE>\n";
+    return "<SUB_PARAM>\n<ID>" + std::to_string(sub) + "</ID>\n<DATA>" + std::to_string(value) +
+           "</DATA>\n</SUB_PARAM>\n";
+}
+
+// An installer's file holding only the given entries; every other entry takes
+// its default.
+std::string installerFile(const std::string& params)
+{
+    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<FILE>\n<HEADER>\n<VERSION>1.0.0</VERSION>\n"
+           "<CONTENTS>VELMAR STANDARD CONFIGURATION DATA</CONTENTS>\n</HEADER>\n"
+           "<SUPPORTED_APPLICATIONS>\n<APPLICATION>\n<IMPLEMENT_NAME>KESTROM_SPRAYER</IMPLEMENT_NAME>\n"
+           "<SYSTEM_DESCRIPTION>KESTROM</SYSTEM_DESCRIPTION>\n</APPLICATION>\n"
+           "</SUPPORTED_APPLICATIONS>\n<SETUP>\n<INFO>\n<SETUP_VERSION>1.0.0</SETUP_VERSION>\n"
+           "<CHANGE_ID>installer</CHANGE_ID>\n</INFO>\n" +
+           params + "</SETUP>\n</FILE>\n";
+}
+
+// The presets' entries (45 to 49 for presets 0 to 4), each naming type and size.
+std::string presetParams(const std::vector<std::pair<uint32_t, Tip>>& presets)
+{
+    std::string text;
+    for (const auto& preset : presets)
+        text += "<PARAM>\n<ID>" + std::to_string(45 + preset.first) + "</ID>\n" + subParam(0, preset.second.type) +
+                subParam(1, preset.second.size) + "</PARAM>\n";
+    return text;
+}
+
+// A first start with the installer's file in place; after reports what it gave.
+StartRun runFirstStart(const std::string& file, const std::function<void()>& after)
+{
+    return runStart(
+        [&file] {
+            REQUIRE(makeDirs(pathDirName(cfgdtConfigFilePath())));
+            REQUIRE(writeTextFile(cfgdtConfigFilePath(), file));
+        },
+        after);
 }
 
 void reportPresets()
@@ -92,13 +115,7 @@ TEST_CASE("a first start from an installer's file that names the presets' tips g
     }
     for (const Case& c : cases) {
         CAPTURE(std::string(c.name));
-        const std::string file = installerFile(c.named);
-        const StartRun run = runStart(
-            [&file] {
-                REQUIRE(makeDirs(pathDirName(cfgdtConfigFilePath())));
-                REQUIRE(writeTextFile(cfgdtConfigFilePath(), file));
-            },
-            reportPresets);
+        const StartRun run = runFirstStart(installerFile(presetParams(c.named)), reportPresets);
         INFO(run.output);
         REQUIRE(run.status == 0);
         CHECK(run.value("result") == 0);
@@ -118,6 +135,82 @@ TEST_CASE("a first start from an installer's file that names the presets' tips g
             if (expected.type == 3 && expected.size == i)
                 CHECK(run.value("target" + n) == plain.value("target" + n));
         }
+    }
+}
+
+namespace {
+
+constexpr uint32_t kSections = 9;  // the default section count
+
+// Every section's tip count, what the store holds of it, the spacing and the
+// width of the whole boom.
+void reportSectionTips()
+{
+    uint16_t stored[CFGDT_TIP_TABLE_SIZE] = {};
+    REQUIRE(datastoreGetData(DS_BOOM_SECTION_TABLE, stored) == DS_OK);
+    for (uint32_t i = 1; i <= kSections; ++i) {
+        report("tips" + std::to_string(i), cfgdtGetSectionTips(i));
+        report("stored" + std::to_string(i), stored[i]);
+    }
+    uint16_t everySection[(CFGDT_TIP_TABLE_SIZE + 15) / 16];
+    std::fill(std::begin(everySection), std::end(everySection), 0xFFFF);
+    report("width", cfgdtSumSectionWidth(everySection));
+    reportItem(DS_NUMBER_OF_SECTIONS);
+    reportItem(DS_TIP_SPACING);
+}
+
+}  // namespace
+
+TEST_CASE("a first start from an installer's file that names some sections' tip counts keeps the others' default")
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint32_t, uint32_t>> named;  // section, tips
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"one", {{1, 3}}},
+        {"two, apart", {{2, 4}, {5, 10}}},
+        {"one, with no tips", {{3, 0}}},
+        {"every section", {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}}},
+    };
+    // A console without a file: its tip counts are the default.
+    const StartRun plain = runStart([] {}, reportSectionTips);
+    INFO(plain.output);
+    REQUIRE(plain.status == 0);
+    REQUIRE(plain.item(DS_NUMBER_OF_SECTIONS) == kSections);
+    const long long defaultTips = plain.value("tips1");
+    CHECK(defaultTips > 0);
+    for (uint32_t i = 1; i <= kSections; ++i) {
+        CAPTURE(i);
+        CHECK(plain.value("tips" + std::to_string(i)) == defaultTips);
+        CHECK(plain.value("stored" + std::to_string(i)) == defaultTips);
+    }
+    CHECK(plain.value("width") == kSections * defaultTips * plain.item(DS_TIP_SPACING));
+
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        std::string tips;
+        for (const auto& named : c.named)
+            tips += subParam(named.first, named.second);
+        const StartRun run =
+            runFirstStart(installerFile("<PARAM>\n<ID>44</ID>\n" + tips + "</PARAM>\n"), reportSectionTips);
+        INFO(run.output);
+        REQUIRE(run.status == 0);
+        CHECK(run.output.find("file found: ") != std::string::npos);
+        CHECK(run.item(DS_NUMBER_OF_SECTIONS) == kSections);
+        long long width = 0;
+        for (uint32_t i = 1; i <= kSections; ++i) {
+            CAPTURE(i);
+            long long expected = defaultTips;
+            for (const auto& named : c.named)
+                if (named.first == i)
+                    expected = named.second;
+            CHECK(run.value("tips" + std::to_string(i)) == expected);
+            CHECK(run.value("stored" + std::to_string(i)) == expected);
+            width += expected * run.item(DS_TIP_SPACING);
+        }
+        CHECK(run.value("width") == width);
     }
 }
 
