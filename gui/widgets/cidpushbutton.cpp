@@ -15,16 +15,14 @@ CIdPushButton::CIdPushButton(int id, QWidget* parent) : QPushButton(parent), mId
 void CIdPushButton::init()
 {
     setFocusPolicy(Qt::NoFocus);
-    connect(this, &QAbstractButton::pressed, this, &CIdPushButton::OnPressed);
-    connect(this, &QAbstractButton::released, this, &CIdPushButton::OnReleased);
 }
 
-void CIdPushButton::OnPressed()
+void CIdPushButton::pressedHere()
 {
     emit Pressed(mId);
 }
 
-void CIdPushButton::OnReleased()
+void CIdPushButton::releasedHere()
 {
     emit Released(mId);
 }
@@ -38,8 +36,11 @@ void CIdPushButton::mousePressEvent(QMouseEvent* event)
 {
     if (mPressed)
         return;
-    mPressed = true;
     QAbstractButton::mousePressEvent(event);
+    // Only a press that put the button down is completed or cancelled later.
+    mPressed = isDown();
+    if (mPressed)
+        pressedHere();
 }
 
 void CIdPushButton::mouseMoveEvent(QMouseEvent* event)
@@ -61,6 +62,7 @@ void CIdPushButton::mouseReleaseEvent(QMouseEvent*)
         return;
     setDown(false);
     mPressed = false;
+    releasedHere();
     emit released();
     emit clicked(false);
     if (isCheckable()) {

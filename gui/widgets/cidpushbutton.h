@@ -19,11 +19,13 @@ signals:
     void Cancelled(int id);
     void Toggled(int id, bool checked);
 
-public slots:
-    void OnPressed();
-    void OnReleased();
-
 protected:
+    // A press that put the button down, and one completed. They send the
+    // signals above from the event handlers: a connection of the button to
+    // its own pressed() and released() would be held by every button.
+    virtual void pressedHere();
+    virtual void releasedHere();
+
     // How far (pixels) the finger may leave the button before the press is cancelled.
     virtual int cancelMargin() const;
 

@@ -24,8 +24,6 @@ void KestromPushButton::init()
     setAutoRepeatDelay(200);
     setFocusPolicy(Qt::NoFocus);
     setContentsMargins(GuiGeometry::standardMargins());
-    connect(this, &QAbstractButton::pressed, this, &KestromPushButton::playPressedSound);
-    connect(this, &CIdPushButton::Released, this, &KestromPushButton::takeAction);
 }
 
 const char* KestromPushButton::disabledStyleSheet()
@@ -39,14 +37,18 @@ void KestromPushButton::setSvgIcon(const char* path, const QSize& size)
     setIconSize(size);
 }
 
-void KestromPushButton::playPressedSound()
+void KestromPushButton::pressedHere()
 {
+    CIdPushButton::pressedHere();
     if (datastoreGetBool(DS_KEY_BEEP))
         beepStart(BEEP_TYPE_CLICK, 1);
 }
 
-void KestromPushButton::playReleasedSound()
-{ }
+void KestromPushButton::releasedHere()
+{
+    CIdPushButton::releasedHere();
+    emit takeAction(id());
+}
 
 void KestromPushButton::changeEvent(QEvent* event)
 {

@@ -21,13 +21,11 @@ public:
 signals:
     void takeAction(int id);
 
-public slots:
-    void playPressedSound();
-    void playReleasedSound();
-
 protected:
     void changeEvent(QEvent* event) override;
     int cancelMargin() const override;
+    void pressedHere() override;
+    void releasedHere() override;
 
 private:
     void init();

@@ -152,6 +152,28 @@ TEST_CASE("a checkable button toggles only on a completed press, after clicked")
     CHECK_FALSE(button->isChecked());
 }
 
+TEST_CASE("a touch sends the id signals beside Qt's: the press after pressed, the completion before released")
+{
+    ShownButton<KestromPushButton> shown;
+    KestromPushButton* button = shown.button;
+    QStringList order;
+    QObject::connect(button, &QAbstractButton::pressed, [&] { order << "pressed"; });
+    QObject::connect(button, &CIdPushButton::Pressed, [&](int id) { order << QString("Pressed %1").arg(id); });
+    QObject::connect(button, &CIdPushButton::Released, [&](int id) { order << QString("Released %1").arg(id); });
+    QObject::connect(button, &KestromPushButton::takeAction,
+                     [&](int id) { order << QString("takeAction %1").arg(id); });
+    QObject::connect(button, &QAbstractButton::released, [&] { order << "released"; });
+    QObject::connect(button, &QAbstractButton::clicked, [&] { order << "clicked"; });
+
+    tap(button);
+    CHECK(order == QStringList({"pressed", "Pressed 7", "Released 7", "takeAction 7", "released", "clicked"}));
+
+    order.clear();
+    touchPress(button, QPoint(120, 10));  // beside the button: it does not go down
+    touchRelease(button, QPoint(120, 10));
+    CHECK(order.isEmpty());
+}
+
 TEST_CASE("each press beeps once while the key beep is on, also when it is cancelled")
 {
     REQUIRE(datastoreInit(2) == 0);
