@@ -5,9 +5,7 @@
 #include "deferredicon.h"
 #include "guigeometry.h"
 
-#include <QEvent>
 #include <QIcon>
-#include <QVariant>
 
 KestromPushButton::KestromPushButton(QWidget* parent) : CIdPushButton(parent)
 {
@@ -24,11 +22,6 @@ void KestromPushButton::init()
     setAutoRepeatDelay(200);
     setFocusPolicy(Qt::NoFocus);
     setContentsMargins(GuiGeometry::standardMargins());
-}
-
-const char* KestromPushButton::disabledStyleSheet()
-{
-    return "QPushButton { background-color: #b5b5b5; }";
 }
 
 void KestromPushButton::setSvgIcon(const char* path, const QSize& size)
@@ -48,13 +41,6 @@ void KestromPushButton::releasedHere()
 {
     CIdPushButton::releasedHere();
     emit takeAction(id());
-}
-
-void KestromPushButton::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::EnabledChange && !property("transparent").toBool())
-        setStyleSheet(isEnabled() ? QString() : QString::fromLatin1(disabledStyleSheet()));
-    QAbstractButton::changeEvent(event);
 }
 
 int KestromPushButton::cancelMargin() const

@@ -1,7 +1,9 @@
 #pragma once
 // The themed push button every screen uses: a key beep on each touch, a
-// 50-unit cancel margin, and a grey look while disabled. A completed press
-// emits takeAction(id) right after Released(id).
+// 50-unit cancel margin, and a grey face while disabled (the application's
+// style sheets give it: a sheet of its own would cost every disabled button
+// its own style). A completed press emits takeAction(id) right after
+// Released(id).
 #include "cidpushbutton.h"
 
 #include <QSize>
@@ -16,13 +18,10 @@ public:
     // icon; decoded when the button is first drawn (deferredicon.h).
     void setSvgIcon(const char* path, const QSize& size);
 
-    static const char* disabledStyleSheet();
-
 signals:
     void takeAction(int id);
 
 protected:
-    void changeEvent(QEvent* event) override;
     int cancelMargin() const override;
     void pressedHere() override;
     void releasedHere() override;

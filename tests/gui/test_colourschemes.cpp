@@ -9,6 +9,7 @@
 
 #include <doctest/doctest.h>
 
+#include <QColor>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
@@ -204,5 +205,38 @@ TEST_CASE("a sheet that does not open leaves the application's as it is")
     const auto after = page.revealed();
     CHECK(after.first == before.first);
     CHECK(after.second == before.second);
+    qApp->setStyleSheet(QString());
+}
+
+TEST_CASE("a disabled button's face is light grey in every scheme, a transparent one's the page's")
+{
+    prepare();
+    for (int scheme = 0; scheme < ColourSchemes::count(); ++scheme) {
+        CAPTURE(scheme);
+        REQUIRE(ColourSchemes::apply(ColourSchemes::sheetPath(scheme)));
+        QWidget page;
+        page.resize(480, 272);
+        page.setAttribute(Qt::WA_StyledBackground);
+        auto* plain = new KestromPushButton(1, &page);
+        plain->setGeometry(100, 100, 100, 50);
+        auto* transparent = new KestromPushButton(2, &page);
+        transparent->setProperty("transparent", true);
+        transparent->setGeometry(300, 100, 100, 50);
+        page.show();
+        // A sheet of the button's own outlives a disabled spell.
+        plain->setStyleSheet(QStringLiteral("text-align: left"));
+        const QPoint plainFace(106, 125), transparentFace(306, 125), pageBackground(20, 20);
+        const QRgb enabledFace = page.grab().toImage().pixel(plainFace);
+
+        plain->setEnabled(false);
+        transparent->setEnabled(false);
+        QImage image = page.grab().toImage();
+        CHECK(QColor(image.pixel(plainFace)) == QColor(0xb5, 0xb5, 0xb5));
+        CHECK(image.pixel(transparentFace) == image.pixel(pageBackground));
+
+        plain->setEnabled(true);
+        CHECK(page.grab().toImage().pixel(plainFace) == enabledFace);
+        CHECK(plain->styleSheet() == QStringLiteral("text-align: left"));
+    }
     qApp->setStyleSheet(QString());
 }

@@ -207,23 +207,6 @@ TEST_CASE("each press beeps once while the key beep is on, also when it is cance
     beepSetLineWriter(nullptr);
 }
 
-TEST_CASE("a disabled button turns grey unless it is transparent")
-{
-    ShownButton<KestromPushButton> shown;
-    KestromPushButton* button = shown.button;
-    const QString grey = "QPushButton { background-color: #b5b5b5; }";
-    button->setEnabled(false);
-    CHECK(button->styleSheet() == grey);
-    button->setEnabled(true);
-    CHECK(button->styleSheet().isEmpty());
-
-    KestromPushButton transparent(3, &shown.page);
-    transparent.setProperty("transparent", true);
-    transparent.setStyleSheet("QPushButton { color: red; }");
-    transparent.setEnabled(false);
-    CHECK(transparent.styleSheet() == "QPushButton { color: red; }");
-}
-
 TEST_CASE("the themed button's set-up")
 {
     ShownButton<KestromPushButton> shown;
