@@ -6,6 +6,7 @@
 #include "guigeometry.h"
 
 #include <QIcon>
+#include <QVariant>
 
 KestromPushButton::KestromPushButton(QWidget* parent) : CIdPushButton(parent)
 {
@@ -28,6 +29,11 @@ void KestromPushButton::setSvgIcon(const char* path, const QSize& size)
 {
     setIcon(DeferredIcon::fromDrawing(path, size));
     setIconSize(size);
+}
+
+void KestromPushButton::alignLeft(bool left)
+{
+    setProperty("textAlign", left ? QVariant(QStringLiteral("left")) : QVariant());
 }
 
 void KestromPushButton::pressedHere()

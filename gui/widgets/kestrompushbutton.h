@@ -18,6 +18,12 @@ public:
     // icon; decoded when the button is first drawn (deferredicon.h).
     void setSvgIcon(const char* path, const QSize& size);
 
+    // Text and icon at the left edge (or centred again), through the
+    // application's sheets (a sheet of the button's own would cost it a style
+    // of its own). Before the button is first shown: the sheets read it when
+    // they polish.
+    void alignLeft(bool left = true);
+
 signals:
     void takeAction(int id);
 

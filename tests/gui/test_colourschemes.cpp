@@ -240,3 +240,30 @@ TEST_CASE("a disabled button's face is light grey in every scheme, a transparent
     }
     qApp->setStyleSheet(QString());
 }
+
+TEST_CASE("a button aligned left looks as one with a sheet of its own that aligns it, in every scheme")
+{
+    prepare();
+    for (int scheme = 0; scheme < ColourSchemes::count(); ++scheme) {
+        CAPTURE(scheme);
+        REQUIRE(ColourSchemes::apply(ColourSchemes::sheetPath(scheme)));
+        QImage looks[2];
+        for (int way = 0; way < 2; ++way) {
+            QWidget page;
+            page.resize(480, 272);
+            auto* button = new KestromPushButton(1, &page);
+            button->setProperty("transparent", true);
+            button->setText(QStringLiteral("Left"));
+            button->setSvgIcon(":/images/home.svg", QSize(40, 40));
+            if (way == 0)
+                button->setStyleSheet(QStringLiteral("text-align: left"));
+            else
+                button->alignLeft();
+            button->setGeometry(10, 10, 300, 50);
+            page.show();
+            looks[way] = page.grab().toImage();
+        }
+        CHECK(looks[0] == looks[1]);
+    }
+    qApp->setStyleSheet(QString());
+}

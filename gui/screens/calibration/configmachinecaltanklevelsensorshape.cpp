@@ -76,7 +76,7 @@ void ConfigMachineCalTankLevelSensorShape::buildInside()
     mStartPrompt = new KestromPushButton(StartHelp, this);
     mStartPrompt->setObjectName(QStringLiteral("m_startPrompt"));
     mStartPrompt->setProperty("transparent", true);
-    mStartPrompt->setStyleSheet(QStringLiteral("text-align: left"));
+    mStartPrompt->alignLeft();
     mStartPrompt->setSvgIcon(SettingPageKit::DefaultHelpIcon, GuiGeometry::iconSize50());
     mStartPrompt->setMinimumHeight(GuiGeometry::settingButtonSize().height());
     connect(mStartPrompt, &KestromPushButton::takeAction, this, &ConfigMachineCalTankLevelSensorShape::showHelp);

@@ -162,7 +162,7 @@ void ConfigMachineImplParamSectWidth::updateNoOfSectionWidths()
             for (int i = 0; i < count; ++i) {
                 if (mOptions[i] == nullptr) {
                     mOptions[i] = new KestromPushButton(i, nullptr);
-                    mOptions[i]->setStyleSheet(QStringLiteral("text-align: left"));
+                    mOptions[i]->alignLeft();
                 }
                 mOptions[i]->setText(optionText(i));
                 mSectionGrid->addButton(mOptions[i]);

@@ -207,7 +207,7 @@ KestromPushButton* SettingPageKit::makeLabelButton(int row, const char* icon)
     build();
     KestromPushButton* button = new KestromPushButton(row, mPage);
     button->setProperty("transparent", true);
-    button->setStyleSheet(QStringLiteral("text-align: left"));
+    button->alignLeft();
     if (icon != nullptr)
         button->setSvgIcon(icon, GuiGeometry::iconSize50());
     else

@@ -85,7 +85,7 @@ void ConfigVelmarOnly::buildInside()
                                                                               QString::fromLatin1(text.help));
                                                  }});
         if (row == SwitchesRow)
-            label->setStyleSheet(QString());
+            label->alignLeft(false);
         KestromPushButton* value = mKit->addValueButton(row, text.valueName);
         value->setMinimumSize(GuiGeometry::menuButtonSize());
         mKit->rowGrid()->setAlignment(value, Qt::AlignRight);

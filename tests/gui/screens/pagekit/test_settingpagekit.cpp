@@ -214,7 +214,7 @@ TEST_CASE("the kit lays out pathway, rows and button bar inside the page")
     REQUIRE(label != nullptr);
     CHECK(label->text() == "Simulated Speed");
     CHECK(label->iconSize() == GuiGeometry::iconSize50());
-    CHECK(label->styleSheet() == "text-align: left");
+    CHECK(label->property("textAlign").toString() == "left");  // the sheets align such a button left
     CHECK(f.page->speedValue->property("hasBorder").toBool());
     CHECK(f.page->speedValue->width() >= GuiGeometry::settingButtonSize().width());
     CHECK(f.page->speedValue->text() == "8.0 km/h");
