@@ -208,12 +208,22 @@ TEST_CASE("a sheet that does not open leaves the application's as it is")
     qApp->setStyleSheet(QString());
 }
 
-TEST_CASE("a disabled button's face is light grey in every scheme, a transparent one's the page's")
+// check, once under each scheme's sheet; the application is left without one.
+template <class Check>
+void inEachScheme(Check check)
 {
     prepare();
     for (int scheme = 0; scheme < ColourSchemes::count(); ++scheme) {
         CAPTURE(scheme);
         REQUIRE(ColourSchemes::apply(ColourSchemes::sheetPath(scheme)));
+        check();
+    }
+    qApp->setStyleSheet(QString());
+}
+
+TEST_CASE("a disabled button's face is light grey in every scheme, a transparent one's the page's")
+{
+    inEachScheme([] {
         QWidget page;
         page.resize(480, 272);
         page.setAttribute(Qt::WA_StyledBackground);
@@ -237,16 +247,12 @@ TEST_CASE("a disabled button's face is light grey in every scheme, a transparent
         plain->setEnabled(true);
         CHECK(page.grab().toImage().pixel(plainFace) == enabledFace);
         CHECK(plain->styleSheet() == QStringLiteral("text-align: left"));
-    }
-    qApp->setStyleSheet(QString());
+    });
 }
 
 TEST_CASE("a button aligned left looks as one with a sheet of its own that aligns it, in every scheme")
 {
-    prepare();
-    for (int scheme = 0; scheme < ColourSchemes::count(); ++scheme) {
-        CAPTURE(scheme);
-        REQUIRE(ColourSchemes::apply(ColourSchemes::sheetPath(scheme)));
+    inEachScheme([] {
         QImage looks[2];
         for (int way = 0; way < 2; ++way) {
             QWidget page;
@@ -264,6 +270,5 @@ TEST_CASE("a button aligned left looks as one with a sheet of its own that align
             looks[way] = page.grab().toImage();
         }
         CHECK(looks[0] == looks[1]);
-    }
-    qApp->setStyleSheet(QString());
+    });
 }
