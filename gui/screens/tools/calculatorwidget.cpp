@@ -2,7 +2,6 @@
 
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "languagechange.h"
 #include "qtelidedlabel.h"
 
 #include <QGridLayout>
@@ -38,7 +37,8 @@ QString doubledFontSize(std::unique_ptr<QWidget> standIn)
 }  // namespace
 
 CalculatorWidget::CalculatorWidget(const QString& title, bool showDone, QWidget* parent)
-    : ModalPopupWindow(parent), mTitleText(title), mShowDone(showDone)
+    : ModalPopupWindow(parent), mTitleText(title), mShowDone(showDone),
+      mInside(this, &CalculatorWidget::buildKeys, &CalculatorWidget::retranslate)
 {
     setObjectName(QStringLiteral("CalculatorWidget"));
     setProperty("hasHighlightedBorder", true);
@@ -49,7 +49,6 @@ CalculatorWidget::CalculatorWidget(const QString& title, bool showDone, QWidget*
     mDisplayFontSize = doubledFontSize(std::unique_ptr<QWidget>(makeDisplay()));
     if (!mTitleText.isEmpty())
         mTitleFontSize = doubledFontSize(std::unique_ptr<QWidget>(makeTitle()));
-    ToolsViewWidgets::retranslateOnLanguageChange(this, [this] { retranslate(); });
 }
 
 QLineEdit* CalculatorWidget::makeDisplay()
@@ -76,7 +75,7 @@ QtElidedLabel* CalculatorWidget::makeTitle()
 
 QLineEdit* CalculatorWidget::display() const
 {
-    const_cast<CalculatorWidget*>(this)->buildKeys();
+    mInside.build();
     return mDisplay;
 }
 
@@ -86,15 +85,13 @@ void CalculatorWidget::setVisible(bool visible)
     // never open it: the display and keys are made, laid out and styled the
     // first time it opens.
     if (visible)
-        buildKeys();
+        mInside.build();
     ModalPopupWindow::setVisible(visible);
 }
 
-// The display and keys in the order, texts and layout they always had; once.
+// The display and keys in the order, texts and layout they always had.
 void CalculatorWidget::buildKeys()
 {
-    if (mDisplay != nullptr)
-        return;
     mDisplay = makeDisplay();
     mDisplay->setStyleSheet(mDisplayFontSize);
 
@@ -193,9 +190,6 @@ KestromPushButton* CalculatorWidget::addKey(const QString& text, void (Calculato
 
 void CalculatorWidget::retranslate()
 {
-    // The keys get the texts of the day when they are made.
-    if (mDisplay == nullptr)
-        return;
     mBackspace->setText(tr("Backspace"));
     mClear->setText(tr("Clear"));
     mClearAll->setText(tr("Clear All"));
@@ -277,7 +271,7 @@ void CalculatorWidget::abortOperation()
 
 void CalculatorWidget::digitClicked()
 {
-    buildKeys();
+    mInside.build();
     const auto* key = qobject_cast<KestromPushButton*>(sender());
     if (key == nullptr)
         return;
@@ -293,7 +287,7 @@ void CalculatorWidget::digitClicked()
 
 void CalculatorWidget::unaryOperatorClicked()
 {
-    buildKeys();
+    mInside.build();
     const QObject* key = sender();
     const double value = operand();
     double result = 0.0;
@@ -320,7 +314,7 @@ void CalculatorWidget::unaryOperatorClicked()
 
 void CalculatorWidget::additiveOperatorClicked()
 {
-    buildKeys();
+    mInside.build();
     const QObject* key = sender();
     const Operation pressed = key == mSubtract ? Operation::Subtract : key == mAdd ? Operation::Add : Operation::None;
     if (pressed == Operation::None)
@@ -331,7 +325,7 @@ void CalculatorWidget::additiveOperatorClicked()
 
 void CalculatorWidget::multiplicativeOperatorClicked()
 {
-    buildKeys();
+    mInside.build();
     const QObject* key = sender();
     const Operation pressed = key == mDivide     ? Operation::Divide
                               : key == mMultiply ? Operation::Multiply
@@ -380,13 +374,13 @@ bool CalculatorWidget::performEqual()
 
 void CalculatorWidget::equalClicked()
 {
-    buildKeys();
+    mInside.build();
     performEqual();
 }
 
 void CalculatorWidget::pointClicked()
 {
-    buildKeys();
+    mInside.build();
     if (mWaitingForOperand)
         mDisplay->setText(QStringLiteral("0"));
     const QString point = tr(".");
@@ -397,7 +391,7 @@ void CalculatorWidget::pointClicked()
 
 void CalculatorWidget::changeSignClicked()
 {
-    buildKeys();
+    mInside.build();
     QString text = mDisplay->text();
     const double value = operand();
     if (value > 0.0) {
@@ -413,7 +407,7 @@ void CalculatorWidget::changeSignClicked()
 
 void CalculatorWidget::backspaceClicked()
 {
-    buildKeys();
+    mInside.build();
     if (mWaitingForOperand)
         return;
     QString text = mDisplay->text();
@@ -428,7 +422,7 @@ void CalculatorWidget::backspaceClicked()
 
 void CalculatorWidget::clear()
 {
-    buildKeys();
+    mInside.build();
     if (mWaitingForOperand)
         return;
     mDisplay->setText(QStringLiteral("0"));
@@ -437,7 +431,7 @@ void CalculatorWidget::clear()
 
 void CalculatorWidget::clearAll()
 {
-    buildKeys();
+    mInside.build();
     mSum = 0.0;
     mFactor = 0.0;
     mPendingAdditive = Operation::None;
@@ -453,21 +447,21 @@ void CalculatorWidget::clearMemory()
 
 void CalculatorWidget::readMemory()
 {
-    buildKeys();
+    mInside.build();
     showNumber(mMemory);
     mWaitingForOperand = false;
 }
 
 void CalculatorWidget::setMemory()
 {
-    buildKeys();
+    mInside.build();
     if (performEqual())
         mMemory = operand();
 }
 
 void CalculatorWidget::addToMemory()
 {
-    buildKeys();
+    mInside.build();
     if (!performEqual())
         return;
     const double sum = mMemory + operand();
@@ -480,7 +474,7 @@ void CalculatorWidget::addToMemory()
 
 void CalculatorWidget::donePressed()
 {
-    buildKeys();
+    mInside.build();
     emit commitValue(operand());
     close();
 }

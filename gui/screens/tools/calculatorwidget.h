@@ -13,6 +13,7 @@
 // reciprocal of zero) or a result too large for a number clears everything but
 // the memory and shows "####"; the next digit starts a new number.
 #include "modalpopups.h"
+#include "widgetinside.h"
 
 #include <QString>
 
@@ -34,9 +35,8 @@ signals:
     void commitValue(double value);
 
 public slots:
-    // Every slot but retranslate() and clearMemory() makes the display and the
-    // keys first: a caller may press keys before the first opening.
-    void retranslate();
+    // Every slot but clearMemory() makes the display and the keys first: a
+    // caller may press keys before the first opening.
     void digitClicked();
     void unaryOperatorClicked();
     void additiveOperatorClicked();
@@ -53,12 +53,13 @@ public slots:
     void addToMemory();
     void donePressed();
 
-protected:
 private:
     // A pending operation is kept as what it does, not as its key's text, so
     // that a language change while one is pending does not lose it.
     enum class Operation { None, Add, Subtract, Multiply, Divide };
 
+    // The keys' texts, on every language change once the keys are made.
+    void retranslate();
     QLineEdit* makeDisplay();
     QtElidedLabel* makeTitle();
     void buildKeys();
@@ -73,6 +74,7 @@ private:
 
     const QString mTitleText;
     const bool mShowDone;
+    ToolsViewWidgets::WidgetInside mInside;
     QString mDisplayFontSize;
     QString mTitleFontSize;
     QtElidedLabel* mTitle = nullptr;

@@ -14,6 +14,8 @@
 #include "window_check.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 
 #include <functional>
@@ -164,10 +166,12 @@ TEST_CASE("calculator: the display asked for or a slot called before the first o
         calc.close();
     }
 
-    // Clearing the memory needs no display.
+    // Clearing the memory needs no display, and a language change leaves the
+    // keys to be made with the texts of their moment.
     CalculatorWidget calc(QString(), false);
     calc.clearMemory();
-    calc.retranslate();
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&calc, &change);
     CHECK(calc.findChildren<QWidget*>().isEmpty());
 }
 

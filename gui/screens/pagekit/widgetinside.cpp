@@ -1,0 +1,20 @@
+#include "widgetinside.h"
+
+#include "languagechange.h"
+
+namespace ToolsViewWidgets {
+
+void WidgetInside::build() const
+{
+    PageInside::build(mWidget);
+}
+
+void WidgetInside::retranslateWhenBuilt(QWidget* widget, std::function<void()> retranslate)
+{
+    retranslateOnLanguageChange(widget, [widget, retranslate = std::move(retranslate)] {
+        if (PageInside::isBuilt(widget))
+            retranslate();
+    });
+}
+
+}  // namespace ToolsViewWidgets
