@@ -1,20 +1,18 @@
 #include "calpage.h"
 
-#include "pageinside.h"
 #include "settingpagekit.h"
 
 namespace ToolsViewWidgets {
 
 SettingPageKit* CalPage::kit() const
 {
-    PageInside::build(this);
+    mKit->build();
     return mKit;
 }
 
 void CalPage::handleButtonBarPressed(int id)
 {
     // Navigates whether or not the page was ever shown.
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -7,7 +7,6 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
-#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -34,12 +33,13 @@ ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent) 
     nameCalibrationPage(this, "ConfigMachineCalFillFlowSensor");
     mNumberKeypad = SettingPageKit::addKeypad(this);
     mVolumeKeypad = SettingPageKit::addKeypad(this);
-    PageInside::buildOnFirstShow(this, &ConfigMachineCalFillFlowSensor::buildInside);
+    mKit = makeCalibrationKit(this, &ConfigMachineCalFillFlowSensor::buildInside,
+                              &ConfigMachineCalFillFlowSensor::retranslate);
 }
 
 void ConfigMachineCalFillFlowSensor::buildInside()
 {
-    mKit = makeCalibrationKit(this, &ConfigMachineCalFillFlowSensor::retranslate);
+    showCalibrationBar(mKit);
     mKit->connectButtonBar(this, &ConfigMachineCalFillFlowSensor::handleButtonBarPressed);
     mKit->setPlace(Place::FillFlowSensor);
 
@@ -108,7 +108,7 @@ void ConfigMachineCalFillFlowSensor::buildInside()
     connect(mDoneButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFillFlowSensor::masterValveActivate);
     mKit->column()->addStretch(10);
 
-    showIdle();
+    mKit->keepValues([this] { showStep(); });
     mKit->retranslate();
 }
 
@@ -137,8 +137,6 @@ QString ConfigMachineCalFillFlowSensor::valueFormat() const
 
 void ConfigMachineCalFillFlowSensor::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     mCalibrateButton->setText(tr("Calibrate", "button"));
     mDoneButton->setText(tr("Done", "button"));
 }
@@ -153,24 +151,32 @@ void ConfigMachineCalFillFlowSensor::showCountRows(bool counting, bool volume)
     mVolumeValue->setVisible(volume);
 }
 
-void ConfigMachineCalFillFlowSensor::setStartStopIcon(bool start)
+void ConfigMachineCalFillFlowSensor::showStep()
 {
-    mStartStopButton->setSvgIcon(start ? ":/images/section_on.svg" : ":/images/section_off.svg",
+    const bool counting = mStep == Step::Counting || mStep == Step::VolumeEntry;
+    const bool volume = mStep == Step::VolumeEntry;
+    mCalibrateButton->setVisible(mStep == Step::Idle);
+    mStartStopButton->setVisible(mStep == Step::Armed || mStep == Step::Counting);
+    mDoneButton->setVisible(volume);
+    mDoneButton->setEnabled(mVolumeEntered);
+    static constexpr int kStepHelp[] = {AutomaticHelp, ArmedHelp, CountingHelp, VolumeEntryHelp};
+    mAutoLabel->setId(kStepHelp[static_cast<int>(mStep)]);
+    showCountRows(counting, volume);
+    // Drawn again only when the valve changed, not on every refresh.
+    if (mIconShowsOpen == mValveOpen)
+        return;
+    mIconShowsOpen = mValveOpen;
+    mStartStopButton->setSvgIcon(mValveOpen ? ":/images/section_off.svg" : ":/images/section_on.svg",
                                  GuiGeometry::homeViewIconSize());
 }
 
 void ConfigMachineCalFillFlowSensor::showIdle()
 {
-    mCalibrateButton->show();
-    mStartStopButton->hide();
-    mDoneButton->hide();
-    mAutoLabel->setId(AutomaticHelp);
-    mStarted = false;
-    mStopped = false;
+    mStep = Step::Idle;
     mCompleted = false;
-    showCountRows(false, false);
-    mDoneButton->setEnabled(false);
-    setStartStopIcon(true);
+    mVolumeEntered = false;
+    mValveOpen = false;
+    refreshLiveValues(mKit);
 }
 
 void ConfigMachineCalFillFlowSensor::timedUpdate()
@@ -180,7 +186,6 @@ void ConfigMachineCalFillFlowSensor::timedUpdate()
 
 void ConfigMachineCalFillFlowSensor::editCalibValue()
 {
-    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_FILL_FLOW_CAL_NUMBER, pulseUnit());
     setting.title = tr("Calibration Number (%1)", "keyboard header. %1 is the units.").arg(pulseUnit());
     mKit->openKeypad(mNumberKeypad, setting, this, &ConfigMachineCalFillFlowSensor::commitCalibValue);
@@ -188,7 +193,6 @@ void ConfigMachineCalFillFlowSensor::editCalibValue()
 
 void ConfigMachineCalFillFlowSensor::commitCalibValue(double value)
 {
-    PageInside::build(this);
     unitSetItemFromDisplay(UQ_FILL_FLOW_CAL_NUMBER,
                            PageValues::displayInteger(value, unitGetScale(UQ_FILL_FLOW_CAL_NUMBER)));
     mKit->refreshValues();
@@ -196,7 +200,6 @@ void ConfigMachineCalFillFlowSensor::commitCalibValue(double value)
 
 void ConfigMachineCalFillFlowSensor::editCalibVolumeValue()
 {
-    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_COLLECTED_VOLUME, volumeUnit(true));
     setting.value = 0.0;
     setting.title = tr("Collected Volume (%1)", "keyboard header. %1 is the units.").arg(volumeUnit(true));
@@ -205,62 +208,40 @@ void ConfigMachineCalFillFlowSensor::editCalibVolumeValue()
 
 void ConfigMachineCalFillFlowSensor::commitCalibVolumeValue(double value)
 {
-    PageInside::build(this);
     mShownVolume = value;
     setCollectedVolume(value);
+    mVolumeEntered = true;
     mKit->refreshValues();
-    mDoneButton->setEnabled(true);
 }
 
 void ConfigMachineCalFillFlowSensor::startCalibration()
 {
-    PageInside::build(this);
-    showHelp(mCalibrateButton->id());
+    showHelp(ArmedHelp);
     armFlowCalibration(kFillFlowMeter, kFillFlowProcedure);
     // A new run is not the earlier completed one: leaving it must reset the core.
     mCompleted = false;
-    mCalibrateButton->hide();
-    mStartStopButton->show();
-    mDoneButton->hide();
-    mAutoLabel->setId(ArmedHelp);
+    mStep = Step::Armed;
     mKit->refreshValues();
 }
 
 void ConfigMachineCalFillFlowSensor::masterValveActivate()
 {
-    PageInside::build(this);
-    if (!mStarted) {
-        mCalibrateButton->hide();
-        mDoneButton->hide();
-        mStartStopButton->show();
-        mStarted = true;
-        showCountRows(true, false);
-        mAutoLabel->setId(CountingHelp);
+    if (mStep == Step::Idle || mStep == Step::Armed) {
+        mStep = Step::Counting;
         if (switchCalibrationValve(true))
-            setStartStopIcon(false);
-    } else if (!mStopped) {
-        mCalibrateButton->hide();
-        mStartStopButton->hide();
-        mDoneButton->show();
-        showCountRows(true, true);
-        mStopped = true;
-        mAutoLabel->setId(VolumeEntryHelp);
+            mValveOpen = true;
+    } else if (mStep == Step::Counting) {
+        mStep = Step::VolumeEntry;
         if (switchCalibrationValve(false))
-            setStartStopIcon(true);
+            mValveOpen = false;
     } else {
-        mCalibrateButton->show();
-        mStartStopButton->hide();
-        mDoneButton->hide();
-        mAutoLabel->setId(AutomaticHelp);
         if (finishFlowCalibration())
             mCompleted = true;
-        showCountRows(false, false);
-        mStarted = false;
-        mStopped = false;
+        mStep = Step::Idle;
         mShownVolume = 0.0;
-        mDoneButton->setEnabled(false);
-        mKit->refreshValues();
+        mVolumeEntered = false;
     }
+    mKit->refreshValues();
 }
 
 void ConfigMachineCalFillFlowSensor::abortCalibration()
@@ -270,7 +251,6 @@ void ConfigMachineCalFillFlowSensor::abortCalibration()
 
 void ConfigMachineCalFillFlowSensor::showHelp(int id)
 {
-    PageInside::build(this);
     switch (id) {
     case AutomaticHelp:
         SettingPageKit::showHelp(

@@ -7,6 +7,8 @@
 // the new number.
 #include "calpage.h"
 
+#include <optional>
+
 class KestromPushButton;
 class NumericKeypadWidget;
 class QLabel;
@@ -55,11 +57,17 @@ private:
     QString valueFormat() const;
     // Rows 0 and 1: the number row, or the pulse count (and the volume row).
     void showCountRows(bool counting, bool volume);
-    void setStartStopIcon(bool start);
+    // The step's buttons, rows and icon, from the page's data.
+    void showStep();
     void showIdle();
 
-    bool mStarted = false;
-    bool mStopped = false;
+    // Where the run stands, kept while the page waits unbuilt; the page shows
+    // it once built.
+    enum class Step { Idle, Armed, Counting, VolumeEntry };
+    Step mStep = Step::Idle;
+    bool mValveOpen = false;
+    bool mVolumeEntered = false;
+    std::optional<bool> mIconShowsOpen;
     bool mCompleted = false;
     double mShownVolume = 0.0;
     KestromPushButton* mNumberLabel = nullptr;

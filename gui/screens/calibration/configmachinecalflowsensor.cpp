@@ -7,7 +7,6 @@
 #include "flowcalibration.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -52,12 +51,12 @@ ConfigMachineCalFlowSensor::ConfigMachineCalFlowSensor(QWidget* parent) : CalPai
     mNumberKeypad = SettingPageKit::addKeypad(this);
     mLowKeypad = SettingPageKit::addKeypad(this);
     mHighKeypad = SettingPageKit::addKeypad(this);
-    PageInside::buildOnFirstShow(this, &ConfigMachineCalFlowSensor::buildInside);
+    mKit = makeCalibrationKit(this, &ConfigMachineCalFlowSensor::buildInside, &ConfigMachineCalFlowSensor::retranslate);
 }
 
 void ConfigMachineCalFlowSensor::buildInside()
 {
-    mKit = makeCalibrationKit(this, &ConfigMachineCalFlowSensor::retranslate);
+    showCalibrationBar(mKit);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::FlowSensor);
 
@@ -148,8 +147,6 @@ QString ConfigMachineCalFlowSensor::valueFormat() const
 
 void ConfigMachineCalFlowSensor::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     mCalibrateButton->setText(tr("Calibrate", "button"));
 }
 
@@ -160,7 +157,6 @@ void ConfigMachineCalFlowSensor::timedUpdate()
 
 void ConfigMachineCalFlowSensor::editCalibValue()
 {
-    PageInside::build(this);
     KeypadSetting setting;
     setting.value = numberValue();
     setting.minimum = numberMinimum();
@@ -174,7 +170,6 @@ void ConfigMachineCalFlowSensor::editCalibValue()
 
 void ConfigMachineCalFlowSensor::commitCalibValue(double value)
 {
-    PageInside::build(this);
     datastoreSetUint32(DS_FLOW_CAL_NUMBER, static_cast<uint32_t>(PageValues::displayInteger(value, kNumberFactor)));
     mKit->refreshValues();
 }
@@ -182,7 +177,6 @@ void ConfigMachineCalFlowSensor::commitCalibValue(double value)
 void ConfigMachineCalFlowSensor::editFlowLimit(uint32_t quantity, const QString& title,
                                                void (ConfigMachineCalFlowSensor::*commit)(double))
 {
-    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(quantity, flowUnit(true));
     setting.title = title;
     mKit->openKeypad(quantity == UQ_LOW_FLOW_LIMIT ? mLowKeypad : mHighKeypad, setting, this, commit);
@@ -220,7 +214,6 @@ void ConfigMachineCalFlowSensor::startCalibration()
 
 void ConfigMachineCalFlowSensor::showHelp(int id)
 {
-    PageInside::build(this);
     if (id != StartHelp) {
         mKit->rowHelp(id);
         return;

@@ -8,7 +8,6 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "unitwords.h"
@@ -35,12 +34,13 @@ ConfigMachineCalFlowSensor2::ConfigMachineCalFlowSensor2(QWidget* parent) : CalP
 {
     nameCalibrationPage(this, "ConfigMachineCalFlowSensor2");
     mKeypad = SettingPageKit::addKeypad(this);
-    PageInside::buildOnFirstShow(this, &ConfigMachineCalFlowSensor2::buildInside);
+    mKit =
+        makeCalibrationKit(this, &ConfigMachineCalFlowSensor2::buildInside, &ConfigMachineCalFlowSensor2::retranslate);
 }
 
 void ConfigMachineCalFlowSensor2::buildInside()
 {
-    mKit = makeCalibrationKit(this, &ConfigMachineCalFlowSensor2::retranslate);
+    showCalibrationBar(mKit);
     mKit->connectButtonBar(this, &ConfigMachineCalFlowSensor2::handleButtonBarPressed);
     mKit->setPlace(Place::FlowSensor);
 
@@ -71,7 +71,6 @@ void ConfigMachineCalFlowSensor2::buildInside()
     mVolumeValue = mKit->addRowValue(
         VolumeRow, "m_collectedVolumeValue", this, &ConfigMachineCalFlowSensor2::editCalibVolumeValue,
         [this] { return tr("%L1 %2", "%L1 is the value. %2 is the units.").arg(0).arg(volumeUnit(false)); });
-    mVolumeValue->setEnabled(false);
 
     mMasterIndicator = new KestromPushButton(this);
     mMasterIndicator->setObjectName(QStringLiteral("m_masterIndicator"));
@@ -88,7 +87,10 @@ void ConfigMachineCalFlowSensor2::buildInside()
     mKit->column()->addLayout(controls);
     mKit->column()->addStretch(10);
 
-    masterValveStatusChanged(false);
+    mKit->keepValues([this] {
+        mVolumeValue->setEnabled(mVolumeOpen);
+        showMasterIndicator();
+    });
     mKit->retranslate();
 }
 
@@ -102,8 +104,6 @@ QString ConfigMachineCalFlowSensor2::volumeUnit(bool longName) const
 
 void ConfigMachineCalFlowSensor2::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     mCancelButton->setText(tr("Cancel", "button"));
 }
 
@@ -119,28 +119,32 @@ void ConfigMachineCalFlowSensor2::timedUpdate()
 
 void ConfigMachineCalFlowSensor2::masterValveActivate()
 {
-    PageInside::build(this);
     const bool on = masterSwitchOn();
-    if (!on) {
-        mKit->refreshValues();
-        mVolumeValue->setEnabled(true);
-    }
+    if (!on)
+        mVolumeOpen = true;
     switchCalibrationValve(on);
     masterValveStatusChanged(on);
 }
 
 void ConfigMachineCalFlowSensor2::masterValveStatusChanged(bool on)
 {
-    if (!PageInside::isBuilt(this))
+    mMasterShown = on;
+    refreshLiveValues(mKit);
+}
+
+void ConfigMachineCalFlowSensor2::showMasterIndicator()
+{
+    // Drawn again only when the valve's state changed, not on every refresh.
+    if (mIndicatorShows == mMasterShown)
         return;
-    mMasterIndicator->setSvgIcon(on ? ":/images/section_on.svg" : ":/images/section_off.svg",
+    mIndicatorShows = mMasterShown;
+    mMasterIndicator->setSvgIcon(mMasterShown ? ":/images/section_on.svg" : ":/images/section_off.svg",
                                  GuiGeometry::iconSize40());
 }
 
 void ConfigMachineCalFlowSensor2::editCalibVolumeValue()
 {
-    PageInside::build(this);
-    if (!mVolumeValue->isEnabled())
+    if (!mVolumeOpen)
         return;
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_COLLECTED_VOLUME, volumeUnit(true));
     setting.value = 0.0;
@@ -150,8 +154,7 @@ void ConfigMachineCalFlowSensor2::editCalibVolumeValue()
 
 void ConfigMachineCalFlowSensor2::commitCalibVolumeValue(double value)
 {
-    PageInside::build(this);
-    mVolumeValue->setEnabled(false);
+    mVolumeOpen = false;
     setCollectedVolume(value);
     finishFlowCalibration();
     SettingPageKit::setPageMode(PageMode::Home);
@@ -161,9 +164,7 @@ void ConfigMachineCalFlowSensor2::commitCalibVolumeValue(double value)
 
 void ConfigMachineCalFlowSensor2::calibrationCancel()
 {
-    PageInside::build(this);
-    mKit->refreshValues();
-    mVolumeValue->setEnabled(false);
+    mVolumeOpen = false;
     resetFlowCalibration();
     datastoreSetBool(DS_MASTER_SWITCH, 0);
     masterValveStatusChanged(false);
@@ -172,7 +173,6 @@ void ConfigMachineCalFlowSensor2::calibrationCancel()
 
 void ConfigMachineCalFlowSensor2::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 

@@ -6,6 +6,8 @@
 // new calibration number. Every way off the page ends the calibration mode.
 #include "calpage.h"
 
+#include <optional>
+
 class KestromPushButton;
 class NumericKeypadWidget;
 
@@ -32,9 +34,15 @@ public slots:
 private:
     void buildInside();
     QString volumeUnit(bool longName) const;
+    void showMasterIndicator();
 
     // The master switch as the last refresh saw it; kept while hidden.
     bool mMasterOn = false;
+    // What the page shows, kept while it waits unbuilt: the volume entry open
+    // once the valve closed, the valve's state as last reported.
+    bool mVolumeOpen = false;
+    bool mMasterShown = false;
+    std::optional<bool> mIndicatorShows;
     KestromPushButton* mVolumeValue = nullptr;
     KestromPushButton* mMasterIndicator = nullptr;
     KestromPushButton* mCancelButton = nullptr;

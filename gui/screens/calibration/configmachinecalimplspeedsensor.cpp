@@ -8,7 +8,6 @@
 #include "eventqueue.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
-#include "pageinside.h"
 #include "processvalidate.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -64,12 +63,13 @@ ConfigMachineCalImplSpeedSensor::ConfigMachineCalImplSpeedSensor(QWidget* parent
 {
     nameCalibrationPage(this, "ConfigMachineCalImplSpeedSensor");
     mKeypad = SettingPageKit::addKeypad(this);
-    PageInside::buildOnFirstShow(this, &ConfigMachineCalImplSpeedSensor::buildInside);
+    mKit = makeCalibrationKit(this, &ConfigMachineCalImplSpeedSensor::buildInside,
+                              &ConfigMachineCalImplSpeedSensor::retranslate);
 }
 
 void ConfigMachineCalImplSpeedSensor::buildInside()
 {
-    mKit = makeCalibrationKit(this, &ConfigMachineCalImplSpeedSensor::retranslate);
+    showCalibrationBar(mKit);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::ImplementSpeedSensor);
 
@@ -124,7 +124,7 @@ void ConfigMachineCalImplSpeedSensor::buildInside()
     mKit->column()->addLayout(runRow);
     mKit->column()->addStretch(10);
 
-    showIdleButtons(true);
+    mKit->keepValues([this] { showIdleButtons(mIdle); });
     mKit->retranslate();
 }
 
@@ -138,8 +138,6 @@ QString ConfigMachineCalImplSpeedSensor::distanceText(bool longForm) const
 
 void ConfigMachineCalImplSpeedSensor::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     mCalibrateButton->setText(tr("Calibrate", "button"));
     mDoneButton->setText(tr("Done", "button"));
     mCancelButton->setText(tr("Cancel", "button"));
@@ -160,14 +158,11 @@ void ConfigMachineCalImplSpeedSensor::timedUpdate()
 
 void ConfigMachineCalImplSpeedSensor::handle1msUpdateCalValue()
 {
-    if (!PageInside::isBuilt(this))
-        return;
-    mKit->refreshValues();
+    refreshLiveValues(mKit);
 }
 
 void ConfigMachineCalImplSpeedSensor::editCalibValue()
 {
-    PageInside::build(this);
     if (!mIdle)
         return;
     KeypadSetting setting;
@@ -181,7 +176,6 @@ void ConfigMachineCalImplSpeedSensor::editCalibValue()
 
 void ConfigMachineCalImplSpeedSensor::commitCalibValue(double value)
 {
-    PageInside::build(this);
     // Typed in pulses per 100 m in every unit system: no conversion.
     datastoreSetUint32(DS_SPEED_CAL_NUMBER, static_cast<uint32_t>(value));
     mKit->refreshValues();
@@ -189,9 +183,7 @@ void ConfigMachineCalImplSpeedSensor::commitCalibValue(double value)
 
 void ConfigMachineCalImplSpeedSensor::startCalibration()
 {
-    PageInside::build(this);
     mIdle = false;
-    showIdleButtons(false);
     datastoreSetUint8(DS_SPEED_SOURCE, kImplementWheel);
     // The core restarts its speed pulse counters: the count starts from 0.
     eventPost(EV_OWNER_PERIODIC, EV_SPEED_CAL, 0);
@@ -200,9 +192,7 @@ void ConfigMachineCalImplSpeedSensor::startCalibration()
 
 void ConfigMachineCalImplSpeedSensor::calibrationDone()
 {
-    PageInside::build(this);
     mIdle = true;
-    showIdleButtons(true);
     const int32_t number = countedNumber();
     if (number > static_cast<int32_t>(highestNumber()))
         SettingPageKit::showResult(
@@ -220,9 +210,7 @@ void ConfigMachineCalImplSpeedSensor::calibrationDone()
 
 void ConfigMachineCalImplSpeedSensor::calibrationCancel()
 {
-    PageInside::build(this);
     mIdle = true;
-    showIdleButtons(true);
     eventPost(EV_OWNER_PERIODIC, EV_SPEED_CAL, 0);
     datastoreSetUint8(DS_SPEED_SOURCE, mSavedSpeedSource);
     mKit->refreshValues();
@@ -230,7 +218,6 @@ void ConfigMachineCalImplSpeedSensor::calibrationCancel()
 
 void ConfigMachineCalImplSpeedSensor::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 
@@ -241,6 +228,7 @@ void ConfigMachineCalImplSpeedSensor::showEvent(QShowEvent* event)
         return;
     SettingPageKit::setPageMode(PageMode::Calibration);
     mSavedSpeedSource = datastoreGetUint8(DS_SPEED_SOURCE);
+    mTookPageMode = true;
     mKit->retranslate();
 }
 
@@ -248,7 +236,7 @@ void ConfigMachineCalImplSpeedSensor::hideEvent(QHideEvent* event)
 {
     WidgetTimedFocusUpdateQt::hideEvent(event);
     // A page never shown took no page mode and runs no calibration.
-    if (!SettingPageKit::programCaused(event) || !PageInside::isBuilt(this))
+    if (!SettingPageKit::programCaused(event) || !mTookPageMode)
         return;
     SettingPageKit::setPageMode(PageMode::Home);
     calibrationCancel();

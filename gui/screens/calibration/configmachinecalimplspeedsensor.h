@@ -42,6 +42,7 @@ private:
     void showIdleButtons(bool idle);
 
     bool mIdle = true;
+    bool mTookPageMode = false;
     uint8_t mSavedSpeedSource;
     KestromPushButton* mAutoLabel = nullptr;
     KestromPushButton* mCalibrateButton = nullptr;

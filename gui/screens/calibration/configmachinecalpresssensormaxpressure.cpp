@@ -8,7 +8,6 @@
 #include "eventids.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
-#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -43,12 +42,13 @@ ConfigMachineCalPressSensorMaxPressure::ConfigMachineCalPressSensorMaxPressure(Q
     nameCalibrationPage(this, "ConfigMachineCalPressSensorMaxPressure");
     mMaxKeypad = SettingPageKit::addKeypad(this);
     mRefKeypad = SettingPageKit::addKeypad(this);
-    PageInside::buildOnFirstShow(this, &ConfigMachineCalPressSensorMaxPressure::buildInside);
+    mKit = makeCalibrationKit(this, &ConfigMachineCalPressSensorMaxPressure::buildInside,
+                              &ConfigMachineCalPressSensorMaxPressure::retranslate);
 }
 
 void ConfigMachineCalPressSensorMaxPressure::buildInside()
 {
-    mKit = makeCalibrationKit(this, &ConfigMachineCalPressSensorMaxPressure::retranslate);
+    showCalibrationBar(mKit);
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::MaximumPressure1);
 
@@ -110,7 +110,7 @@ void ConfigMachineCalPressSensorMaxPressure::buildInside()
 
 SettingPageKit* ConfigMachineCalPressSensorMaxPressure::kit() const
 {
-    PageInside::build(this);
+    mKit->build();
     return mKit;
 }
 
@@ -121,14 +121,11 @@ QString ConfigMachineCalPressSensorMaxPressure::pressureUnitText() const
 
 void ConfigMachineCalPressSensorMaxPressure::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     mCalibrateButton->setText(tr("Calibrate", "button"));
 }
 
 void ConfigMachineCalPressSensorMaxPressure::editMaxPressureValue()
 {
-    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_PRESSURE_SENSOR_MAX, pressureUnitText());
     setting.title = tr("Maximum Pressure (%1)", "keyboard header. %1 is the units.").arg(pressureUnitText());
     mKit->openKeypad(mMaxKeypad, setting, this, &ConfigMachineCalPressSensorMaxPressure::commitMaxPressureValue);
@@ -136,7 +133,6 @@ void ConfigMachineCalPressSensorMaxPressure::editMaxPressureValue()
 
 void ConfigMachineCalPressSensorMaxPressure::commitMaxPressureValue(double value)
 {
-    PageInside::build(this);
     // The maximum pressure rounds to the nearest display step.
     const int32_t display = PageValues::displayIntegerRounded(value, unitGetScale(UQ_PRESSURE_SENSOR_MAX));
     processEvent(kSetSensorMaxPressure, static_cast<uint32_t>(unitDisplayToBase(UQ_PRESSURE_SENSOR_MAX, display)));
@@ -145,7 +141,6 @@ void ConfigMachineCalPressSensorMaxPressure::commitMaxPressureValue(double value
 
 void ConfigMachineCalPressSensorMaxPressure::editRefPressureValue()
 {
-    PageInside::build(this);
     KeypadSetting setting = KeypadSetting::forQuantity(UQ_REFERENCE_PRESSURE, pressureUnitText());
     setting.title = tr("Reference Pressure (%1)", "keyboard header. %1 is the units.").arg(pressureUnitText());
     mKit->openKeypad(mRefKeypad, setting, this, &ConfigMachineCalPressSensorMaxPressure::commitRefPressureValue);
@@ -153,7 +148,6 @@ void ConfigMachineCalPressSensorMaxPressure::editRefPressureValue()
 
 void ConfigMachineCalPressSensorMaxPressure::commitRefPressureValue(double value)
 {
-    PageInside::build(this);
     processEvent(kSetReferencePressure, static_cast<uint32_t>(PageValues::baseFromTyped(UQ_REFERENCE_PRESSURE, value)));
     mKit->refreshValues();
 }
@@ -174,7 +168,6 @@ void ConfigMachineCalPressSensorMaxPressure::startCalibration()
 
 void ConfigMachineCalPressSensorMaxPressure::showHelp(int id)
 {
-    PageInside::build(this);
     if (id != CalibrateHelp) {
         mKit->rowHelp(id);
         return;
@@ -188,7 +181,6 @@ void ConfigMachineCalPressSensorMaxPressure::showHelp(int id)
 
 void ConfigMachineCalPressSensorMaxPressure::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 

@@ -8,7 +8,6 @@
 #include "eventids.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
@@ -54,12 +53,13 @@ KestromPushButton* arrowButton(QWidget* parent, const char* objectName, const ch
 ConfigMachineCalPressSensorMaxPressure2::ConfigMachineCalPressSensorMaxPressure2(QWidget* parent) : CalPairPage(parent)
 {
     nameCalibrationPage(this, "ConfigMachineCalPressSensorMaxPressure2");
-    PageInside::buildOnFirstShow(this, &ConfigMachineCalPressSensorMaxPressure2::buildInside);
+    mKit = makeCalibrationKit(this, &ConfigMachineCalPressSensorMaxPressure2::buildInside,
+                              &ConfigMachineCalPressSensorMaxPressure2::retranslate);
 }
 
 void ConfigMachineCalPressSensorMaxPressure2::buildInside()
 {
-    mKit = makeCalibrationKit(this, &ConfigMachineCalPressSensorMaxPressure2::retranslate);
+    showCalibrationBar(mKit);
     mKit->connectButtonBar(this, &ConfigMachineCalPressSensorMaxPressure2::handleButtonBarPressed);
     mKit->setPlace(Place::MaximumPressure2);
 
@@ -120,14 +120,12 @@ void ConfigMachineCalPressSensorMaxPressure2::buildInside()
     mKit->column()->addStretch(2);
     mKit->column()->addLayout(mBar.layout);
     mKit->column()->addStretch(2);
+    mKit->keepValues([this] { showMasterButton(); });
     mKit->retranslate();
-    masterValveStatusChanged();
 }
 
 void ConfigMachineCalPressSensorMaxPressure2::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     mDoneButton->setText(tr("Done", "button"));
     mBar.low->setText(tr("Min.", "graph label. Abbr for Minimum"));
     mBar.high->setText(tr("Max.", "graph label. Abbr for Maximum"));
@@ -142,8 +140,11 @@ void ConfigMachineCalPressSensorMaxPressure2::timedUpdate()
 
 void ConfigMachineCalPressSensorMaxPressure2::masterValveStatusChanged()
 {
-    if (!PageInside::isBuilt(this))
-        return;
+    refreshLiveValues(mKit);
+}
+
+void ConfigMachineCalPressSensorMaxPressure2::showMasterButton()
+{
     const bool master = datastoreGetBool(DS_MASTER_SWITCH) != 0;
     if (master == mMasterShown && !mFirstRefresh)
         return;
@@ -214,7 +215,6 @@ void ConfigMachineCalPressSensorMaxPressure2::leaveCalibration()
 
 void ConfigMachineCalPressSensorMaxPressure2::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 

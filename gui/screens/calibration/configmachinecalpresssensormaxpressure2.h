@@ -37,6 +37,7 @@ protected:
 
 private:
     void buildInside();
+    void showMasterButton();
     void leaveCalibration();
     static void setPressureBits(uint16_t bits);
     static void clearPressureBits(uint16_t bits);

@@ -7,7 +7,6 @@
 #include "eventids.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "pageinside.h"
 #include "pointcalibration.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
@@ -53,12 +52,13 @@ ConfigMachineCalTankLevelSensorPoint::ConfigMachineCalTankLevelSensorPoint(const
     : CalPage(parent), mPoint(point)
 {
     nameCalibrationPage(this, point.objectName);
-    PageInside::buildOnFirstShow(this, &ConfigMachineCalTankLevelSensorPoint::buildInside);
+    mKit = makeCalibrationKit(this, &ConfigMachineCalTankLevelSensorPoint::buildInside,
+                              &ConfigMachineCalTankLevelSensorPoint::retranslate);
 }
 
 void ConfigMachineCalTankLevelSensorPoint::buildInside()
 {
-    mKit = makeCalibrationKit(this, &ConfigMachineCalTankLevelSensorPoint::retranslate);
+    showCalibrationBar(mKit);
     mKit->setNavigation<Navigation::BackHome>(this);
 
     int row = 0;
@@ -97,16 +97,8 @@ void ConfigMachineCalTankLevelSensorPoint::buildInside()
     mKit->retranslate();
 }
 
-QLabel* ConfigMachineCalTankLevelSensorPoint::contentLabel() const
-{
-    PageInside::build(this);
-    return mContentLabel;
-}
-
 void ConfigMachineCalTankLevelSensorPoint::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     mBar.low->setText(tr("Low", "graph label"));
     mBar.high->setText(tr("High", "graph label"));
     mCalibrateButton->setText(tr("Calibrate", "button"));
@@ -121,9 +113,7 @@ void ConfigMachineCalTankLevelSensorPoint::timedUpdate()
 
 void ConfigMachineCalTankLevelSensorPoint::refreshContent()
 {
-    if (!PageInside::isBuilt(this))
-        return;
-    mKit->refreshValues();
+    refreshLiveValues(mKit);
 }
 
 void ConfigMachineCalTankLevelSensorPoint::calibrationDone()
@@ -137,7 +127,6 @@ void ConfigMachineCalTankLevelSensorPoint::calibrationDone()
 
 void ConfigMachineCalTankLevelSensorPoint::showHelp(int id)
 {
-    PageInside::build(this);
     mKit->rowHelp(id);
 }
 

@@ -40,8 +40,6 @@ class ConfigMachineCalTankLevelSensorPoint : public CalPage {
     Q_OBJECT
 public:
     void timedUpdate() override;
-    // Asking for the label builds the page's inside.
-    QLabel* contentLabel() const;
 
 public slots:
     void retranslate();

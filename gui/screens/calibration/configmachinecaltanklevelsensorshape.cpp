@@ -9,7 +9,6 @@
 #include "eventqueue.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "unitwords.h"
@@ -48,12 +47,13 @@ QLabel* titleLabel(QWidget* parent, const char* objectName)
 ConfigMachineCalTankLevelSensorShape::ConfigMachineCalTankLevelSensorShape(QWidget* parent) : CalPage(parent)
 {
     nameCalibrationPage(this, "ConfigMachineCalTankLevelSensorShape");
-    PageInside::buildOnFirstShow(this, &ConfigMachineCalTankLevelSensorShape::buildInside);
+    mKit = makeCalibrationKit(this, &ConfigMachineCalTankLevelSensorShape::buildInside,
+                              &ConfigMachineCalTankLevelSensorShape::retranslate);
 }
 
 void ConfigMachineCalTankLevelSensorShape::buildInside()
 {
-    mKit = makeCalibrationKit(this, &ConfigMachineCalTankLevelSensorShape::retranslate);
+    showCalibrationBar(mKit);
     mKit->connectButtonBar(this, &ConfigMachineCalTankLevelSensorShape::handleButtonBarPressed);
     mKit->setPlace(Place::TankShape);
 
@@ -103,7 +103,7 @@ void ConfigMachineCalTankLevelSensorShape::buildInside()
     column->addWidget(mProgressBlock);
     column->addStretch(10);
 
-    setCalibrationState(WaitingForMaster);
+    mKit->keepValues([this] { showState(); });
     mKit->retranslate();
 }
 
@@ -115,8 +115,6 @@ QString ConfigMachineCalTankLevelSensorShape::volumeUnitText(bool shortForm) con
 
 void ConfigMachineCalTankLevelSensorShape::retranslate()
 {
-    if (!PageInside::isBuilt(this))
-        return;
     mSensorBar.low->setText(tr("Low", "graph label"));
     mSensorBar.high->setText(tr("High", "graph label"));
     mProgressBar.low->setText(QStringLiteral("0%"));
@@ -134,6 +132,13 @@ void ConfigMachineCalTankLevelSensorShape::setProgressVisible(bool visible)
 
 void ConfigMachineCalTankLevelSensorShape::setCalibrationState(int state)
 {
+    mState = state;
+    mRunning = state == Running;
+    refreshLiveValues(mKit);
+}
+
+void ConfigMachineCalTankLevelSensorShape::showState()
+{
     // What each state shows: the start prompt, the content row, the progress.
     struct StateView {
         int state;
@@ -147,17 +152,14 @@ void ConfigMachineCalTankLevelSensorShape::setCalibrationState(int state)
         {Running, false, false, true},
         {Complete, false, false, false},
     };
-    mRunning = false;
     const auto view = std::find_if(std::begin(kViews), std::end(kViews),
-                                   [state](const StateView& candidate) { return candidate.state == state; });
+                                   [this](const StateView& candidate) { return candidate.state == mState; });
     if (view == std::end(kViews))
         return;
     mStartPrompt->setVisible(view->prompt);
     mContentButton->setVisible(view->content);
     mContentLabel->setVisible(view->content);
     setProgressVisible(view->progress);
-    mRunning = state == Running;
-    mState = state;
 }
 
 void ConfigMachineCalTankLevelSensorShape::updateBars()
@@ -168,9 +170,7 @@ void ConfigMachineCalTankLevelSensorShape::updateBars()
 
 void ConfigMachineCalTankLevelSensorShape::updateTankContentValue()
 {
-    if (!PageInside::isBuilt(this))
-        return;
-    mKit->refreshValues();
+    refreshLiveValues(mKit);
 }
 
 void ConfigMachineCalTankLevelSensorShape::timedUpdate()
@@ -194,7 +194,6 @@ void ConfigMachineCalTankLevelSensorShape::timedUpdate()
 
 void ConfigMachineCalTankLevelSensorShape::calibrationStart()
 {
-    PageInside::build(this);
     eventPost(EV_OWNER_PERIODIC, EV_TANK_SHAPE_CAL_START, 0);
     setCalibrationState(StartedAgain);
     showHelp(StartHelp);
@@ -202,7 +201,6 @@ void ConfigMachineCalTankLevelSensorShape::calibrationStart()
 
 void ConfigMachineCalTankLevelSensorShape::calibrationOpenValve()
 {
-    PageInside::build(this);
     setCalibrationState(Running);
 }
 
@@ -217,7 +215,6 @@ void ConfigMachineCalTankLevelSensorShape::calibrationDone()
 
 void ConfigMachineCalTankLevelSensorShape::showHelp(int id)
 {
-    PageInside::build(this);
     CPopupMessage* popup = nullptr;
     switch (id) {
     case OverviewHelp:

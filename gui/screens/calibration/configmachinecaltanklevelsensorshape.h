@@ -43,7 +43,9 @@ protected:
 
 private:
     void buildInside();
+    // The state lands in the page's data; the page shows it once built.
     void setCalibrationState(int state);
+    void showState();
     void setProgressVisible(bool visible);
     void updateBars();
     QString volumeUnitText(bool shortForm) const;

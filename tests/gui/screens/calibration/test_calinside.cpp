@@ -196,3 +196,23 @@ TEST_CASE("calibration pages never shown: refreshes build nothing; the procedure
         CHECK(next.count() == 1);
     }
 }
+
+TEST_CASE("calibration pages: a help or bar touch reaching a page never shown builds it and works")
+{
+    ScreenFixture f;
+    SUBCASE("maximum pressure")
+    {
+        checkTouchesBeforeShow<ConfigMachineCalPressSensorMaxPressure>(
+            f.page(), {0, "Maximum Pressure", "Enter the maximum allowed pressure limit"});
+    }
+    SUBCASE("implement speed sensor")
+    {
+        checkTouchesBeforeShow<ConfigMachineCalImplSpeedSensor>(
+            f.page(), {0, "Calibration Number", "Automatic Calibration will determine"});
+    }
+    SUBCASE("flow sensor")
+    {
+        checkTouchesBeforeShow<ConfigMachineCalFlowSensor>(f.page(),
+                                                           {1, "Low Flow Limit", "Enter the flow sensors low limit"});
+    }
+}

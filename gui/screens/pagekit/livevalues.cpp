@@ -1,0 +1,13 @@
+#include "livevalues.h"
+
+#include "settingpagekit.h"
+
+namespace ToolsViewWidgets {
+
+void refreshLiveValues(SettingPageKit* kit)
+{
+    if (kit->isBuilt())
+        kit->refreshValues();
+}
+
+}  // namespace ToolsViewWidgets
