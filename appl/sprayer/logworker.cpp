@@ -177,6 +177,10 @@ void LogWorker::run()
         writeEntries();
 
         lock.lock();
+        // A line queued after the queue was last found empty, and a build asked
+        // for behind it, would find the build reading the files without it.
+        if (!mQueue.empty())
+            continue;
         const bool enabled = mEnabled;
         const bool build = enabled && mBuildRequest;
         const bool exportToo = build && mExportRequest;
