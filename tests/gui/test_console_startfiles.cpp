@@ -150,7 +150,15 @@ TEST_CASE("the total operating time file follows the stored total across starts"
         REQUIRE(field.start());
         INFO(field.output.toStdString());
         REQUIRE(field.waitFor([&] { return spraying(field); }, 30000));
-        field.pause(12000);
+        // Runs until the store, written behind while the console runs, holds
+        // more than ten seconds more: a loaded machine may count slower than
+        // the wall clock.
+        REQUIRE(field.waitFor(
+            [&] {
+                const StoreFile running(field.storePath());
+                return running.valid() && running.trip(DS_COUNTER_20_STATE) > 11 * (start + 1);
+            },
+            60000));
         REQUIRE(field.end(SIGTERM));
         REQUIRE(field.console.exitCode() == 0);
         const StoreFile store(field.storePath());
