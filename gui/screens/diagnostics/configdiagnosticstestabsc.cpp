@@ -4,7 +4,6 @@
 #include "diagnosticstexts.h"
 #include "dscatalogue.h"
 #include "kestrompushbutton.h"
-#include "pageinside.h"
 #include "sectrix.h"
 #include "settingpagekit.h"
 
@@ -15,15 +14,11 @@ namespace ToolsViewWidgets {
 ConfigDiagnosticsTestAbsc::ConfigDiagnosticsTestAbsc(QWidget* parent) : DiagnosticsTestPage(parent, Test::Inputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestAbsc"));
-    PageInside::buildOnFirstShow(this, &ConfigDiagnosticsTestAbsc::buildInside);
+    makeKit<Navigation::HomeOrBack>(this, Place::TestSectrix, &ConfigDiagnosticsTestAbsc::buildRows);
 }
 
-void ConfigDiagnosticsTestAbsc::buildInside()
+void ConfigDiagnosticsTestAbsc::buildRows()
 {
-    setUpFrame(Place::TestSectrix, false);
-    // No next button: every other id goes back.
-    mKit->setNavigation<Navigation::HomeOrBack>(this);
-
     describeRow(ConnectionRow, {[this] { return tr("Connection", "setting label"); },
                                 [this] {
                                     SettingPageKit::showHelp(
@@ -60,7 +55,6 @@ void ConfigDiagnosticsTestAbsc::buildInside()
     });
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
 }
 
 ConfigDiagnosticsTestAbsc::~ConfigDiagnosticsTestAbsc() = default;

@@ -14,7 +14,7 @@ public:
 
 private:
     enum { ConnectionRow = 0, ModeRow = 1, SectionsRow = 2 };
-    void buildInside();
+    void buildRows();
 };
 
 }  // namespace ToolsViewWidgets

@@ -7,7 +7,6 @@
 #include "eventqueue.h"
 #include "io_if.h"
 #include "kestrompushbutton.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QVBoxLayout>
@@ -17,14 +16,11 @@ namespace ToolsViewWidgets {
 ConfigDiagnosticsTestInputs::ConfigDiagnosticsTestInputs(QWidget* parent) : DiagnosticsTestPage(parent, Test::Inputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestInputs"));
-    PageInside::buildOnFirstShow(this, &ConfigDiagnosticsTestInputs::buildInside);
+    makeKit<Navigation::BackNextHome>(this, Place::TestInputs1, &ConfigDiagnosticsTestInputs::buildRows);
 }
 
-void ConfigDiagnosticsTestInputs::buildInside()
+void ConfigDiagnosticsTestInputs::buildRows()
 {
-    setUpFrame(Place::TestInputs1, true);
-    mKit->setNavigation<Navigation::BackNextHome>(this);
-
     addPulseRow(ImplementRow,
                 {[this] { return tr("Implement Wheel Sensor", "setting label"); },
                  [this] { SettingPageKit::showHelp(tr("Implement Wheel Sensor", "definition header"), sensorHelp()); }},
@@ -49,7 +45,6 @@ void ConfigDiagnosticsTestInputs::buildInside()
                 "m_flowSensorValue", DS_SUPPLY_VOLTAGE);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
 }
 
 ConfigDiagnosticsTestInputs::~ConfigDiagnosticsTestInputs() = default;

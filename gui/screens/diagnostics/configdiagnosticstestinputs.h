@@ -22,7 +22,7 @@ public slots:
 
 private:
     enum { ImplementRow = 0, TractorRow = 1, SupplyRow = 2, FlowRow = 3 };
-    void buildInside();
+    void buildRows();
     // A pulse row: its count, its help, a touch restarts every count.
     void addPulseRow(int row, RowDescription description, const char* valueName, uint32_t countItem);
     QString sensorHelp() const;

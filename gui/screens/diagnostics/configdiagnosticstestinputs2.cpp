@@ -7,7 +7,6 @@
 #include "eventqueue.h"
 #include "io_if.h"
 #include "kestrompushbutton.h"
-#include "pageinside.h"
 #include "settingpagekit.h"
 
 #include <QVBoxLayout>
@@ -17,14 +16,11 @@ namespace ToolsViewWidgets {
 ConfigDiagnosticsTestInputs2::ConfigDiagnosticsTestInputs2(QWidget* parent) : DiagnosticsTestPage(parent, Test::Inputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestInputs2"));
-    PageInside::buildOnFirstShow(this, &ConfigDiagnosticsTestInputs2::buildInside);
+    makeKit<Navigation::BackNextHome>(this, Place::TestInputs2, &ConfigDiagnosticsTestInputs2::buildRows);
 }
 
-void ConfigDiagnosticsTestInputs2::buildInside()
+void ConfigDiagnosticsTestInputs2::buildRows()
 {
-    setUpFrame(Place::TestInputs2, true);
-    mKit->setNavigation<Navigation::BackNextHome>(this);
-
     mFillFlowLabel =
         describeRow(FillFlowRow, {[this] { return tr("Fill Flow Sensor", "setting label"); },
                                   [this] {
@@ -69,7 +65,6 @@ void ConfigDiagnosticsTestInputs2::buildInside()
                   [this] { return io_ifGetDigitalInput(IO_IF_INPUT_REMOTE_MASTER) != 0 ? tr("On") : tr("Off"); });
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(50);
-    retranslate();
 }
 
 ConfigDiagnosticsTestInputs2::~ConfigDiagnosticsTestInputs2() = default;
@@ -89,7 +84,7 @@ void ConfigDiagnosticsTestInputs2::testShown()
     const bool fillFlow = datastoreGetBool(DS_FILL_FLOW_SENSOR_PRESENT) != 0;
     mFillFlowLabel->setVisible(fillFlow);
     mFillFlowValue->setVisible(fillFlow);
-    refreshValues();
+    DiagnosticsTestPage::testShown();
 }
 
 }  // namespace ToolsViewWidgets

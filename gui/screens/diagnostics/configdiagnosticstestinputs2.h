@@ -22,7 +22,7 @@ public slots:
 
 private:
     enum { FillFlowRow = 0, PressureRow = 1, TankRow = 2, RemoteMasterRow = 3 };
-    void buildInside();
+    void buildRows();
     // The fill-flow row only with a fill-flow sensor, as the machine has it now.
     void testShown() override;
     static QString currentText(uint32_t item);

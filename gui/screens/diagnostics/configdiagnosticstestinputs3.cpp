@@ -14,9 +14,11 @@ namespace ToolsViewWidgets {
 ConfigDiagnosticsTestInputs3::ConfigDiagnosticsTestInputs3(QWidget* parent) : DiagnosticsTestPage(parent, Test::Inputs)
 {
     setObjectName(QStringLiteral("ConfigDiagnosticsTestInputs3"));
-    setUpFrame(Place::TestInputs3, true);
-    mKit->setNavigation<Navigation::BackNextHome>(this);
+    makeKit<Navigation::BackNextHome>(this, Place::TestInputs3, &ConfigDiagnosticsTestInputs3::buildRows);
+}
 
+void ConfigDiagnosticsTestInputs3::buildRows()
+{
     describeRow(MasterRow, {[this] { return tr("Master Switch", "setting label"); },
                             [this] {
                                 SettingPageKit::showHelp(tr("Master Switch", "definition header"),
@@ -38,7 +40,6 @@ ConfigDiagnosticsTestInputs3::ConfigDiagnosticsTestInputs3(QWidget* parent) : Di
     keepLines(addValueLabel(SectionsRow, "m_lblSectionSwitchesValue", nullptr), &sectionSwitches);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(50);
-    retranslate();
 }
 
 ConfigDiagnosticsTestInputs3::~ConfigDiagnosticsTestInputs3() = default;

@@ -19,6 +19,7 @@ signals:
 
 private:
     enum { MasterRow = 0, SectionsRow = 1 };
+    void buildRows();
 };
 
 }  // namespace ToolsViewWidgets

@@ -7,7 +7,6 @@
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
-#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
@@ -26,27 +25,12 @@ ConfigDiagnosticsTestOutputs::ConfigDiagnosticsTestOutputs(QWidget* parent) : Di
     setObjectName(QStringLiteral("ConfigDiagnosticsTestOutputs"));
     mKeypad = SettingPageKit::addKeypad(this);
     mKeypad->resize(GuiGeometry::pageContentSize());
-    mGrid = SettingPageKit::addGrid(this);
-    mGrid->resize(GuiGeometry::fullPageSize());
-    // Rarely opened: the options are made when the grid first opens, in the language of that moment.
-    mGrid->fillWhenNeeded([this] {
-        mOpenOption = SettingPageKit::addOption(mGrid, Open);
-        mCloseOption = SettingPageKit::addOption(mGrid, Close);
-        for (KestromPushButton* option : {mOpenOption, mCloseOption}) {
-            option->setMinimumSize(GuiGeometry::iconSize90());
-            option->setIconSize(GuiGeometry::iconSize70());
-        }
-        SettingPageKit::layOutOptions(mGrid);
-        retranslateOthers();
-    });
-    PageInside::buildOnFirstShow(this, &ConfigDiagnosticsTestOutputs::buildInside);
+    mGrid = addStateGrid([this] { return tr("Open", "small button"); }, [this] { return tr("Close", "small button"); });
+    makeKit<Navigation::BackNextHome>(this, Place::TestOutputs1, &ConfigDiagnosticsTestOutputs::buildRows);
 }
 
-void ConfigDiagnosticsTestOutputs::buildInside()
+void ConfigDiagnosticsTestOutputs::buildRows()
 {
-    setUpFrame(Place::TestOutputs1, true);
-    mKit->setNavigation<Navigation::BackNextHome>(this);
-
     describeRow(DutyRow, {[this] { return tr("Liquid Valve PWM Duty Cycle", "Settings label"); },
                           [this] {
                               SettingPageKit::showHelp(
@@ -82,18 +66,9 @@ void ConfigDiagnosticsTestOutputs::buildInside()
     connect(mFillValue, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs::editOnOffState);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(10);
-    retranslate();
 }
 
 ConfigDiagnosticsTestOutputs::~ConfigDiagnosticsTestOutputs() = default;
-
-void ConfigDiagnosticsTestOutputs::retranslateOthers()
-{
-    if (mOpenOption == nullptr)
-        return;
-    mOpenOption->setText(tr("Open", "small button"));
-    mCloseOption->setText(tr("Close", "small button"));
-}
 
 QString ConfigDiagnosticsTestOutputs::valveText(int state) const
 {
@@ -102,7 +77,6 @@ QString ConfigDiagnosticsTestOutputs::valveText(int state) const
 
 void ConfigDiagnosticsTestOutputs::editLiqValvePwmValue()
 {
-    PageInside::build(this);
     KeypadSetting setting;
     setting.value = datastoreGetUint16(DS_TEST_VALVE_PWM) / 10;
     setting.minimum = -100.0;
@@ -115,7 +89,6 @@ void ConfigDiagnosticsTestOutputs::editLiqValvePwmValue()
 
 void ConfigDiagnosticsTestOutputs::commitLiqValvePwm(double value)
 {
-    PageInside::build(this);
     // The direction goes first, with the old duty; the new duty follows through
     // the item's change event.
     if (value < 0) {
@@ -127,12 +100,11 @@ void ConfigDiagnosticsTestOutputs::commitLiqValvePwm(double value)
         mDirection = 1;
     }
     datastoreSetUint16(DS_TEST_VALVE_PWM, static_cast<uint16_t>(static_cast<int>(value) * 10));
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void ConfigDiagnosticsTestOutputs::editOnOffState(int row)
 {
-    PageInside::build(this);
     switch (row) {
     case MasterRow:
         mKit->openGrid(mGrid, mMasterValveState, this, &ConfigDiagnosticsTestOutputs::commitMasterValveOnOffState);
@@ -147,18 +119,16 @@ void ConfigDiagnosticsTestOutputs::editOnOffState(int row)
 
 void ConfigDiagnosticsTestOutputs::commitMasterValveOnOffState(int state)
 {
-    PageInside::build(this);
     mMasterValveState = state;
     processEvent(EV_DIAG_MASTER_VALVE, static_cast<uint32_t>(state) & 0xFF);
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void ConfigDiagnosticsTestOutputs::commitFillValveOnOffState(int state)
 {
-    PageInside::build(this);
     mFillValveState = state;
     processEvent(EV_DIAG_FILL_VALVE, static_cast<uint32_t>(state) & 0xFF);
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void ConfigDiagnosticsTestOutputs::testShown()
@@ -166,7 +136,7 @@ void ConfigDiagnosticsTestOutputs::testShown()
     mDirection = 0;
     mMasterValveState = Close;
     mFillValveState = Close;
-    refreshValues();
+    mKit->refreshValues();
     const bool autoFilling = datastoreGetBool(DS_AUTO_FILLING_ENABLED) != 0;
     mFillLabel->setVisible(autoFilling);
     mFillValue->setVisible(autoFilling);

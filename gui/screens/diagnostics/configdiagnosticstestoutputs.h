@@ -17,9 +17,6 @@ public:
     explicit ConfigDiagnosticsTestOutputs(QWidget* parent = nullptr);
     ~ConfigDiagnosticsTestOutputs() override;
 
-    // The values change only through the page's own actions and on show.
-    void timedUpdate() override { }
-
 signals:
     void nextPage();
 
@@ -32,8 +29,7 @@ public slots:
 
 private:
     enum { DutyRow = 0, MasterRow = 1, FillRow = 2 };
-    void buildInside();
-    void retranslateOthers() override;
+    void buildRows();
     // Each test starts with the valve still and both valves closed; the fill
     // valve's row only with automatic filling.
     void testShown() override;
@@ -43,9 +39,6 @@ private:
     KestromPushButton* mFillValue = nullptr;
     NumericKeypadWidget* mKeypad = nullptr;
     ButtonGridWidget* mGrid = nullptr;
-    // Null until the grid is first opened or asked its options.
-    KestromPushButton* mOpenOption = nullptr;
-    KestromPushButton* mCloseOption = nullptr;
     // 1 while the commanded duty is positive, 0 for negative.
     int mDirection = 0;
     int mMasterValveState = 0;

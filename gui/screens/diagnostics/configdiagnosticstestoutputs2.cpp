@@ -7,7 +7,6 @@
 #include "eventids.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "pageinside.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
@@ -34,34 +33,21 @@ int ConfigDiagnosticsTestOutputs2::sectionOutputCount()
 }
 
 ConfigDiagnosticsTestOutputs2::ConfigDiagnosticsTestOutputs2(QWidget* parent)
-    : DiagnosticsTestPage(parent, Test::Outputs), mButtonStore(new QWidget(this))
+    : DiagnosticsTestPage(parent, Test::Outputs)
 {
     diagnosticsScreensInitResources();
     setObjectName(QStringLiteral("ConfigDiagnosticsTestOutputs2"));
-    mButtonStore->hide();
     mOutputCount = sectionOutputCount();
     mSectionGrid = SettingPageKit::addGrid(this);
     mSectionGrid->resize(GuiGeometry::fullPageSize());
-    mStateGrid = SettingPageKit::addGrid(this);
-    mStateGrid->resize(GuiGeometry::fullPageSize());
-    // Rarely opened: the options are made when the grid first opens, in the language of that moment.
-    mStateGrid->fillWhenNeeded([this] {
-        mOnOption = SettingPageKit::addOption(mStateGrid, On);
-        mOffOption = SettingPageKit::addOption(mStateGrid, Off);
-        for (KestromPushButton* option : {mOnOption, mOffOption})
-            option->setMinimumSize(GuiGeometry::iconSize90());
-        SettingPageKit::layOutOptions(mStateGrid);
-        retranslateOthers();
-    });
+    mStateGrid =
+        addStateGrid([this] { return tr("On", "small button"); }, [this] { return tr("Off", "small button"); });
     updateNoOfSections();
-    PageInside::buildOnFirstShow(this, &ConfigDiagnosticsTestOutputs2::buildInside);
+    makeKit<Navigation::BackNextHome>(this, Place::TestOutputs2, &ConfigDiagnosticsTestOutputs2::buildRows);
 }
 
-void ConfigDiagnosticsTestOutputs2::buildInside()
+void ConfigDiagnosticsTestOutputs2::buildRows()
 {
-    setUpFrame(Place::TestOutputs2, true);
-    mKit->setNavigation<Navigation::BackNextHome>(this);
-
     describeRow(NumberRow,
                 {[this] { return tr("Section Number", "setting label"); },
                  [this] {
@@ -96,26 +82,14 @@ void ConfigDiagnosticsTestOutputs2::buildInside()
     connect(number, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::editSectionNumber);
     connect(state, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::editSectionState);
     connect(allOff, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::setAllSections);
+    mKit->keepValues([this] {
+        mStateLabel->setSvgIcon(sectionIcon(mSectionStates[static_cast<size_t>(mSelected)]), GuiGeometry::iconSize50());
+    });
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(20);
-    retranslate();
 }
 
 ConfigDiagnosticsTestOutputs2::~ConfigDiagnosticsTestOutputs2() = default;
-
-void ConfigDiagnosticsTestOutputs2::retranslateOthers()
-{
-    if (mOnOption == nullptr)
-        return;
-    mOnOption->setText(tr("On", "small button"));
-    mOffOption->setText(tr("Off", "small button"));
-}
-
-void ConfigDiagnosticsTestOutputs2::refreshValues()
-{
-    DiagnosticsTestPage::refreshValues();
-    mStateLabel->setSvgIcon(sectionIcon(mSectionStates[static_cast<size_t>(mSelected)]), GuiGeometry::iconSize50());
-}
 
 void ConfigDiagnosticsTestOutputs2::updateNoOfSections()
 {
@@ -134,7 +108,7 @@ void ConfigDiagnosticsTestOutputs2::updateNoOfSections()
         mSectionGrid->fillWhenNeeded([this, wanted] {
             for (int i = 0; i < wanted; ++i) {
                 if (mSectionButtons[i] == nullptr) {
-                    mSectionButtons[i] = new KestromPushButton(i, mButtonStore);
+                    mSectionButtons[i] = new KestromPushButton(i, buttonStore());
                     mSectionButtons[i]->setObjectName(QStringLiteral("m_sectionButton%1").arg(i + 1));
                 }
                 mSectionButtons[i]->setText(sectionText(i));
@@ -144,6 +118,16 @@ void ConfigDiagnosticsTestOutputs2::updateNoOfSections()
         });
     }
     updateButtonSectionStates();
+}
+
+QWidget* ConfigDiagnosticsTestOutputs2::buttonStore()
+{
+    // Made with the first section button: a page never tested holds none.
+    if (mButtonStore == nullptr) {
+        mButtonStore = new QWidget(this);
+        mButtonStore->hide();
+    }
+    return mButtonStore;
 }
 
 QString ConfigDiagnosticsTestOutputs2::sectionText(int index) const
@@ -161,44 +145,39 @@ void ConfigDiagnosticsTestOutputs2::updateButtonSectionStates()
 
 void ConfigDiagnosticsTestOutputs2::editSectionNumber()
 {
-    PageInside::build(this);
     updateButtonSectionStates();
     mKit->openGrid(mSectionGrid, mSelected, this, &ConfigDiagnosticsTestOutputs2::commitSectionNumber);
 }
 
 void ConfigDiagnosticsTestOutputs2::commitSectionNumber(int index)
 {
-    PageInside::build(this);
     if (index < 0 || index >= mButtonsInGrid)
         return;
     mSelected = index;
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void ConfigDiagnosticsTestOutputs2::editSectionState()
 {
-    PageInside::build(this);
     mKit->openGrid(mStateGrid, mSectionStates[static_cast<size_t>(mSelected)], this,
                    &ConfigDiagnosticsTestOutputs2::commitSectionState);
 }
 
 void ConfigDiagnosticsTestOutputs2::commitSectionState(int state)
 {
-    PageInside::build(this);
     const uint32_t section = static_cast<uint32_t>(mSelected) + 1;
     processEvent(state != Off ? EV_DIAG_SECTION_ON : EV_DIAG_SECTION_OFF, section);
     mSectionStates[static_cast<size_t>(mSelected)] = state != Off ? On : Off;
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void ConfigDiagnosticsTestOutputs2::setAllSections()
 {
-    PageInside::build(this);
     for (int n = 1; n <= mOutputCount; ++n) {
         mSectionStates[static_cast<size_t>(n - 1)] = Off;
         processEvent(EV_DIAG_SECTION_OFF, static_cast<uint32_t>(n));
     }
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void ConfigDiagnosticsTestOutputs2::testShown()
@@ -209,7 +188,7 @@ void ConfigDiagnosticsTestOutputs2::testShown()
     mSectionStates.fill(Off);
     mSelected = 0;
     updateNoOfSections();
-    refreshValues();
+    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

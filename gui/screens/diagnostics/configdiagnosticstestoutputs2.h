@@ -20,9 +20,6 @@ public:
     explicit ConfigDiagnosticsTestOutputs2(QWidget* parent = nullptr);
     ~ConfigDiagnosticsTestOutputs2() override;
 
-    // The values change only through the page's own actions and on show.
-    void timedUpdate() override { }
-
     // Sections this page can drive: the physical section outputs, at most the slots.
     static int sectionOutputCount();
     int sectionButtonCount() const { return mButtonsInGrid; }
@@ -41,23 +38,18 @@ public slots:
 
 private:
     enum { NumberRow = 0, StateRow = 1, AllOffRow = 2 };
-    void buildInside();
-    void retranslateOthers() override;
-    // The kept values and the state row's picture of the selected section.
-    void refreshValues() override;
+    void buildRows();
     // Each test starts with every section off and section 1 selected.
     void testShown() override;
     // The section's number and state, as its option shows them.
     QString sectionText(int index) const;
+    QWidget* buttonStore();
 
     KestromPushButton* mStateLabel = nullptr;
     ButtonGridWidget* mSectionGrid = nullptr;
     ButtonGridWidget* mStateGrid = nullptr;
-    // Null until the grid is first opened or asked its options.
-    KestromPushButton* mOnOption = nullptr;
-    KestromPushButton* mOffOption = nullptr;
     // Keeps the section buttons while the grid does not hold them.
-    QWidget* mButtonStore;
+    QWidget* mButtonStore = nullptr;
     // Each made the first time the grid holds it.
     std::array<KestromPushButton*, SectionSlots> mSectionButtons{};
     // The sections the grid offers, made or not.

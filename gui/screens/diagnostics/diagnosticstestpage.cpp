@@ -1,28 +1,42 @@
 #include "diagnosticstestpage.h"
 
+#include "buttongridwidget.h"
 #include "diagnosticsrows.h"
 #include "diagnosticstexts.h"
 #include "eventids.h"
 #include "eventqueue.h"
+#include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "pageinside.h"
+#include "languagechange.h"
+#include "livevalues.h"
 #include "settingpagekit.h"
 
 #include <QHideEvent>
 #include <QLabel>
 #include <QShowEvent>
 
+#include <array>
+#include <memory>
+
 namespace ToolsViewWidgets {
 
 DiagnosticsTestPage::DiagnosticsTestPage(QWidget* parent, Test test) : WidgetTimedFocusUpdateQt(parent), mTest(test)
 { }
 
-void DiagnosticsTestPage::setUpFrame(Place place, bool hasNext)
+void DiagnosticsTestPage::deferInside(Place place, bool hasNext, std::function<void()> buildRows)
 {
-    mKit = new SettingPageKit(this);
-    mKit->buttonBar()->setButtonsVisible(true, hasNext, true);
-    mKit->setPlace(place);
-    mKit->retranslateWith(this, &DiagnosticsTestPage::retranslateOthers);
+    mBuildInside = [this, place, hasNext, buildRows = std::move(buildRows)] {
+        mKit->buttonBar()->setButtonsVisible(true, hasNext, true);
+        mKit->setPlace(place);
+        buildRows();
+        mKit->retranslate();
+    };
+    mKit = SettingPageKit::forPage(this, &DiagnosticsTestPage::buildInside);
+}
+
+void DiagnosticsTestPage::buildInside()
+{
+    mBuildInside();
 }
 
 KestromPushButton* DiagnosticsTestPage::describeRow(int row, RowDescription description, const char* icon)
@@ -55,42 +69,48 @@ void DiagnosticsTestPage::keepLines(QWidget* widget, std::function<QString()> st
     });
 }
 
-void DiagnosticsTestPage::retranslate()
+ButtonGridWidget* DiagnosticsTestPage::addStateGrid(std::function<QString()> oneText, std::function<QString()> zeroText)
 {
-    // The build sets the texts in the language of the day.
-    if (!PageInside::isBuilt(this))
-        return;
-    mKit->retranslate();
+    ButtonGridWidget* grid = SettingPageKit::addGrid(this);
+    grid->resize(GuiGeometry::fullPageSize());
+    // Null until the grid first opens; shared by its filler and its texts.
+    auto options = std::make_shared<std::array<KestromPushButton*, 2>>();
+    auto texts = [options, oneText = std::move(oneText), zeroText = std::move(zeroText)] {
+        if ((*options)[0] == nullptr)
+            return;
+        (*options)[0]->setText(oneText());
+        (*options)[1]->setText(zeroText());
+    };
+    grid->fillWhenNeeded([grid, options, texts] {
+        *options = {SettingPageKit::addOption(grid, 1), SettingPageKit::addOption(grid, 0)};
+        for (KestromPushButton* option : *options)
+            option->setMinimumSize(GuiGeometry::iconSize90());
+        SettingPageKit::layOutOptions(grid);
+        texts();
+    });
+    retranslateOnLanguageChange(this, texts, grid);
+    return grid;
 }
 
 void DiagnosticsTestPage::showHelp(int row)
 {
-    PageInside::build(this);
     mKit->rowHelp(row);
-}
-
-void DiagnosticsTestPage::retranslateOthers()
-{ }
-
-void DiagnosticsTestPage::refreshValues()
-{
-    mKit->refreshValues();
 }
 
 void DiagnosticsTestPage::timedUpdate()
 {
-    refreshValues();
+    if (mTest == Test::Inputs)
+        refreshLiveValues(mKit);
 }
 
 void DiagnosticsTestPage::handleButtonBarPressed(int id)
 {
-    PageInside::build(this);
     mKit->barPressed(id);
 }
 
 void DiagnosticsTestPage::testShown()
 {
-    refreshValues();
+    mKit->refreshValues();
 }
 
 void DiagnosticsTestPage::showEvent(QShowEvent* event)

@@ -5,14 +5,21 @@
 // and the core in test mode while the page is up. A page that drives the
 // outputs also brackets its time on screen with the core's output-test begin
 // and end, which stops every output it drove. Only shows and hides the
-// program causes count, never the window system's own. A page may build its
-// inside (the frame and rows) at its first show.
+// program causes count, never the window system's own.
+//
+// The page's kit exists from its constructor (makeKit) and builds the inside
+// (the frame and rows) at the page's first show, or when a help or bar touch,
+// an editor or a commit reaches it first. An input page's
+// values follow the inputs every 100 ms once it is built; a page never shown
+// is not built for them, its first show reads them.
 #include "pathway.h"
+#include "settingpagekit.h"
 #include "settingrows.h"
 #include "widgettimedfocusupdateqt.h"
 
 #include <functional>
 
+class ButtonGridWidget;
 class KestromPushButton;
 class QLabel;
 
@@ -27,7 +34,8 @@ public:
 
     explicit DiagnosticsTestPage(QWidget* parent, Test test);
 
-    // The values follow the inputs every 100 ms.
+    // An input page's values follow the inputs every 100 ms; an output page's
+    // change only through its own actions and on show.
     void timedUpdate() override;
 
 signals:
@@ -35,17 +43,25 @@ signals:
     void ShowHomeView(int id);
 
 public slots:
-    // Every text of the page again, as on a language change.
-    void retranslate();
     // The help of the row whose label has the id.
     void showHelp(int row);
     void handleButtonBarPressed(int id);
 
 protected:
-    // Builds the kit's frame; called first in the page's constructor or, on a
-    // page built at its first show, in its inside: once the page is whole, so
-    // that the pathway takes the page's own translation context.
-    void setUpFrame(Place place, bool hasNext);
+    // The page's kit, made in its constructor. At the page's first show, or as
+    // soon as anything reaches the inside through the kit, the frame gets the
+    // page's place, the bar's buttons and the ways of kind (next only with
+    // BackNextHome, on a page of a chain), buildRows adds the rows, then every
+    // text is set: once the page is whole, so that the pathway takes the
+    // page's own translation context.
+    template <Navigation kind, class Page>
+    void makeKit(Page* page, Place place, void (Page::*buildRows)())
+    {
+        deferInside(place, kind == Navigation::BackNextHome, [this, page, buildRows] {
+            mKit->setNavigation<kind>(page);
+            (page->*buildRows)();
+        });
+    }
     // A row's label (without a picture unless named), its text and help as
     // described.
     KestromPushButton* describeRow(int row, RowDescription description, const char* icon = nullptr);
@@ -56,12 +72,14 @@ protected:
     // Keeps widget's text as the states broken into lines, the widget grown
     // to hold them.
     void keepLines(QWidget* widget, std::function<QString()> states);
-    // The texts no row describes (the grids' options); the kit calls it on
-    // every language change, after the labels and before the values.
-    virtual void retranslateOthers();
-    // Sets the kept values again.
-    virtual void refreshValues();
-    // What a program-caused show does once the core is in test mode.
+    // A grid of two options over the whole page, ids 1 and 0 in that order (a
+    // valve open and closed, a section on and off), each at least the 90-pixel
+    // icon size. The options are made when the grid first opens, texts the
+    // page's own in the language of that moment, and follow every later
+    // language change.
+    ButtonGridWidget* addStateGrid(std::function<QString()> oneText, std::function<QString()> zeroText);
+    // What a program-caused show does once the core is in test mode: the
+    // kept values set again.
     virtual void testShown();
 
     void showEvent(QShowEvent* event) override;
@@ -70,7 +88,11 @@ protected:
     SettingPageKit* mKit = nullptr;
 
 private:
+    void deferInside(Place place, bool hasNext, std::function<void()> buildRows);
+    void buildInside();
+
     const Test mTest;
+    std::function<void()> mBuildInside;
 };
 
 }  // namespace ToolsViewWidgets

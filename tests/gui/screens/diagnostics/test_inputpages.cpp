@@ -190,6 +190,7 @@ TEST_CASE("input page 3: master switch and section switches as the board's pins 
 {
     BoardFixture f;
     InputPages pages(f);
+    showIndex(pages.stack, 3);
     auto* sections = named<QLabel>(pages.three, "m_lblSectionSwitchesValue");
     const auto shownSwitches = [&] { return sections->text().remove('\n'); };
     // Switches 1 and 3 of the nine-switch box on, the master switch off.
@@ -209,7 +210,6 @@ TEST_CASE("input page 3: master switch and section switches as the board's pins 
         {60, 60, "101" + QString(57, '0')},
         {99, 255, "101" + QString(96, '0')},
     };
-    showIndex(pages.stack, 3);
     for (const Case& c : cases) {
         CAPTURE(c.sections);
         f.setItem(DS_NUMBER_OF_SECTIONS, c.sections);
