@@ -5,7 +5,6 @@
 #include "flowlayout.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "pageinside.h"
 
 namespace {
 
@@ -18,12 +17,9 @@ const char* const buttonIcons[] = {
 
 }  // namespace
 
-HomeViewCtrl::HomeViewCtrl(QWidget* parent) : QWidget(parent)
+HomeViewCtrl::HomeViewCtrl(QWidget* parent) : QWidget(parent), mInside(this, &HomeViewCtrl::buildButtons)
 {
     setObjectName(QStringLiteral("HomeViewCtrl"));
-    // The console starts on the working screen: the launcher's buttons wait
-    // for the operator's first way home.
-    ToolsViewWidgets::PageInside::buildOnFirstShow(this, &HomeViewCtrl::buildButtons);
 }
 
 void HomeViewCtrl::buildButtons()

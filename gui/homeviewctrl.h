@@ -1,6 +1,8 @@
 #pragma once
 // The home view: the launcher with one large button per top-level view. The
 // button ids are the view stack's indices of the views they open.
+#include "widgetinside.h"
+
 #include <QWidget>
 
 class HomeViewCtrl : public QWidget {
@@ -16,5 +18,9 @@ public slots:
     void handleSelectionPressed(int id);
 
 private:
+    // The console starts on the working screen: the launcher's buttons wait
+    // for the operator's first way home.
     void buildButtons();
+
+    ToolsViewWidgets::WidgetInside mInside;
 };

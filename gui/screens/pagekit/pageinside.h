@@ -7,15 +7,12 @@
 // until the operator opens it: at start-up, in memory, and in every polish and
 // style change of the application.
 //
-// A settings page reaches it through its kit (SettingPageKit::forPage), which
-// builds the inside for whatever needs it while the page is still hidden: an
-// accessor of the frame, a value refresh, a help or bar touch, an editor.
-// Another widget defers its own inside directly:
-//
-//   Widget::Widget(QWidget* parent) : QWidget(parent)
-//   {
-//       PageInside::buildOnFirstShow(this, &Widget::buildInside);
-//   }
+// Pages and widgets reach it through the kit, which builds the inside for
+// whatever needs it while the page is still hidden (an accessor of the frame,
+// a value refresh, a help or bar touch, an editor) and holds every guard: a
+// settings page through its kit (SettingPageKit::forPage), a menu's top page
+// through PageMenu, any other widget through a WidgetInside member
+// (widgetinside.h).
 //
 // The inside is built in the widget's first show event, before its own
 // showEvent and before anything is painted, and its widgets are shown with it.
@@ -27,17 +24,22 @@ namespace ToolsViewWidgets {
 
 class PageInside {
 public:
+    // False while the page's inside waits for its first show.
+    static bool isBuilt(const QWidget* page);
+
+private:
+    // Only the kit defers and builds.
+    friend class MenuPages;
+    friend class SettingPageKit;
+    friend class WidgetInside;
+
     template <class Page>
     static void buildOnFirstShow(Page* page, void (Page::*buildInside)())
     {
         defer(page, [page, buildInside] { (page->*buildInside)(); });
     }
-
-    // False while the page's inside waits for its first show.
-    static bool isBuilt(const QWidget* page);
     // Builds the inside now if it still waits; nothing once it is built.
     static void build(const QWidget* page);
-
     static void defer(QWidget* page, std::function<void()> buildInside);
 };
 

@@ -2,6 +2,7 @@
 
 #include "pageinside.h"
 #include "pagestack.h"
+#include "widgetinside.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -16,10 +17,7 @@ namespace {
 // waits for its first show.
 class TopPage : public QWidget {
 public:
-    explicit TopPage(std::function<void()> build) : mBuild(std::move(build))
-    {
-        PageInside::buildOnFirstShow(this, &TopPage::buildInside);
-    }
+    explicit TopPage(std::function<void()> build) : mBuild(std::move(build)), mInside(this, &TopPage::buildInside) { }
 
 protected:
     // A page being shown gets its pending resize just before it turns visible.
@@ -32,7 +30,7 @@ protected:
         QWidget::resizeEvent(event);
         if (isVisible() || PageInside::isBuilt(this))
             return;
-        PageInside::build(this);
+        mInside.build();
         if (QLayout* frame = layout())
             frame->activate();
     }
@@ -41,6 +39,7 @@ private:
     void buildInside() { mBuild(); }
 
     std::function<void()> mBuild;
+    WidgetInside mInside;
 };
 
 }  // namespace

@@ -9,6 +9,12 @@ void WidgetInside::build() const
     PageInside::build(mWidget);
 }
 
+void WidgetInside::refreshLiveValues() const
+{
+    if (mShowValues && PageInside::isBuilt(mWidget))
+        mShowValues();
+}
+
 void WidgetInside::retranslateWhenBuilt(QWidget* widget, std::function<void()> retranslate)
 {
     retranslateOnLanguageChange(widget, [widget, retranslate = std::move(retranslate)] {

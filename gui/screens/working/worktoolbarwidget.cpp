@@ -6,7 +6,6 @@
 #include "eventqueue.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
-#include "pageinside.h"
 #include "workingresources.h"
 
 #include <QGridLayout>
@@ -21,15 +20,15 @@ const uint16_t kManualRegulationBit = 0x0001;
 
 bool WorkToolBarWidget::sLastSpraying = false;
 
-WorkToolBarWidget::WorkToolBarWidget() : BackgroundWidget(nullptr)
+WorkToolBarWidget::WorkToolBarWidget()
+    : BackgroundWidget(nullptr),
+      mInside(this, &WorkToolBarWidget::buildButtons, &WorkToolBarWidget::retranslate, &WorkToolBarWidget::showButtons)
 {
     workingScreensInitResources();
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
     setContentsMargins(10, 10, 10, 10);
     setProperty("hasBorder", true);
-    // Most shifts never open the bar: its buttons are made when it first opens.
-    ToolsViewWidgets::PageInside::buildOnFirstShow(this, &WorkToolBarWidget::buildButtons);
 }
 
 void WorkToolBarWidget::buildButtons()
@@ -79,7 +78,6 @@ void WorkToolBarWidget::buildButtons()
         connect(arrow, &CIdPushButton::Cancelled, this, &WorkToolBarWidget::handleLiqPressureBtnReleased);
     }
 
-    mHomeButton->setEnabled(!mSpraying);
     retranslate();
 }
 
@@ -93,16 +91,13 @@ KestromPushButton* WorkToolBarWidget::makeButton(const char* objectName)
 
 void WorkToolBarWidget::retranslate()
 {
-    if (mZeroBoostButton == nullptr)
-        return;
     mZeroBoostButton->setText(tr("0%"));
-    updateButtons();
+    showButtons();
 }
 
-void WorkToolBarWidget::updateButtons()
+void WorkToolBarWidget::showButtons()
 {
-    if (mZeroBoostButton == nullptr)
-        return;
+    mHomeButton->setEnabled(!mSpraying);
     const bool manual = (datastoreGetUint16(DS_MANUAL_PRESSURE_BITS) & kManualRegulationBit) != 0;
     if (manual) {
         mZeroBoostButton->hide();
@@ -139,7 +134,7 @@ void WorkToolBarWidget::handleAutoManBtnPressed()
     }
     datastoreSetUint16(DS_MANUAL_PRESSURE_BITS, bits);
     emit AutoManRegStateChanged((bits & kManualRegulationBit) != 0);
-    updateButtons();
+    mInside.refreshLiveValues();
 }
 
 void WorkToolBarWidget::handleZeroBoostBtnPressed()
@@ -180,8 +175,7 @@ void WorkToolBarWidget::handleLiqPressureBtnReleased()
 void WorkToolBarWidget::handleWorkStatusChanged(bool spraying)
 {
     mSpraying = spraying;
-    if (mHomeButton != nullptr)
-        mHomeButton->setEnabled(!spraying);
+    mInside.refreshLiveValues();
 }
 
 void WorkToolBarWidget::showEvent(QShowEvent* event)
@@ -190,7 +184,7 @@ void WorkToolBarWidget::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     mRateStep = datastoreGetUint16(DS_APPL_RATE_STEP);
-    updateButtons();
+    mInside.refreshLiveValues();
 }
 
 void WorkToolBarWidget::hideEvent(QHideEvent* event)

@@ -4,6 +4,7 @@
 // (automatic) or drives the pressure while an arrow is held (manual), leads
 // home and closes itself. It only emits signals; the working screen acts on them.
 #include "backgroundwidget.h"
+#include "widgetinside.h"
 
 class KestromPushButton;
 
@@ -14,10 +15,6 @@ public:
     WorkToolBarWidget();
 
     void timedUpdate() override;
-    void retranslate();
-    // Texts and visibility after the regulation mode (bit 0 of DS_MANUAL_PRESSURE_BITS);
-    // nothing before the bar first opens (its buttons are made then).
-    void updateButtons();
 
     int rateStep() const { return mRateStep; }
     bool spraying() const { return mSpraying; }
@@ -50,6 +47,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void retranslate();
+    // Texts and visibility after the regulation mode (bit 0 of
+    // DS_MANUAL_PRESSURE_BITS), the home button after the spraying state.
+    void showButtons();
+    // Most shifts never open the bar: its buttons are made when it first opens.
     void buildButtons();
     KestromPushButton* makeButton(const char* objectName);
 
@@ -61,6 +63,7 @@ private:
     KestromPushButton* mDownButton = nullptr;
     bool mSpraying = false;
     int mRateStep = 0;
+    ToolsViewWidgets::WidgetInside mInside;
     // The spraying state the periodic refresh last saw; shared by every tool bar.
     static bool sLastSpraying;
 };

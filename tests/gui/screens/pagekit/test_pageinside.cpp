@@ -4,6 +4,7 @@
 // built inside waiting for their own show.
 #include "gui_test.h"
 #include "pageinside.h"
+#include "widgetinside.h"
 
 #include <doctest/doctest.h>
 
@@ -12,15 +13,13 @@
 #include <QVBoxLayout>
 
 using ToolsViewWidgets::PageInside;
+using ToolsViewWidgets::WidgetInside;
 
 namespace {
 
 class InsidePage : public QWidget {
 public:
-    explicit InsidePage(QWidget* parent = nullptr) : QWidget(parent)
-    {
-        PageInside::buildOnFirstShow(this, &InsidePage::buildInside);
-    }
+    explicit InsidePage(QWidget* parent = nullptr) : QWidget(parent), inside(this, &InsidePage::buildInside) { }
 
     int builds = 0;
     QLabel* label = nullptr;
@@ -30,6 +29,7 @@ public:
     InsidePage* waitingPage = nullptr;
     QWidget* window = nullptr;
     bool holdsPages = false;
+    WidgetInside inside;
 
 private:
     void buildInside()
@@ -108,13 +108,13 @@ TEST_CASE("a page's inside waits for the page's first show, then is built once, 
 TEST_CASE("a page's inside is built early for whoever needs it, and shown when the page is")
 {
     Screen s;
-    PageInside::build(s.page);
+    s.page->inside.build();
     CHECK(PageInside::isBuilt(s.page));
     CHECK(s.page->builds == 1);
     REQUIRE(s.page->label != nullptr);
     CHECK_FALSE(s.page->label->isVisible());
 
-    PageInside::build(s.page);
+    s.page->inside.build();
     s.stack.setCurrentWidget(s.page);
     CHECK(s.page->builds == 1);
     CHECK(s.page->label->isVisible());

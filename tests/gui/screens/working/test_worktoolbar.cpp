@@ -1,6 +1,7 @@
 // The working tool bar: the two roles of the arrows by regulation mode, the
-// mode toggle on DS_MANUAL_PRESSURE_BITS, the rate step read on show and the
-// home button following the spraying state.
+// mode toggle on DS_MANUAL_PRESSURE_BITS, the rate step read on show, the
+// home button following the spraying state, its buttons made at its first
+// opening and their texts following the language.
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "guigeometry.h"
@@ -8,10 +9,12 @@
 #include "screen_check.h"
 #include "screen_drive.h"
 #include "screen_fixture.h"
+#include "test_translator.h"
 #include "worktoolbarwidget.h"
 
 #include <doctest/doctest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 namespace {
@@ -222,4 +225,37 @@ TEST_CASE("tool bar home button: disabled while spraying, caught up within 100 m
     CHECK_FALSE(home->isEnabled());
     f.bar.handleWorkStatusChanged(false);
     CHECK(home->isEnabled());
+}
+
+TEST_CASE("tool bar never opened: the spraying state reaches it without making its buttons; the opening shows it")
+{
+    ScreenFixture f;
+    f.setItem(DS_APPL_RATE_STEP, 5);
+    WorkToolBarWidget bar;
+    bar.resize(GuiGeometry::workToolBarSize());
+    f.setItem(DS_SPRAYING_ACTIVE, 1);
+    bar.handleWorkStatusChanged(true);
+    bar.callUpdate();
+    CHECK(ownWidgets(&bar) == 0);
+
+    bar.show();
+    pumpEvents();
+    auto* home = bar.findChild<KestromPushButton*>(QStringLiteral("m_btnHome"));
+    REQUIRE(home != nullptr);
+    CHECK_FALSE(home->isEnabled());
+    CHECK(bar.findChild<KestromPushButton*>(QStringLiteral("m_btnUp"))->text() == "5%");
+}
+
+TEST_CASE("tool bar: a language change gives its keys the texts of the new language")
+{
+    ToolBar f(false, 5);
+    TableTranslator words("WorkToolBarWidget", {{"0%", "0 %"}, {"Man\nReg", "Hand\nReg"}});
+    QCoreApplication::installTranslator(&words);
+    pumpEvents();
+    CHECK(f.button("m_btnZeroBoost")->text() == "0 %");
+    CHECK(f.button("m_btnAutoMan")->text() == "Hand\nReg");
+    QCoreApplication::removeTranslator(&words);
+    pumpEvents();
+    CHECK(f.button("m_btnZeroBoost")->text() == "0%");
+    CHECK(f.button("m_btnAutoMan")->text() == "Man\nReg");
 }
