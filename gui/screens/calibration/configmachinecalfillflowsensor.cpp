@@ -14,7 +14,6 @@
 #include "unitwords.h"
 
 #include <QLabel>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -35,6 +34,7 @@ ConfigMachineCalFillFlowSensor::ConfigMachineCalFillFlowSensor(QWidget* parent) 
     mVolumeKeypad = SettingPageKit::addKeypad(this);
     mKit = makeCalibrationKit(this, &ConfigMachineCalFillFlowSensor::buildInside,
                               &ConfigMachineCalFillFlowSensor::retranslate);
+    mKit->onShow([this] { showIdle(); });
 }
 
 void ConfigMachineCalFillFlowSensor::buildInside()
@@ -293,13 +293,6 @@ void ConfigMachineCalFillFlowSensor::handleButtonBarPressed(int id)
         SettingPageKit::setPageMode(PageMode::Home);
     }
     SettingPageKit::navigate(this, id);
-}
-
-void ConfigMachineCalFillFlowSensor::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (SettingPageKit::programCaused(event))
-        showIdle();
 }
 
 }  // namespace ToolsViewWidgets

@@ -46,9 +46,6 @@ public slots:
     void editCalibVolumeValue();
     void commitCalibVolumeValue(double value);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildInside();
     QString pulseUnit() const;

@@ -15,7 +15,6 @@
 #include "unitwords.h"
 
 #include <QHideEvent>
-#include <QShowEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -65,6 +64,12 @@ ConfigMachineCalImplSpeedSensor::ConfigMachineCalImplSpeedSensor(QWidget* parent
     mKeypad = SettingPageKit::addKeypad(this);
     mKit = makeCalibrationKit(this, &ConfigMachineCalImplSpeedSensor::buildInside,
                               &ConfigMachineCalImplSpeedSensor::retranslate);
+    mKit->onShow([this] {
+        SettingPageKit::setPageMode(PageMode::Calibration);
+        mSavedSpeedSource = datastoreGetUint8(DS_SPEED_SOURCE);
+        mTookPageMode = true;
+        mKit->retranslate();
+    });
 }
 
 void ConfigMachineCalImplSpeedSensor::buildInside()
@@ -219,17 +224,6 @@ void ConfigMachineCalImplSpeedSensor::calibrationCancel()
 void ConfigMachineCalImplSpeedSensor::showHelp(int id)
 {
     mKit->rowHelp(id);
-}
-
-void ConfigMachineCalImplSpeedSensor::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Calibration);
-    mSavedSpeedSource = datastoreGetUint8(DS_SPEED_SOURCE);
-    mTookPageMode = true;
-    mKit->retranslate();
 }
 
 void ConfigMachineCalImplSpeedSensor::hideEvent(QHideEvent* event)

@@ -33,7 +33,6 @@ public slots:
     void handle1msUpdateCalValue();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -15,7 +15,6 @@
 #include "unitwords.h"
 
 #include <QGridLayout>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -44,6 +43,7 @@ ConfigMachineCalPressSensorMaxPressure::ConfigMachineCalPressSensorMaxPressure(Q
     mRefKeypad = SettingPageKit::addKeypad(this);
     mKit = makeCalibrationKit(this, &ConfigMachineCalPressSensorMaxPressure::buildInside,
                               &ConfigMachineCalPressSensorMaxPressure::retranslate);
+    mKit->onShow([this] { mKit->refreshValues(); });
 }
 
 void ConfigMachineCalPressSensorMaxPressure::buildInside()
@@ -182,13 +182,6 @@ void ConfigMachineCalPressSensorMaxPressure::showHelp(int id)
 void ConfigMachineCalPressSensorMaxPressure::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ConfigMachineCalPressSensorMaxPressure::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (SettingPageKit::programCaused(event))
-        mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

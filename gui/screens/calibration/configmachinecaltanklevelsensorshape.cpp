@@ -18,7 +18,6 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -49,6 +48,14 @@ ConfigMachineCalTankLevelSensorShape::ConfigMachineCalTankLevelSensorShape(QWidg
     nameCalibrationPage(this, "ConfigMachineCalTankLevelSensorShape");
     mKit = makeCalibrationKit(this, &ConfigMachineCalTankLevelSensorShape::buildInside,
                               &ConfigMachineCalTankLevelSensorShape::retranslate);
+    mKit->onShow([this] {
+        SettingPageKit::setPageMode(PageMode::Calibration);
+        updateBars();
+        updateTankContentValue();
+        eventPost(EV_OWNER_PERIODIC, EV_TANK_SHAPE_CAL_START, 0);
+        setCalibrationState(WaitingForMaster);
+        showHelp(OverviewHelp);
+    });
 }
 
 void ConfigMachineCalTankLevelSensorShape::buildInside()
@@ -261,19 +268,6 @@ void ConfigMachineCalTankLevelSensorShape::handleButtonBarPressed(int id)
     } else if (id == ToolsViewButtonBar::Back) {
         emit goBack();
     }
-}
-
-void ConfigMachineCalTankLevelSensorShape::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Calibration);
-    updateBars();
-    updateTankContentValue();
-    eventPost(EV_OWNER_PERIODIC, EV_TANK_SHAPE_CAL_START, 0);
-    setCalibrationState(WaitingForMaster);
-    showHelp(OverviewHelp);
 }
 
 void ConfigMachineCalTankLevelSensorShape::hideEvent(QHideEvent* event)

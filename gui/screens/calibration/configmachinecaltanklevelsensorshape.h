@@ -38,7 +38,6 @@ public slots:
     void handleButtonBarPressed(int id) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -52,6 +51,12 @@ ToolsViewConsoleAbout::ToolsViewConsoleAbout(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ToolsViewConsoleAbout"));
     mKit = SettingPageKit::forPage(this, &ToolsViewConsoleAbout::buildInside);
+    mKit->onShow([this] {
+        retranslate();
+        // The file's line ends; on the screen plain line breaks.
+        mVersionLabel->setText(versionText().replace(QLatin1String(kLineEnd), QLatin1String("\n")));
+        mVersionLabel->setMinimumHeight(mVersionLabel->sizeHint().height() + 4);
+    });
 }
 
 void ToolsViewConsoleAbout::buildInside()
@@ -134,17 +139,6 @@ void ToolsViewConsoleAbout::saveInfo()
 void ToolsViewConsoleAbout::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ToolsViewConsoleAbout::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    retranslate();
-    // The file's line ends; on the screen plain line breaks.
-    mVersionLabel->setText(versionText().replace(QLatin1String(kLineEnd), QLatin1String("\n")));
-    mVersionLabel->setMinimumHeight(mVersionLabel->sizeHint().height() + 4);
 }
 
 }  // namespace ToolsViewWidgets

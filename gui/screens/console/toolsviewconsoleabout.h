@@ -54,9 +54,6 @@ public slots:
     void saveInfo();
     void handleButtonBarPressed(int id);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildInside();
     void retranslate();

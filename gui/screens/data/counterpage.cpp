@@ -2,13 +2,13 @@
 
 #include "settingpagekit.h"
 
-#include <QShowEvent>
-
 namespace ToolsViewWidgets {
 
 CounterPage::CounterPage(QWidget* parent, Place place)
     : WidgetTimedFocusUpdateQt(parent), mKit(SettingPageKit::forPage(this, &CounterPage::buildFrame)), mPlace(place)
-{ }
+{
+    mKit->onShow([this] { mKit->refreshValues(); });
+}
 
 void CounterPage::buildFrame()
 {
@@ -29,13 +29,6 @@ void CounterPage::timedUpdate()
 void CounterPage::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void CounterPage::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (SettingPageKit::programCaused(event))
-        mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

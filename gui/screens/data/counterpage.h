@@ -37,8 +37,6 @@ protected:
     // The counters; the kit runs it on every refresh of its values.
     virtual void refreshValues() = 0;
 
-    void showEvent(QShowEvent* event) override;
-
     SettingPageKit* mKit = nullptr;
 
 private:

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScroller>
-#include <QShowEvent>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTextStream>
@@ -30,7 +29,13 @@ QString logCell(const QString& field, int width)
 
 DataLogView::DataLogView(QWidget* parent, const LogSource& source, Place place)
     : QWidget(parent), mSource(source), mPlace(place), mKit(SettingPageKit::forPage(this, &DataLogView::setUpTable))
-{ }
+{
+    mKit->onShow([this] {
+        mSource.request();
+        std::printf("Create %s log\n", mSource.name);
+        std::fflush(stdout);
+    });
+}
 
 void DataLogView::setUpTable()
 {
@@ -132,16 +137,6 @@ void DataLogView::applyHeaderTexts()
 void DataLogView::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void DataLogView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    mSource.request();
-    std::printf("Create %s log\n", mSource.name);
-    std::fflush(stdout);
 }
 
 }  // namespace ToolsViewWidgets

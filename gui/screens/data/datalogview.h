@@ -64,8 +64,6 @@ protected:
     // Puts the translated header texts on the current model.
     void applyHeaderTexts();
 
-    void showEvent(QShowEvent* event) override;
-
 private:
     // The frame with the pathway of the viewer's place, the table with its
     // headers and columns; the viewer's inside, built once the viewer is whole,

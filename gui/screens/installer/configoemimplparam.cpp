@@ -10,7 +10,6 @@
 #include "processevent.h"
 #include "settingpagekit.h"
 
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -45,6 +44,10 @@ ConfigOemImplParam::ConfigOemImplParam(QWidget* parent) : QWidget(parent)
         retranslate();
     });
     mKit = SettingPageKit::forPage(this, &ConfigOemImplParam::buildInside);
+    mKit->onShow([this] {
+        showNextForSections();
+        mKit->refreshValues();
+    });
 }
 
 void ConfigOemImplParam::buildInside()
@@ -185,15 +188,6 @@ void ConfigOemImplParam::showHelp(int id)
 void ConfigOemImplParam::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ConfigOemImplParam::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    showNextForSections();
-    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

@@ -34,9 +34,6 @@ public slots:
     void showHelp(int id);
     void handleButtonBarPressed(int id);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildInside();
     QString circulationText() const;

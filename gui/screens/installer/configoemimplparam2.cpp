@@ -11,8 +11,8 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
-#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include <algorithm>
 #include <cstring>
@@ -114,6 +114,7 @@ ConfigOemImplParam2::ConfigOemImplParam2(QWidget* parent) : QWidget(parent)
     mPairGrid = SettingPageKit::addGrid(this);
     fillPairGrid();
     mKit = SettingPageKit::forPage(this, &ConfigOemImplParam2::buildInside);
+    mKit->onShow([this] { setUpForSectionCount(); });
 }
 
 void ConfigOemImplParam2::buildInside()
@@ -414,13 +415,6 @@ void ConfigOemImplParam2::showHelp(int id)
 void ConfigOemImplParam2::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ConfigOemImplParam2::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (SettingPageKit::programCaused(event))
-        setUpForSectionCount();
 }
 
 }  // namespace ToolsViewWidgets

@@ -52,9 +52,6 @@ public slots:
     void showHelp(int id);
     void handleButtonBarPressed(int id);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildInside();
     void setUpForSectionCount();

@@ -9,8 +9,6 @@
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QShowEvent>
-
 namespace ToolsViewWidgets {
 
 namespace {
@@ -34,6 +32,7 @@ ConfigOemRegulationDetails::ConfigOemRegulationDetails(QWidget* parent) : QWidge
     for (NumericKeypadWidget*& keypad : mKeypads)
         keypad = SettingPageKit::addKeypad(this);
     mKit = SettingPageKit::forPage(this, &ConfigOemRegulationDetails::buildInside);
+    mKit->onShow([this] { mKit->refreshValues(); });
 }
 
 void ConfigOemRegulationDetails::buildInside()
@@ -191,14 +190,6 @@ void ConfigOemRegulationDetails::showHelp(int id)
 void ConfigOemRegulationDetails::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ConfigOemRegulationDetails::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

@@ -37,9 +37,6 @@ public slots:
     void showHelp(int id);
     void handleButtonBarPressed(int id);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     enum { RowCount = 4 };
     void buildInside();

@@ -10,8 +10,6 @@
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QShowEvent>
-
 namespace ToolsViewWidgets {
 
 namespace {
@@ -32,6 +30,7 @@ ConfigOemRegulationDetails2::ConfigOemRegulationDetails2(QWidget* parent) : QWid
     for (NumericKeypadWidget*& keypad : mKeypads)
         keypad = SettingPageKit::addKeypad(this);
     mKit = SettingPageKit::forPage(this, &ConfigOemRegulationDetails2::buildInside);
+    mKit->onShow([this] { mKit->refreshValues(); });
 }
 
 void ConfigOemRegulationDetails2::buildInside()
@@ -170,14 +169,6 @@ void ConfigOemRegulationDetails2::showHelp(int id)
 void ConfigOemRegulationDetails2::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ConfigOemRegulationDetails2::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

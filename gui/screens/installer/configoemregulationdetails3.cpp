@@ -10,8 +10,6 @@
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QShowEvent>
-
 namespace ToolsViewWidgets {
 
 namespace {
@@ -26,6 +24,7 @@ ConfigOemRegulationDetails3::ConfigOemRegulationDetails3(QWidget* parent) : QWid
     for (NumericKeypadWidget*& keypad : mKeypads)
         keypad = SettingPageKit::addKeypad(this);
     mKit = SettingPageKit::forPage(this, &ConfigOemRegulationDetails3::buildInside);
+    mKit->onShow([this] { mKit->refreshValues(); });
 }
 
 void ConfigOemRegulationDetails3::buildInside()
@@ -118,14 +117,6 @@ void ConfigOemRegulationDetails3::showHelp(int id)
 void ConfigOemRegulationDetails3::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ConfigOemRegulationDetails3::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

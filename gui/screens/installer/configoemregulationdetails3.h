@@ -30,9 +30,6 @@ public slots:
     void editDefaultValvePos();
     void commitDefaultValvePosition(double value);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     enum { RowCount = 2 };
     void buildInside();

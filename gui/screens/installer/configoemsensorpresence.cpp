@@ -7,7 +7,6 @@
 #include "processevent.h"
 #include "settingpagekit.h"
 
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -40,6 +39,11 @@ ConfigOemSensorPresence::ConfigOemSensorPresence(QWidget* parent) : QWidget(pare
 {
     setObjectName(QStringLiteral("ConfigOemSensorPresence"));
     mKit = SettingPageKit::forPage(this, &ConfigOemSensorPresence::buildInside);
+    mKit->onShow([this] {
+        const bool fillFlowOffered = datastoreGetUint16(DS_ACTIVE_SECTIONS) < kFillFlowSectionLimit;
+        mLabels[FillFlowRow]->setVisible(fillFlowOffered);
+        mValues[FillFlowRow]->setVisible(fillFlowOffered);
+    });
 }
 
 void ConfigOemSensorPresence::buildInside()
@@ -121,16 +125,6 @@ void ConfigOemSensorPresence::showHelp(int id)
 void ConfigOemSensorPresence::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ConfigOemSensorPresence::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    const bool fillFlowOffered = datastoreGetUint16(DS_ACTIVE_SECTIONS) < kFillFlowSectionLimit;
-    mLabels[FillFlowRow]->setVisible(fillFlowOffered);
-    mValues[FillFlowRow]->setVisible(fillFlowOffered);
 }
 
 }  // namespace ToolsViewWidgets

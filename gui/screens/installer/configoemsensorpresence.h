@@ -27,9 +27,6 @@ public slots:
     void handleButtonBarPressed(int id);
     void togglePresenceState(int row);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     enum { RowCount = 4 };
     void buildInside();

@@ -11,7 +11,6 @@
 #include "units.h"
 #include "unitwords.h"
 
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -59,6 +58,15 @@ ConfigOemTankSetup::ConfigOemTankSetup(QWidget* parent) : QWidget(parent)
     for (int row = MaxContentRow; row <= FillOffsetRow; ++row)
         mKeypads[row] = row == AutoFillingRow ? nullptr : SettingPageKit::addKeypad(this);
     mKit = SettingPageKit::forPage(this, &ConfigOemTankSetup::buildInside);
+    mKit->onShow([this] {
+        mKit->refreshValues();
+        const bool filling =
+            datastoreGetBool(DS_FILL_FLOW_SENSOR_PRESENT) != 0 || datastoreGetBool(DS_TANK_SENSOR_PRESENT) != 0;
+        for (int row : {AutoFillingRow, FillOffsetRow}) {
+            mLabels[row]->setVisible(filling);
+            mValues[row]->setVisible(filling);
+        }
+    });
 }
 
 void ConfigOemTankSetup::buildInside()
@@ -201,20 +209,6 @@ void ConfigOemTankSetup::showHelp(int id)
 void ConfigOemTankSetup::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ConfigOemTankSetup::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    mKit->refreshValues();
-    const bool filling =
-        datastoreGetBool(DS_FILL_FLOW_SENSOR_PRESENT) != 0 || datastoreGetBool(DS_TANK_SENSOR_PRESENT) != 0;
-    for (int row : {AutoFillingRow, FillOffsetRow}) {
-        mLabels[row]->setVisible(filling);
-        mValues[row]->setVisible(filling);
-    }
 }
 
 }  // namespace ToolsViewWidgets

@@ -10,7 +10,6 @@
 #include "settingpagekit.h"
 #include "unitwords.h"
 
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -39,6 +38,7 @@ ConfigMachineAlarms::ConfigMachineAlarms(QWidget* parent) : QWidget(parent)
         retranslate();
     });
     mKit = SettingPageKit::forPage(this, &ConfigMachineAlarms::buildInside);
+    mKit->onShow([this] { mKit->refreshValues(); });
 }
 
 void ConfigMachineAlarms::buildInside()
@@ -177,13 +177,6 @@ void ConfigMachineAlarms::showHelp(int id)
 void ConfigMachineAlarms::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ConfigMachineAlarms::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (SettingPageKit::programCaused(event))
-        mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

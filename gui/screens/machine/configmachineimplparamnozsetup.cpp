@@ -16,8 +16,8 @@
 #include "settingpagekit.h"
 
 #include <QLabel>
-#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace ToolsViewWidgets {
 
@@ -254,6 +254,7 @@ ConfigMachineImplParamNozSetup::ConfigMachineImplParamNozSetup(QWidget* parent) 
     mCapacityGrid->setObjectName(QStringLiteral("m_capacityGrid"));
     updateColorConversion(false);
     mKit = SettingPageKit::forPage(this, &ConfigMachineImplParamNozSetup::buildInside);
+    mKit->onShow([this] { updateColorConversion(true); });
 }
 
 void ConfigMachineImplParamNozSetup::buildInside()
@@ -583,13 +584,6 @@ void ConfigMachineImplParamNozSetup::showHelp(int id)
 void ConfigMachineImplParamNozSetup::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ConfigMachineImplParamNozSetup::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (SettingPageKit::programCaused(event))
-        updateColorConversion(true);
 }
 
 }  // namespace ToolsViewWidgets

@@ -69,9 +69,6 @@ public slots:
     void updateNozzleSelectButtons();
     QString getNozzleString(int preset);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildInside();
     // A grid button: a name above a tip picture.

@@ -13,7 +13,6 @@
 #include "units.h"
 #include "unitwords.h"
 
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -79,6 +78,7 @@ ConfigMachineImplParamNozSetup2::ConfigMachineImplParamNozSetup2(QWidget* parent
         keypad->resize(GuiGeometry::pageContentSize());
     }
     mKit = SettingPageKit::forPage(this, &ConfigMachineImplParamNozSetup2::buildInside);
+    mKit->onShow([this] { mKit->refreshValues(); });
 }
 
 void ConfigMachineImplParamNozSetup2::buildInside()
@@ -272,13 +272,6 @@ void ConfigMachineImplParamNozSetup2::showHelp(int id)
 void ConfigMachineImplParamNozSetup2::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ConfigMachineImplParamNozSetup2::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (SettingPageKit::programCaused(event))
-        mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

@@ -13,7 +13,6 @@
 #include "unitwords.h"
 
 #include <cstring>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -60,6 +59,10 @@ ConfigMachineImplParamRegParam::ConfigMachineImplParamRegParam(QWidget* parent) 
         retranslate();
     });
     mKit = SettingPageKit::forPage(this, &ConfigMachineImplParamRegParam::buildInside);
+    mKit->onShow([this] {
+        mRegulModeValue->setEnabled(bothSensorsPresent());
+        mKit->refreshValues();
+    });
 }
 
 void ConfigMachineImplParamRegParam::buildInside()
@@ -218,15 +221,6 @@ void ConfigMachineImplParamRegParam::showHelp(int id)
 void ConfigMachineImplParamRegParam::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ConfigMachineImplParamRegParam::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    mRegulModeValue->setEnabled(bothSensorsPresent());
-    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

@@ -37,9 +37,6 @@ public slots:
     void showHelp(int id);
     void handleButtonBarPressed(int id);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildInside();
     QString spacingUnit(bool shortForm) const;

@@ -13,8 +13,8 @@
 #include "unitquantities.h"
 #include "unitwords.h"
 
-#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace ToolsViewWidgets {
 
@@ -50,6 +50,16 @@ ConfigMachineImplParamSectWidth::ConfigMachineImplParamSectWidth(QWidget* parent
     refreshCache();
     updateNoOfSectionWidths();
     mKit = SettingPageKit::forPage(this, &ConfigMachineImplParamSectWidth::buildInside);
+    mKit->onShow([this] {
+        if (mSelected >= offeredSections()) {
+            mSelected = 0;
+            cacheSelectedTips();
+        }
+        refreshCache();
+        updateNoOfSectionWidths();
+        cacheSelectedTips();
+        mKit->refreshValues();
+    });
 }
 
 void ConfigMachineImplParamSectWidth::buildInside()
@@ -266,26 +276,6 @@ void ConfigMachineImplParamSectWidth::showHelp(int id)
 void ConfigMachineImplParamSectWidth::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ConfigMachineImplParamSectWidth::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    if (mSelected >= offeredSections()) {
-        mSelected = 0;
-        cacheSelectedTips();
-    }
-    refreshCache();
-    updateNoOfSectionWidths();
-    cacheSelectedTips();
-    mKit->refreshValues();
-}
-
-void ConfigMachineImplParamSectWidth::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

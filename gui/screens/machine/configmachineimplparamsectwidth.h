@@ -48,10 +48,6 @@ public slots:
     void updateButtonSectionWidths();
     void updateNoOfSectionWidths();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
     void buildInside();
     // Sections the page offers now: the configured count, at most the capacity.

@@ -16,7 +16,6 @@
 #include "unitwords.h"
 
 #include <QGridLayout>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -83,6 +82,16 @@ ToolsViewConfigFilling::ToolsViewConfigFilling(QWidget* parent, bool menuInstanc
         retranslateOptions();
     });
     mKit = SettingPageKit::forPage(this, &ToolsViewConfigFilling::buildInside);
+    mKit->onShow([this] {
+        const bool manualContent = !tankSensor() && !fillFlowSensor();
+        mFullTankLabel->setVisible(manualContent);
+        mFullTankButton->setVisible(manualContent);
+        mContentValue->setEnabled(!tankSensor());
+        // Automatic filling needs a sensor to measure the content.
+        mKit->buttonBar()->setButtonsVisible(true, tankSensor() || fillFlowSensor(), mMenuInstance);
+        refreshDensityFactorState();
+        mKit->refreshValues();
+    });
 }
 
 void ToolsViewConfigFilling::buildInside()
@@ -272,26 +281,6 @@ void ToolsViewConfigFilling::showHelp(int id)
 void ToolsViewConfigFilling::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ToolsViewConfigFilling::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    const bool manualContent = !tankSensor() && !fillFlowSensor();
-    mFullTankLabel->setVisible(manualContent);
-    mFullTankButton->setVisible(manualContent);
-    mContentValue->setEnabled(!tankSensor());
-    // Automatic filling needs a sensor to measure the content.
-    mKit->buttonBar()->setButtonsVisible(true, tankSensor() || fillFlowSensor(), mMenuInstance);
-    refreshDensityFactorState();
-    mKit->refreshValues();
-}
-
-void ToolsViewConfigFilling::hideEvent(QHideEvent* event)
-{
-    WidgetTimedFocusUpdateQt::hideEvent(event);
 }
 
 }  // namespace ToolsViewWidgets

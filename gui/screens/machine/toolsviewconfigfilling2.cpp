@@ -17,8 +17,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHideEvent>
 #include <QProgressBar>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -44,6 +44,10 @@ ToolsViewConfigFilling2::ToolsViewConfigFilling2(QWidget* parent, bool menuInsta
 
     mKeypad = SettingPageKit::addKeypad(this);
     mKit = SettingPageKit::forPage(this, &ToolsViewConfigFilling2::buildInside);
+    mKit->onShow([this] {
+        SettingPageKit::setPageMode(PageMode::Filling);
+        mKit->refreshValues();
+    });
 }
 
 void ToolsViewConfigFilling2::buildInside()
@@ -201,15 +205,6 @@ void ToolsViewConfigFilling2::showHelp(int id)
 void ToolsViewConfigFilling2::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ToolsViewConfigFilling2::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Filling);
-    mKit->refreshValues();
 }
 
 void ToolsViewConfigFilling2::hideEvent(QHideEvent* event)

@@ -40,7 +40,6 @@ public slots:
     void handleButtonBarPressed(int id);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

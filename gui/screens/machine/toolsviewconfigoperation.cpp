@@ -13,7 +13,6 @@
 #include "unitwords.h"
 
 #include <QGridLayout>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ToolsViewWidgets {
@@ -72,6 +71,11 @@ ToolsViewConfigOperation::ToolsViewConfigOperation(QWidget* parent) : WidgetTime
     mSimSpeedKeypad = SettingPageKit::addKeypad(this);
     mMinSpeedKeypad = SettingPageKit::addKeypad(this);
     mKit = SettingPageKit::forPage(this, &ToolsViewConfigOperation::buildInside);
+    mKit->onShow([this] {
+        mRateStep = datastoreGetUint16(DS_APPL_RATE_STEP);
+        refreshSpeedSourceState();
+        mKit->refreshValues();
+    });
 }
 
 void ToolsViewConfigOperation::buildInside()
@@ -262,16 +266,6 @@ void ToolsViewConfigOperation::showHelp(int id)
 void ToolsViewConfigOperation::handleButtonBarPressed(int id)
 {
     mKit->barPressed(id);
-}
-
-void ToolsViewConfigOperation::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    mRateStep = datastoreGetUint16(DS_APPL_RATE_STEP);
-    refreshSpeedSourceState();
-    mKit->refreshValues();
 }
 
 }  // namespace ToolsViewWidgets

@@ -43,9 +43,6 @@ public slots:
     void showHelp(int id);
     void handleButtonBarPressed(int id);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildInside();
     QString speedText(uint32_t q) const;

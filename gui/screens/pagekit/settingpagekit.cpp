@@ -26,6 +26,7 @@ const char* const SettingPageKit::DefaultHelpIcon = ":/images/msg_information.sv
 SettingPageKit::SettingPageKit(QWidget* page, QWidget* owner)
     : QObject(page), mPage(page), mOwner(owner != nullptr ? owner : page)
 {
+    page->installEventFilter(this);
     layOutFrame();
     retranslateOnLanguageChange(
         mOwner, [this] { retranslate(); }, this);
@@ -34,6 +35,9 @@ SettingPageKit::SettingPageKit(QWidget* page, QWidget* owner)
 SettingPageKit::SettingPageKit(QWidget* page, QWidget* owner, std::function<void()> buildInside)
     : QObject(page), mPage(page), mOwner(owner != nullptr ? owner : page)
 {
+    // Before the deferral's: filters run last installed first, so the inside
+    // is built when the page's show side effects run.
+    page->installEventFilter(this);
     PageInside::defer(page, [this, buildInside = std::move(buildInside)] {
         layOutFrame();
         buildInside();
@@ -342,6 +346,21 @@ CPopupMessage* SettingPageKit::showResult(const QString& title, const QString& t
 bool SettingPageKit::programCaused(const QEvent* event)
 {
     return !event->spontaneous();
+}
+
+void SettingPageKit::onShow(std::function<void()> show)
+{
+    mOnShow.push_back(std::move(show));
+}
+
+bool SettingPageKit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mPage && event->type() == QEvent::Show && programCaused(event)) {
+        build();
+        for (const std::function<void()>& show : mOnShow)
+            show();
+    }
+    return false;
 }
 
 void SettingPageKit::setPageMode(uint16_t mode)

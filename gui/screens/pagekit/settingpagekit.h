@@ -66,9 +66,12 @@
 //     navigatePair(this, id) (back 0 -> goBack(), next 1 -> nextPage(), home
 //     2 -> ShowHomeView(2)). Menus: pagemenu.h.
 //
-//   Show and hide side effects only for events the program causes:
-//     void showEvent(QShowEvent* e) { Base::showEvent(e); if (SettingPageKit::programCaused(e)) {...} }
-//     and the same in hideEvent; page modes: SettingPageKit::setPageMode(PageMode::...).
+//   Show side effects only for shows the program causes (a page-stack switch),
+//     without a showEvent override in the page, the inside built first:
+//     mKit->onShow([this] { ...; mKit->refreshValues(); });
+//     hide side effects in the page's hideEvent:
+//     void hideEvent(QHideEvent* e) { Base::hideEvent(e); if (SettingPageKit::programCaused(e)) {...} }
+//     page modes: SettingPageKit::setPageMode(PageMode::...).
 //
 //   USB-dependent buttons: mKit->addUsbButton(button) enables the button only
 //     while a stick is present (the kit's own CThumbDriveWatcher on the stick's
@@ -331,6 +334,10 @@ public:
     // Show and hide side effects run only for events the program causes (a
     // page-stack switch), never for the window system's own.
     static bool programCaused(const QEvent* event);
+    // On every show of the page the program causes, its inside built first,
+    // before the page's own showEvent; in the order given. (No such hook for
+    // hides: a window's last hide comes while it is being destroyed.)
+    void onShow(std::function<void()> show);
     static void setPageMode(uint16_t mode);
 
     // USB-dependent buttons, enabled while the stick is present and the
@@ -343,6 +350,9 @@ public:
     // The enabling for a stick present or not, as the watcher reports it.
     void applyUsbState(bool present);
     CThumbDriveWatcher* usbWatcher() const { return mUsbWatcher; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct UsbButton {
@@ -369,6 +379,7 @@ private:
     std::function<void()> mRetranslate;
     std::vector<std::function<void()>> mShows;
     std::function<void(int)> mNavigation;
+    std::vector<std::function<void()>> mOnShow;
     SettingRows mRowTexts;
 };
 

@@ -16,8 +16,8 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace ToolsViewWidgets {
 
@@ -81,6 +81,11 @@ ToolsViewConfigJobParam::ToolsViewConfigJobParam(QWidget* parent) : WidgetTimedF
     });
     mIdlePressureKeypad = SettingPageKit::addKeypad(this);
     mKit = SettingPageKit::forPage(this, &ToolsViewConfigJobParam::buildInside);
+    mKit->onShow([this] {
+        updateRowVisibility();
+        refreshTipIcon();
+        mKit->refreshValues();
+    });
 }
 
 void ToolsViewConfigJobParam::makeTipChoices()
@@ -407,16 +412,6 @@ void ToolsViewConfigJobParam::handleButtonBarPressed(int id)
 void ToolsViewConfigJobParam::timedUpdate()
 {
     // A rate set elsewhere (the working screen, the core) shows at once.
-    mKit->refreshValues();
-}
-
-void ToolsViewConfigJobParam::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    updateRowVisibility();
-    refreshTipIcon();
     mKit->refreshValues();
 }
 

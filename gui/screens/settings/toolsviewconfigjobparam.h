@@ -49,9 +49,6 @@ public slots:
     void editIdlePressure();
     void commitIdlePressure(double value);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildInside();
     // The rate quantity: mass rates in NH3 mode, turf rates with the turf flag.

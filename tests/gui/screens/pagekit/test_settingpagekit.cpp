@@ -30,6 +30,8 @@
 #include <QSignalSpy>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <vector>
+
 using ToolsViewWidgets::KeypadSetting;
 using ToolsViewWidgets::SettingPageKit;
 
@@ -81,6 +83,7 @@ public:
         for (int id = 0; id < 9; ++id)
             kit->addOption(grid, id, QString::number(id));
         kit->layOutOptions(grid);
+        kit->onShow([] { SettingPageKit::setPageMode(ToolsViewWidgets::PageMode::Calibration); });
         kit->retranslate();
     }
 
@@ -137,12 +140,6 @@ public slots:
     void handleButtonBarPressed(int id) { SettingPageKit::navigatePair(this, id); }
 
 protected:
-    void showEvent(QShowEvent* event) override
-    {
-        WidgetTimedFocusUpdateQt::showEvent(event);
-        if (SettingPageKit::programCaused(event))
-            SettingPageKit::setPageMode(ToolsViewWidgets::PageMode::Calibration);
-    }
     void hideEvent(QHideEvent* event) override
     {
         WidgetTimedFocusUpdateQt::hideEvent(event);
@@ -150,6 +147,25 @@ protected:
             SettingPageKit::setPageMode(ToolsViewWidgets::PageMode::Home);
     }
     void timedUpdate() override { }
+};
+
+// A page whose inside waits for its first show, and what its show hook found
+// at each run: whether the inside's value button was there and shown.
+class DeferredKitPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeferredKitPage(QWidget* parent)
+        : QWidget(parent), kit(SettingPageKit::forPage(this, &DeferredKitPage::buildInside))
+    {
+        kit->onShow([this] { hookFound.push_back(value != nullptr && value->isVisible()); });
+    }
+
+    SettingPageKit* kit;
+    KestromPushButton* value = nullptr;
+    std::vector<bool> hookFound;
+
+private:
+    void buildInside() { value = kit->addValueButton(0, "m_value"); }
 };
 
 namespace {
@@ -467,6 +483,22 @@ TEST_CASE("show and hide side effects run only for events the program causes")
     QSpontaneKeyEvent::setSpontaneous(&hide);
     QCoreApplication::instance()->notify(f.page, &hide);
     CHECK(datastoreGetUint16(DS_PAGE_MODE) == 0);
+}
+
+TEST_CASE("a show hook runs on every show the program causes, the page's inside built and shown first")
+{
+    KitPage f;
+    auto* page = new DeferredKitPage(&f.screen);
+    page->hide();
+    CHECK_FALSE(page->kit->isBuilt());
+    page->show();
+    CHECK(page->kit->isBuilt());
+    page->hide();
+    page->show();
+    QShowEvent show;
+    QSpontaneKeyEvent::setSpontaneous(&show);
+    QCoreApplication::instance()->notify(page, &show);
+    CHECK(page->hookFound == std::vector<bool>{true, true});
 }
 
 TEST_CASE("USB-dependent buttons follow the stick and the page's own condition")
