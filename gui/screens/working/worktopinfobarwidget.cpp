@@ -24,6 +24,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <iterator>
 
 using ToolsViewWidgets::KeypadSetting;
 namespace EditorCycle = ToolsViewWidgets::EditorCycle;
@@ -37,6 +38,26 @@ const char* const kChoiceSteps[3] = {"large", "large-1", "large-2"};
 const int kChoiceKinds[6] = {0, 1, 2, 3, 4, 10};
 // Capped kinds never show more than six digits.
 const float kCap = 999999.4f;
+
+// A value's format, each kind translated with its own comment; index = kind
+// (the job number, a plain count, has none).
+struct ValueFormat {
+    const char* source;
+    const char* comment;
+};
+const ValueFormat kValueFormats[] = {
+    QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "%1",
+                       "workscreen top info Amount value (no room for thousand separator, and has no decimals)"),
+    QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "%L1", "workscreen top info Flow value"),
+    QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "%L1", "workscreen top info Pressure value"),
+    QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "%L1", "workscreen top info Speed value"),
+    QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "%L1", "workscreen top info Area value"),
+    QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "%L1", "workscreen top info Target Application Rate value"),
+    QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "%L1", "workscreen top info Actual Application Rate value"),
+    QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "%L1", "workscreen top info Application Rate no. 1 value"),
+    QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "%L1", "workscreen top info Application Rate no. 2 value"),
+    QT_TRANSLATE_NOOP3("WorkTopInfoBarWidget", "%L1", "workscreen top info Application Rate no. 3 value"),
+};
 
 bool nh3Mode()
 {
@@ -277,31 +298,12 @@ QString WorkTopInfoBarWidget::fieldValueText(int kind, uint16_t width, uint16_t*
         *overflow = countDecimalDigits(v.value, &v.decimals, width, 2);
     if (v.capped && float(v.value) >= kCap)
         v.value = double(kCap);
-    switch (kind) {
-    case KindAmount:
-        return tr("%1", "workscreen top info Amount value (no room for thousand separator, and has no decimals)")
-            .arg(v.value, 0, 'f', v.decimals);
-    case KindJobNumber:
+    if (kind == KindJobNumber)
         return QStringLiteral("%1").arg(qint64(v.value));
-    case KindFlow:
-        return tr("%L1", "workscreen top info Flow value").arg(v.value, 0, 'f', v.decimals);
-    case KindPressure:
-        return tr("%L1", "workscreen top info Pressure value").arg(v.value, 0, 'f', v.decimals);
-    case KindSpeed:
-        return tr("%L1", "workscreen top info Speed value").arg(v.value, 0, 'f', v.decimals);
-    case KindTargetRate:
-        return tr("%L1", "workscreen top info Target Application Rate value").arg(v.value, 0, 'f', v.decimals);
-    case KindActualRate:
-        return tr("%L1", "workscreen top info Actual Application Rate value").arg(v.value, 0, 'f', v.decimals);
-    case KindRate1:
-        return tr("%L1", "workscreen top info Application Rate no. 1 value").arg(v.value, 0, 'f', v.decimals);
-    case KindRate2:
-        return tr("%L1", "workscreen top info Application Rate no. 2 value").arg(v.value, 0, 'f', v.decimals);
-    case KindRate3:
-        return tr("%L1", "workscreen top info Application Rate no. 3 value").arg(v.value, 0, 'f', v.decimals);
-    default:
-        return tr("%L1", "workscreen top info Area value").arg(v.value, 0, 'f', v.decimals);
-    }
+    static_assert(std::size(kValueFormats) == KindRate3 + 1, "a format for every kind up to the third rate");
+    // Any other kind reads as the area.
+    const ValueFormat& format = kValueFormats[kind >= KindAmount && kind <= KindRate3 ? kind : KindArea];
+    return tr(format.source, format.comment).arg(v.value, 0, 'f', v.decimals);
 }
 
 QString WorkTopInfoBarWidget::fieldUnitText(int kind, bool onChoiceButton)

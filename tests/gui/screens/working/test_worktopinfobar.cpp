@@ -22,6 +22,7 @@
 
 #include <QIcon>
 #include <QLineEdit>
+#include <QTranslator>
 
 namespace {
 
@@ -133,6 +134,53 @@ TEST_CASE("field values and units over kinds, unit systems, turf and NH3")
         CHECK(valueText(c.kind) == c.value);
         CHECK(Bar::fieldUnitText(c.kind) == c.unit);
     }
+}
+
+// Gives the bar's value formats back with their comments, so that a value
+// shows which of them it was translated by.
+class FormatCommentTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* comment, int) const override
+    {
+        if (qstrcmp(context, "WorkTopInfoBarWidget") != 0 || comment == nullptr || !QByteArray(source).contains('1'))
+            return QString();
+        return QString::fromLatin1(comment) + QStringLiteral(": ") + QString::fromLatin1(source);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_CASE("each kind's value is translated by its own format; an unknown kind by the area's, the job number by none")
+{
+    const struct {
+        int kind;
+        const char* comment;
+    } cases[] = {
+        {Bar::KindAmount, "workscreen top info Amount value (no room for thousand separator, and has no decimals)"},
+        {Bar::KindFlow, "workscreen top info Flow value"},
+        {Bar::KindPressure, "workscreen top info Pressure value"},
+        {Bar::KindSpeed, "workscreen top info Speed value"},
+        {Bar::KindArea, "workscreen top info Area value"},
+        {Bar::KindTargetRate, "workscreen top info Target Application Rate value"},
+        {Bar::KindActualRate, "workscreen top info Actual Application Rate value"},
+        {Bar::KindRate1, "workscreen top info Application Rate no. 1 value"},
+        {Bar::KindRate2, "workscreen top info Application Rate no. 2 value"},
+        {Bar::KindRate3, "workscreen top info Application Rate no. 3 value"},
+        {Bar::KindJobNumber, nullptr},
+        {-1, "workscreen top info Area value"},
+        {12, "workscreen top info Area value"},
+    };
+    ScreenFixture f(UNIT_SYSTEM_METRIC);
+    FormatCommentTranslator comments;
+    QCoreApplication::installTranslator(&comments);
+    for (const auto& c : cases) {
+        CAPTURE(c.kind);
+        const QString text = valueText(c.kind);
+        if (c.comment == nullptr)
+            CHECK_FALSE(text.contains(':'));
+        else
+            CHECK(text.section(QLatin1String(": "), 0, 0) == c.comment);
+    }
+    QCoreApplication::removeTranslator(&comments);
 }
 
 TEST_CASE("the rate choice and keypad units ignore NH3 mode; the centre unit follows it")
