@@ -9,41 +9,41 @@
 #include <QVariant>
 
 TwoStringPushButton::TwoStringPushButton(QWidget* parent)
-    : KestromPushButton(parent), mFirstStep("large"), mSecondStep("medium")
+    : KestromPushButton(parent), mFirst("large"), mSecond("medium")
 {
     setUp();
 }
 
 TwoStringPushButton::TwoStringPushButton(int id, QWidget* parent)
-    : KestromPushButton(id, parent), mFirstStep("large"), mSecondStep("medium")
+    : KestromPushButton(id, parent), mFirst("large"), mSecond("medium")
 {
     setUp();
 }
 
 TwoStringPushButton::TwoStringPushButton(const QString& firstStep, const QString& secondStep, QWidget* parent)
-    : KestromPushButton(parent), mFirstStep(firstStep), mSecondStep(secondStep)
+    : KestromPushButton(parent), mFirst(firstStep), mSecond(secondStep)
 {
     setUp();
 }
 
 TwoStringPushButton::TwoStringPushButton(int id, const QString& firstStep, const QString& secondStep, QWidget* parent)
-    : KestromPushButton(id, parent), mFirstStep(firstStep), mSecondStep(secondStep)
+    : KestromPushButton(id, parent), mFirst(firstStep), mSecond(secondStep)
 {
     setUp();
 }
 
 TwoStringPushButton::~TwoStringPushButton()
 {
-    delete mFirstCarrier;
-    delete mSecondCarrier;
+    delete mFirst.carrier;
+    delete mSecond.carrier;
 }
 
 // The base has set the auto-repeat delay, focus, margins, key click and
 // takeAction; only the font carriers are this button's own.
 void TwoStringPushButton::setUp()
 {
-    mFirstCarrier = makeCarrier(mFirstStep);
-    mSecondCarrier = makeCarrier(mSecondStep);
+    mFirst.carrier = makeCarrier(mFirst.step);
+    mSecond.carrier = makeCarrier(mSecond.step);
 }
 
 KestromPushButton* TwoStringPushButton::makeCarrier(const QString& step)
@@ -54,60 +54,58 @@ KestromPushButton* TwoStringPushButton::makeCarrier(const QString& step)
     return carrier;
 }
 
-void TwoStringPushButton::applyStep(KestromPushButton*& carrier, QString& current, const QString& step)
+void TwoStringPushButton::setText(Part& part, const QString& text)
 {
-    if (carrier == nullptr)
-        carrier = makeCarrier(current);
-    if (step == current)
+    if (text == part.text)
         return;
-    current = step;
-    carrier->setProperty("fontsize", step);
-    carrier->style()->unpolish(carrier);
-    carrier->style()->polish(carrier);
+    part.text = text;
+    update();
+}
+
+void TwoStringPushButton::setText(Part& part, const QString& text, const QString& step)
+{
+    if (text == part.text && step == part.step && part.carrier != nullptr)
+        return;
+    part.text = text;
+    if (part.carrier == nullptr)
+        part.carrier = makeCarrier(part.step);
+    if (step != part.step) {
+        part.step = step;
+        part.carrier->setProperty("fontsize", step);
+        part.carrier->style()->unpolish(part.carrier);
+        part.carrier->style()->polish(part.carrier);
+    }
+    update();
 }
 
 void TwoStringPushButton::setFirstText(const QString& text)
 {
-    if (text == mFirstText)
-        return;
-    mFirstText = text;
-    update();
+    setText(mFirst, text);
 }
 
 void TwoStringPushButton::setFirstText(const QString& text, const QString& step)
 {
-    if (text == mFirstText && step == mFirstStep && mFirstCarrier != nullptr)
-        return;
-    mFirstText = text;
-    applyStep(mFirstCarrier, mFirstStep, step);
-    update();
+    setText(mFirst, text, step);
 }
 
 void TwoStringPushButton::setSecondText(const QString& text)
 {
-    if (text == mSecondText)
-        return;
-    mSecondText = text;
-    update();
+    setText(mSecond, text);
 }
 
 void TwoStringPushButton::setSecondText(const QString& text, const QString& step)
 {
-    if (text == mSecondText && step == mSecondStep && mSecondCarrier != nullptr)
-        return;
-    mSecondText = text;
-    applyStep(mSecondCarrier, mSecondStep, step);
-    update();
+    setText(mSecond, text, step);
 }
 
 QFont TwoStringPushButton::firstFont() const
 {
-    return mFirstCarrier->font();
+    return mFirst.carrier->font();
 }
 
 QFont TwoStringPushButton::secondFont() const
 {
-    return mSecondCarrier->font();
+    return mSecond.carrier->font();
 }
 
 QRect TwoStringPushButton::contentsArea() const
@@ -144,8 +142,8 @@ void TwoStringPushButton::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::ButtonText));
     // Each line from the top of its box: the value's baseline is its box's bottom.
-    drawLine(painter, mFirstLine, mFirstText, firstFont(), firstTextRect());
-    drawLine(painter, mSecondLine, mSecondText, secondFont(), secondTextRect());
+    drawLine(painter, mFirst.line, mFirst.text, firstFont(), firstTextRect());
+    drawLine(painter, mSecond.line, mSecond.text, secondFont(), secondTextRect());
 }
 
 void TwoStringPushButton::drawLine(QPainter& painter, Line& line, const QString& text, const QFont& font,

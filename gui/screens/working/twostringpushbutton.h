@@ -32,10 +32,10 @@ public:
     void setSecondText(const QString& text);
     void setSecondText(const QString& text, const QString& step);
 
-    QString firstText() const { return mFirstText; }
-    QString secondText() const { return mSecondText; }
-    QString firstStep() const { return mFirstStep; }
-    QString secondStep() const { return mSecondStep; }
+    QString firstText() const { return mFirst.text; }
+    QString secondText() const { return mSecond.text; }
+    QString firstStep() const { return mFirst.step; }
+    QString secondStep() const { return mSecond.step; }
     // The fonts the style sheet gives a push button of each line's step.
     QFont firstFont() const;
     QFont secondFont() const;
@@ -54,21 +54,25 @@ private:
         QFont font;
         qreal advance = 0.0;
     };
+    // One of the two lines: its text, its step with the hidden button that
+    // carries the style sheet's font of that step, and its layout.
+    struct Part {
+        explicit Part(const QString& initialStep) : step(initialStep) { }
+        QString text;
+        QString step;
+        KestromPushButton* carrier = nullptr;
+        Line line;
+    };
 
     void setUp();
     QRect contentsArea() const;
     // A hidden button whose only job is to carry the style sheet's font of a step.
     static KestromPushButton* makeCarrier(const QString& step);
-    static void applyStep(KestromPushButton*& carrier, QString& current, const QString& step);
+    void setText(Part& part, const QString& text);
+    void setText(Part& part, const QString& text, const QString& step);
     // Draws text centred in the width of box, from its top.
     static void drawLine(QPainter& painter, Line& line, const QString& text, const QFont& font, const QRect& box);
 
-    QString mFirstText;
-    QString mSecondText;
-    QString mFirstStep;
-    QString mSecondStep;
-    KestromPushButton* mFirstCarrier = nullptr;
-    KestromPushButton* mSecondCarrier = nullptr;
-    Line mFirstLine;
-    Line mSecondLine;
+    Part mFirst;
+    Part mSecond;
 };
