@@ -355,7 +355,8 @@ void SettingPageKit::onShow(std::function<void()> show)
 
 bool SettingPageKit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mPage && event->type() == QEvent::Show && programCaused(event)) {
+    // A page without show side effects is left to its own first show.
+    if (!mOnShow.empty() && watched == mPage && event->type() == QEvent::Show && programCaused(event)) {
         build();
         for (const std::function<void()>& show : mOnShow)
             show();
