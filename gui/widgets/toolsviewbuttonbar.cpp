@@ -20,50 +20,69 @@ ToolsViewButtonBar::~ToolsViewButtonBar()
 
 void ToolsViewButtonBar::setVisible(bool visible)
 {
-    // Made before the bar shows, so that its layout places them in the same pass.
+    // Laid out before the bar shows, so that its layout places the buttons in the same pass.
     if (visible)
-        buildButtons();
+        layOut();
     QWidget::setVisible(visible);
 }
 
 KestromPushButton* ToolsViewButtonBar::button(int id)
 {
-    buildButtons();
-    return qobject_cast<KestromPushButton*>(mGroup->button(id));
+    if (id < Back || id > Home)
+        return nullptr;
+    return makeButton(id);
 }
 
-void ToolsViewButtonBar::buildButtons()
+void ToolsViewButtonBar::layOut()
 {
-    if (mBuilt)
+    if (layout() != nullptr)
         return;
-    mBuilt = true;
+    // Each button's place is held by a space of its size until the button
+    // shows or is asked for: most bars never show next, some not back.
+    QVBoxLayout* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QSize size = GuiGeometry::buttonBarIconSize();
+    for (int id = Back; id <= Home; ++id) {
+        if (id != Back)
+            column->addStretch(10);
+        column->addSpacerItem(new QSpacerItem(size.width(), size.height(), QSizePolicy::Fixed, QSizePolicy::Fixed));
+    }
+    setLayout(column);
+    for (int id = Back; id <= Home; ++id)
+        if (mShown[id])
+            makeButton(id);
+}
+
+KestromPushButton* ToolsViewButtonBar::makeButton(int id)
+{
+    // Laying the bar out makes the buttons that show, this one perhaps.
+    layOut();
+    if (auto* made = qobject_cast<KestromPushButton*>(mGroup->button(id)))
+        return made;
     static const char* const kIcons[kButtons] = {
         ":/images/arrow_back_left_grn.svg",
         ":/images/arrow_right_green.svg",
         ":/images/home.svg",
     };
-
-    QVBoxLayout* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (int id = Back; id <= Home; ++id) {
-        KestromPushButton* button = new KestromPushButton(id, this);
-        button->setObjectName(mNames[id]);
-        button->setMinimumSize(GuiGeometry::buttonBarIconSize());
-        button->setMaximumSize(GuiGeometry::buttonBarIconSize());
-        // A hidden button keeps its place, so the other buttons never move.
-        QSizePolicy policy = button->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        button->setSizePolicy(policy);
-        button->setSvgIcon(kIcons[id], GuiGeometry::iconSize55());
-        mGroup->addButton(button, id);
-        connect(button, &KestromPushButton::takeAction, this, &ToolsViewButtonBar::handleButtonTouched);
-        if (id != Back)
-            layout->addStretch(10);
-        layout->addWidget(button);
-        button->setVisible(mShown[id]);
-    }
-    setLayout(layout);
+    KestromPushButton* button = new KestromPushButton(id, this);
+    button->setObjectName(mNames[id]);
+    button->setMinimumSize(GuiGeometry::buttonBarIconSize());
+    button->setMaximumSize(GuiGeometry::buttonBarIconSize());
+    // A hidden button keeps its place, so the other buttons never move.
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
+    button->setSvgIcon(kIcons[id], GuiGeometry::iconSize55());
+    mGroup->addButton(button, id);
+    connect(button, &KestromPushButton::takeAction, this, &ToolsViewButtonBar::handleButtonTouched);
+    // Buttons and stretches alternate: the button takes its space's index.
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    const int at = 2 * id;
+    delete column->takeAt(at);
+    column->insertWidget(at, button);
+    button->setVisible(mShown[id]);
+    return button;
 }
 
 void ToolsViewButtonBar::handleButtonTouched(int id)
@@ -78,6 +97,8 @@ void ToolsViewButtonBar::handleButtonShowHide(int id, bool visible)
     mShown[id] = visible;
     if (QAbstractButton* button = mGroup->button(id))
         button->setVisible(visible);
+    else if (visible && layout() != nullptr)
+        makeButton(id);
 }
 
 void ToolsViewButtonBar::setButtonsVisible(bool back, bool next, bool home)

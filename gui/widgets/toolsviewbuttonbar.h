@@ -2,9 +2,9 @@
 // The narrow vertical bar of back (id 0), next (1) and home (2) buttons at the
 // edge of every menu and settings page. It only reports which button was
 // touched; each page decides what the three mean for it.
-// Most pages are never opened: the buttons are made the first time the bar is
-// shown or one of them is asked for; until then the bar keeps their names and
-// which of them show.
+// Most pages are never opened, and most bars never show next: a button is
+// made the first time it shows with its bar or is asked for; until then the
+// bar keeps its name and whether it shows, and a space of its size its place.
 #include <QButtonGroup>
 #include <QString>
 #include <QWidget>
@@ -24,7 +24,7 @@ public:
     void setButtonsVisible(bool back, bool next, bool home);
     // The object names of the back, next and home buttons, now or when they are made.
     void setButtonNames(const QString& back, const QString& next, const QString& home);
-    // The button with that id, made with the others if they are not yet; null for another id.
+    // The button with that id, made if it is not yet; null for another id.
     KestromPushButton* button(int id);
 
     void setVisible(bool visible) override;
@@ -39,10 +39,10 @@ public slots:
 private:
     static constexpr int kButtons = 3;
 
-    void buildButtons();
+    void layOut();
+    KestromPushButton* makeButton(int id);
 
     QButtonGroup* mGroup;
-    bool mBuilt = false;
     bool mShown[kButtons] = {false, false, true};
     QString mNames[kButtons];
 };

@@ -99,10 +99,8 @@ inline QAbstractButton* buttonBarButton(QWidget* page, int id)
 {
     auto* bar = page->findChild<ToolsViewWidgets::ToolsViewButtonBar*>();
     REQUIRE(bar != nullptr);
-    for (KestromPushButton* button : bar->findChildren<KestromPushButton*>())
-        if (button->id() == id)
-            return button;
-    return nullptr;
+    // A button that has not shown yet is made when asked for.
+    return bar->button(id);
 }
 
 inline void tapButtonBar(QWidget* page, int id)

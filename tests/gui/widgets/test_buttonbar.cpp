@@ -49,9 +49,9 @@ TEST_CASE("a new button bar shows only home, and reports each touched button's i
     f.page.show();
     QSignalSpy touched(bar, &ToolsViewWidgets::ToolsViewButtonBar::buttonTouched);
 
-    KestromPushButton* back = barButton(*bar, 0);
-    KestromPushButton* next = barButton(*bar, 1);
-    KestromPushButton* home = barButton(*bar, 2);
+    KestromPushButton* back = bar->button(0);
+    KestromPushButton* next = bar->button(1);
+    KestromPushButton* home = bar->button(2);
     REQUIRE(back);
     REQUIRE(next);
     REQUIRE(home);
@@ -95,7 +95,8 @@ TEST_CASE("a new button bar shows only home, and reports each touched button's i
     }
 }
 
-TEST_CASE("a bar makes its buttons when first shown, with the names and visibility it was given before")
+TEST_CASE("a bar makes a button when it first shows with the bar or is asked for, with the name and visibility it "
+          "was given before")
 {
     BarPage f;
     QWidget& page = f.page;
@@ -116,18 +117,21 @@ TEST_CASE("a bar makes its buttons when first shown, with the names and visibili
         page.show();
         pumpEvents();
     }
+    // Next does not show: it is not made until it shows or is asked for.
+    CHECK(barButton(*bar, ToolsViewWidgets::ToolsViewButtonBar::Next) == nullptr);
     const char* const names[] = {"backButton", "nextButton", "homeButton"};
     const bool shown[] = {true, false, true};
     for (int id = 0; id < 3; ++id) {
         CAPTURE(id);
-        KestromPushButton* button = barButton(*bar, id);
+        KestromPushButton* button = bar->button(id);
         REQUIRE(button != nullptr);
-        CHECK(bar->button(id) == button);
+        CHECK(barButton(*bar, id) == button);
         CHECK(button->objectName() == names[id]);
         CHECK(button->isVisible() == shown[id]);
     }
     CHECK(bar->findChildren<KestromPushButton*>().size() == 3);
     CHECK(bar->button(3) == nullptr);
+    CHECK(bar->button(-1) == nullptr);
     // Made once: another show makes no second set.
     page.hide();
     page.show();
@@ -139,30 +143,38 @@ TEST_CASE("a bar makes its buttons when first shown, with the names and visibili
     CHECK(bar->button(ToolsViewWidgets::ToolsViewButtonBar::Next)->objectName() == "n");
 }
 
-TEST_CASE("a shown bar holds its three buttons alone, each in its place whichever show")
+TEST_CASE("a shown bar holds its buttons alone, each in its place whichever show and whichever is made first")
 {
     BarPage f;
     const QSize icon = GuiGeometry::buttonBarIconSize();
     // Down the left of the 70 x 272 bar: back at the top, home at the bottom,
     // next halfway between them.
     const QRect places[] = {QRect(QPoint(0, 0), icon), QRect(QPoint(0, 106), icon), QRect(QPoint(0, 212), icon)};
-    const bool shown[][3] = {{false, false, true}, {false, true, true}, {true, false, true}, {true, true, true}};
+    // Next shows before back is ever made; back then comes in above it.
+    const bool shown[][3] = {
+        {false, false, true}, {false, true, true}, {true, false, true}, {true, true, true}, {false, false, false}};
     f.page.show();
     for (const auto& visible : shown) {
         CAPTURE(visible[0]);
         CAPTURE(visible[1]);
+        CAPTURE(visible[2]);
         f.bar->setButtonsVisible(visible[0], visible[1], visible[2]);
         pumpEvents();
-        CHECK(f.bar->findChildren<QWidget*>().size() == 3);
+        const QList<QWidget*> children = f.bar->findChildren<QWidget*>();
+        CHECK(children.size() == f.bar->findChildren<KestromPushButton*>().size());
         for (int id = 0; id < 3; ++id) {
             CAPTURE(id);
             KestromPushButton* button = barButton(*f.bar, id);
+            if (!visible[id]) {
+                CHECK((button == nullptr || !button->isVisible()));
+                continue;
+            }
             REQUIRE(button != nullptr);
-            CHECK(button->isVisible() == visible[id]);
-            if (visible[id])
-                CHECK(QRect(button->mapTo(f.bar, QPoint(0, 0)), button->size()) == places[id]);
+            CHECK(button->isVisible());
+            CHECK(QRect(button->mapTo(f.bar, QPoint(0, 0)), button->size()) == places[id]);
         }
     }
+    CHECK(f.bar->findChildren<KestromPushButton*>().size() == 3);
 }
 
 TEST_CASE("the flow layout fills rows left to right and wraps")
