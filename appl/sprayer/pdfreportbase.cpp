@@ -6,6 +6,7 @@
 #include "version.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QObject>
 #include <QPageLayout>
@@ -55,7 +56,8 @@ void PDFReportBase::setProductName(const QString& name)
 
 QFont PDFReportBase::fontOfMm(double mm) const
 {
-    QFont font = QGuiApplication::font();
+    // The platform's font, not the application's (the console's screens use a narrow one).
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSizeF(mm * pointsPerMm);
     return font;
 }

@@ -43,7 +43,7 @@ protected:
     // without the file's directory (no stick) nothing is written.
     bool printPage(const QString& fileName, bool letter, double rowHeightMm);
     virtual void drawPage() = 0;
-    // The application font at mm millimetres of the printer.
+    // The platform's font at mm millimetres of the printer.
     QFont fontOfMm(double mm) const;
     // Three boxes across the page: the logo, nothing, the title over the
     // creation time; the header's bottom.

@@ -27,7 +27,7 @@ const char* const kSchemeSheets[] = {
     ":/stylesheets/velmar_night.qss",   ":/stylesheets/velmar_day.qss",     ":/stylesheets/velmar_lightpurple.qss",
     ":/stylesheets/velmar_jdgreen.qss", ":/stylesheets/velmar_casered.qss", ":/stylesheets/velmar_highviz.qss",
 };
-// The board's font, which the sheets name, and what stands in for it where it is missing.
+// The board's font, the application's, and what stands in for it where it is missing.
 const char* const kSheetFont = "Tahoma";
 const char* const kSheetFontStandIn = "DejaVu Sans Condensed";
 
@@ -59,6 +59,9 @@ QString storedSheetPath()
 void installSheetFont()
 {
     QFont::insertSubstitution(QString::fromLatin1(kSheetFont), QString::fromLatin1(kSheetFontStandIn));
+    QFont font = QApplication::font();
+    font.setFamily(QString::fromLatin1(kSheetFont));
+    QApplication::setFont(font);
 }
 
 bool apply(const QString& path)

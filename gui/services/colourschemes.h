@@ -1,6 +1,6 @@
 #pragma once
 // The console's built-in colour schemes, each one application style sheet,
-// and the font the sheets name. Day and night each keep a scheme in the store;
+// and the font the screens show. Day and night each keep a scheme in the store;
 // night mode chooses the one in force. GUI thread only.
 #include <QString>
 
@@ -19,8 +19,10 @@ int storedScheme(bool night);
 // Path of the stored scheme's style sheet: the night scheme while night mode
 // is on, else the day scheme. Applies nothing.
 QString storedSheetPath();
-// The sheets name the board's font; where it is missing (a desktop, the
-// tests) a font of the same narrow cut stands in. Before any sheet applies.
+// Makes the board's font the application's, which every widget inherits (the
+// sheets name no family: a family in a sheet gives each widget a font of its
+// own); where it is missing (a desktop, the tests) a font of the same narrow
+// cut stands in. Before any sheet applies.
 void installSheetFont();
 // Makes the style sheet at that path the application's: the whole
 // application restyles at once. False, and the current sheet stays, when it

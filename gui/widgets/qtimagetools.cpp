@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
@@ -91,6 +92,8 @@ QPixmap renderSvg(const QString& path, const QSize& size, bool hardAlpha, Qt::As
     QImage image(target, QImage::Format_ARGB32_Premultiplied);
     image.fill(0);
     QPainter painter(&image);
+    // A drawing's text that names no font takes the platform's, whatever the application's font is.
+    painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     renderer.render(&painter);
     painter.end();
     if (hardAlpha)

@@ -17,6 +17,7 @@
 #include <doctest/doctest.h>
 
 #include <QDateTime>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QSvgRenderer>
 
@@ -47,10 +48,9 @@ bool exists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
-// The text of a PDF as pdftotext reads it; empty when it cannot be read.
-std::string pdfText(const std::string& path)
+// What a command prints; empty when it cannot run.
+std::string commandOutput(const std::string& command)
 {
-    const std::string command = "pdftotext -q '" + path + "' - 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return std::string();
@@ -61,6 +61,18 @@ std::string pdfText(const std::string& path)
         text.append(buffer, n);
     pclose(pipe);
     return text;
+}
+
+// The text of a PDF as pdftotext reads it; empty when it cannot be read.
+std::string pdfText(const std::string& path)
+{
+    return commandOutput("pdftotext -q '" + path + "' - 2>/dev/null");
+}
+
+// The fonts a PDF embeds, as pdffonts lists them.
+std::string pdfFonts(const std::string& path)
+{
+    return commandOutput("pdffonts '" + path + "' 2>/dev/null");
 }
 
 // A GUI application (fonts for the pages) before the store's environment.
@@ -162,6 +174,28 @@ TEST_CASE("job report: the job's counters on an A4 page named after the job and 
         CAPTURE(expected);
         CHECK(text.find(expected) != std::string::npos);
     }
+}
+
+TEST_CASE("job report: its texts are in the platform's font, whatever font the application's screens use")
+{
+    ReportEnv env;
+    const QFont before = QGuiApplication::font();
+    REQUIRE(QFontInfo(before).family() != "DejaVu Serif");
+    setRecord(4, JobRecord{60, 100, 200, 300, localMs(2026, 12, 9, 8, 0)});
+    const std::string file = stick() + "/trip5_2612090800.pdf";
+    REQUIRE(tripCntSavePdf(4));
+    const std::string platformFonts = pdfFonts(file);
+    REQUIRE(platformFonts.find("TrueType") != std::string::npos);
+    REQUIRE(platformFonts.find("DejaVuSerif") == std::string::npos);
+    REQUIRE(remove(file.c_str()) == 0);
+
+    QFont serif = before;
+    serif.setFamily(QStringLiteral("DejaVu Serif"));
+    QGuiApplication::setFont(serif);
+    const bool saved = tripCntSavePdf(4);
+    QGuiApplication::setFont(before);
+    REQUIRE(saved);
+    CHECK(pdfFonts(file) == platformFonts);
 }
 
 TEST_CASE("reports: the maker's logo is built in and renders")

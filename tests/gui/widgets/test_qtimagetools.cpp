@@ -5,6 +5,7 @@
 
 #include <doctest/doctest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -124,6 +125,26 @@ TEST_CASE("the aspect mode decides the rendered size")
     CHECK(QtImageTools::renderSvg(wide, QSize(40, 40), false, Qt::KeepAspectRatio).size() == QSize(40, 20));
     CHECK(QtImageTools::renderSvg(wide, QSize(40, 40), false, Qt::IgnoreAspectRatio).size() == QSize(40, 40));
     CHECK(QtImageTools::loadPixmap(wide, QSize(40, 40), false, Qt::KeepAspectRatio).size() == QSize(40, 20));
+}
+
+TEST_CASE("a drawing's text that names no font is drawn in the platform's font, whatever the application's is")
+{
+    const QString path = QString::fromStdString(
+        writeFile("text.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"40\">"
+                              "<text x=\"2\" y=\"30\" font-size=\"24\">CSV cm in</text></svg>"));
+    const QFont before = QApplication::font();
+    const QImage platform = QtImageTools::renderSvg(path, QSize(120, 40), false, Qt::KeepAspectRatio).toImage();
+    QFont narrow = before;
+    narrow.setFamily(QStringLiteral("DejaVu Serif"));
+    QApplication::setFont(narrow);
+    const QImage underNarrow = QtImageTools::renderSvg(path, QSize(120, 40), false, Qt::KeepAspectRatio).toImage();
+    QApplication::setFont(before);
+    REQUIRE_FALSE(platform.isNull());
+    // Something was drawn, and the same.
+    QImage blank(platform.size(), platform.format());
+    blank.fill(0);
+    CHECK(platform != blank);
+    CHECK(underNarrow == platform);
 }
 
 TEST_CASE("an invalid SVG: null from toPixmap, CouldNotLoadSvg from the loaders")

@@ -133,7 +133,9 @@ TEST_CASE("every sheet has the shared rules in their order with the font steps")
         CHECK(fontSteps(sheet, "QProgressBar") == barSteps);
         CHECK(sheet.contains(QRegularExpression("QPushButton \\{[^}]*font-size: 18px;")));
         CHECK(sheet.contains(QRegularExpression("QLineEdit, QComboBox, QSpinBox \\{\\s*font-size: 18px;")));
-        CHECK(sheet.contains("font-family: \"Tahoma\";"));
+        // The board's font is the application's: a family in a sheet would
+        // give every widget a font of its own.
+        CHECK_FALSE(sheet.contains("font-family"));
     }
 }
 
@@ -148,6 +150,19 @@ TEST_CASE("the sheets' font stands in as a narrow sans on a machine without the 
     };
     CHECK(width("Tahoma") == width("DejaVu Sans Condensed"));
     CHECK(width("Tahoma") < width("DejaVu Sans"));
+
+    // Every widget has it, under the sheet, whatever its class.
+    ColourSchemes::apply(ColourSchemes::sheetPath(0));
+    QWidget page;
+    auto* button = new QPushButton(QStringLiteral("Regulation Parameters"), &page);
+    auto* plain = new QWidget(&page);
+    page.show();
+    for (QWidget* widget : {static_cast<QWidget*>(button), plain, &page}) {
+        CAPTURE(widget->metaObject()->className());
+        CHECK(QFontInfo(widget->font()).family() == QFontInfo(QFont(QStringLiteral("Tahoma"))).family());
+    }
+    CHECK(QFontMetrics(button->font()).horizontalAdvance(button->text()) == width("Tahoma"));
+    qApp->setStyleSheet(QString());
 }
 
 TEST_CASE("each scheme's colours as a button draws them, pressed and highlighted")
