@@ -697,17 +697,19 @@ void refreshPeriodic(uint32_t checkTime)
     }
 }
 
-// The first refresh after a fresh initialisation marks the image valid in its
-// store; true when this call was it. A program ended before its first tick
-// makes it in its last refresh: without the marker the next start would
-// throw away the image it writes on its way out.
+// The first refresh after a fresh initialisation marks the image valid; true
+// when this call was it. A program ended before its first tick makes it in
+// its last refresh: without the marker the next start would throw away the
+// image it writes on its way out. The marker goes out with the next write of
+// the changed items, after them, so that the store is not valid before what
+// the start set since the initialisation is in it.
 bool markFreshImage()
 {
     if (store.firstTick.exchange(0) == 0 || store.firstRun == 0)
         return false;
     const uint32_t marker = DS_NV_INIT_MARKER;
-    datastoreNvWrite(DS_NVMEM_INIT_MARKER, &marker, sizeof marker);
     datastoreStoreValue(DS_NVMEM_INIT_MARKER, &marker);
+    datastoreMarkDirty(DS_NVMEM_INIT_MARKER);
     return true;
 }
 

@@ -112,16 +112,50 @@ TEST_CASE("a store without marker is initialised and every persistent item writt
     }
     CHECK(backend.context == 77);
 
+    // A tick refreshes the store and then writes what changed, as the platform does.
+    const auto tick = [] {
+        datastoreRefreshDue();
+        return datastoreNvWriteDirty(1);
+    };
+    const auto imageMarker = [] {
+        uint32_t marker = 0;
+        std::memcpy(&marker, backend.image.data(), 4);
+        return marker;
+    };
     SUBCASE("the first tick writes the marker to the store and to the item")
     {
         backend.writes.clear();
-        datastoreRefreshDue();
-        uint32_t marker = 0;
-        std::memcpy(&marker, backend.image.data(), 4);
-        CHECK(marker == DS_NV_INIT_MARKER);
+        CHECK(tick() == 0);
+        CHECK(imageMarker() == DS_NV_INIT_MARKER);
         CHECK(datastoreGetUint32(0) == DS_NV_INIT_MARKER);
         CHECK(restart() == DS_NV_LOADED);
         CHECK(datastoreIsFirstRun() == 0);
+    }
+    SUBCASE("the marker reaches the store after what the start set since the initialisation")
+    {
+        // The start sets its values while the image is still unmarked; a store
+        // read between two writes of the first tick, or a program killed
+        // there, must not find a valid image without them.
+        datastoreSetUint16(34, 4321);
+        backend.writes.clear();
+        CHECK(tick() == 0);
+        REQUIRE_FALSE(backend.writes.empty());
+        CHECK(backend.writes.back().id == DS_NVMEM_INIT_MARKER);
+        CHECK(writtenIds().count(34) == 1);
+        CHECK(restart() == DS_NV_LOADED);
+        CHECK(datastoreGetUint16(34) == 4321);
+    }
+    SUBCASE("a first tick whose write of such a value fails leaves the image unmarked until a later tick")
+    {
+        datastoreSetUint16(34, 4321);
+        backend.failingWrites.insert(34);
+        CHECK(tick() == 1);
+        CHECK(imageMarker() != DS_NV_INIT_MARKER);
+        backend.failingWrites.clear();
+        CHECK(tick() == 0);
+        CHECK(imageMarker() == DS_NV_INIT_MARKER);
+        CHECK(restart() == DS_NV_LOADED);
+        CHECK(datastoreGetUint16(34) == 4321);
     }
     SUBCASE("ended before its first tick, the program's last refresh marks it: the next start loads it")
     {
