@@ -145,7 +145,7 @@ TEST_CASE("the total operating time file follows the stored total across starts"
     WithGuiApplication app;
     ConsoleField field;
     const std::string totalFile = sharePath(field, "tottime.dat");
-    for (int start = 0; start < 4; ++start) {
+    for (uint32_t start = 0; start < 4; ++start) {
         CAPTURE(start);
         REQUIRE(field.start());
         INFO(field.output.toStdString());

@@ -13,7 +13,6 @@
 
 #include <QHideEvent>
 #include <QLabel>
-#include <QShowEvent>
 
 #include <array>
 #include <memory>
@@ -32,6 +31,12 @@ void DiagnosticsTestPage::deferInside(Place place, bool hasNext, std::function<v
         mKit->retranslate();
     };
     mKit = SettingPageKit::forPage(this, &DiagnosticsTestPage::buildInside);
+    mKit->onShow([this] {
+        SettingPageKit::setPageMode(PageMode::Test);
+        if (mTest == Test::Outputs)
+            eventPost(EV_OWNER_PERIODIC, EV_DIAG_OUTPUT_TEST_BEGIN, 0);
+        testShown();
+    });
 }
 
 void DiagnosticsTestPage::buildInside()
@@ -111,17 +116,6 @@ void DiagnosticsTestPage::handleButtonBarPressed(int id)
 void DiagnosticsTestPage::testShown()
 {
     mKit->refreshValues();
-}
-
-void DiagnosticsTestPage::showEvent(QShowEvent* event)
-{
-    WidgetTimedFocusUpdateQt::showEvent(event);
-    if (!SettingPageKit::programCaused(event))
-        return;
-    SettingPageKit::setPageMode(PageMode::Test);
-    if (mTest == Test::Outputs)
-        eventPost(EV_OWNER_PERIODIC, EV_DIAG_OUTPUT_TEST_BEGIN, 0);
-    testShown();
 }
 
 void DiagnosticsTestPage::hideEvent(QHideEvent* event)

@@ -82,7 +82,6 @@ protected:
     // kept values set again.
     virtual void testShown();
 
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
     SettingPageKit* mKit = nullptr;

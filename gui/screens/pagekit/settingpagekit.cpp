@@ -133,14 +133,14 @@ void SettingPageKit::keepValue(QWidget* target, std::function<QString()> text)
 
 void SettingPageKit::keepValues(std::function<void()> show)
 {
-    mShows.push_back(std::move(show));
+    mValueShows.push_back(std::move(show));
 }
 
 void SettingPageKit::refreshValues()
 {
     build();
     mRowTexts.showValues();
-    for (const std::function<void()>& show : mShows)
+    for (const std::function<void()>& show : mValueShows)
         show();
 }
 

@@ -377,7 +377,7 @@ private:
     bool mHasPlace = false;
     Place mPlace = Place::Home;
     std::function<void()> mRetranslate;
-    std::vector<std::function<void()>> mShows;
+    std::vector<std::function<void()>> mValueShows;
     std::function<void(int)> mNavigation;
     std::vector<std::function<void()>> mOnShow;
     SettingRows mRowTexts;
