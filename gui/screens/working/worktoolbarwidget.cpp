@@ -21,12 +21,10 @@ const uint16_t kManualRegulationBit = 0x0001;
 bool WorkToolBarWidget::sLastSpraying = false;
 
 WorkToolBarWidget::WorkToolBarWidget()
-    : BackgroundWidget(nullptr),
+    : ModalPopupWindow(nullptr),
       mInside(this, &WorkToolBarWidget::buildButtons, &WorkToolBarWidget::retranslate, &WorkToolBarWidget::showButtons)
 {
     workingScreensInitResources();
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
     setContentsMargins(10, 10, 10, 10);
     setProperty("hasBorder", true);
 }
@@ -180,7 +178,7 @@ void WorkToolBarWidget::handleWorkStatusChanged(bool spraying)
 
 void WorkToolBarWidget::showEvent(QShowEvent* event)
 {
-    BackgroundWidget::showEvent(event);
+    ModalPopupWindow::showEvent(event);
     if (event->spontaneous())
         return;
     mRateStep = datastoreGetUint16(DS_APPL_RATE_STEP);
@@ -189,7 +187,7 @@ void WorkToolBarWidget::showEvent(QShowEvent* event)
 
 void WorkToolBarWidget::hideEvent(QHideEvent* event)
 {
-    BackgroundWidget::hideEvent(event);
+    ModalPopupWindow::hideEvent(event);
 }
 
 void WorkToolBarWidget::timedUpdate()

@@ -3,12 +3,13 @@
 // between automatic and manual rate regulation, steps or zeroes the rate boost
 // (automatic) or drives the pressure while an arrow is held (manual), leads
 // home and closes itself. It only emits signals; the working screen acts on them.
-#include "backgroundwidget.h"
+// A pop-up window of the kit: hidden, it gives back its window and pixels.
+#include "modalpopups.h"
 #include "widgetinside.h"
 
 class KestromPushButton;
 
-class WorkToolBarWidget : public BackgroundWidget {
+class WorkToolBarWidget : public ModalPopupWindow {
     Q_OBJECT
 public:
     // Built without a parent: a frameless, application-modal window.

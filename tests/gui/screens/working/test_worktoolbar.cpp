@@ -1,7 +1,8 @@
 // The working tool bar: the two roles of the arrows by regulation mode, the
 // mode toggle on DS_MANUAL_PRESSURE_BITS, the rate step read on show, the
 // home button following the spraying state, its buttons made at its first
-// opening and their texts following the language.
+// opening and their texts following the language, its window given back
+// when it closes.
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "guigeometry.h"
@@ -10,6 +11,7 @@
 #include "screen_drive.h"
 #include "screen_fixture.h"
 #include "test_translator.h"
+#include "window_check.h"
 #include "worktoolbarwidget.h"
 
 #include <doctest/doctest.h>
@@ -107,6 +109,28 @@ TEST_CASE("tool bar: a changed rate step shows at the next show, not before")
     tapButton(f.button("m_btnUp"));
     REQUIRE(f.incBoost.count() == 1);
     CHECK(f.incBoost.at(0).at(0).toInt() == 12);
+}
+
+TEST_CASE("tool bar closed by its own key or home: its window is given back, and it opens again whole")
+{
+    ToolBar f(false, 5);
+    // The working screen hides the bar for either key.
+    QObject::connect(&f.bar, &WorkToolBarWidget::CloseWorkToolBarView, &f.bar, &QWidget::hide);
+    QObject::connect(&f.bar, &WorkToolBarWidget::ShowHomeView, &f.bar, &QWidget::hide);
+    for (const char* key : {"m_btnClose", "m_btnHome"}) {
+        CAPTURE(key);
+        REQUIRE(f.bar.backingStore() != nullptr);
+        CHECK(f.bar.backingStore()->size() == f.bar.size());
+        tapButton(f.button(key));
+        REQUIRE_FALSE(f.bar.isVisible());
+        checkWindowGivenBack(&f.bar);
+
+        f.open();
+        REQUIRE(f.bar.backingStore() != nullptr);
+        CHECK(f.bar.backingStore()->size() == f.bar.size());
+        CHECK(f.button("m_btnUp")->text() == "5%");
+    }
+    CHECK_SCREEN(f.screen(), "toolbar_automatic");
 }
 
 TEST_CASE("tool bar in manual regulation: an arrow held drives the pressure until it is let go or slid off")
