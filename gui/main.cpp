@@ -16,6 +16,7 @@
 #include "nozimage.h"
 #include "platform.h"
 #include "polishonshow.h"
+#include "processheap.h"
 #include "processhooks.h"
 #include "processinit.h"
 #include "programend.h"
@@ -168,6 +169,7 @@ std::string programName(const char* argv0)
 
 int main(int argc, char** argv)
 {
+    processHeapInit();
     parseCommandLine(argc, argv);
     if (!unitTestRequested)
         installQuitSignals();

@@ -17,6 +17,7 @@
 #include "toolsviewconsoledisplay.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -42,6 +43,9 @@ void walkOnce(ConsoleWalk& walk)
     }
     for (const WalkPage& page : walkPages())
         walk.checkWaysOut(page);
+    // The tests' record of the core's events is not read here: emptied, it
+    // keeps its room and does not grow with the walks.
+    postedEventList().clear();
 }
 
 // The scheme chosen on the display page by touch; the time of the option's touch, ms.
@@ -66,16 +70,21 @@ TEST_CASE("bench: page changes of the walk")
     ConsoleWalk walk;
     const long atStart = residentKb();
     const int widgetsAtStart = widgetsAlive();
-    std::vector<double> all;
-    std::map<std::string, std::vector<double>> byPage;
+    // The timings are the harness's: a page's index and the time, in room
+    // made after the first walk, so that what grows over the walks is the
+    // console and not this record.
+    std::vector<std::string> pageNames;
+    std::vector<std::pair<uint16_t, float>> changes;
     walk.onPageChange = [&](const std::string& page, qint64 nanoseconds) {
-        const double ms = double(nanoseconds) / 1e6;
-        all.push_back(ms);
-        byPage[page].push_back(ms);
+        auto known = std::find(pageNames.begin(), pageNames.end(), page);
+        if (known == pageNames.end())
+            known = pageNames.insert(pageNames.end(), page);
+        changes.emplace_back(uint16_t(known - pageNames.begin()), float(double(nanoseconds) / 1e6));
     };
     walkOnce(walk);
     const long afterOne = residentKb();
     const int widgetsAfterOne = widgetsAlive();
+    changes.reserve(changes.size() * kWalks);
     for (int n = 1; n < kWalks; ++n)
         walkOnce(walk);
     const long afterTen = residentKb();
@@ -96,6 +105,12 @@ TEST_CASE("bench: page changes of the walk")
     walk.returnHome();
     printMachineLoad("after");
 
+    std::vector<double> all;
+    std::map<std::string, std::vector<double>> byPage;
+    for (const auto& change : changes) {
+        all.push_back(change.second);
+        byPage[pageNames[change.first]].push_back(change.second);
+    }
     std::vector<std::pair<double, std::string>> pages;
     for (const auto& entry : byPage)
         pages.emplace_back(percentile(entry.second, 0.5), entry.first);
