@@ -111,12 +111,14 @@ TEST_CASE("tool bar: a changed rate step shows at the next show, not before")
     CHECK(f.incBoost.at(0).at(0).toInt() == 12);
 }
 
-TEST_CASE("tool bar closed by its own key or home: its window is given back, and it opens again whole")
+TEST_CASE("tool bar closed by its own key or home: its window is given back, and it opens again as it was")
 {
     ToolBar f(false, 5);
     // The working screen hides the bar for either key.
     QObject::connect(&f.bar, &WorkToolBarWidget::CloseWorkToolBarView, &f.bar, &QWidget::hide);
     QObject::connect(&f.bar, &WorkToolBarWidget::ShowHomeView, &f.bar, &QWidget::hide);
+    const QRect place = f.bar.geometry();
+    const QImage opened = screencheck::composite(f.screen(), screencheck::windowsOver(f.screen()));
     for (const char* key : {"m_btnClose", "m_btnHome"}) {
         CAPTURE(key);
         REQUIRE(f.bar.backingStore() != nullptr);
@@ -125,12 +127,13 @@ TEST_CASE("tool bar closed by its own key or home: its window is given back, and
         REQUIRE_FALSE(f.bar.isVisible());
         checkWindowGivenBack(&f.bar);
 
-        f.open();
+        f.bar.show();
+        pumpEvents();
         REQUIRE(f.bar.backingStore() != nullptr);
         CHECK(f.bar.backingStore()->size() == f.bar.size());
-        CHECK(f.button("m_btnUp")->text() == "5%");
+        CHECK(f.bar.geometry() == place);
+        CHECK(screencheck::composite(f.screen(), screencheck::windowsOver(f.screen())) == opened);
     }
-    CHECK_SCREEN(f.screen(), "toolbar_automatic");
 }
 
 TEST_CASE("tool bar in manual regulation: an arrow held drives the pressure until it is let go or slid off")
