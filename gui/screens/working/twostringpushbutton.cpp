@@ -64,11 +64,9 @@ void TwoStringPushButton::setText(Part& part, const QString& text)
 
 void TwoStringPushButton::setText(Part& part, const QString& text, const QString& step)
 {
-    if (text == part.text && step == part.step && part.carrier != nullptr)
+    if (text == part.text && step == part.step)
         return;
     part.text = text;
-    if (part.carrier == nullptr)
-        part.carrier = makeCarrier(part.step);
     if (step != part.step) {
         part.step = step;
         part.carrier->setProperty("fontsize", step);
