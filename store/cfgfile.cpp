@@ -40,10 +40,13 @@ struct Entry {
     uint32_t callbackArg;
 };
 
-// A number read from the file, with whether it was present and fitted its field.
+// A number read from the file: present when it fitted its field; noNumber when
+// the text held no number at all, which is refused rather than read as 0.
 struct Number {
     int64_t value;
     bool present;
+    bool noNumber;
+    std::string text;  // the refused text, for the log
 };
 
 struct Context {
@@ -90,32 +93,71 @@ std::string firstBytes(const char* first, const char* last, size_t limit)
     return std::string(first, length < limit ? length : limit);
 }
 
-// Decimal number of at most maxLength bytes within [low, high]; otherwise not present.
+// XML white space: what a file's own line breaks and indentation put around a value.
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The text without the blanks around it, control bytes shown as '?', for a log line.
+std::string loggedText(const char* text, size_t length)
+{
+    size_t from = 0;
+    while (from < length && isBlank(text[from]))
+        ++from;
+    while (length > from && isBlank(text[length - 1]))
+        --length;
+    std::string shown(text + from, length - from);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return shown;
+}
+
+// Signed decimal number of at most maxLength bytes within [low, high], blanks
+// around it allowed; longer or beyond the range: not present. A text with no
+// digits, or with anything but blanks after them, is no number.
 Number readNumber(const char* first, const char* last, size_t maxLength, int64_t low, int64_t high)
 {
     const size_t length = xmlTextLength(first, last);
     if (length > maxLength)
-        return {0, false};
+        return {0, false, false, {}};
     char digits[32];
     std::memcpy(digits, first, length);
     digits[length] = '\0';
+    const char* start = digits;
+    while (isBlank(*start))
+        ++start;
+    const bool signOrDigit = *start == '+' || *start == '-' || (*start >= '0' && *start <= '9');
+    char* end = nullptr;
     errno = 0;
-    const long long value = std::strtoll(digits, nullptr, 10);
+    const long long value = signOrDigit ? std::strtoll(start, &end, 10) : 0;
+    const char* rest = end != nullptr ? end : start;
+    while (isBlank(*rest))
+        ++rest;
+    if (end == nullptr || end == start || rest != digits + length)
+        return {0, false, true, loggedText(digits, length)};
     if (errno == ERANGE || value < low || value > high)
-        return {0, false};
-    return {value, true};
+        return {0, false, false, {}};
+    return {value, true, false, {}};
 }
 
+// The PARAM ID's value stays for the SUB_PARAMs that follow.
 void clearParam()
 {
-    ctx.paramId.present = false;
-    ctx.paramData.present = false;
+    ctx.paramId.present = ctx.paramId.noNumber = false;
+    ctx.paramData = Number{};
 }
 
 void clearSubParam()
 {
-    ctx.subId.present = false;
-    ctx.subData.present = false;
+    ctx.subId = Number{};
+    ctx.subData = Number{};
+}
+
+void logNoNumber(const std::string& what, const Number& number)
+{
+    CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "%s \"%s\" refused: no number", what.c_str(), number.text.c_str());
 }
 
 bool headerComplete()
@@ -201,7 +243,8 @@ int onParam()
     ctx.paramToggle = !ctx.paramToggle;
     if (ctx.paramToggle)
         return 1;
-    if (ctx.paramId.present && ctx.paramData.present && ctx.paramId.value < int64_t(ctx.table.size())) {
+    const bool known = ctx.paramId.present && ctx.paramId.value < int64_t(ctx.table.size());
+    if (known && ctx.paramData.present) {
         Entry& entry = ctx.table[size_t(ctx.paramId.value)];
         int64_t value = ctx.paramData.value;
         if (entry.scale != 0)
@@ -214,6 +257,12 @@ int onParam()
             CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "entry %u: value %lld refused",
                        static_cast<unsigned>(ctx.paramId.value), static_cast<long long>(ctx.paramData.value));
         }
+    } else if (known && ctx.paramData.noNumber) {
+        // As a value beyond the item's limits: the entry counts as not given.
+        ctx.table[size_t(ctx.paramId.value)].isRead = 0;
+        logNoNumber("entry " + std::to_string(ctx.paramId.value) + ": value", ctx.paramData);
+    } else if (ctx.paramId.noNumber) {
+        logNoNumber("parameter ID", ctx.paramId);
     }
     clearParam();
     ctx.subParamsHandled = false;
@@ -231,13 +280,24 @@ int onSubParam()
         clearSubParam();
         return 1;
     }
-    if (ctx.subId.present && ctx.subData.present && ctx.paramId.value < int64_t(ctx.table.size())) {
+    const bool known = ctx.paramId.value < int64_t(ctx.table.size());
+    const bool noNumber = ctx.subId.noNumber || (ctx.subId.present && ctx.subData.noNumber);
+    if (ctx.subId.present && ctx.subData.present && known) {
         Entry& entry = ctx.table[size_t(ctx.paramId.value)];
         if (entry.setSubParam) {
             entry.isRead = entry.setSubParam(entry.callbackArg, uint32_t(ctx.subId.value),
                                              static_cast<int32_t>(ctx.subData.value)) != 0;
             ctx.subParamsHandled = true;
         }
+        clearParam();
+    } else if (noNumber && known && ctx.table[size_t(ctx.paramId.value)].setSubParam) {
+        // Only this sub-parameter is refused; the entry's others still follow.
+        const std::string entry = "entry " + std::to_string(ctx.paramId.value);
+        if (ctx.subId.noNumber)
+            logNoNumber(entry + ": sub-parameter ID", ctx.subId);
+        else
+            logNoNumber(entry + "." + std::to_string(ctx.subId.value) + ": value", ctx.subData);
+        ctx.subParamsHandled = true;
         clearParam();
     } else {
         clearParam();

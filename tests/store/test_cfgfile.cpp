@@ -1,5 +1,6 @@
 #include "cfgfile.h"
 
+#include "cdebug.h"
 #include "datastore.h"
 #include "mempool.h"
 #include "test_capture.h"
@@ -287,7 +288,7 @@ TEST_CASE("parameters that do not fit are ignored while the read goes on")
                                param("65537", "12") +        // would wrap onto entry 1
                                param("2", "123456789012") +  // DATA too long
                                param("1", "100000") +        // outside the item's limits
-                               param("0", "") +              // empty counts as 0
+                               param("0", "") +              // empty: no number
                                param("2", "640");
     const std::string path = root.path("/partial.xml");
     REQUIRE(writeTextFile(path, document(goodHeader, secondApplication, setup(params, "v1+0-0")) + "<trailing"));
@@ -297,10 +298,10 @@ TEST_CASE("parameters that do not fit are ignored while the read goes on")
     CHECK(datastoreGetAsInt32(32) == 9);
     CHECK(cfgFileIsParamRead(1) == 0);
     CHECK(datastoreGetAsInt32(69) == 640);
-    CHECK(cfgFileIsParamRead(0) == 1);
+    CHECK(cfgFileIsParamRead(0) == 0);
     int32_t value = -1;
     CHECK(cfgFileGetParamValue(0, &value) == 1);
-    CHECK(value == 0);
+    CHECK(value == 5000);
     CHECK(cfgFileGetParamValue(3, &value) == 0);
 }
 
@@ -376,4 +377,88 @@ TEST_CASE("the export reports failure when the text is not written")
     CHECK(cfgFileRead(path.c_str()) == 0);
     CHECK(cfgFileSetSetupVersion("1234567890123") == 0);
     CHECK(cfgFileSetChangeId(std::string(33, 'c').c_str()) == 0);
+}
+
+namespace {
+
+// Reads the file and returns what the reader logged.
+std::string readLogged(const TestRoot& root, const std::string& text)
+{
+    const std::string path = root.path("/numbers.xml");
+    REQUIRE(writeTextFile(path, text));
+    StdoutCapture log(root.path("/numbers.log"));
+    CHECK(cfgFileRead(path.c_str()) == 1);
+    std::fflush(stdout);
+    return log.text();
+}
+
+std::string subParam(const std::string& id, const std::string& data)
+{
+    return "<SUB_PARAM><ID>" + id + "</ID><DATA>" + data + "</DATA></SUB_PARAM>";
+}
+
+}  // namespace
+
+TEST_CASE("a text that holds no number is refused and logged with its entry, never read as 0")
+{
+    TestRoot root;
+    Store store;
+    // From here on log lines are written at once.
+    CDebug::getInstance().shutdown();
+
+    SUBCASE("an item's value: the entry is not read, as when the file leaves it out")
+    {
+        struct Case {
+            const char* data;
+            const char* logged;  // nullptr: taken as 640
+        };
+        const Case cases[] = {
+            {"640", nullptr}, {"  640  ", nullptr}, {"\n\r640\n\r", nullptr}, {"\t+640", nullptr},  {"", ""},
+            {"   ", ""},      {"abc", "abc"},       {"640abc", "640abc"},     {" 640 1 ", "640 1"}, {"6.4", "6.4"},
+            {"0x10", "0x10"}, {"-", "-"},           {"- 6", "- 6"},           {"640\x01", "640?"},
+        };
+        for (const Case& c : cases) {
+            CAPTURE(std::string(c.data));
+            REQUIRE(datastoreSetFromUint32(69, 300) == 0);
+            defineSmallTable();
+            const std::string logged =
+                readLogged(root, document(goodHeader, goodApplications, setup(param("2", c.data))));
+            CHECK(cfgFileIsParamRead(2) == (c.logged == nullptr ? 1 : 0));
+            CHECK(datastoreGetAsInt32(69) == (c.logged == nullptr ? 640 : 500));
+            if (c.logged == nullptr)
+                CHECK(logged.find("refused") == std::string::npos);
+            else
+                CHECK(logged.find("entry 2: value \"" + std::string(c.logged) + "\" refused: no number") !=
+                      std::string::npos);
+        }
+    }
+
+    SUBCASE("ids and sub-parameters: only the one refused is left out, the entry's others still count")
+    {
+        REQUIRE(cfgFileSetHeader("KESTROM_SPRAYER", "KESTROM", 100, 2) == 1);
+        REQUIRE(cfgFileDefineItemParam(0, 69, 500, 0, CFG_APPLY_ALWAYS) == 1);
+        REQUIRE(cfgFileDefineCallbackParam(1, setTips, getTips, 0) == 1);
+        // An empty id would have been entry 0 and sub-parameter 0.
+        const std::string params = param("", "640") + param("x1", "640") + "<PARAM><ID>1</ID>" + subParam("1", "") +
+                                   subParam("", "15") + subParam("2", "1 1") + subParam("3", " 13 ") + "</PARAM>\n";
+        tipCounts[0] = tipCounts[1] = tipCounts[2] = tipCounts[3] = 9;
+        setCalls = 0;
+        REQUIRE(datastoreSetFromUint32(69, 300) == 0);
+        const std::string logged = readLogged(root, document(goodHeader, goodApplications, setup(params)));
+        CHECK(datastoreGetAsInt32(69) == 500);
+        CHECK(setCalls == 1);
+        CHECK(tipCounts[0] == 9);
+        CHECK(tipCounts[1] == 9);
+        CHECK(tipCounts[2] == 9);
+        CHECK(tipCounts[3] == 13);
+        const char* const lines[] = {
+            "parameter ID \"\" refused: no number",        "parameter ID \"x1\" refused: no number",
+            "entry 1.1: value \"\" refused: no number",    "entry 1: sub-parameter ID \"\" refused: no number",
+            "entry 1.2: value \"1 1\" refused: no number",
+        };
+        for (const char* line : lines) {
+            CAPTURE(std::string(line));
+            CHECK(logged.find(line) != std::string::npos);
+        }
+    }
 }
