@@ -6,7 +6,9 @@
 #include "eventids.h"
 #include "eventqueue.h"
 #include "filefunc.h"
+#include "nozinfo.h"
 #include "nozpreset.h"
+#include "noztables.h"
 #include "storage.h"
 #include "toolsmisc.h"
 #include "vkinfo.h"
@@ -95,13 +97,28 @@ uint16_t gTips[CFGDT_TIP_TABLE_SIZE];
 // Sections whose count was set since start-up.
 bool gTipsSet[CFGDT_TIP_TABLE_SIZE] = {};
 
-// Sub-parameters of the file being read, applied once it is accepted.
-struct PendingValue {
-    uint32_t entry;
-    uint32_t sub;
-    int32_t value;
+// Sub-parameters of the file being read, applied once it is accepted: the
+// sections' tip counts in the file's order, and each preset's tip as the pair of
+// type and size that the file names, in whichever order.
+struct PendingCount {
+    uint32_t section;
+    int32_t tips;
 };
-std::vector<PendingValue> gPending;
+std::vector<PendingCount> gPendingTips;
+
+struct PendingTip {
+    bool hasType;
+    bool hasSize;
+    int32_t type;
+    int32_t size;
+};
+PendingTip gPendingPresets[NOZPRESET_COUNT];
+
+void clearPending()
+{
+    gPendingTips.clear();
+    std::fill(std::begin(gPendingPresets), std::end(gPendingPresets), PendingTip{});
+}
 
 uint32_t sectionCount()
 {
@@ -151,6 +168,25 @@ void logRefused(uint32_t entry, uint32_t sub, int32_t value)
                static_cast<unsigned>(sub), static_cast<long>(value));
 }
 
+bool tipTypeExists(int32_t type)
+{
+    return type >= 0 && static_cast<uint32_t>(type) < NOZZLE_TYPE_COUNT;
+}
+
+void logTipRefused(uint32_t preset, uint32_t sub, int32_t value, int32_t type, int32_t size)
+{
+    const unsigned entry = static_cast<unsigned>(kEntryFirstPreset + preset);
+    if (sub == 0 && !tipTypeExists(type))
+        CDEBUG_LOG(CDebugLevel::WAR, "cDefault",
+                   "entry %u.0: value %ld refused: no tip type %ld; preset %u keeps its tip", entry,
+                   static_cast<long>(value), static_cast<long>(type), static_cast<unsigned>(preset));
+    else
+        CDEBUG_LOG(CDebugLevel::WAR, "cDefault",
+                   "entry %u.%u: value %ld refused: tip type %ld has no size %ld; preset %u keeps its tip", entry,
+                   static_cast<unsigned>(sub), static_cast<long>(value), static_cast<long>(type),
+                   static_cast<long>(size), static_cast<unsigned>(preset));
+}
+
 void applyTips(uint32_t sub, int32_t value)
 {
     int32_t fileSections = 0;
@@ -160,27 +196,37 @@ void applyTips(uint32_t sub, int32_t value)
     cfgdtSetSectionTips(sub, static_cast<uint32_t>(value));
 }
 
-// The setters refuse a type or size the nozzle table does not have; a
-// negative value is none either.
-void applyPreset(uint32_t preset, uint32_t sub, int32_t value)
+// A tip is its type and size together: checked one by one, a size would be
+// taken for the type the preset had and then cut to the new type's last size.
+// The half the file leaves out is the preset's own. A pair the nozzle table
+// does not have leaves the preset's tip as it was.
+void applyPreset(uint32_t preset, const PendingTip& tip)
 {
-    const uint32_t v = static_cast<uint32_t>(value);
-    const uint32_t set = value < 0  ? 0
-                         : sub == 0 ? nozpresetSetNozzleType(preset, v)
-                                    : nozpresetSetNozzleSizeIx(preset, v);
-    if (set == 0)
-        logRefused(kEntryFirstPreset + preset, sub, value);
+    if (!tip.hasType && !tip.hasSize)
+        return;
+    const int32_t type = tip.hasType ? tip.type : static_cast<int32_t>(nozpresetGetNozzleType(preset));
+    const int32_t size = tip.hasSize ? tip.size : static_cast<int32_t>(nozpresetGetNozzleSizeIx(preset));
+    const bool typeExists = tipTypeExists(type);
+    if (!typeExists || size < 0 || static_cast<uint32_t>(size) >= nozinfoSizeCount(static_cast<uint32_t>(type))) {
+        // The file's value that names no tip: the type when there is no such
+        // type or the file gives no size, else the size.
+        const uint32_t sub = (tip.hasType && !typeExists) || !tip.hasSize ? 0 : 1;
+        logTipRefused(preset, sub, sub == 0 ? type : size, type, size);
+        return;
+    }
+    if (tip.hasType)
+        nozpresetSetNozzleType(preset, static_cast<uint32_t>(type));
+    if (tip.hasSize)
+        nozpresetSetNozzleSizeIx(preset, static_cast<uint32_t>(size));
 }
 
 void applyPending()
 {
-    for (const PendingValue& pending : gPending) {
-        if (pending.entry == kEntryTips)
-            applyTips(pending.sub, pending.value);
-        else
-            applyPreset(pending.entry - kEntryFirstPreset, pending.sub, pending.value);
-    }
-    gPending.clear();
+    for (const PendingCount& pending : gPendingTips)
+        applyTips(pending.section, pending.tips);
+    for (uint32_t preset = 0; preset < NOZPRESET_COUNT; ++preset)
+        applyPreset(preset, gPendingPresets[preset]);
+    clearPending();
 }
 
 void checkSectionSwitches()
@@ -242,7 +288,7 @@ uint32_t ConfigurationReadIn(uint32_t reason)
     uint32_t result = 0;
     if (ConfigurationSetupInit() != 0) {
         const std::string path = cfgdtConfigFilePath();
-        gPending.clear();
+        clearPending();
         if (cfgFileRead(path.c_str()) != 0) {
             CDEBUG_LOG(CDebugLevel::INF, "cDefault", "file found: %s", path.c_str());
             applyPending();
@@ -254,7 +300,7 @@ uint32_t ConfigurationReadIn(uint32_t reason)
             CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "file not found!!!: %s", path.c_str());
         }
         // Nothing of a refused file reaches the tip table or the presets.
-        gPending.clear();
+        clearPending();
     }
     checkSectionSwitches();
     return result;
@@ -340,7 +386,7 @@ uint32_t cfgdtSetSectionTipsParam(uint32_t, uint32_t sub, int32_t value)
         logRefused(kEntryTips, sub, value);
         return 0;
     }
-    gPending.push_back({kEntryTips, sub, value});
+    gPendingTips.push_back({sub, value});
     return 1;
 }
 
@@ -356,6 +402,13 @@ uint32_t cfgdtSetNozzlePresetParam(uint32_t preset, uint32_t sub, int32_t value)
 {
     if (preset >= NOZPRESET_COUNT || sub > 1)
         return 0;
-    gPending.push_back({kEntryFirstPreset + preset, sub, value});
+    PendingTip& tip = gPendingPresets[preset];
+    if (sub == 0) {
+        tip.hasType = true;
+        tip.type = value;
+    } else {
+        tip.hasSize = true;
+        tip.size = value;
+    }
     return 1;
 }

@@ -54,7 +54,9 @@ uint32_t cfgdtSumSectionWidth(const uint16_t* bitmap);
 // Sub-parameter callbacks of the file's entries 44 (argument 0; sub-parameter i
 // = section i) and 45 to 49 (argument = preset; 0 type, 1 size index). Values
 // read from a file are kept until the file has been accepted as a whole and only
-// then applied; the set callbacks answer whether they took the value.
+// then applied; the set callbacks answer whether they took the value. A preset's
+// type and size are applied as one tip, in whichever order the file names them,
+// and only when the nozzle table has that tip.
 uint32_t cfgdtGetSectionTipsParam(uint32_t argument, uint32_t sub, int32_t* value);
 uint32_t cfgdtSetSectionTipsParam(uint32_t argument, uint32_t sub, int32_t value);
 uint32_t cfgdtGetNozzlePresetParam(uint32_t preset, uint32_t sub, int32_t* value);

@@ -8,10 +8,13 @@
 #include "toolsmisc.h"
 #include "nozinfo.h"
 #include "nozpreset.h"
+#include "noztables.h"
 #include "test_capture.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -412,5 +415,101 @@ TEST_CASE("configuration data: a value beyond what its item or table takes is re
             const std::string at = std::to_string(c.entry) + "." + std::to_string(c.sub);
             CHECK((logged.find(refusal(at, c.data)) != std::string::npos) == !c.taken);
         }
+    }
+}
+
+namespace {
+
+// Replaces the sub-parameters of PARAM entry in an exported text by subs
+// ({sub, value} in the file's order).
+std::string withSubParams(std::string text, uint32_t entry, const std::vector<std::pair<uint32_t, uint32_t>>& subs)
+{
+    const std::string head = "<PARAM>\n\r<ID>" + std::to_string(entry) + "</ID>\n\r";
+    const size_t from = text.find(head);
+    REQUIRE(from != std::string::npos);
+    const size_t to = text.find("</PARAM>", from);
+    std::string named;
+    for (const auto& sub : subs)
+        named += "<SUB_PARAM>\n\r<ID>" + std::to_string(sub.first) + "</ID>\n\r<DATA>" + std::to_string(sub.second) +
+                 "</DATA>\n\r</SUB_PARAM>\n\r";
+    return text.replace(from + head.size(), to - from - head.size(), named);
+}
+
+}  // namespace
+
+TEST_CASE("configuration data: a preset's tip is taken as the pair of type and size, whatever their order")
+{
+    Config env;
+    CDebug::getInstance().shutdown();
+    // Preset 2 starts at type 16 size 1. Type `wide` has a size `beyond` that
+    // type 16 lacks: a size checked against the type the preset had is refused,
+    // one left for after the type change is cut to the type's last size.
+    constexpr uint32_t kNarrow = 16;
+    const uint32_t beyond = nozinfoSizeCount(kNarrow);
+    uint32_t wide = 0;
+    while (wide < NOZZLE_TYPE_COUNT && nozinfoSizeCount(wide) <= beyond)
+        ++wide;
+    REQUIRE(wide < NOZZLE_TYPE_COUNT);
+    const uint32_t wideSizes = nozinfoSizeCount(wide);
+    const std::string text = exportText();
+    const std::string keeps = "; preset 2 keeps its tip";
+    const std::string noSize = "tip type " + std::to_string(wide) + " has no size " + std::to_string(wideSizes);
+
+    struct Tip {
+        uint32_t type;
+        uint32_t size;
+    };
+    struct Case {
+        const char* name;
+        Tip before;
+        std::vector<std::pair<uint32_t, uint32_t>> subs;
+        Tip after;
+        std::string refusal;  // empty: nothing refused
+    };
+    const Tip narrow = {kNarrow, 1};
+    const Case cases[] = {
+        {"size before type", narrow, {{1, beyond}, {0, wide}}, {wide, beyond}, ""},
+        {"type before size", narrow, {{0, wide}, {1, beyond}}, {wide, beyond}, ""},
+        {"size before type, no such tip",
+         narrow,
+         {{1, wideSizes}, {0, wide}},
+         narrow,
+         "entry 47.1: value " + std::to_string(wideSizes) + " refused: " + noSize + keeps},
+        {"type before size, no such tip",
+         narrow,
+         {{0, wide}, {1, wideSizes}},
+         narrow,
+         "entry 47.1: value " + std::to_string(wideSizes) + " refused: " + noSize + keeps},
+        {"no such type",
+         narrow,
+         {{1, 0}, {0, NOZZLE_TYPE_COUNT}},
+         narrow,
+         "entry 47.0: value 36 refused: no tip type 36" + keeps},
+        {"type alone, with the preset's size", narrow, {{0, wide}}, {wide, 1}, ""},
+        {"type alone, without the preset's size",
+         {wide, beyond},
+         {{0, kNarrow}},
+         {wide, beyond},
+         "entry 47.0: value 16 refused: tip type 16 has no size " + std::to_string(beyond) + keeps},
+        {"size alone", narrow, {{1, 0}}, {kNarrow, 0}, ""},
+        {"size alone, beyond the preset's type",
+         narrow,
+         {{1, beyond}},
+         narrow,
+         "entry 47.1: value " + std::to_string(beyond) + " refused: tip type 16 has no size " + std::to_string(beyond) +
+             keeps},
+        {"the last of a repeated size", narrow, {{1, wideSizes}, {0, wide}, {1, beyond}}, {wide, beyond}, ""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        REQUIRE(nozpresetSetNozzleType(2, c.before.type) == 1);
+        REQUIRE(nozpresetSetNozzleSizeIx(2, c.before.size) == 1);
+        const std::string logged = importLogged(withSubParams(text, 47, c.subs));
+        CHECK(nozpresetGetNozzleType(2) == c.after.type);
+        CHECK(nozpresetGetNozzleSizeIx(2) == c.after.size);
+        if (c.refusal.empty())
+            CHECK(logged.find("refused") == std::string::npos);
+        else
+            CHECK(logged.find(c.refusal) != std::string::npos);
     }
 }
