@@ -16,7 +16,10 @@
 #include <QTimer>
 
 #include "cdebug.h"
+#include "datastore.h"
+#include "dsnvmem.h"
 #include "dsvalue.h"
+#include "filestore.h"
 #include "platform.h"
 #include "processhooks.h"
 #include "processinit.h"
@@ -63,12 +66,24 @@ struct StartRun {
     long long item(uint32_t id) const { return value("item" + std::to_string(id)); }
 };
 
+// For `after`: writes the store as the console does by its end, with the
+// version items its first update records, so that a later start on the same
+// root loads what this one stored.
+inline void writeStoreAsAtEnd()
+{
+    platformUpdate();
+    datastoreRefreshAllNow();
+    datastoreNvWriteDirty(0);
+    filestoreDestroy();
+}
+
 // In the child: platformInit, then `before` (the store is up, the core not yet),
 // processInit (its result reported as "result"), then `after`. The logger is
-// drained before the child ends.
-inline StartRun runStart(const std::function<void()>& before, const std::function<void()>& after)
+// drained before the child ends. Every start on the same root works in the same
+// directory, with the store an earlier one left.
+inline StartRun runStartOn(const TestRoot& root, const std::function<void()>& before,
+                           const std::function<void()>& after)
 {
-    TestRoot root;
     const std::string work = root.dir() + "/work";
     mkdir(work.c_str(), 0755);
     StartRun run;
@@ -107,4 +122,11 @@ inline StartRun runStart(const std::function<void()>& before, const std::functio
     }
     run.output += "\n[root " + root.dir() + "]";
     return run;
+}
+
+// A start on a fresh stand-in root.
+inline StartRun runStart(const std::function<void()>& before, const std::function<void()>& after)
+{
+    TestRoot root;
+    return runStartOn(root, before, after);
 }

@@ -1,8 +1,9 @@
 // The start-up of the process core with the files an installer, an operator or
 // a stick leave in the share directory: the installer's configuration file
-// that names the nozzle presets' tips or some sections' tip counts, the total
-// operating time file beside a
-// stored total, and named pipes in the place of every file the start reads.
+// that names the nozzle presets' tips or some sections' tip counts, or values
+// it refuses (followed by a restart on the store it wrote), the total operating
+// time file beside a stored total, and named pipes in the place of every file
+// the start reads.
 #include <doctest/doctest.h>
 
 #include <signal.h>
@@ -33,10 +34,14 @@ struct Tip {
     uint32_t size;
 };
 
+std::string subParamText(uint32_t sub, const std::string& data)
+{
+    return "<SUB_PARAM>\n<ID>" + std::to_string(sub) + "</ID>\n<DATA>" + data + "</DATA>\n</SUB_PARAM>\n";
+}
+
 std::string subParam(uint32_t sub, uint32_t value)
 {
-    return "<SUB_PARAM>\n<ID>" + std::to_string(sub) + "</ID>\n<DATA>" + std::to_string(value) +
-           "</DATA>\n</SUB_PARAM>\n";
+    return subParamText(sub, std::to_string(value));
 }
 
 // An installer's file holding only the given entries; every other entry takes
@@ -292,5 +297,132 @@ TEST_CASE("named pipes in the place of the files the start reads neither hold up
         CAPTURE(i);
         CHECK(run.value("type" + std::to_string(i)) == 3);
         CHECK(run.value("target" + std::to_string(i)) > 0);
+    }
+}
+
+namespace {
+
+std::string param(uint32_t entry, const std::string& data)
+{
+    return "<PARAM>\n<ID>" + std::to_string(entry) + "</ID>\n<DATA>" + data + "</DATA>\n</PARAM>\n";
+}
+
+std::string subParams(uint32_t entry, const std::vector<std::pair<uint32_t, std::string>>& subs)
+{
+    std::string text = "<PARAM>\n<ID>" + std::to_string(entry) + "</ID>\n";
+    for (const auto& sub : subs)
+        text += subParamText(sub.first, sub.second);
+    return text + "</PARAM>\n";
+}
+
+// What the cases look at: preset 0's tip and its target, the first two
+// sections' tip counts, the flow-sensor flag and the tank's maximum.
+void reportReadValues()
+{
+    report("type", nozpresetGetNozzleType(0));
+    report("size", nozpresetGetNozzleSizeIx(0));
+    report("target", nozpresetTargetRate(0));
+    report("tiptarget", 2 * nozinfoSystemRefFlow(nozpresetGetNozzleType(0), nozpresetGetNozzleSizeIx(0), 0));
+    report("tips1", cfgdtGetSectionTips(1));
+    report("tips2", cfgdtGetSectionTips(2));
+    report("flow", dsValue(DS_FLOW_SENSOR_PRESENT));
+    report("tankmax", dsValue(DS_TANK_MAX_CONTENT));
+}
+
+}  // namespace
+
+TEST_CASE("a first start's file: a tip that does not exist in either order and a value that is no number are "
+          "refused and logged, and a restart holds what the console had")
+{
+    struct Case {
+        const char* name;
+        std::string params;
+        std::vector<std::pair<std::string, long long>> taken;  // what the file changes
+        std::vector<std::string> refusals;                     // log lines of the first start
+    };
+    // Preset 0's tip is type 3 size 0 without the file; type 4 has sizes 0 to 6.
+    const Case cases[] = {
+        {"a tip's size before its type, no such tip",
+         subParams(45, {{1, "7"}, {0, "4"}}),
+         {},
+         {"entry 45.1: value 7 refused: tip type 4 has no size 7; preset 0 keeps its tip"}},
+        {"a tip's type before its size, no such tip",
+         subParams(45, {{0, "4"}, {1, "7"}}),
+         {},
+         {"entry 45.1: value 7 refused: tip type 4 has no size 7; preset 0 keeps its tip"}},
+        {"a tip's size before its type", subParams(45, {{1, "5"}, {0, "4"}}), {{"type", 4}, {"size", 5}}, {}},
+        {"a tip's type before its size", subParams(45, {{0, "4"}, {1, "5"}}), {{"type", 4}, {"size", 5}}, {}},
+        {"empty",
+         subParams(44, {{1, ""}, {2, "4"}}) + param(1, "") + param(4, ""),
+         {{"tips2", 4}},
+         {"entry 44.1: value \"\" refused: no number", "entry 1: value \"\" refused: no number",
+          "entry 4: value \"\" refused: no number"}},
+        {"text",
+         subParams(44, {{1, "abc"}, {2, "4"}}) + param(1, "abc") + param(4, "abc"),
+         {{"tips2", 4}},
+         {"entry 44.1: value \"abc\" refused: no number", "entry 1: value \"abc\" refused: no number",
+          "entry 4: value \"abc\" refused: no number"}},
+        {"spaces around a number",
+         subParams(44, {{1, "  4 "}, {2, "\n5\n"}}) + param(1, " 3000 ") + param(4, "\t0\n"),
+         {{"tips1", 4}, {"tips2", 5}, {"tankmax", 3000}, {"flow", 0}},
+         {}},
+        {"a number with trailing text",
+         subParams(44, {{1, "4x"}, {2, "4"}}) + param(1, "3000 l") + param(4, "0abc"),
+         {{"tips2", 4}},
+         {"entry 44.1: value \"4x\" refused: no number", "entry 1: value \"3000 l\" refused: no number",
+          "entry 4: value \"0abc\" refused: no number"}},
+    };
+    // What the console has from a first start whose file names none of these.
+    const StartRun plain = runFirstStart(installerFile(""), reportReadValues);
+    INFO(plain.output);
+    REQUIRE(plain.status == 0);
+    REQUIRE(plain.value("type") == 3);
+    REQUIRE(plain.value("size") == 0);
+    REQUIRE(plain.value("tips1") == CFGDT_DEFAULT_TIPS);
+    REQUIRE(plain.value("flow") == 1);
+    REQUIRE(plain.value("tankmax") == 5000);
+    const char* const keys[] = {"type", "size", "target", "tips1", "tips2", "flow", "tankmax"};
+
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        TestRoot root;
+        const StartRun first = runStartOn(
+            root,
+            [&c] {
+                REQUIRE(makeDirs(pathDirName(cfgdtConfigFilePath())));
+                REQUIRE(writeTextFile(cfgdtConfigFilePath(), installerFile(c.params)));
+            },
+            [] {
+                reportReadValues();
+                writeStoreAsAtEnd();
+            });
+        const StartRun restart = runStartOn(
+            root, [] {}, reportReadValues);
+        INFO(first.output);
+        INFO(restart.output);
+        REQUIRE(first.status == 0);
+        REQUIRE(restart.status == 0);
+        CHECK(first.output.find("file found: ") != std::string::npos);
+        CHECK(restart.output.find("no InitAll") != std::string::npos);
+        for (const char* key : keys) {
+            CAPTURE(std::string(key));
+            long long expected = plain.value(key);
+            for (const auto& taken : c.taken)
+                if (taken.first == key)
+                    expected = taken.second;
+            if (std::string(key) == "target")
+                expected = first.value("tiptarget");
+            CHECK(first.value(key) == expected);
+            CHECK(restart.value(key) == expected);
+        }
+        for (const std::string& refusal : c.refusals) {
+            CAPTURE(refusal);
+            CHECK(first.output.find(refusal) != std::string::npos);
+        }
+        size_t refused = 0;
+        for (size_t at = first.output.find("refused"); at != std::string::npos;
+             at = first.output.find("refused", at + 1))
+            ++refused;
+        CHECK(refused == c.refusals.size());
     }
 }
