@@ -11,6 +11,7 @@
 #include <functional>
 #include <poll.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -89,6 +90,52 @@ TEST_CASE("serving, the tool keeps the serial ports and logs what the console se
     CHECK(WIFEXITED(status));
     CHECK(WEXITSTATUS(status) == 0);
     CHECK_FALSE(exists(board + "/run/board.ready"));
+}
+
+TEST_CASE("serving, the tool stopped as soon as it is ready ends normally and takes its ready file away")
+{
+    TestRoot root;
+    const std::string board = root.path("/board");
+    const std::string tool = toolPath();
+    REQUIRE(std::system((tool + " " + board + " >/dev/null").c_str()) == 0);
+    // The stop follows the ready file's creation as closely as the kernel
+    // reports it; rounds make a stop handler set up after it show.
+    const int watch = inotify_init1(IN_CLOEXEC);
+    REQUIRE(watch >= 0);
+    REQUIRE(inotify_add_watch(watch, (board + "/run").c_str(), IN_CREATE) >= 0);
+    for (int round = 0; round < 20; ++round) {
+        CAPTURE(round);
+        const pid_t child = fork();
+        REQUIRE(child >= 0);
+        if (child == 0) {
+            const int quiet = open("/dev/null", O_RDWR);
+            dup2(quiet, STDIN_FILENO);
+            dup2(quiet, STDOUT_FILENO);
+            execl(tool.c_str(), tool.c_str(), "--serve", board.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        bool ready = false;
+        while (!ready) {
+            struct pollfd event = {watch, POLLIN, 0};
+            REQUIRE(poll(&event, 1, 5000) == 1);
+            alignas(inotify_event) char buffer[4096];
+            const ssize_t n = read(watch, buffer, sizeof buffer);
+            REQUIRE(n > 0);
+            for (const char* at = buffer; at < buffer + n;) {
+                const auto* created = reinterpret_cast<const inotify_event*>(at);
+                ready = ready || (created->len > 0 && std::string(created->name) == "board.ready");
+                at += sizeof(inotify_event) + created->len;
+            }
+        }
+        REQUIRE(kill(child, SIGTERM) == 0);
+        int status = 0;
+        REQUIRE(waitpid(child, &status, 0) == child);
+        CHECK(WIFEXITED(status));
+        CHECK_FALSE(exists(board + "/run/board.ready"));
+        if (!WIFEXITED(status))
+            break;
+    }
+    close(watch);
 }
 
 TEST_CASE("serving, control lines reach the sprayer and the Sectrix unit on can0")

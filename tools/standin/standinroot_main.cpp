@@ -65,6 +65,12 @@ int usage(int status)
 
 int serve(const std::string& root, const SprayerSetup& setup)
 {
+    // Before anything is set up: a stop at any point, even at once after the
+    // ready file appears, ends the board through its own clean-up.
+    struct sigaction action = {};
+    action.sa_handler = requestStop;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
     StandinSerial serial;
     if (!serial.create(root)) {
         std::fprintf(stderr, "standinroot: could not create the serial ports below %s\n", root.c_str());
@@ -103,10 +109,6 @@ int serve(const std::string& root, const SprayerSetup& setup)
     ports[StandinSerial::kPorts] = {STDIN_FILENO, POLLIN, 0};
     std::string control;
     std::fflush(stdout);
-    struct sigaction action = {};
-    action.sa_handler = requestStop;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
     while (!stopRequested) {
         const int ready = poll(ports, StandinSerial::kPorts + 1, 500);
         if (ready < 0 && errno != EINTR)
