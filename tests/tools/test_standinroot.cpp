@@ -1,3 +1,7 @@
+#include "datastore.h"
+#include "dsnvmem.h"
+#include "dsvctrl.h"
+#include "filestore.h"
 #include "test_root.h"
 #include "test_wait.h"
 #include "toolsmisc.h"
@@ -6,16 +10,20 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <functional>
 #include <poll.h>
+#include <pwd.h>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -45,6 +53,89 @@ int entries(const std::string& dir)
         count += std::string(entry->d_name) != "." && std::string(entry->d_name) != "..";
     closedir(listing);
     return count;
+}
+
+// The store that a console's first start leaves, written once per process by
+// the store's own functions below a root of its own. The root goes at exit,
+// after the logger that the store starts has stopped: its rules files would
+// otherwise come back into a removed tree.
+const std::string& wholeStore()
+{
+    static const std::string bytes = [] {
+        static TestRoot* const root = new TestRoot();
+        std::atexit([] { delete root; });
+        const std::string dir = root->dir() + "/scratch";
+        REQUIRE(makeDirs(dir));
+        filestoreSetPath(dir.c_str());
+        filestoreCreate();
+        REQUIRE(datastoreInit(2) == 0);
+        datastoreRegisterNvBackend(DS_NV_STORE_BACKEND, filestoreRead, filestoreWrite, 0);
+        datastoreNvmemInit();
+        dsvctrlCheckVersion();
+        dsvctrlSetDefaults();
+        // The target of the sprayed preset, which the console takes from the
+        // installer's configuration (3 words a preset: type, size, target).
+        std::vector<uint16_t> presets(datastoreGetSize(DS_TIP_PRESET_TABLE) / sizeof(uint16_t));
+        datastoreGetData(DS_TIP_PRESET_TABLE, presets.data());
+        presets.at(datastoreGetUint16(DS_CURRENT_TIP_PRESET) * 3 + 2) = 654;
+        REQUIRE(datastoreSetData(DS_TIP_PRESET_TABLE, presets.data()) == DS_OK);
+        datastoreRefreshDue();  // marks the image written
+        REQUIRE(datastoreNvWriteDirty(0) == 0);
+        filestoreFlush();
+        REQUIRE(filestoreInstance()->waitIdle(10000));
+        filestoreDestroy();
+        return readTextFile(dir + "/fdatasto/fdatasto.dat");
+    }();
+    return bytes;
+}
+
+int ownTree(const char* path, const struct stat*, int, struct FTW*)
+{
+    const passwd* user = getpwnam("nobody");
+    return user && lchown(path, user->pw_uid, user->pw_gid) == 0 ? 0 : -1;
+}
+
+// Hands a tree to the user "nobody", for a tool run as that user.
+bool giveToNobody(const std::string& dir)
+{
+    return nftw(dir.c_str(), ownTree, 16, FTW_PHYS) == 0;
+}
+
+// Runs the tool with the given system root and HOME in its environment, as
+// the user "nobody" when asked (the test runs as root), with its output
+// dropped; its exit status, or -1 when it did not end by itself. A served
+// board is stopped once it is ready.
+int runTool(const std::vector<std::string>& arguments, const std::string& sysroot, const std::string& home,
+            bool asNobody)
+{
+    const std::string tool = toolPath();
+    const pid_t child = fork();
+    REQUIRE(child >= 0);
+    if (child == 0) {
+        const int quiet = open("/dev/null", O_RDWR);
+        dup2(quiet, STDIN_FILENO);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        setenv("CONSOLE_SYSROOT", sysroot.c_str(), 1);
+        setenv("HOME", home.c_str(), 1);
+        const passwd* user = getpwnam("nobody");
+        if (asNobody && (!user || setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0))
+            _exit(126);
+        std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(tool.c_str(), argv.data());
+        _exit(127);
+    }
+    if (arguments.front() == "--serve") {
+        const std::string ready = arguments.back() + "/run/board.ready";
+        CHECK(waitFor([&] { return exists(ready); }, 5000));
+        kill(child, SIGTERM);
+    }
+    int status = 0;
+    REQUIRE(waitpid(child, &status, 0) == child);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
@@ -277,5 +368,45 @@ TEST_CASE("the installer's settings go only into a whole store of this console, 
         CHECK(run("--store-ready") != 0);
         CHECK(run("--installer-settings") != 0);
         CHECK(readTextFile(store) == bytes);
+    }
+}
+
+TEST_CASE("every mode writes only below its board: neither the system root nor the home it was started with")
+{
+    const std::string& store = wholeStore();
+    // As the user who runs the tests, and as another user with the board handed over.
+    for (const bool asNobody : {false, true}) {
+        CAPTURE(asNobody);
+        if (asNobody && getuid() != 0)
+            continue;  // only root can run the tool as another user
+        TestRoot root;
+        // The directories that stand in for the machine's root and the user's home.
+        const std::string machine = root.path("/machine");
+        const std::string home = root.path("/home");
+        const std::string board = root.path("/board");
+        for (const std::string& dir : {machine, home, board})
+            REQUIRE(makeDirs(dir));
+        if (asNobody) {
+            REQUIRE(chmod(root.dir().c_str(), 0755) == 0);
+            for (const std::string& dir : {machine, home, board})
+                REQUIRE(giveToNobody(dir));
+        }
+        const auto run = [&](std::vector<std::string> arguments) {
+            arguments.push_back(board);
+            return runTool(arguments, machine, home, asNobody);
+        };
+        CHECK(run({}) == 0);
+        CHECK(run({"--store-ready"}) == 1);
+        REQUIRE(makeDirs(board + "/usr/local/velmar/fdatasto"));
+        REQUIRE(writeTextFile(board + "/usr/local/velmar/fdatasto/fdatasto.dat", store));
+        if (asNobody)
+            REQUIRE(giveToNobody(board));
+        CHECK(run({"--store-ready"}) == 0);
+        CHECK(run({"--installer-settings"}) == 0);
+        CHECK(run({"--serve"}) == 0);
+        // The store's logger keeps its rules with the board's storage.
+        CHECK(exists(board + "/usr/local/velmar/storage/Kestrom/config/cdebug.ini"));
+        CHECK(entries(machine) == 0);
+        CHECK(entries(home) == 0);
     }
 }

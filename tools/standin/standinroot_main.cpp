@@ -15,6 +15,7 @@
 #include "standin_serial.h"
 #include "standin_sprayer.h"
 #include "standin_sprayerconfig.h"
+#include "sysroot.h"
 
 #include <cerrno>
 #include <csignal>
@@ -61,6 +62,17 @@ int usage(int status)
                  "         of 5 km/h, the application rates 1 to 3 (the sprayed preset's target,\n"
                  "         50 and 80 l/ha) and the presets' tips (flat fans for 1 to 5 bar)\n");
     return status;
+}
+
+// The board is the root of everything the tool touches: the modules it runs
+// (the store's logger keeps its rules files with the storage) must resolve
+// their fixed paths below it, not in the machine's root, another system root
+// or, for a user other than root, below HOME. Before anything resolves a path.
+void useBoardAsSystemRoot(const char* dir)
+{
+    setenv("CONSOLE_SYSROOT", dir, 1);
+    unsetenv("HOME");
+    sysrootReload();
 }
 
 int serve(const std::string& root, const SprayerSetup& setup)
@@ -191,6 +203,7 @@ int main(int argc, char** argv)
     }
     if (!dir || int(serveMode) + int(storeReady) + int(installerSettings) > 1)
         return usage(2);
+    useBoardAsSystemRoot(dir);
     if (storeReady)
         return installerStoreReady(dir) ? 0 : 1;
     if (installerSettings) {
