@@ -153,6 +153,20 @@ TEST_CASE("the tool lays out the board's devices and storage")
     CHECK(std::system((toolPath() + " 2>/dev/null").c_str()) != 0);
 }
 
+TEST_CASE("no mode takes the machine's own root for its board")
+{
+    const std::string tool = toolPath();
+    for (const std::string dir : {"''", "/", "//", "/tmp/.."}) {
+        for (const std::string mode : {"", "--serve", "--store-ready", "--installer-settings"}) {
+            CAPTURE(dir);
+            CAPTURE(mode);
+            const int status = std::system((tool + " " + mode + " " + dir + " </dev/null >/dev/null 2>&1").c_str());
+            REQUIRE(WIFEXITED(status));
+            CHECK(WEXITSTATUS(status) == 2);  // refused as a usage error, before anything is done
+        }
+    }
+}
+
 TEST_CASE("serving, the tool keeps the serial ports and logs what the console sends")
 {
     TestRoot root;

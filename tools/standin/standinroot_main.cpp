@@ -18,6 +18,7 @@
 #include "sysroot.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,14 @@ void useBoardAsSystemRoot(const char* dir)
     setenv("CONSOLE_SYSROOT", dir, 1);
     unsetenv("HOME");
     sysrootReload();
+}
+
+// An empty name or one that resolves to "/" would make the machine's own root
+// the board.
+bool namesMachineRoot(const char* dir)
+{
+    char resolved[PATH_MAX];
+    return *dir == '\0' || (realpath(dir, resolved) && std::strcmp(resolved, "/") == 0);
 }
 
 int serve(const std::string& root, const SprayerSetup& setup)
@@ -201,7 +210,7 @@ int main(int argc, char** argv)
             return usage(2);
         }
     }
-    if (!dir || int(serveMode) + int(storeReady) + int(installerSettings) > 1)
+    if (!dir || namesMachineRoot(dir) || int(serveMode) + int(storeReady) + int(installerSettings) > 1)
         return usage(2);
     useBoardAsSystemRoot(dir);
     if (storeReady)
