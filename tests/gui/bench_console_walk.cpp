@@ -2,7 +2,8 @@
 // 480x272, the real core in this process) timed from each touch's release to
 // the new page painted, over every page change of the walk; median, p99 and
 // the three slowest pages (their median over the walks); the changes to the
-// home view (median and slowest); the process's
+// home view (median and slowest); the page faults (minor and major) and the
+// CPU (user and system) of the ten walks; the process's
 // resident memory and the widgets alive at the start (the main window built,
 // styled and shown, as at "Init. Done"), after one walk and after ten (a leak
 // per page shows as growth); and the colour-scheme change on the console's
@@ -81,12 +82,14 @@ TEST_CASE("bench: page changes of the walk")
             known = pageNames.insert(pageNames.end(), page);
         changes.emplace_back(uint16_t(known - pageNames.begin()), float(double(nanoseconds) / 1e6));
     };
+    const ProcessUsage beforeWalks = ProcessUsage::now();
     walkOnce(walk);
     const long afterOne = residentKb();
     const int widgetsAfterOne = widgetsAlive();
     changes.reserve(changes.size() * kWalks);
     for (int n = 1; n < kWalks; ++n)
         walkOnce(walk);
+    const ProcessUsage walks = ProcessUsage::now() - beforeWalks;
     const long afterTen = residentKb();
     const int widgetsAfterTen = widgetsAlive();
     walk.onPageChange = nullptr;
@@ -126,6 +129,9 @@ TEST_CASE("bench: page changes of the walk")
                 formatted("median %.2f ms, slowest %.2f ms (%.0f changes)", percentile(home, 0.5),
                           percentile(home, 1.0), double(home.size())),
                 "-");
+    printFigure("page faults of the ten walks, minor / major",
+                formatted("%.0f / %.0f", double(walks.minorFaults), double(walks.majorFaults)), "-");
+    printFigure("CPU of the ten walks, user + system", formatted("%.2f s", walks.cpuSeconds), "-");
     printFigure("resident memory at the start", formatted("%.1f MB", atStart / 1024.0), "<= 40 MB");
     printFigure("resident memory after one walk", formatted("%.1f MB", afterOne / 1024.0), "<= 40 MB");
     printFigure("resident memory after ten walks",

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -53,3 +54,32 @@ inline long residentKb(const std::string& pid = "self")
             return std::atol(line.c_str() + 6);
     return -1;
 }
+
+// This process's page faults and CPU (all its threads), for the difference
+// over a stretch of work.
+struct ProcessUsage {
+    long minorFaults = 0;
+    long majorFaults = 0;
+    double cpuSeconds = 0.0;  // user + system
+
+    static ProcessUsage now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        ProcessUsage taken;
+        taken.minorFaults = usage.ru_minflt;
+        taken.majorFaults = usage.ru_majflt;
+        taken.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        return taken;
+    }
+
+    ProcessUsage operator-(const ProcessUsage& earlier) const
+    {
+        ProcessUsage spent;
+        spent.minorFaults = minorFaults - earlier.minorFaults;
+        spent.majorFaults = majorFaults - earlier.majorFaults;
+        spent.cpuSeconds = cpuSeconds - earlier.cpuSeconds;
+        return spent;
+    }
+};
