@@ -16,7 +16,6 @@
 #include "nozimage.h"
 #include "platform.h"
 #include "polishonshow.h"
-#include "processheap.h"
 #include "processhooks.h"
 #include "processinit.h"
 #include "programend.h"
@@ -169,7 +168,6 @@ std::string programName(const char* argv0)
 
 int main(int argc, char** argv)
 {
-    processHeapInit();
     parseCommandLine(argc, argv);
     if (!unitTestRequested)
         installQuitSignals();

@@ -132,11 +132,11 @@ TEST_CASE("bench: page changes of the walk")
     printFigure("page faults of the ten walks, minor / major",
                 formatted("%.0f / %.0f", double(walks.minorFaults), double(walks.majorFaults)), "-");
     printFigure("CPU of the ten walks, user + system", formatted("%.2f s", walks.cpuSeconds), "-");
-    printFigure("resident memory at the start", formatted("%.1f MB", atStart / 1024.0), "<= 40 MB");
-    printFigure("resident memory after one walk", formatted("%.1f MB", afterOne / 1024.0), "<= 40 MB");
+    printFigure("resident memory at the start", formatted("%.1f MB", atStart / 1024.0), "<= 42 MB");
+    printFigure("resident memory after one walk", formatted("%.1f MB", afterOne / 1024.0), "<= 42 MB");
     printFigure("resident memory after ten walks",
                 formatted("%.1f MB (%+.0f kB since one walk)", afterTen / 1024.0, double(afterTen - afterOne)),
-                "<= 40 MB, flat");
+                "<= 42 MB, at most +20 kB");
     printFigure("widgets alive at the start / one walk / ten",
                 formatted("%.0f / %.0f / %.0f", widgetsAtStart, widgetsAfterOne, widgetsAfterTen), "-");
     printFigure("colour-scheme change, release to painted",

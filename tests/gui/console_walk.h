@@ -33,7 +33,6 @@
 #include "mainwindow.h"
 #include "polishonshow.h"
 #include "processevent.h"
-#include "processheap.h"
 #include "pseudo_translation.h"
 #include "qtelidedlabel.h"
 #include "screen_drive.h"
@@ -226,7 +225,6 @@ struct ConsoleWalk : WithGuiApplication {
 
     ConsoleWalk()
     {
-        processHeapInit();
         REQUIRE(coreStartInProcess());
         // Stopped only once the platform and the core run, as in the screen tests.
         mClock = std::make_unique<ManualClock>();
