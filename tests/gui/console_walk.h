@@ -62,7 +62,7 @@ struct WalkPage {
     bool home;                      // its home button leads to the home view
     bool translated = true;         // false: its texts stay English in every language
     const char* next = nullptr;     // the row its next button leads to; nullptr: no next button
-    const char* close = nullptr;    // the button that leaves it for `from` (a window's close, a run's cancel)
+    const char* close = nullptr;    // the step back to `from` (a window's close, a run's cancel, a grid's option)
     int beats = 1;                  // beats of the 100 ms refresh the operator looks at it for
 };
 
@@ -77,10 +77,12 @@ inline const std::vector<WalkPage>& walkPages()
         {"working", "home", {"homeButton1"}, "WorkingViewCtrl", nullptr, true, true, nullptr, nullptr, 6},
         {"working_toolbar", "working", {"m_showToolBarButton"}, "m_workToolBarView", nullptr, true, true, nullptr,
          "m_btnClose", 6},
+        {"working_tips", "working", {"m_nozzleImage"}, "m_presetGrid", nullptr, false, true, nullptr, "option:current", 6},
         {"filling_1", "working", {"m_btnShowFilling"}, "ToolsViewConfigFilling", "working", false, true, "filling_2"},
         {"filling_2", "filling_1", {"nextButton"}, "ToolsViewConfigFilling2", "working", false, true, "filling_1"},
         {"settings", "home", {"homeButton2"}, "Settings", nullptr, true},
         {"settings_jobparam", "settings", {"m_jobParamButton"}, "Settings->Job Parameters", "settings", true},
+        {"settings_jobparam_tips", "settings_jobparam", {"m_btnNozzleType"}, "m_tipPresetGrid", nullptr, false, true, nullptr, "option:current"},
         {"machine", "settings", {"m_machineButton"}, "Settings->Machine", "settings", true},
         {"machine_filling_1", "machine", {"m_fillingButton"}, "Settings->Machine->Filling (1)", "machine", true, true,
          "machine_filling_2"},
@@ -91,6 +93,7 @@ inline const std::vector<WalkPage>& walkPages()
         {"implement", "machine", {"m_implParamButton"}, "...Machine->Implement Parameters", "machine", true},
         {"implement_sections", "implement", {"m_btnSectionConfiguration"}, "...Implement Parameters->Section Configuration", "implement", true},
         {"implement_tips_1", "implement", {"m_btnTipPresetSetup"}, "...Implement Parameters->Tip Preset Setup (1)", "implement", true, true, "implement_tips_2"},
+        {"implement_tips_series", "implement_tips_1", {"m_btnNozzleType"}, "m_seriesGrid", nullptr, false, true, nullptr, "option:current"},
         {"implement_tips_2", "implement_tips_1", {"nextButton"}, "...Implement Parameters->Tip Preset Setup (2)", "implement", true, true, "implement_tips_1"},
         {"implement_regulation", "implement", {"m_btnRegulationParameters"}, "...Implement Parameters->Regulation Parameters", "implement", true},
         {"calibrations", "machine", {"m_calibrationsButton"}, "Settings->Machine->Calibrations", "machine", true},
@@ -317,7 +320,8 @@ struct ConsoleWalk : WithGuiApplication {
 
     // One step of a row's way in: an object name, touched; "keypad:<digits>",
     // the digits typed on the keypad shown and accepted; "option:<id>", the
-    // option of the grid shown, paged on to with its arrows; "fresh-code", no
+    // option of the grid shown, paged on to with its arrows ("option:current",
+    // the option it highlights, which leaves the setting as it is); "fresh-code", no
     // touch: the accepted access code forgotten, as after a restart, so that
     // the settings entry asks for the code again; "popup", the pop-up the
     // last touch brought up (a step's help) acknowledged by a touch on it.
@@ -334,6 +338,8 @@ struct ConsoleWalk : WithGuiApplication {
             REQUIRE(datastoreSetUint16(DS_LAST_PASSWORD, 0) == 0);
         else if (what.compare(0, keypad.size(), keypad) == 0)
             typeOnKeypad(QString::fromStdString(what.substr(keypad.size())), leadsTo);
+        else if (what == option + "current")
+            chooseOption(highlightedOption(), leadsTo);
         else if (what.compare(0, option.size(), option) == 0)
             chooseOption(std::stoi(what.substr(option.size())), leadsTo);
         else
@@ -352,6 +358,19 @@ struct ConsoleWalk : WithGuiApplication {
         QAbstractButton* accept = keypadPictureKey(keypad, true);
         REQUIRE(accept != nullptr);
         touch(accept, leadsTo);
+    }
+
+    // The id of the one option the grid shown highlights.
+    static int highlightedOption()
+    {
+        ButtonGridWidget* grid = shownButtonGrid();
+        REQUIRE(grid != nullptr);
+        std::vector<int> highlighted;
+        for (int id : gridOptionIds(grid))
+            if (gridOption(grid, id)->property("hasHighlightedBorder").toBool())
+                highlighted.push_back(id);
+        REQUIRE(highlighted.size() == 1);
+        return highlighted.front();
     }
 
     void chooseOption(int id, const std::string& leadsTo)
@@ -409,7 +428,7 @@ struct ConsoleWalk : WithGuiApplication {
     void returnHome()
     {
         if (mCurrent != nullptr && mCurrent->close != nullptr && pageShown(mCurrent->confirm))
-            touch(mCurrent->close, mCurrent->from);
+            step(mCurrent->close, mCurrent->from);
         mCurrent = nullptr;
         for (int step = 0; step < 10 && !pageShown("HomeViewCtrl"); ++step) {
             if (homeShown())
@@ -420,25 +439,33 @@ struct ConsoleWalk : WithGuiApplication {
         REQUIRE(pageShown("HomeViewCtrl"));
     }
 
-    // The help labels on the screen: column 1 of the rows of the settings
-    // pages shown, borderless, with the row as id and a text.
-    static std::vector<KestromPushButton*> shownHelpLabels()
+    // The window in front: a window of its own over the main window (a grid,
+    // the calculator) hides what is below it.
+    QWidget* frontWindow() const
+    {
+        QWidget* front = mWindow.get();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != mWindow.get() && window->isVisible())
+                front = window;
+        return front;
+    }
+
+    // The help labels the operator can touch: column 1 of the rows of the
+    // settings pages shown in the front window, borderless, with the row as
+    // id and a text.
+    std::vector<KestromPushButton*> shownHelpLabels() const
     {
         std::vector<KestromPushButton*> labels;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible())
+        for (auto* kit : frontWindow()->findChildren<ToolsViewWidgets::SettingPageKit*>()) {
+            if (!kit->page()->isVisible())
                 continue;
-            for (auto* kit : window->findChildren<ToolsViewWidgets::SettingPageKit*>()) {
-                if (!kit->page()->isVisible())
-                    continue;
-                QGridLayout* rows = kit->rowGrid();
-                for (int row = 0; row < rows->rowCount(); ++row) {
-                    QLayoutItem* item = rows->itemAtPosition(row, 0);
-                    auto* label = item != nullptr ? qobject_cast<KestromPushButton*>(item->widget()) : nullptr;
-                    if (label != nullptr && label->isVisible() && label->property("transparent").toBool() &&
-                        label->id() == row && !label->text().isEmpty())
-                        labels.push_back(label);
-                }
+            QGridLayout* rows = kit->rowGrid();
+            for (int row = 0; row < rows->rowCount(); ++row) {
+                QLayoutItem* item = rows->itemAtPosition(row, 0);
+                auto* label = item != nullptr ? qobject_cast<KestromPushButton*>(item->widget()) : nullptr;
+                if (label != nullptr && label->isVisible() && label->property("transparent").toBool() &&
+                    label->id() == row && !label->text().isEmpty())
+                    labels.push_back(label);
             }
         }
         return labels;
@@ -462,14 +489,10 @@ struct ConsoleWalk : WithGuiApplication {
         }
     }
 
-    // The bar buttons of that name shown in the front window: a window of its
-    // own over the main window (the calculator) hides the bar below it.
+    // The bar buttons of that name shown in the front window.
     size_t barButtonsShown(const char* name) const
     {
-        QWidget* front = mWindow.get();
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window != mWindow.get() && window->isVisible())
-                front = window;
+        QWidget* front = frontWindow();
         size_t count = 0;
         for (QWidget* widget : shownNamed(QString::fromLatin1(name)))
             count += widget->window() == front ? 1 : 0;
@@ -520,7 +543,7 @@ struct ConsoleWalk : WithGuiApplication {
         }
         if (page.close != nullptr) {
             openPage();
-            touch(page.close, page.from);
+            step(page.close, page.from);
             mCurrent = nullptr;
             CHECK(pageShown(walkPage(page.from).confirm));
             CHECK_FALSE(pageShown(page.confirm));
