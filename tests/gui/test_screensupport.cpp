@@ -231,6 +231,19 @@ QString sheet(const char* background, const char* colour = "black")
     return QStringLiteral("background-color: %1; color: %2;").arg(background, colour);
 }
 
+// A black disc in a 40 x 40 label at (10, 10) on the page, and a window of
+// colour over the label from its column shown on.
+void discUnderWindow(QWidget* page, const char* colour, int shown)
+{
+    QLabel* label = addLabel(page, "underWindow", QString(), QRect(10, 10, 40, 40));
+    label->setPixmap(discPicture(Qt::black));
+    auto* over = new QWidget(page, Qt::Window | Qt::FramelessWindowHint);
+    over->setStyleSheet(sheet(colour));
+    over->setGeometry(QRect(label->mapToGlobal(QPoint(shown, -5)), QSize(60, 50)));
+    over->show();
+    pumpEvents();
+}
+
 }  // namespace
 
 TEST_CASE("contrast measure: a picture or text that does not stand out 3:1 from what is behind it is reported")
@@ -327,6 +340,20 @@ TEST_CASE("contrast measure: a picture or text that does not stand out 3:1 from 
              text->setStyleSheet("background-color: none; color: white;");
          },
          "text of 'rate in testPage' \"12.5 l/ha\" stands out 1.0"},
+        {"a black disc on white, a black window over a part of it: the window is not behind the disc",
+         [](QWidget* page) { discUnderWindow(page, "black", 24); }, nullptr},
+        {"a black disc on black, a white window over a part of it: what shows of it does not stand out",
+         [](QWidget* page) {
+             page->setStyleSheet(sheet("black", "white"));
+             discUnderWindow(page, "white", 24);
+         },
+         "picture of 'underWindow in testPage' stands out 1.0"},
+        {"the same disc with all but its edge under the window: not measured",
+         [](QWidget* page) {
+             page->setStyleSheet(sheet("black", "white"));
+             discUnderWindow(page, "white", 6);
+         },
+         nullptr},
         {"a white text over a dark picture on a white page",
          [&](QWidget* page) {
              page->setStyleSheet(sheet("white", "white"));

@@ -21,6 +21,9 @@
 // background pixel touching it against the picture's pixels within four
 // pixels, the best of them (its outline shows the shape, its inside may be as
 // faint as it likes). An item passes when three quarters of those reach 3:1.
+// Where a window stacked over the item's window lies, neither the item nor
+// what is behind it shows; an item mostly under such a window (a page's
+// picture peeking out beside a grid over the page) is not measured.
 //
 // Items that overlap each other are swapped in separate rounds of grabs.
 // contrastProblems() returns one line per failing item, with its ratio.
@@ -30,6 +33,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +191,15 @@ private:
         return picture;
     }
 
+    // The screen under the windows stacked over the widget's window.
+    QRegion coveredOver(QWidget* widget) const
+    {
+        QRegion covered;
+        for (int i = mWindows.indexOf(widget->window()) + 1; i < mWindows.size(); ++i)
+            covered += QRect(mWindows[i]->mapToGlobal(QPoint(0, 0)) - mOrigin, mWindows[i]->size());
+        return covered;
+    }
+
     QRect onScreen(QWidget* widget) const
     {
         const QRect visible = visibleRect(widget);
@@ -287,11 +300,27 @@ private:
         const QRect rect = item.rect;
         const int w = rect.width();
         const int h = rect.height();
+        // Where a window stacked over the item's own lies, neither the item
+        // nor what is behind it shows: those pixels are left out, and an item
+        // mostly under such a window is not measured at all.
+        std::vector<char> hidden(size_t(w) * size_t(h), 0);
+        size_t hiddenCount = 0;
+        for (const QRect& over : coveredOver(item.widget) & rect)
+            for (int y = over.top(); y <= over.bottom(); ++y)
+                for (int x = over.left(); x <= over.right(); ++x) {
+                    hidden[size_t(y - rect.top()) * size_t(w) + size_t(x - rect.left())] = 1;
+                    ++hiddenCount;
+                }
+        if (2 * hiddenCount > hidden.size())
+            return false;
+        auto hiddenAt = [&](int x, int y) { return hidden[size_t(y) * size_t(w) + size_t(x)] != 0; };
         std::vector<double> cover(size_t(w) * size_t(h));
         for (int y = 0; y < h; ++y) {
             const QRgb* white = reinterpret_cast<const QRgb*>(grabs[0].constScanLine(rect.top() + y)) + rect.left();
             const QRgb* black = reinterpret_cast<const QRgb*>(grabs[1].constScanLine(rect.top() + y)) + rect.left();
             for (int x = 0; x < w; ++x) {
+                if (hiddenAt(x, y))
+                    continue;
                 const double c = ((qRed(white[x]) - qRed(black[x])) + (qGreen(white[x]) - qGreen(black[x])) +
                                   (qBlue(white[x]) - qBlue(black[x]))) /
                                  (3.0 * 255.0);
@@ -337,7 +366,7 @@ private:
             // drawn a little inside the edge shows the shape as well).
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
-                    if (coverAt(x, y) >= 0.05 || textAt(x, y))
+                    if (coverAt(x, y) >= 0.05 || textAt(x, y) || hiddenAt(x, y))
                         continue;
                     bool edge = false;
                     for (int dy = -1; dy <= 1 && !edge; ++dy)
