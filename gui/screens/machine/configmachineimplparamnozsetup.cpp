@@ -12,12 +12,12 @@
 #include "nozinfo.h"
 #include "nozpreset.h"
 #include "noztables.h"
+#include "pictureoption.h"
 #include "processevent.h"
 #include "settingpagekit.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
-#include <QVariant>
+#include <QLayout>
 
 namespace ToolsViewWidgets {
 
@@ -342,21 +342,13 @@ ConfigMachineImplParamNozSetup::TipButton ConfigMachineImplParamNozSetup::makeTi
     TipButton tip;
     tip.button = new KestromPushButton(id, nullptr);
     tip.button->setMinimumSize(minimum);
-    tip.button->setContentsMargins(0, 0, 0, 0);
-    tip.name = new QLabel(tip.button);
-    tip.name->setProperty("fontsize", "small");
+    const PictureOption face = PictureOption::onButton(tip.button);
+    tip.button->layout()->setAlignment(Qt::AlignCenter);
+    tip.name = face.name;
     tip.name->setAlignment(Qt::AlignCenter);
     tip.name->setWordWrap(true);
-    tip.image = new QLabel(tip.button);
+    tip.image = face.picture;
     tip.image->setAlignment(Qt::AlignCenter);
-    auto* box = new QVBoxLayout(tip.button);
-    box->setSpacing(0);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setAlignment(Qt::AlignCenter);
-    box->addStretch(1);
-    box->addWidget(tip.name, 0, Qt::AlignHCenter);
-    box->addWidget(tip.image, 0, Qt::AlignHCenter);
-    box->addStretch(2);
     return tip;
 }
 

@@ -7,6 +7,7 @@
 #include "nozimage.h"
 #include "nozinfo.h"
 #include "nozpreset.h"
+#include "pictureoption.h"
 #include "settingpagekit.h"
 #include "settingsresources.h"
 #include "targetrate.h"
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QVariant>
 
 namespace ToolsViewWidgets {
@@ -97,23 +97,16 @@ void ToolsViewConfigJobParam::makeTipChoices()
         option->setObjectName(QStringLiteral("m_tipPreset%1").arg(preset));
         option->setMinimumSize(tipButtonSize);
         option->setIconSize(tipButtonSize);
+        const PictureOption face = PictureOption::onButton(option);
         PresetButton& record = mPresets[preset];
-        record.name = new QLabel(option);
+        record.name = face.name;
         record.name->setObjectName(QStringLiteral("m_tipPresetName%1").arg(preset));
-        record.name->setProperty("fontsize", "small");
         // A little air around the line: at its bare height the text touches the edges.
         record.name->ensurePolished();
         record.name->setMinimumHeight(record.name->fontMetrics().height() + 2);
-        record.image = new QLabel(option);
+        record.image = face.picture;
         record.image->setObjectName(QStringLiteral("m_tipPresetImage%1").arg(preset));
         record.image->setFixedSize(mSmallImageSize);
-        auto* box = new QVBoxLayout(option);
-        box->setSpacing(0);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->addStretch(1);
-        box->addWidget(record.name, 0, Qt::AlignHCenter);
-        box->addWidget(record.image, 0, Qt::AlignHCenter);
-        box->addStretch(2);
     }
     refreshTipChoices();
     SettingPageKit::layOutOptions(mTipGrid);

@@ -12,6 +12,7 @@
 #include "nozimage.h"
 #include "nozinfo.h"
 #include "nozpreset.h"
+#include "pictureoption.h"
 #include "processevent.h"
 #include "qtimagetools.h"
 #include "screenbackdrop.h"
@@ -107,28 +108,20 @@ void WorkNozzleInfoWidget::initNozzleSelectButton(int preset)
     const QSize size(static_cast<int>(1.3 * icon.width()), icon.height());
     button->setMinimumSize(size);
     button->setIconSize(size);
-    button->setContentsMargins(0, 0, 0, 0);
+    const ToolsViewWidgets::PictureOption face = ToolsViewWidgets::PictureOption::onButton(button);
+    button->layout()->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
     PresetButton& record = mPresets[preset];
     record.button = button;
     record.series = static_cast<int>(nozpresetGetNozzleType(static_cast<uint32_t>(preset)));
     record.size = static_cast<int>(nozpresetGetNozzleSizeIx(static_cast<uint32_t>(preset)));
-    record.name = new QLabel(tipText(record.series, record.size), button);
-    record.name->setProperty("fontsize", "small");
+    record.name = face.name;
+    record.name->setText(tipText(record.series, record.size));
     // A little air around the line: laid out at its bare height the text touches the edges.
     record.name->ensurePolished();
     record.name->setMinimumHeight(record.name->fontMetrics().height() + 2);
-    record.image = new QLabel(button);
+    record.image = face.picture;
     record.image->setPixmap(tipPicture(record.series, record.size, mPresetImageSize));
-
-    auto* box = new QVBoxLayout(button);
-    box->setSpacing(0);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    box->addStretch(1);
-    box->addWidget(record.name, 0, Qt::AlignHCenter | Qt::AlignVCenter);
-    box->addWidget(record.image, 0, Qt::AlignHCenter | Qt::AlignVCenter);
-    box->addStretch(2);
 
     mGrid->addButton(button);
 }

@@ -1,6 +1,7 @@
 // The tip preset set-up page over the real datastore, presets and nozzle data.
 #include "configmachineimplparamnozsetup.h"
 #include "eventids.h"
+#include "face_check.h"
 #include "guigeometry.h"
 #include "nozimage.h"
 #include "nozzle_fixture.h"
@@ -330,4 +331,17 @@ TEST_CASE("tip preset page: help texts")
                    {3, "Factory Settings", "Reset all tip settings to the default setting for all tips."},
                },
                4);
+}
+
+TEST_CASE("tip preset page: the pictures of the preset, series and capacity grids lie on their buttons' faces")
+{
+    NozzleFixture f;
+    auto* page = showPage(f);
+    for (const char* value : {"m_btnNozzlePresetValue", "m_btnNozzleType", "m_btnNozzleSizeSelection"}) {
+        CAPTURE(value);
+        ButtonGridWidget* grid = openGrid(button(page, value));
+        checkGridPictures(grid, imageLabel);
+        grid->close();
+        pumpEvents();
+    }
 }

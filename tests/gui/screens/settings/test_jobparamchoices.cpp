@@ -2,6 +2,7 @@
 // shown, refreshed and re-translated makes none, and a first opening shows
 // the rates, tips and language of that moment.
 #include "buttongridwidget.h"
+#include "face_check.h"
 #include "kestrompushbutton.h"
 #include "nozzle_fixture.h"
 #include "screen_drive.h"
@@ -105,5 +106,16 @@ TEST_CASE("job parameters: a grid first opened shows the rates, tips and languag
     tips->close();
     pumpEvents();
     QCoreApplication::removeTranslator(&words);
+    pumpEvents();
+}
+
+TEST_CASE("job parameters: the tip grid's pictures lie on their buttons' faces")
+{
+    JobChoices f;
+    ButtonGridWidget* tips = openGrid(f.button("m_btnNozzleType"));
+    checkGridPictures(tips, [](KestromPushButton* option) {
+        return option->findChild<QLabel*>(QStringLiteral("m_tipPresetImage%1").arg(option->id()));
+    });
+    tips->close();
     pumpEvents();
 }

@@ -3,6 +3,7 @@
 #include "buttongridwidget.h"
 #include "configmachineimplparamnozsetup.h"
 #include "eventids.h"
+#include "face_check.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
 #include "nozimage.h"
@@ -95,6 +96,15 @@ TEST_CASE("nozzle information: no preset grid while spraying; otherwise centred 
         CHECK(f.info->presetButton(i)->width() >= GuiGeometry::menuButtonSize().width());
     }
     CHECK_SCREEN(f.screen(), "nozzle_presets_open");
+}
+
+TEST_CASE("nozzle information: the preset grid's pictures lie on their buttons' faces")
+{
+    NozzleInfo f;
+    ButtonGridWidget* grid = openGrid(f.info->imageButton());
+    checkGridPictures(grid, [&f](KestromPushButton* option) { return f.info->presetImageLabel(option->id()); });
+    grid->close();
+    pumpEvents();
 }
 
 TEST_CASE(
