@@ -37,10 +37,13 @@ void CIdPushButton::mousePressEvent(QMouseEvent* event)
     if (mPressed)
         return;
     QAbstractButton::mousePressEvent(event);
-    // Only a press that put the button down is completed or cancelled later.
+    // The base accepts only a press that put the button down.
+    if (!event->isAccepted())
+        return;
+    // Only a press still down is completed or cancelled later: a key that
+    // closed its window on the press has ended it already (hideEvent).
     mPressed = isDown();
-    if (mPressed)
-        pressedHere();
+    pressedHere();
 }
 
 void CIdPushButton::mouseMoveEvent(QMouseEvent* event)
@@ -54,6 +57,21 @@ void CIdPushButton::mouseMoveEvent(QMouseEvent* event)
     mPressed = false;
     setDown(false);
     emit Cancelled(mId);
+}
+
+void CIdPushButton::hideEvent(QHideEvent* event)
+{
+    // Qt sends the release to the pressed button while it can, but drops it
+    // when it lands on a window that a modal one blocks (one opened in the
+    // meantime); a press held on past its window would leave the key drawn
+    // down and deaf to its next press.
+    if (isDown())
+        setDown(false);
+    if (mPressed) {
+        mPressed = false;
+        emit Cancelled(mId);
+    }
+    QPushButton::hideEvent(event);
 }
 
 void CIdPushButton::mouseReleaseEvent(QMouseEvent*)

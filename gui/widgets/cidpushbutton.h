@@ -2,6 +2,8 @@
 // A push button with an integer id and the console's touch rule: a finger that
 // slides further than the cancel margin off the button cancels the press
 // instead of triggering it. One slot can serve many buttons through the id.
+// A button hidden under the finger (its window closed, by its own press or
+// otherwise) ends the press there: its release may never come back to it.
 #include <QPushButton>
 
 class CIdPushButton : public QPushButton {
@@ -32,6 +34,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void init();

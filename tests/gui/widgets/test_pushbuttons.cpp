@@ -4,13 +4,16 @@
 #include "gui_test.h"
 #include "guigeometry.h"
 #include "kestrompushbutton.h"
+#include "modalpopups.h"
 #include "test_wait.h"
 
 #include <doctest/doctest.h>
 
 #include <QSignalSpy>
+#include <QWindow>
 
 #include <atomic>
+#include <string>
 
 namespace {
 
@@ -218,4 +221,92 @@ TEST_CASE("the themed button's set-up")
     CHECK(button->iconSize() == QSize(40, 40));
     CHECK_FALSE(button->icon().isNull());
     CHECK(button->icon().availableSizes().contains(QSize(40, 40)));
+}
+
+namespace {
+
+// A kit pop-up holding one key, as the keypads and grids are: a modal window
+// of its own over the page.
+struct KeyPopup : ModalPopupWindow {
+    KeyPopup() : key(new KestromPushButton(3, this)) { key->setGeometry(20, 20, 100, 60); }
+    void timedUpdate() override { }
+    void open()
+    {
+        move(40, 40);
+        resize(200, 120);
+        show();
+        pumpEvents();
+    }
+    KestromPushButton* key;
+};
+
+}  // namespace
+
+TEST_CASE("a key whose window closes under the finger ends its press: opened again, one press acts")
+{
+    enum class Closes { OnPress, OnPressOpeningAnother, ByAlarmWhileHeld };
+    const struct {
+        const char* name;
+        Closes closes;
+    } cases[] = {
+        // the keypad's accept and cancel; the release lands on the page below
+        {"on its press, the release elsewhere", Closes::OnPress},
+        // the release comes through the window system to the page, which the
+        // other modal window blocks: Qt drops it
+        {"on its press, opening another pop-up", Closes::OnPressOpeningAnother},
+        // a grid's option, which acts on its release
+        {"by an alarm while the key is held", Closes::ByAlarmWhileHeld},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        CAPTURE(name);
+        ShownButton<KestromPushButton> shown;
+        QWidget& page = shown.page;
+        KeyPopup popup;
+        KeyPopup other;
+        KestromPushButton* key = popup.key;
+        const bool actsOnPress = c.closes != Closes::ByAlarmWhileHeld;
+        if (actsOnPress)
+            QObject::connect(key, &QAbstractButton::pressed, &popup, [&] {
+                popup.close();
+                if (c.closes == Closes::OnPressOpeningAnother)
+                    other.open();
+            });
+        else
+            QObject::connect(key, &KestromPushButton::takeAction, &popup, &QWidget::close);
+        QSignalSpy pressed(key, &QAbstractButton::pressed);
+        QSignalSpy actions(key, &KestromPushButton::takeAction);
+        QSignalSpy cancelled(key, &CIdPushButton::Cancelled);
+        popup.open();
+
+        const QPoint onKey = key->mapTo(&popup, key->rect().center());
+        if (c.closes == Closes::OnPressOpeningAnother) {
+            QTest::mousePress(popup.windowHandle(), Qt::LeftButton, Qt::NoModifier, onKey);
+            REQUIRE(other.isVisible());
+            QTest::mouseRelease(page.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                page.mapFromGlobal(popup.mapToGlobal(onKey)));
+            other.close();
+        } else {
+            touchPress(key);
+            if (c.closes == Closes::ByAlarmWhileHeld)
+                CHECK(ModalPopups::cancelAll() == 1);
+            touchRelease(&page, page.mapFromGlobal(popup.mapToGlobal(onKey)));
+        }
+        pumpEvents();
+        REQUIRE_FALSE(popup.isVisible());
+        CHECK_FALSE(key->isDown());
+        CHECK(pressed.count() == 1);
+        CHECK(actions.count() == 0);
+        // A held key whose window an alarm closed was cancelled; one that
+        // acted on its press has nothing to cancel.
+        CHECK(cancelled.count() == (actsOnPress ? 0 : 1));
+
+        popup.open();
+        CHECK_FALSE(key->isDown());
+        tap(key);
+        CHECK(pressed.count() == 2);
+        CHECK(actions.count() == (actsOnPress ? 0 : 1));
+        CHECK_FALSE(popup.isVisible());
+        CHECK_FALSE(key->isDown());
+    }
 }
