@@ -155,7 +155,9 @@ TEST_CASE("the tool lays out the board's devices and storage")
 
 TEST_CASE("no mode takes the machine's own root for its board")
 {
-    const std::string tool = toolPath();
+    // As "nobody": a tool that took one of these for its board could write
+    // nothing into the machine's root.
+    const std::string tool = "runuser -u nobody -- " + toolPath();
     for (const std::string dir : {"''", "/", "//", "/tmp/.."}) {
         for (const std::string mode : {"", "--serve", "--store-ready", "--installer-settings"}) {
             CAPTURE(dir);
