@@ -3,8 +3,7 @@
 CRC::CRC(const char* name, uint32_t width, uint32_t polynomial, uint32_t initial, bool reflectIn, bool reflectOut,
          uint32_t finalXor)
     : mName(name), mWidth(width), mTopBit(1u << (width - 1)), mMask(width >= 32 ? 0xFFFFFFFFu : (1u << width) - 1),
-      mPolynomial(polynomial), mInitial(initial), mReflectIn(reflectIn), mReflectOut(reflectOut), mFinalXor(finalXor),
-      mRegister(initial)
+      mPolynomial(polynomial), mReflectIn(reflectIn), mReflectOut(reflectOut), mFinalXor(finalXor), mRegister(initial)
 { }
 
 CRC* CRC::createCrc8()

@@ -41,7 +41,6 @@ private:
     uint32_t mTopBit;
     uint32_t mMask;
     uint32_t mPolynomial;
-    uint32_t mInitial;
     bool mReflectIn;
     bool mReflectOut;
     uint32_t mFinalXor;

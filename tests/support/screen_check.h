@@ -162,7 +162,7 @@ inline QRect inkRect(const QFontMetrics& metrics, const QString& line, const QRe
 
 class Checker {
 public:
-    explicit Checker(QWidget* root) : mRoot(root), mOrigin(root->mapToGlobal(QPoint(0, 0))) { }
+    explicit Checker(QWidget* root) : mOrigin(root->mapToGlobal(QPoint(0, 0))) { }
 
     void inspect(QWidget* top)
     {
@@ -392,7 +392,6 @@ private:
             inspectButton(button);
     }
 
-    QWidget* mRoot;
     QPoint mOrigin;
     QList<TextItem> mTexts;
     std::vector<std::string> mProblems;

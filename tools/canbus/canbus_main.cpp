@@ -114,11 +114,11 @@ int dumpFrames(const std::string& interfaceName, const std::vector<std::string>&
 {
     long countLimit = -1;
     long timeLimitMs = -1;
-    for (size_t i = 0; i < args.size(); ++i) {
+    // Options come in pairs: the option, then its value.
+    for (size_t i = 0; i < args.size(); i += 2) {
         long* target = args[i] == "-n" ? &countLimit : args[i] == "-t" ? &timeLimitMs : nullptr;
         if (!target || i + 1 >= args.size() || !parseCount(args[i + 1].c_str(), *target))
             return usage(stderr, 2);
-        ++i;
     }
     const int fd = openBus(interfaceName);
     if (fd < 0)

@@ -45,7 +45,7 @@ void ConfigMachineCalFillFlowSensor::buildInside()
 
     mNumberLabel = mKit->addRow(
         CountRow, this, &ConfigMachineCalFillFlowSensor::showHelp,
-        {[this] { return tr("Calibration Number", "settings label"); },
+        {[] { return tr("Calibration Number", "settings label"); },
          [this] {
              SettingPageKit::showHelp(
                  tr("Calibration Number", "definition header"),
@@ -64,8 +64,8 @@ void ConfigMachineCalFillFlowSensor::buildInside()
         [this] { return SettingPageKit::quantityText(valueFormat(), UQ_FILL_FLOW_CAL_NUMBER, pulseUnit()); });
     // The pulse count takes the number row's cells while counting.
     mPulseLabel = mKit->addRow(CountRow, this, &ConfigMachineCalFillFlowSensor::showHelp,
-                               {[this] { return tr("Pulse Count", "settings label"); },
-                                [this] {
+                               {[] { return tr("Pulse Count", "settings label"); },
+                                [] {
                                     SettingPageKit::showHelp(tr("Pulse Count", "definition header"),
                                                              tr("Shows the number of pulses during calibration. "
                                                                 "Minimum of 10 pulses needed to do a calibration.",
@@ -73,14 +73,14 @@ void ConfigMachineCalFillFlowSensor::buildInside()
                                 }});
     mPulseLabel->setId(PulseCountHelp);
     mPulseValue = CalibrationRows::addReading(mKit, CountRow, "m_lblPulseCount");
-    mKit->keepValue(mPulseValue, [this] {
+    mKit->keepValue(mPulseValue, [] {
         return tr("%1 p", "%1 is the value. \"p\" is the abbr. for pulses")
             .arg(static_cast<qulonglong>(calibrationPulses()));
     });
 
     mVolumeLabel = mKit->addRow(
         VolumeRow, this, &ConfigMachineCalFillFlowSensor::showHelp,
-        {[this] { return tr("Collected Volume", "settings label"); },
+        {[] { return tr("Collected Volume", "settings label"); },
          [this] {
              SettingPageKit::showQuantityHelp(
                  tr("Collected Volume", "definition header"),
@@ -97,7 +97,7 @@ void ConfigMachineCalFillFlowSensor::buildInside()
 
     // The label's help follows the step (showHelp); the kit keeps its text.
     mAutoLabel = mKit->addRow(AutomaticRow, this, &ConfigMachineCalFillFlowSensor::showHelp,
-                              {[this] { return tr("Automatic Calibration", "settings label"); }, nullptr});
+                              {[] { return tr("Automatic Calibration", "settings label"); }, nullptr});
     mCalibrateButton = CalibrationRows::addButton(mKit, AutomaticRow, "m_calibrateButton", ArmedHelp);
     connect(mCalibrateButton, &KestromPushButton::takeAction, this, &ConfigMachineCalFillFlowSensor::startCalibration);
     mStartStopButton = SettingPageKit::makeMenuButton(0, this, "m_startStopButton");

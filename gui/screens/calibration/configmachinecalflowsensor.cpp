@@ -61,8 +61,8 @@ void ConfigMachineCalFlowSensor::buildInside()
     mKit->setPlace(Place::FlowSensor);
 
     mKit->addRow(NumberRow, this, &ConfigMachineCalFlowSensor::showHelp,
-                 {[this] { return tr("Calibration Number", "setting label"); },
-                  [this] {
+                 {[] { return tr("Calibration Number", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Calibration Number", "definition header"),
                           tr("Enter the amount of pulses counted while running 1 %1 of water through the flow sensor. "
@@ -80,7 +80,7 @@ void ConfigMachineCalFlowSensor::buildInside()
     });
 
     mKit->addRow(LowRow, this, &ConfigMachineCalFlowSensor::showHelp,
-                 {[this] { return tr("Low Flow Limit", "setting label"); },
+                 {[] { return tr("Low Flow Limit", "setting label"); },
                   [this] {
                       SettingPageKit::showQuantityHelp(
                           tr("Low Flow Limit", "definition header"),
@@ -94,7 +94,7 @@ void ConfigMachineCalFlowSensor::buildInside()
     });
 
     mKit->addRow(HighRow, this, &ConfigMachineCalFlowSensor::showHelp,
-                 {[this] { return tr("High Flow Limit", "setting label"); },
+                 {[] { return tr("High Flow Limit", "setting label"); },
                   [this] {
                       SettingPageKit::showQuantityHelp(
                           tr("High Flow Limit", "definition header"),
@@ -108,8 +108,8 @@ void ConfigMachineCalFlowSensor::buildInside()
         [this] { return SettingPageKit::quantityText(valueFormat(), UQ_HIGH_FLOW_LIMIT, flowUnit(false)); });
 
     mKit->addRow(AutomaticRow, this, &ConfigMachineCalFlowSensor::showHelp,
-                 {[this] { return tr("Automatic Calibration", "setting label"); },
-                  [this] {
+                 {[] { return tr("Automatic Calibration", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Automatic Calibration", "definition header"),
                           tr("If the number of pulses is not known or to make sure the value is correct, automatic "

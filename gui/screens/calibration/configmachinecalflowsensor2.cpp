@@ -45,20 +45,20 @@ void ConfigMachineCalFlowSensor2::buildInside()
     mKit->setPlace(Place::FlowSensor);
 
     mKit->addRow(PulseRow, this, &ConfigMachineCalFlowSensor2::showHelp,
-                 {[this] { return tr("Pulse Count", "setting label"); },
-                  [this] {
+                 {[] { return tr("Pulse Count", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(tr("Pulse Count", "definition header"),
                                                tr("Shows the number of pulses during calibration. Minimum of 10 "
                                                   "pulses needed to do a calibration.",
                                                   "Pulse Count definition"));
                   }});
-    mKit->keepValue(CalibrationRows::addReading(mKit, PulseRow, "m_lblPulseCount"), [this] {
+    mKit->keepValue(CalibrationRows::addReading(mKit, PulseRow, "m_lblPulseCount"), [] {
         return tr("%L1 p", "abbr for pulse, %L1 is the value").arg(static_cast<qulonglong>(calibrationPulses()));
     });
 
     mKit->addRow(
         VolumeRow, this, &ConfigMachineCalFlowSensor2::showHelp,
-        {[this] { return tr("Collected Volume", "setting label"); },
+        {[] { return tr("Collected Volume", "setting label"); },
          [this] {
              SettingPageKit::showQuantityHelp(
                  tr("Collected Volume", "definition header"),

@@ -80,7 +80,7 @@ void ConfigMachineCalImplSpeedSensor::buildInside()
 
     mKit->addRow(
             NumberRow, this, &ConfigMachineCalImplSpeedSensor::showHelp,
-            {[this] { return tr("Calibration Number", "setting label"); },
+            {[] { return tr("Calibration Number", "setting label"); },
              [this] {
                  SettingPageKit::showHelp(
                      tr("Calibration Number", "definition header"),
@@ -104,7 +104,7 @@ void ConfigMachineCalImplSpeedSensor::buildInside()
 
     mAutoLabel = mKit->addRow(
         AutomaticRow, this, &ConfigMachineCalImplSpeedSensor::showHelp,
-        {[this] { return tr("Automatic Calibration", "setting label"); },
+        {[] { return tr("Automatic Calibration", "setting label"); },
          [this] {
              SettingPageKit::showHelp(
                  tr("Automatic Calibration", "definition header"),

@@ -53,7 +53,7 @@ void ConfigMachineCalPressSensorMaxPressure::buildInside()
     mKit->setPlace(Place::MaximumPressure1);
 
     mKit->addRow(MaxRow, this, &ConfigMachineCalPressSensorMaxPressure::showHelp,
-                 {[this] { return tr("Maximum Pressure", "setting label"); },
+                 {[] { return tr("Maximum Pressure", "setting label"); },
                   [this] {
                       SettingPageKit::showQuantityHelp(
                           tr("Maximum Pressure", "definition header"),
@@ -71,7 +71,7 @@ void ConfigMachineCalPressSensorMaxPressure::buildInside()
                       });
 
     mKit->addRow(RefRow, this, &ConfigMachineCalPressSensorMaxPressure::showHelp,
-                 {[this] { return tr("Reference Pressure", "setting label"); },
+                 {[] { return tr("Reference Pressure", "setting label"); },
                   [this] {
                       SettingPageKit::showQuantityHelp(
                           tr("Reference Pressure", "definition header"),
@@ -87,8 +87,8 @@ void ConfigMachineCalPressSensorMaxPressure::buildInside()
         });
 
     mKit->addRow(AutoRow, this, &ConfigMachineCalPressSensorMaxPressure::showHelp,
-                 {[this] { return tr("Automatic Calibration", "setting label"); },
-                  [this] {
+                 {[] { return tr("Automatic Calibration", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Automatic Calibration", "definition header"),
                           tr("If the maximum pressure is not known or to make sure the value is correct, automatic "

@@ -64,8 +64,8 @@ void ConfigMachineCalPressSensorMaxPressure2::buildInside()
     mKit->setPlace(Place::MaximumPressure2);
 
     mHelpButton = mKit->addRow(0, this, &ConfigMachineCalPressSensorMaxPressure2::showHelp,
-                               {[this] { return tr("Complete Calibration", "setting label"); },
-                                [this] {
+                               {[] { return tr("Complete Calibration", "setting label"); },
+                                [] {
                                     SettingPageKit::showHelp(
                                         tr("Complete Calibration", "definition header"),
                                         tr("Apply constant reference pressure to the sensor. Press \"Done\" when "

@@ -27,8 +27,8 @@ ConfigMachineCalPressSensorNoPressure::ConfigMachineCalPressSensorNoPressure(QWi
 
     mHelpButton = mKit->addRow(
         0, this, &ConfigMachineCalPressSensorNoPressure::showHelp,
-        {[this] { return tr("No Pressure Calibration", "setting label"); },
-         [this] {
+        {[] { return tr("No Pressure Calibration", "setting label"); },
+         [] {
              SettingPageKit::showHelp(
                  tr("No Pressure Calibration", "definition header"),
                  tr("Make sure NO pressure is applied to the liquid pressure sensor. Press \"Calibrate\" to record a "

@@ -83,7 +83,7 @@ void ConfigMachineCalTankLevelSensorPoint::buildInside()
     }
     KestromPushButton* autoButton = mKit->addRow(
         row, this, &ConfigMachineCalTankLevelSensorPoint::showHelp,
-        {[this] { return tr("Automatic Calibration", "setting label"); },
+        {[] { return tr("Automatic Calibration", "setting label"); },
          [this] { SettingPageKit::showHelp(tr("Automatic Calibration", "definition header"), texts().autoHelp); }},
         mPoint.autoIcon);
     autoButton->setId(AutoHelp);

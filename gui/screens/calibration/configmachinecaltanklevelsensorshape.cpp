@@ -66,8 +66,8 @@ void ConfigMachineCalTankLevelSensorShape::buildInside()
 
     mContentButton =
         mKit->addRow(0, this, &ConfigMachineCalTankLevelSensorShape::showHelp,
-                     {[this] { return tr("Maximum Tank Level", "setting label"); },
-                      [this] {
+                     {[] { return tr("Maximum Tank Level", "setting label"); },
+                      [] {
                           SettingPageKit::showHelp(tr("Maximum Tank Level", "definition header"),
                                                    tr("Shows the tank content for the maximum level calibration.",
                                                       "Maximum Tank Level definition"));

@@ -88,8 +88,8 @@ void ToolsViewConsoleCulture::buildInside()
 
     KestromPushButton* languageLabel =
         mKit->addRow(LanguageRow, this, &ToolsViewConsoleCulture::showHelp,
-                     {[this] { return tr("Language", "setting label"); },
-                      [this] {
+                     {[] { return tr("Language", "setting label"); },
+                      [] {
                           SettingPageKit::showHelp(tr("Language", "definition header"),
                                                    tr("Defines the system language.", "Language definition"));
                       }});
@@ -99,8 +99,8 @@ void ToolsViewConsoleCulture::buildInside()
     mKit->keepValue(mLanguageValue, [] { return LanguageManager::instance().currentLanguageName(); });
 
     mKit->addRow(UnitRow, this, &ToolsViewConsoleCulture::showHelp,
-                 {[this] { return tr("Units", "setting label"); },
-                  [this] {
+                 {[] { return tr("Units", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Units", "definition header"),
                           tr("Defines the system units (US, Imperial or Metric).", "Units definition"));
@@ -110,7 +110,7 @@ void ToolsViewConsoleCulture::buildInside()
                       [this] { return unitText(currentUnitSelection(), false); });
 
     mKit->addRow(DateRow, this, &ToolsViewConsoleCulture::showHelp,
-                 {[this] { return tr("Date", "setting label"); },
+                 {[] { return tr("Date", "setting label"); },
                   [this] {
                       SettingPageKit::showHelp(tr("Date", "definition header"),
                                                tr("Defines the current date.\nThe date format is\n%1",
@@ -136,8 +136,8 @@ void ToolsViewConsoleCulture::buildInside()
     updateDate();
 
     mKit->addRow(TimeRow, this, &ToolsViewConsoleCulture::showHelp,
-                 {[this] { return tr("Time", "setting label"); },
-                  [this] {
+                 {[] { return tr("Time", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Time", "definition header"),
                           tr("Defines the current time.\nThe time format is\n[24 hour]:[minutes]:[seconds].",

@@ -61,8 +61,8 @@ void ToolsViewConsoleDisplay::buildInside()
     mKit->retranslateWith(this, &ToolsViewConsoleDisplay::retranslate);
 
     mKit->addRow(NightRow, this, &ToolsViewConsoleDisplay::showHelp,
-                 {[this] { return tr("Night Mode", "setting label"); },
-                  [this] {
+                 {[] { return tr("Night Mode", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Night Mode", "definition header"),
                           tr("Enable Night Mode to lower brightness levels in all color schemes. Disable "
@@ -74,8 +74,8 @@ void ToolsViewConsoleDisplay::buildInside()
     connect(mNightValue, &KestromPushButton::takeAction, this, &ToolsViewConsoleDisplay::editNightMode);
 
     mKit->addRow(SchemeRow, this, &ToolsViewConsoleDisplay::showHelp,
-                 {[this] { return tr("User Interface Color Scheme", "setting label"); },
-                  [this] {
+                 {[] { return tr("User Interface Color Scheme", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(tr("User Interface Color Scheme", "definition header"),
                                                tr("Choose the color scheme that is easiest to read.",
                                                   "User Interface Color Scheme definition"));
@@ -85,8 +85,8 @@ void ToolsViewConsoleDisplay::buildInside()
                       [this] { return schemeLabel(getStyle(), false); });
 
     mKit->addRow(BrightnessRow, this, &ToolsViewConsoleDisplay::showHelp,
-                 {[this] { return tr("LCD Brightness", "setting label"); },
-                  [this] {
+                 {[] { return tr("LCD Brightness", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(tr("LCD Brightness", "definition header"),
                                                tr("The brightness of the console display."));
                   }},
@@ -95,15 +95,15 @@ void ToolsViewConsoleDisplay::buildInside()
                       [this] { return SettingPageKit::percentText(tr("%L1%", "%L1 is the value"), getBrightness()); });
 
     mKit->addRow(CalibrationRow, this, &ToolsViewConsoleDisplay::showHelp,
-                 {[this] { return tr("Touch Screen Calibration", "setting label"); },
-                  [this] {
+                 {[] { return tr("Touch Screen Calibration", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(tr("Touch Screen Calibration", "definition header"),
                                                tr("This allows the touch screen to be properly calibrated.",
                                                   "Touch Screen Calibration definition"));
                   }},
                  kCalibrationIcon);
     mKit->addRowValue(CalibrationRow, "m_btnCalibration", this, &ToolsViewConsoleDisplay::startCalibrationButtonPressed,
-                      [this] { return tr("Start", "button"); });
+                      [] { return tr("Start", "button"); });
 
     mKit->column()->insertStretch(1, 1);
     mKit->column()->addStretch(10);

@@ -31,8 +31,8 @@ void ToolsViewConsoleDisplay2::buildInside()
     mKit->setPlace(Place::ConsoleDisplay2);
     mKit->retranslateWith(this, &ToolsViewConsoleDisplay2::retranslate);
     mKit->addRow(0, this, &ToolsViewConsoleDisplay2::showHelp,
-                 {[this] { return tr("Screenshot", "setting label"); },
-                  [this] {
+                 {[] { return tr("Screenshot", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Screenshot", "definition header"),
                           tr("Screenshot mode can be enabled to allow captures of the screen to be saved to "

@@ -27,8 +27,8 @@ void ToolsViewConsoleSound::buildInside()
     mKit->retranslateWith(this, &ToolsViewConsoleSound::retranslate);
     KestromPushButton* label =
         mKit->addRow(0, this, &ToolsViewConsoleSound::showHelp,
-                     {[this] { return tr("Key Beep", "setting label"); },
-                      [this] {
+                     {[] { return tr("Key Beep", "setting label"); },
+                      [] {
                           SettingPageKit::showHelp(
                               tr("Key Beep", "definition header"),
                               tr("Enable or disable sound for each screen option selection. Alarm beeps are not "
@@ -36,7 +36,7 @@ void ToolsViewConsoleSound::buildInside()
                                  "Key Beep definition"));
                       }});
     label->setIcon(QIcon());
-    mKit->addRowValue(0, "m_btnKeyBeep", this, &ToolsViewConsoleSound::editKeyBeep, [this] {
+    mKit->addRowValue(0, "m_btnKeyBeep", this, &ToolsViewConsoleSound::editKeyBeep, [] {
         return datastoreGetBool(DS_KEY_BEEP) ? tr("Enabled", "button") : tr("Disabled", "button");
     });
     mKit->column()->insertStretch(1, 1);

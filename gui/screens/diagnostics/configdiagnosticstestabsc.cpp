@@ -19,8 +19,8 @@ ConfigDiagnosticsTestAbsc::ConfigDiagnosticsTestAbsc(QWidget* parent) : Diagnost
 
 void ConfigDiagnosticsTestAbsc::buildRows()
 {
-    describeRow(ConnectionRow, {[this] { return tr("Connection", "setting label"); },
-                                [this] {
+    describeRow(ConnectionRow, {[] { return tr("Connection", "setting label"); },
+                                [] {
                                     SettingPageKit::showHelp(
                                         tr("Connection", "definition header"),
                                         tr("Tests if the Sectrix unit is connected through the CAN bus. When the "
@@ -30,9 +30,9 @@ void ConfigDiagnosticsTestAbsc::buildRows()
                                 }});
     // sectrixLinkIsLost answers 1 while the unit's frames arrive.
     addValueButton(ConnectionRow, "m_connectionValue",
-                   [this] { return sectrixLinkIsLost() != 0 ? tr("Yes", "button") : tr("No", "button"); });
-    describeRow(ModeRow, {[this] { return tr("Mode", "setting label"); },
-                          [this] {
+                   [] { return sectrixLinkIsLost() != 0 ? tr("Yes", "button") : tr("No", "button"); });
+    describeRow(ModeRow, {[] { return tr("Mode", "setting label"); },
+                          [] {
                               SettingPageKit::showHelp(
                                   tr("Mode", "definition header"),
                                   tr("Tests if the Sectrix unit is in Automatic or Manual mode. Mode can be "
@@ -40,10 +40,10 @@ void ConfigDiagnosticsTestAbsc::buildRows()
                                      "Mode definition"));
                           }});
     addValueButton(ModeRow, "m_modeValue",
-                   [this] { return sectrixIsActive() != 0 ? tr("Automatic", "button") : tr("Manual", "button"); });
+                   [] { return sectrixIsActive() != 0 ? tr("Automatic", "button") : tr("Manual", "button"); });
     describeRow(SectionsRow,
-                {[this] { return tr("Section Input", "Setting label"); },
-                 [this] {
+                {[] { return tr("Section Input", "Setting label"); },
+                 [] {
                      SettingPageKit::showHelp(
                          tr("Section Input", "definition header"),
                          tr("Tests if the Sectrix section input is on or off.\n1 = Section On\n0 = Section Off",

@@ -22,25 +22,25 @@ ConfigDiagnosticsTestInputs::ConfigDiagnosticsTestInputs(QWidget* parent) : Diag
 void ConfigDiagnosticsTestInputs::buildRows()
 {
     addPulseRow(ImplementRow,
-                {[this] { return tr("Implement Wheel Sensor", "setting label"); },
+                {[] { return tr("Implement Wheel Sensor", "setting label"); },
                  [this] { SettingPageKit::showHelp(tr("Implement Wheel Sensor", "definition header"), sensorHelp()); }},
                 "m_implementWheelValue", DS_TEST_PULSES_A);
     addPulseRow(TractorRow,
-                {[this] { return tr("Tractor Wheel Sensor", "setting label"); },
+                {[] { return tr("Tractor Wheel Sensor", "setting label"); },
                  [this] { SettingPageKit::showHelp(tr("Tractor Wheel Sensor", "definition header"), sensorHelp()); }},
                 "m_tractorWheelValue", DS_TEST_PULSES_B);
-    describeRow(SupplyRow, {[this] { return tr("Supply Voltage", "setting label"); },
-                            [this] {
+    describeRow(SupplyRow, {[] { return tr("Supply Voltage", "setting label"); },
+                            [] {
                                 SettingPageKit::showHelp(tr("Supply Voltage", "definition header"),
                                                          tr("Shows the given supply voltage."));
                             }});
-    addValueButton(SupplyRow, "m_supplyVoltageValue", [this] {
+    addValueButton(SupplyRow, "m_supplyVoltageValue", [] {
         return DiagnosticsTexts::voltText(tr("%1 V", "abbr for Volt, %1 is the value"), io_ifGetSupplyVoltage());
     });
     // In test mode the core keeps the flow sensor's count in this item, whose
     // catalogue name is that of its other use.
     addPulseRow(FlowRow,
-                {[this] { return tr("Flow Sensor", "setting label"); },
+                {[] { return tr("Flow Sensor", "setting label"); },
                  [this] { SettingPageKit::showHelp(tr("Flow Sensor", "definition header"), sensorHelp()); }},
                 "m_flowSensorValue", DS_SUPPLY_VOLTAGE);
     mKit->column()->insertStretch(1, 2);

@@ -22,8 +22,8 @@ ConfigDiagnosticsTestInputs2::ConfigDiagnosticsTestInputs2(QWidget* parent) : Di
 void ConfigDiagnosticsTestInputs2::buildRows()
 {
     mFillFlowLabel =
-        describeRow(FillFlowRow, {[this] { return tr("Fill Flow Sensor", "setting label"); },
-                                  [this] {
+        describeRow(FillFlowRow, {[] { return tr("Fill Flow Sensor", "setting label"); },
+                                  [] {
                                       SettingPageKit::showHelp(
                                           tr("Fill Flow Sensor", "definition header"),
                                           tr("Test the sensor by activating it and watching the pulse count "
@@ -32,29 +32,29 @@ void ConfigDiagnosticsTestInputs2::buildRows()
                                              "Fill Flow Sensor definition"));
                                   }});
     describeRow(PressureRow,
-                {[this] { return tr("Liquid Pressure Sensor", "setting label"); },
-                 [this] {
+                {[] { return tr("Liquid Pressure Sensor", "setting label"); },
+                 [] {
                      SettingPageKit::showHelp(tr("Liquid Pressure Sensor", "definition header"),
                                               tr("Test the sensor by activating it and watching the value increase "
                                                  "or decrease along with the pressure.",
                                                  "Liquid Pressure Sensor definition"));
                  }});
-    describeRow(TankRow, {[this] { return tr("Tank Level Sensor", "setting label"); },
-                          [this] {
+    describeRow(TankRow, {[] { return tr("Tank Level Sensor", "setting label"); },
+                          [] {
                               SettingPageKit::showHelp(tr("Tank Level Sensor", "definition header"),
                                                        tr("Test the sensor by activating it and watching the value "
                                                           "increase or decrease along with the tank level.",
                                                           "Tank Level Sensor definition"));
                           }});
     describeRow(RemoteMasterRow,
-                {[this] { return tr("Remote Master Signal", "setting label"); },
-                 [this] {
+                {[] { return tr("Remote Master Signal", "setting label"); },
+                 [] {
                      SettingPageKit::showHelp(tr("Remote Master Signal", "definition header"),
                                               tr("Test the signal by pushing the remote master on/off switch. Watch "
                                                  "that the on/off status is reflected on screen.",
                                                  "Remote Master Signal definition"));
                  }});
-    mFillFlowValue = addValueButton(FillFlowRow, "m_fillFlowSensorValue", [this] {
+    mFillFlowValue = addValueButton(FillFlowRow, "m_fillFlowSensorValue", [] {
         return DiagnosticsTexts::pulseText(tr("%1 p", "abbr for pulse, %1 is the value"),
                                            datastoreGetSint32(DS_TEST_PULSES_C));
     });
@@ -62,7 +62,7 @@ void ConfigDiagnosticsTestInputs2::buildRows()
     addValueLabel(PressureRow, "m_lblLiqPressSensorValue", [] { return currentText(DS_ANALOG_INPUT_A); });
     addValueLabel(TankRow, "m_lblTankLevelSensorValue", [] { return currentText(DS_ANALOG_INPUT_B); });
     addValueLabel(RemoteMasterRow, "m_lblMasterInputValue",
-                  [this] { return io_ifGetDigitalInput(IO_IF_INPUT_REMOTE_MASTER) != 0 ? tr("On") : tr("Off"); });
+                  [] { return io_ifGetDigitalInput(IO_IF_INPUT_REMOTE_MASTER) != 0 ? tr("On") : tr("Off"); });
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(50);
 }

@@ -19,16 +19,16 @@ ConfigDiagnosticsTestInputs3::ConfigDiagnosticsTestInputs3(QWidget* parent) : Di
 
 void ConfigDiagnosticsTestInputs3::buildRows()
 {
-    describeRow(MasterRow, {[this] { return tr("Master Switch", "setting label"); },
-                            [this] {
+    describeRow(MasterRow, {[] { return tr("Master Switch", "setting label"); },
+                            [] {
                                 SettingPageKit::showHelp(tr("Master Switch", "definition header"),
                                                          tr("Test by flipping the Master Switch on/off. Watch that "
                                                             "the on/off status is reflected on screen.",
                                                             "Master Switch definition"));
                             }});
     describeRow(SectionsRow,
-                {[this] { return tr("Section Switches", "setting label"); },
-                 [this] {
+                {[] { return tr("Section Switches", "setting label"); },
+                 [] {
                      SettingPageKit::showHelp(tr("Section Switches", "definition header"),
                                               tr("Test by flipping the Section Switches on/off. Watch that the "
                                                  "on/off status is reflected on screen.\n1 = Section On\n0 = "
@@ -36,7 +36,7 @@ void ConfigDiagnosticsTestInputs3::buildRows()
                                                  "Section Switches definition"));
                  }});
     addValueLabel(MasterRow, "m_lblMasterInputValue",
-                  [this] { return io_ifGetDigitalInput(IO_IF_INPUT_MASTER_SWITCH) != 0 ? tr("On") : tr("Off"); });
+                  [] { return io_ifGetDigitalInput(IO_IF_INPUT_MASTER_SWITCH) != 0 ? tr("On") : tr("Off"); });
     keepLines(addValueLabel(SectionsRow, "m_lblSectionSwitchesValue", nullptr), &sectionSwitches);
     mKit->column()->insertStretch(1, 2);
     mKit->column()->addStretch(50);

@@ -25,14 +25,14 @@ ConfigDiagnosticsTestOutputs::ConfigDiagnosticsTestOutputs(QWidget* parent) : Di
     setObjectName(QStringLiteral("ConfigDiagnosticsTestOutputs"));
     mKeypad = SettingPageKit::addKeypad(this);
     mKeypad->resize(GuiGeometry::pageContentSize());
-    mGrid = addStateGrid([this] { return tr("Open", "small button"); }, [this] { return tr("Close", "small button"); });
+    mGrid = addStateGrid([] { return tr("Open", "small button"); }, [] { return tr("Close", "small button"); });
     makeKit<Navigation::BackNextHome>(this, Place::TestOutputs1, &ConfigDiagnosticsTestOutputs::buildRows);
 }
 
 void ConfigDiagnosticsTestOutputs::buildRows()
 {
-    describeRow(DutyRow, {[this] { return tr("Liquid Valve PWM Duty Cycle", "Settings label"); },
-                          [this] {
+    describeRow(DutyRow, {[] { return tr("Liquid Valve PWM Duty Cycle", "Settings label"); },
+                          [] {
                               SettingPageKit::showHelp(
                                   tr("Liquid Valve PWM Duty Cycle", "definition header"),
                                   tr("Value is used to test the regulation valve at different percentages of duty "
@@ -46,16 +46,16 @@ void ConfigDiagnosticsTestOutputs::buildRows()
             percent = -percent;
         return SettingPageKit::percentText(tr("%L1%", "%L1 is the value"), percent);
     });
-    describeRow(MasterRow, {[this] { return tr("Master Valve", "Settings label"); },
-                            [this] {
+    describeRow(MasterRow, {[] { return tr("Master Valve", "Settings label"); },
+                            [] {
                                 SettingPageKit::showHelp(
                                     tr("Master Valve", "definition header"),
                                     tr("Select if the Master Valve is open or closed.", "Master Valve definition"));
                             }});
     KestromPushButton* master =
         addValueButton(MasterRow, "m_masterValveValue", [this] { return valveText(mMasterValveState); });
-    mFillLabel = describeRow(FillRow, {[this] { return tr("Fill Valve", "Settings label"); },
-                                       [this] {
+    mFillLabel = describeRow(FillRow, {[] { return tr("Fill Valve", "Settings label"); },
+                                       [] {
                                            SettingPageKit::showHelp(tr("Fill Valve", "definition header"),
                                                                     tr("Select if the Fill Valve is open or closed.",
                                                                        "Fill Valve definition"));

@@ -40,8 +40,7 @@ ConfigDiagnosticsTestOutputs2::ConfigDiagnosticsTestOutputs2(QWidget* parent)
     mOutputCount = sectionOutputCount();
     mSectionGrid = SettingPageKit::addGrid(this);
     mSectionGrid->resize(GuiGeometry::fullPageSize());
-    mStateGrid =
-        addStateGrid([this] { return tr("On", "small button"); }, [this] { return tr("Off", "small button"); });
+    mStateGrid = addStateGrid([] { return tr("On", "small button"); }, [] { return tr("Off", "small button"); });
     updateNoOfSections();
     makeKit<Navigation::BackNextHome>(this, Place::TestOutputs2, &ConfigDiagnosticsTestOutputs2::buildRows);
 }
@@ -49,8 +48,8 @@ ConfigDiagnosticsTestOutputs2::ConfigDiagnosticsTestOutputs2(QWidget* parent)
 void ConfigDiagnosticsTestOutputs2::buildRows()
 {
     describeRow(NumberRow,
-                {[this] { return tr("Section Number", "setting label"); },
-                 [this] {
+                {[] { return tr("Section Number", "setting label"); },
+                 [] {
                      SettingPageKit::showHelp(tr("Section Number", "definition header"),
                                               tr("Selects the section number. Sections are numbered from left to "
                                                  "right while facing in the machine's forward direction.",
@@ -58,16 +57,16 @@ void ConfigDiagnosticsTestOutputs2::buildRows()
                  }},
                 ":/images/num_sections.svg");
     mStateLabel = describeRow(StateRow,
-                              {[this] { return tr("Section Valve State", "setting label"); },
-                               [this] {
+                              {[] { return tr("Section Valve State", "setting label"); },
+                               [] {
                                    SettingPageKit::showHelp(tr("Section Valve State", "definition header"),
                                                             tr("Sets if the selected section valve is on or off.",
                                                                "Section Valve State definition"));
                                }},
                               sectionIcon(Off));
     describeRow(AllOffRow,
-                {[this] { return tr("All Sections Off", "setting label"); },
-                 [this] {
+                {[] { return tr("All Sections Off", "setting label"); },
+                 [] {
                      SettingPageKit::showHelp(tr("All Sections Off", "definition header"),
                                               tr("Sets all section valves to \"Off\".", "All Sections Off definition"));
                  }},
@@ -77,8 +76,7 @@ void ConfigDiagnosticsTestOutputs2::buildRows()
     KestromPushButton* state = addValueButton(StateRow, "m_sectionStateValue", [this] {
         return mSectionStates[static_cast<size_t>(mSelected)] == On ? tr("On", "button") : tr("Off", "button");
     });
-    KestromPushButton* allOff =
-        addValueButton(AllOffRow, "m_allSectionsOffValue", [this] { return tr("Off", "button"); });
+    KestromPushButton* allOff = addValueButton(AllOffRow, "m_allSectionsOffValue", [] { return tr("Off", "button"); });
     connect(number, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::editSectionNumber);
     connect(state, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::editSectionState);
     connect(allOff, &KestromPushButton::takeAction, this, &ConfigDiagnosticsTestOutputs2::setAllSections);

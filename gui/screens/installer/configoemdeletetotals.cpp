@@ -91,24 +91,24 @@ void ConfigOemDeleteTotals::buildInside()
     mKit->setPlace(Place::ClearTotals);
     mKit->retranslateWith(this, &ConfigOemDeleteTotals::retranslate);
     const RowDescription rows[RowCount] = {
-        {[this] { return tr("Area Counter", "setting label"); },
-         [this] {
+        {[] { return tr("Area Counter", "setting label"); },
+         [] {
              SettingPageKit::showHelp(tr("Area Counter", "definition header"),
                                       tr("Displays total applied area for all jobs.", "Area Counter definition"));
          }},
-        {[this] { return tr("Volume Counter", "setting label"); },
-         [this] {
+        {[] { return tr("Volume Counter", "setting label"); },
+         [] {
              SettingPageKit::showHelp(
                  tr("Volume Counter", "definition header"),
                  tr("Displays total volume of material applied during all jobs.", "Volume Counter definition"));
          }},
-        {[this] { return tr("Time Counter", "setting label"); },
-         [this] {
+        {[] { return tr("Time Counter", "setting label"); },
+         [] {
              SettingPageKit::showHelp(tr("Time Counter", "definition header"),
                                       tr("Displays total time traveled for all jobs.", "Time Counter definition"));
          }},
-        {[this] { return tr("Clear All Total Counters", "setting label"); },
-         [this] {
+        {[] { return tr("Clear All Total Counters", "setting label"); },
+         [] {
              SettingPageKit::showHelp(
                  tr("Clear All Total Counters", "definition header"),
                  tr("Press \"Clear\" to clear all accumulated total counters.", "Clear All Total Counters definition"));

@@ -57,8 +57,8 @@ void ConfigOemImplParam::buildInside()
     mKit->setPlace(Place::OemImplementParameters1);
     mKit->retranslateWith(this, &ConfigOemImplParam::retranslate);
     mKit->addRow(SectionsRow, this, &ConfigOemImplParam::showHelp,
-                 {[this] { return tr("Number of Sections", "setting label"); },
-                  [this] {
+                 {[] { return tr("Number of Sections", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Number of Sections", "definition header"),
                           tr("Establishes how many sections are on the implement. Range is %1 through %2.",
@@ -67,12 +67,12 @@ void ConfigOemImplParam::buildInside()
                               .arg(datastoreGetUint8(DS_PHYS_SECTION_SWITCHES)));
                   }},
                  ":/images/num_sections.svg");
-    mSectionsValue = mKit->addRowValue(
-        SectionsRow, "m_btnNoOfSectionsValue", this, &ConfigOemImplParam::editNoOfSectionsValue,
-        [this] { return tr("%L1", "%L1 is the value").arg(datastoreGetUint16(DS_NUMBER_OF_SECTIONS)); });
+    mSectionsValue =
+        mKit->addRowValue(SectionsRow, "m_btnNoOfSectionsValue", this, &ConfigOemImplParam::editNoOfSectionsValue,
+                          [] { return tr("%L1", "%L1 is the value").arg(datastoreGetUint16(DS_NUMBER_OF_SECTIONS)); });
     mKit->addRow(CirculationRow, this, &ConfigOemImplParam::showHelp,
-                 {[this] { return tr("Circulation", "setting label"); },
-                  [this] {
+                 {[] { return tr("Circulation", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Circulation", "definition header"),
                           tr("Sets if there is none, semi or full tank circulation. Available only in "
@@ -84,8 +84,8 @@ void ConfigOemImplParam::buildInside()
                           [this] { return circulationText(); });
     mKit->addRow(
         SmoothingRow, this, &ConfigOemImplParam::showHelp,
-        {[this] { return tr("Display Rate Smoothing", "setting label"); },
-         [this] {
+        {[] { return tr("Display Rate Smoothing", "setting label"); },
+         [] {
              SettingPageKit::showHelp(
                  tr("Display Rate Smoothing", "definition header"),
                  tr("This percent value will be used as a deadband for displaying the application rate value on the "
@@ -97,7 +97,7 @@ void ConfigOemImplParam::buildInside()
          }});
     mSmoothingValue = mKit->addRowValue(
         SmoothingRow, "m_btnDisplayRateSmoothingValue", this, &ConfigOemImplParam::editDisplayRateDeadbandValue,
-        [this] { return tr("%L1%", "%L1 is the value").arg(datastoreGetUint16(DS_DISPLAY_RATE_SMOOTHING)); });
+        [] { return tr("%L1%", "%L1 is the value").arg(datastoreGetUint16(DS_DISPLAY_RATE_SMOOTHING)); });
     // The values are short; the long setting names need the room.
     for (KestromPushButton* value : {mSectionsValue, mCirculationValue, mSmoothingValue})
         value->setMinimumSize(GuiGeometry::menuButtonSize());

@@ -41,7 +41,7 @@ void ConfigOemRegulationDetails::buildInside()
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::RegulationDetails1);
     const RegulationRows::Row<ConfigOemRegulationDetails> rows[RowCount] = {
-        {{[this] { return tr("Minimum Regulation Pressure", "setting label"); },
+        {{[] { return tr("Minimum Regulation Pressure", "setting label"); },
           [this] {
               SettingPageKit::showQuantityHelp(
                   tr("Minimum Regulation Pressure", "definition header"),
@@ -54,7 +54,7 @@ void ConfigOemRegulationDetails::buildInside()
          "m_btnMinRegPressureValue",
          &ConfigOemRegulationDetails::editMinRegPressure,
          [this] { return pressureText(MinPressureRow); }},
-        {{[this] { return tr("Maximum Regulation Pressure", "setting label"); },
+        {{[] { return tr("Maximum Regulation Pressure", "setting label"); },
           [this] {
               SettingPageKit::showQuantityHelp(
                   tr("Maximum Regulation Pressure", "definition header"),
@@ -66,8 +66,8 @@ void ConfigOemRegulationDetails::buildInside()
          "m_btnMaxRegPressureValue",
          &ConfigOemRegulationDetails::editMaxRegPressure,
          [this] { return pressureText(MaxPressureRow); }},
-        {{[this] { return tr("Regulation Valve Time", "setting label"); },
-          [this] {
+        {{[] { return tr("Regulation Valve Time", "setting label"); },
+          [] {
               SettingPageKit::showHelp(
                   tr("Regulation Valve Time", "definition header"),
                   tr("The time, in seconds, for the regulation valve to go from fully closed to fully open (or vice "
@@ -78,12 +78,12 @@ void ConfigOemRegulationDetails::buildInside()
           }},
          "m_btnRegValveTimeValue",
          &ConfigOemRegulationDetails::editRegValveTime,
-         [this] {
+         [] {
              return tr("%L1 sec", "%1 is the value. sec is the abbr for seconds.")
                  .arg(RegulationRows::tenths(DS_REG_VALVE_TIME), 0, 'f', 1);
          }},
-        {{[this] { return tr("Minimum Regulation Voltage", "setting label"); },
-          [this] {
+        {{[] { return tr("Minimum Regulation Voltage", "setting label"); },
+          [] {
               SettingPageKit::showRangeHelp(
                   tr("Minimum Regulation Voltage", "definition header"),
                   tr("The lowest voltage at which the regulation valve will start to move. Minimum voltage must be "
@@ -95,7 +95,7 @@ void ConfigOemRegulationDetails::buildInside()
           }},
          "m_btnMinRegVoltageValue",
          &ConfigOemRegulationDetails::editMinRegVoltage,
-         [this] {
+         [] {
              // A point whatever the locale.
              return tr("%1 V", "%1 is the value. V is the abbr for volts.")
                  .arg(RegulationRows::tenths(DS_MIN_REG_VOLTAGE), 0, 'f', 1);

@@ -39,8 +39,8 @@ void ConfigOemRegulationDetails2::buildInside()
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::RegulationDetails2);
     const RegulationRows::Row<ConfigOemRegulationDetails2> rows[RowCount] = {
-        {{[this] { return tr("Regulation Deadband", "setting label"); },
-          [this] {
+        {{[] { return tr("Regulation Deadband", "setting label"); },
+          [] {
               SettingPageKit::showHelp(
                   tr("Regulation Deadband", "definition header"),
                   tr("Regulation will stop when the difference between the target rate and the "
@@ -48,8 +48,8 @@ void ConfigOemRegulationDetails2::buildInside()
           }},
          "m_btnRegDeadbandValue",
          &ConfigOemRegulationDetails2::editRegDeadband,
-         [this] { return tr("%L1%", "%L1 is the value").arg(RegulationRows::tenths(DS_REG_DEADBAND), 0, 'f', 1); }},
-        {{[this] { return tr("Regulation Valve Capacity", "setting label"); },
+         [] { return tr("%L1%", "%L1 is the value").arg(RegulationRows::tenths(DS_REG_DEADBAND), 0, 'f', 1); }},
+        {{[] { return tr("Regulation Valve Capacity", "setting label"); },
           [this] {
               SettingPageKit::showQuantityHelp(
                   tr("Regulation Valve Capacity", "definition header"),
@@ -63,8 +63,8 @@ void ConfigOemRegulationDetails2::buildInside()
              return SettingPageKit::quantityText(tr("%L1 %2", "%1 is the value, %2 is the units"),
                                                  UQ_REG_VALVE_CAPACITY, flowUnitText(true));
          }},
-        {{[this] { return tr("Regulation Start Delay", "setting label"); },
-          [this] {
+        {{[] { return tr("Regulation Start Delay", "setting label"); },
+          [] {
               SettingPageKit::showHelp(
                   tr("Regulation Start Delay", "definition header"),
                   tr("Delay, in seconds, from when the main valve is switched on until regulation starts. Range is %L1 "
@@ -75,13 +75,13 @@ void ConfigOemRegulationDetails2::buildInside()
           }},
          "m_btnRegStartDelayValue",
          &ConfigOemRegulationDetails2::editRegStartDelay,
-         [this] {
+         [] {
              // A point whatever the locale.
              return tr("%1 sec", "%1 is the value. sec is the abbr for seconds.")
                  .arg(RegulationRows::tenths(DS_REG_START_DELAY), 0, 'f', 1);
          }},
-        {{[this] { return tr("Manual Regulation Speed", "setting label"); },
-          [this] {
+        {{[] { return tr("Manual Regulation Speed", "setting label"); },
+          [] {
               SettingPageKit::showHelp(tr("Manual Regulation Speed", "definition header"),
                                        tr("Encode in percent of the regulation valve time the pace at which the "
                                           "regulation valve should move in manual operation.",
@@ -89,7 +89,7 @@ void ConfigOemRegulationDetails2::buildInside()
           }},
          "m_btnManRegSpeedValue",
          &ConfigOemRegulationDetails2::editManRegSpeed,
-         [this] { return tr("%L1%", "%L1 is the value").arg(RegulationRows::tenths(DS_MANUAL_REG_SPEED), 0, 'f', 1); }},
+         [] { return tr("%L1%", "%L1 is the value").arg(RegulationRows::tenths(DS_MANUAL_REG_SPEED), 0, 'f', 1); }},
     };
     RegulationRows::build(mKit, this, rows, mValues, 10);
     mKit->retranslate();

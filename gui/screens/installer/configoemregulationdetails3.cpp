@@ -33,7 +33,7 @@ void ConfigOemRegulationDetails3::buildInside()
     mKit->setNavigation<Navigation::BackNextHome>(this);
     mKit->setPlace(Place::RegulationDetails3);
     const RegulationRows::Row<ConfigOemRegulationDetails3> rows[RowCount] = {
-        {{[this] { return tr("Restrictor Plate Flow", "setting label"); },
+        {{[] { return tr("Restrictor Plate Flow", "setting label"); },
           [this] {
               SettingPageKit::showQuantityHelp(
                   tr("Restrictor Plate Flow", "definition header"),
@@ -48,8 +48,8 @@ void ConfigOemRegulationDetails3::buildInside()
              return SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value, %2 is the units"),
                                                  UQ_RESTRICTOR_PLATE_FLOW, flowUnitText(true));
          }},
-        {{[this] { return tr("Default Valve Position", "setting label"); },
-          [this] {
+        {{[] { return tr("Default Valve Position", "setting label"); },
+          [] {
               SettingPageKit::showHelp(
                   tr("Default Valve Position", "definition header"),
                   tr("Default Valve Position is a percentage of the regulation valve activation time. Range is %1 "
@@ -61,7 +61,7 @@ void ConfigOemRegulationDetails3::buildInside()
           }},
          "m_btnDefaultValvePositionValue",
          &ConfigOemRegulationDetails3::editDefaultValvePos,
-         [this] {
+         [] {
              return SettingPageKit::percentText(tr("%L1%", "%L1 is the value"),
                                                 datastoreGetUint16(DS_DEFAULT_VALVE_POSITION));
          }},

@@ -52,24 +52,24 @@ void ConfigOemSensorPresence::buildInside()
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::SensorPresence);
     const RowDescription rows[RowCount] = {
-        {[this] { return tr("Flow Sensor", "setting label"); },
-         [this] {
+        {[] { return tr("Flow Sensor", "setting label"); },
+         [] {
              SettingPageKit::showHelp(tr("Flow Sensor", "definition header"),
                                       tr("Digital sensor for measuring liquid flow.", "Flow Sensor definition"));
          }},
-        {[this] { return tr("Liquid Pressure Sensor", "setting label"); },
-         [this] {
+        {[] { return tr("Liquid Pressure Sensor", "setting label"); },
+         [] {
              SettingPageKit::showHelp(
                  tr("Liquid Pressure Sensor", "definition header"),
                  tr("Analog sensor for measuring liquid pressure.", "Liquid Pressure Sensor definition"));
          }},
-        {[this] { return tr("Fill Flow Sensor", "setting label"); },
-         [this] {
+        {[] { return tr("Fill Flow Sensor", "setting label"); },
+         [] {
              SettingPageKit::showHelp(tr("Fill Flow Sensor", "definition header"),
                                       tr("Digital sensor for measuring fill flow.", "Fill Flow Sensor definition"));
          }},
-        {[this] { return tr("Tank Sensor", "setting label"); },
-         [this] {
+        {[] { return tr("Tank Sensor", "setting label"); },
+         [] {
              SettingPageKit::showHelp(tr("Tank Sensor", "definition header"),
                                       tr("Analog sensor for measuring tank content.", "Tank Sensor definition"));
          }},
@@ -81,8 +81,7 @@ void ConfigOemSensorPresence::buildInside()
         mValues[row] = mKit->addValueButton(row, kNames[row]);
         mValues[row]->setMinimumSize(GuiGeometry::menuButtonSize());
         connect(mValues[row], &KestromPushButton::takeAction, this, &ConfigOemSensorPresence::togglePresenceState);
-        mKit->keepValue(mValues[row],
-                        [this, row] { return isSet(kItems[row]) ? tr("Yes", "button") : tr("No", "button"); });
+        mKit->keepValue(mValues[row], [row] { return isSet(kItems[row]) ? tr("Yes", "button") : tr("No", "button"); });
     }
     for (KestromPushButton* value : mValues)
         mKit->rowGrid()->setAlignment(value, Qt::AlignRight);

@@ -75,26 +75,26 @@ void ConfigOemTankSetup::buildInside()
     mKit->setNavigation<Navigation::BackHome>(this);
     mKit->setPlace(Place::TankSetup);
     const RowDescription rows[RowCount] = {
-        {[this] { return tr("Maximum Tank Content", "setting label"); },
+        {[] { return tr("Maximum Tank Content", "setting label"); },
          [this] {
              showContentHelp(MaxContentRow, tr("Maximum Tank Content", "definition header"),
                              tr("Enter the maximum possible tank volume. Range is %L1 through %L2 %3.",
                                 "Maximum Tank Content definition %L1 & %L2 are the range values. %3 is the units."));
          }},
-        {[this] { return tr("Minimum Tank Content", "setting label"); },
+        {[] { return tr("Minimum Tank Content", "setting label"); },
          [this] {
              showContentHelp(MinContentRow, tr("Minimum Tank Content", "definition header"),
                              tr("The minimum tank volume at which the tank agitation should automatically be shut "
                                 "off. Range is %L1 through %L2 %3.",
                                 "Minimum Tank Content definition %L1 & %L2 are the range values. %3 is the units."));
          }},
-        {[this] { return tr("Automatic Filling", "setting label"); },
-         [this] {
+        {[] { return tr("Automatic Filling", "setting label"); },
+         [] {
              SettingPageKit::showHelp(
                  tr("Automatic Filling", "definition header"),
                  tr("Set automatic filling mode to either \"on\" or \"off\".", "Automatic Filling definition"));
          }},
-        {[this] { return tr("Automatic Filling Offset", "setting label"); },
+        {[] { return tr("Automatic Filling Offset", "setting label"); },
          [this] {
              showContentHelp(
                  FillOffsetRow, tr("Automatic Filling Offset", "definition header"),

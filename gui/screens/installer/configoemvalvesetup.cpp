@@ -50,21 +50,21 @@ void ConfigOemValveSetup::buildInside()
     mKit->setPlace(Place::ValveSetup);
     mKit->retranslateWith(this, &ConfigOemValveSetup::retranslate);
     const RowDescription rows[RowCount] = {
-        {[this] { return tr("Regulation Valve Type", "setting label"); },
-         [this] {
+        {[] { return tr("Regulation Valve Type", "setting label"); },
+         [] {
              SettingPageKit::showHelp(
                  tr("Regulation Valve Type", "definition header"),
                  tr("Sets the valve type to either \"Throttle\" or \"Bypass\".", "Regulation Valve Type definition"));
          }},
-        {[this] { return tr("Section Valve Type", "setting label"); },
-         [this] {
+        {[] { return tr("Section Valve Type", "setting label"); },
+         [] {
              SettingPageKit::showHelp(
                  tr("Section Valve Type", "definition header"),
                  tr("Sets the valve type to either \"2-way\" or \"3-way\". Available only in Sprayer Mode.",
                     "Section Valve Type definition"));
          }},
-        {[this] { return tr("Section Valve Behavior", "setting label"); },
-         [this] {
+        {[] { return tr("Section Valve Behavior", "setting label"); },
+         [] {
              SettingPageKit::showHelp(tr("Section Valve Behavior", "definition header"),
                                       tr("Sets the valve to either \"Independent\" or \"Follow Master\".",
                                          "Section Valve Behavior definition"));

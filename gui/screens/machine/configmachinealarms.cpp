@@ -48,7 +48,7 @@ void ConfigMachineAlarms::buildInside()
     mKit->setPlace(Place::MachineAlarms);
     mKit->retranslateWith(this, &ConfigMachineAlarms::retranslate);
     mKit->addRow(MinContentRow, this, &ConfigMachineAlarms::showHelp,
-                 {[this] { return tr("Minimum Tank Content", "setting label"); },
+                 {[] { return tr("Minimum Tank Content", "setting label"); },
                   [this] {
                       SettingPageKit::showHelp(
                           tr("Minimum Tank Content", "definition header"),
@@ -60,8 +60,8 @@ void ConfigMachineAlarms::buildInside()
                   }},
                  ":/images/tank_half_full.svg");
     mKit->addRow(CrossCheckRow, this, &ConfigMachineAlarms::showHelp,
-                 {[this] { return tr("Flow/Pressure Cross Check", "setting label"); },
-                  [this] {
+                 {[] { return tr("Flow/Pressure Cross Check", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Flow/Pressure Cross Check", "definition header"),
                           tr("Establishes at what percentage the associated alarm will sound. This alarm is only "
@@ -69,8 +69,8 @@ void ConfigMachineAlarms::buildInside()
                              "Flow/Pressure Cross Check definition"));
                   }});
     mKit->addRow(SectionAlarmRow, this, &ConfigMachineAlarms::showHelp,
-                 {[this] { return tr("Section Output Low", "setting label"); },
-                  [this] {
+                 {[] { return tr("Section Output Low", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(tr("Section Output Low", "definition header"),
                                                tr("Establishes if the alarm will sound if a section is turned on, yet "
                                                   "no load is sensed from that section.",
@@ -88,9 +88,9 @@ void ConfigMachineAlarms::buildInside()
                           }),
         mKit->addRowValue(
             CrossCheckRow, "m_crossCheckValue", this, &ConfigMachineAlarms::editCrossCheckValue,
-            [this] { return tr("%L1%", "%L1 is the value").arg(datastoreGetUint16(DS_CROSS_CHECK_PERCENT)); }),
+            [] { return tr("%L1%", "%L1 is the value").arg(datastoreGetUint16(DS_CROSS_CHECK_PERCENT)); }),
         mKit->addRowValue(SectionAlarmRow, "m_sectionAlarmValue", this, &ConfigMachineAlarms::editSectionAlarmState,
-                          [this] {
+                          [] {
                               return datastoreGetBool(DS_SECTION_ALARM_ENABLED) != 0 ? tr("Enabled", "button")
                                                                                      : tr("Disabled", "button");
                           }),

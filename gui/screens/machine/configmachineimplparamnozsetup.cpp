@@ -266,8 +266,8 @@ void ConfigMachineImplParamNozSetup::buildInside()
 
     // Row 0: the active preset.
     mKit->addRow(PresetRow, this, &ConfigMachineImplParamNozSetup::showHelp,
-                 {[this] { return tr("Tip Preset", "setting label"); },
-                  [this] {
+                 {[] { return tr("Tip Preset", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Tip Preset", "definition header"),
                           tr("Tip presets allow saving of up to five tips for quick recall.", "Tip Preset definition"));
@@ -278,8 +278,8 @@ void ConfigMachineImplParamNozSetup::buildInside()
 
     // Row 1: the series.
     mSeriesLabel = mKit->addRow(SeriesRow, this, &ConfigMachineImplParamNozSetup::showHelp,
-                                {[this] { return tr("Tip Series", "setting label"); },
-                                 [this] {
+                                {[] { return tr("Tip Series", "setting label"); },
+                                 [] {
                                      SettingPageKit::showHelp(tr("Tip Series", "definition header"),
                                                               tr("Select the tip series from a general selection of "
                                                                  "established tips or an optional user defined tip.",
@@ -291,8 +291,8 @@ void ConfigMachineImplParamNozSetup::buildInside()
 
     // Row 2: the capacity.
     mCapacityLabel = mKit->addRow(CapacityRow, this, &ConfigMachineImplParamNozSetup::showHelp,
-                                  {[this] { return tr("Tip Capacity", "setting label"); },
-                                   [this] {
+                                  {[] { return tr("Tip Capacity", "setting label"); },
+                                   [] {
                                        SettingPageKit::showHelp(
                                            tr("Tip Capacity", "definition header"),
                                            tr("Select the tip capacity from a list of established sizes. When the "
@@ -306,8 +306,8 @@ void ConfigMachineImplParamNozSetup::buildInside()
 
     // Row 3: the restore of the catalogue values.
     mKit->addRow(FactoryRow, this, &ConfigMachineImplParamNozSetup::showHelp,
-                 {[this] { return tr("Factory Settings", "setting label"); },
-                  [this] {
+                 {[] { return tr("Factory Settings", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(tr("Factory Settings", "definition header"),
                                                tr("Reset all tip settings to the default setting for all tips."));
                   }});

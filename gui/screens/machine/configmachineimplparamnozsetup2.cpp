@@ -93,28 +93,28 @@ void ConfigMachineImplParamNozSetup2::buildInside()
                                   &ConfigMachineImplParamNozSetup2::editRefFlowValue,
                                   &ConfigMachineImplParamNozSetup2::editRefPressureValue};
     const RowDescription rows[RowCount] = {
-        {[this] { return tr("Low Pressure Limit", "setting label"); },
+        {[] { return tr("Low Pressure Limit", "setting label"); },
          [this] {
              showRangeHelp(LowRow, tr("Low Pressure Limit", "definition header"),
                            tr("Establishes the limit for the lowest allowed operating pressure for the selected tip "
                               "series. Range is %L1 through %L2 %3.",
                               "Low Pressure Limit definition. %L1 & %L2 are the range values. %3 is the units."));
          }},
-        {[this] { return tr("High Pressure Limit", "setting label"); },
+        {[] { return tr("High Pressure Limit", "setting label"); },
          [this] {
              showRangeHelp(HighRow, tr("High Pressure Limit", "definition header"),
                            tr("Establishes the limit for the highest allowed operating pressure for the selected tip "
                               "series. Range is %L1 through %L2 %3.",
                               "High Pressure Limit definition. %L1 & %L2 are the range values. %3 is the units."));
          }},
-        {[this] { return tr("Reference Flow", "setting label"); },
+        {[] { return tr("Reference Flow", "setting label"); },
          [this] {
              showRangeHelp(FlowRow, tr("Reference Flow", "definition header"),
                            tr("Establishes the value for volume applied over a specific time. Range is %L1 through "
                               "%L2 %3.",
                               "Reference Flow definition. %L1 & %L2 are the range values. %3 is the units."));
          }},
-        {[this] { return tr("Reference Pressure", "setting label"); },
+        {[] { return tr("Reference Pressure", "setting label"); },
          [this] {
              showRangeHelp(RefPressureRow, tr("Reference Pressure", "definition header"),
                            tr("Establishes the pressure value at which the application rate is true (ISO = 2 bar / "

@@ -72,8 +72,8 @@ void ConfigMachineImplParamRegParam::buildInside()
     mKit->setPlace(Place::RegulationParameters);
     mKit->retranslateWith(this, &ConfigMachineImplParamRegParam::retranslate);
     mKit->addRow(RoughRow, this, &ConfigMachineImplParamRegParam::showHelp,
-                 {[this] { return tr("Coarse Valve Calibration", "setting label"); },
-                  [this] {
+                 {[] { return tr("Coarse Valve Calibration", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Coarse Valve Calibration", "definition header"),
                           tr("Allows regulation of the setting of the regulating valve to accommodate different "
@@ -86,8 +86,8 @@ void ConfigMachineImplParamRegParam::buildInside()
                               .arg(PageValues::itemWholeMaximum(DS_COARSE_VALVE_CAL)));
                   }});
     mKit->addRow(FineRow, this, &ConfigMachineImplParamRegParam::showHelp,
-                 {[this] { return tr("Fine Valve Calibration", "setting label"); },
-                  [this] {
+                 {[] { return tr("Fine Valve Calibration", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Fine Valve Calibration", "definition header"),
                           tr("Allows regulation of the setting of the regulating valve to accommodate different "
@@ -100,7 +100,7 @@ void ConfigMachineImplParamRegParam::buildInside()
                               .arg(PageValues::itemWholeMaximum(DS_FINE_VALVE_CAL)));
                   }});
     mKit->addRow(SpacingRow, this, &ConfigMachineImplParamRegParam::showHelp,
-                 {[this] { return tr("Tip Spacing", "setting label"); },
+                 {[] { return tr("Tip Spacing", "setting label"); },
                   [this] {
                       SettingPageKit::showQuantityHelp(
                           tr("Tip Spacing", "definition header"),
@@ -109,26 +109,26 @@ void ConfigMachineImplParamRegParam::buildInside()
                           UQ_TIP_SPACING, spacingUnit(false));
                   }});
     mKit->addRow(RegulModeRow, this, &ConfigMachineImplParamRegParam::showHelp,
-                 {[this] { return tr("Regulation Mode", "setting label"); },
-                  [this] {
+                 {[] { return tr("Regulation Mode", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(tr("Regulation Mode", "definition header"),
                                                tr("Determines if the rate control is pressure based or flow based.",
                                                   "Regulation Mode definition"));
                   }});
 
-    mRoughValue = mKit->addRowValue(
-        RoughRow, "m_ValveCalibRoughValue", this, &ConfigMachineImplParamRegParam::editRoughValue,
-        [this] { return tr("%L1", "%L1 is the value").arg(datastoreGetUint16(DS_COARSE_VALVE_CAL)); });
+    mRoughValue =
+        mKit->addRowValue(RoughRow, "m_ValveCalibRoughValue", this, &ConfigMachineImplParamRegParam::editRoughValue,
+                          [] { return tr("%L1", "%L1 is the value").arg(datastoreGetUint16(DS_COARSE_VALVE_CAL)); });
     mFineValue =
         mKit->addRowValue(FineRow, "m_btnValveCalibFineValue", this, &ConfigMachineImplParamRegParam::editFineValue,
-                          [this] { return tr("%L1", "%L1 is the value").arg(datastoreGetUint16(DS_FINE_VALVE_CAL)); });
+                          [] { return tr("%L1", "%L1 is the value").arg(datastoreGetUint16(DS_FINE_VALVE_CAL)); });
     mSpacingValue = mKit->addRowValue(
         SpacingRow, "m_btnNozzleSpacingValue", this, &ConfigMachineImplParamRegParam::editNozzleSpacing, [this] {
             return SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value and %2 is the unit"), UQ_TIP_SPACING,
                                                 spacingUnit(true));
         });
     mRegulModeValue = mKit->addRowValue(
-        RegulModeRow, "m_btnRegulModeSelection", this, &ConfigMachineImplParamRegParam::editRegulMode, [this] {
+        RegulModeRow, "m_btnRegulModeSelection", this, &ConfigMachineImplParamRegParam::editRegulMode, [] {
             return datastoreGetBool(DS_REGULATION_MODE) != 0 ? tr("Flow", "Regulation Mode button")
                                                              : tr("Pressure", "Regulation Mode button");
         });

@@ -70,8 +70,8 @@ void ConfigMachineImplParamSectWidth::buildInside()
     mKit->retranslateWith(this, &ConfigMachineImplParamSectWidth::retranslate);
 
     mKit->addRow(SectionRow, this, &ConfigMachineImplParamSectWidth::showHelp,
-                 {[this] { return tr("Section Number", "setting label"); },
-                  [this] {
+                 {[] { return tr("Section Number", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(tr("Section Number", "definition header"),
                                                tr("Selects the section number. Sections are numbered from left to "
                                                   "right while facing in the machine's forward direction.",
@@ -79,8 +79,8 @@ void ConfigMachineImplParamSectWidth::buildInside()
                   }},
                  ":/images/num_sections.svg");
     mKit->addRow(TipsRow, this, &ConfigMachineImplParamSectWidth::showHelp,
-                 {[this] { return tr("Number of Tips", "setting label"); },
-                  [this] {
+                 {[] { return tr("Number of Tips", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(tr("Number of Tips", "definition header"),
                                                tr("The number of tips for the given section. Range is %1 through %2.",
                                                   "Number of Tips definition. %1 & %2 are the range values.")
@@ -102,8 +102,8 @@ void ConfigMachineImplParamSectWidth::buildInside()
          }},
         ":/images/section_no1.svg");
     mKit->addRow(WidthRow, this, &ConfigMachineImplParamSectWidth::showHelp,
-                 {[this] { return tr("Section Width", "setting label"); },
-                  [this] {
+                 {[] { return tr("Section Width", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Section Width", "definition header"),
                           tr("The section width for the selected section number.", "Section Width definition"));

@@ -103,7 +103,7 @@ void ToolsViewConfigFilling::buildInside()
     mKit->rowGrid()->setColumnStretch(0, 2);
 
     mKit->addRow(ContentRow, this, &ToolsViewConfigFilling::showHelp,
-                 {[this] { return tr("Actual Content", "setting label"); },
+                 {[] { return tr("Actual Content", "setting label"); },
                   [this] {
                       SettingPageKit::showRangeHelp(
                           tr("Actual Content", "definition header"),
@@ -121,8 +121,8 @@ void ToolsViewConfigFilling::buildInside()
         });
 
     mFullTankLabel = mKit->addRow(FullTankRow, this, &ToolsViewConfigFilling::showHelp,
-                                  {[this] { return tr("Full Tank", "setting label"); },
-                                   [this] {
+                                  {[] { return tr("Full Tank", "setting label"); },
+                                   [] {
                                        SettingPageKit::showHelp(tr("Full Tank", "definition header"),
                                                                 tr("Press the Full Tank button to reload the "
                                                                    "predefined full tank content value into Actual "
@@ -136,19 +136,19 @@ void ToolsViewConfigFilling::buildInside()
     connect(mFullTankButton, &KestromPushButton::takeAction, this, &ToolsViewConfigFilling::reloadFullTankValue);
 
     mKit->addRow(DensityTypeRow, this, &ToolsViewConfigFilling::showHelp,
-                 {[this] { return tr("Density Type", "setting label"); },
-                  [this] {
+                 {[] { return tr("Density Type", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Density Type", "definition header"),
                           tr("Establishes the density of the material being applied.", "Density Type definition"));
                   }},
                  ":/images/product_density_type.svg");
     mKit->addRowValue(DensityTypeRow, "m_densityTypeSelection", this, &ToolsViewConfigFilling::editDensityType,
-                      [this] { return fertilizer() ? tr("Fertilizer", "button") : tr("Water", "button"); });
+                      [] { return fertilizer() ? tr("Fertilizer", "button") : tr("Water", "button"); });
 
     mKit->addRow(DensityFactorRow, this, &ToolsViewConfigFilling::showHelp,
-                 {[this] { return tr("Density Factor", "setting label"); },
-                  [this] {
+                 {[] { return tr("Density Factor", "setting label"); },
+                  [] {
                       SettingPageKit::showRangeHelp(
                           tr("Density Factor", "definition header"),
                           tr("Enter the density factor for selected fertilizer type. Range is %L1 through %L2 %3.",
@@ -159,9 +159,8 @@ void ToolsViewConfigFilling::buildInside()
                   }},
                  ":/images/product_density.svg");
     mDensityFactorValue = mKit->addRowValue(
-        DensityFactorRow, "m_densityFactorValue", this, &ToolsViewConfigFilling::editDensityFactor, [this] {
-            return tr("%L1", "%L1 is the value").arg(densityFactor(), 0, 'f', PageValues::decimals(UQ_DENSITY));
-        });
+        DensityFactorRow, "m_densityFactorValue", this, &ToolsViewConfigFilling::editDensityFactor,
+        [] { return tr("%L1", "%L1 is the value").arg(densityFactor(), 0, 'f', PageValues::decimals(UQ_DENSITY)); });
     mKit->column()->addStretch(1);
 
     mKit->retranslate();

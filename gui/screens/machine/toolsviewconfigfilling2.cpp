@@ -58,7 +58,7 @@ void ToolsViewConfigFilling2::buildInside()
     mKit->retranslateWith(this, &ToolsViewConfigFilling2::retranslate);
 
     mKit->addRow(DesiredRow, this, &ToolsViewConfigFilling2::showHelp,
-                 {[this] { return tr("Desired Content", "setting label"); },
+                 {[] { return tr("Desired Content", "setting label"); },
                   [this] {
                       SettingPageKit::showRangeHelp(
                           tr("Desired Content", "definition header"),
@@ -72,8 +72,8 @@ void ToolsViewConfigFilling2::buildInside()
                       [this] { return contentText(FillingUnits::desiredContentQuantity(), DS_DESIRED_CONTENT); });
 
     mKit->addRow(ActualRow, this, &ToolsViewConfigFilling2::showHelp,
-                 {[this] { return tr("Actual Content", "setting label"); },
-                  [this] {
+                 {[] { return tr("Actual Content", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(
                           tr("Actual Content", "definition header"),
                           tr("Displays the current volume of content in the tank.", "Actual Content definition"));
@@ -89,8 +89,8 @@ void ToolsViewConfigFilling2::buildInside()
                     [this] { return contentText(FillingUnits::actualContentQuantity(), DS_ACTUAL_CONTENT); });
 
     mKit->addRow(FillingRow, this, &ToolsViewConfigFilling2::showHelp,
-                 {[this] { return tr("Automatic Filling", "setting label"); },
-                  [this] {
+                 {[] { return tr("Automatic Filling", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(tr("Automatic Filling", "definition header"),
                                                tr("Activate the button to start and stop the automatic filling.",
                                                   "Automatic Filling definition"));

@@ -86,8 +86,8 @@ void ToolsViewConfigOperation::buildInside()
     mKit->retranslateWith(this, &ToolsViewConfigOperation::retranslate);
 
     mKit->addRow(RateStepRow, this, &ToolsViewConfigOperation::showHelp,
-                 {[this] { return tr("Application Rate Step", "setting label"); },
-                  [this] {
+                 {[] { return tr("Application Rate Step", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(tr("Application Rate Step", "definition header"),
                                                tr("The percent of increase/decrease \"boost\" of the active "
                                                   "application rate at which the product is being applied.",
@@ -100,8 +100,8 @@ void ToolsViewConfigOperation::buildInside()
     mSpeedSourceChoice = knownSource(datastoreGetUint8(DS_SPEED_SOURCE));
     mSpeedSourceLabel =
         mKit->addRow(SpeedSourceRow, this, &ToolsViewConfigOperation::showHelp,
-                     {[this] { return tr("Speed Source", "setting label"); },
-                      [this] {
+                     {[] { return tr("Speed Source", "setting label"); },
+                      [] {
                           SettingPageKit::showHelp(tr("Speed Source", "definition header"),
                                                    tr("Selects whether to base the machine's speed on input from the "
                                                       "CAN, an Implement or a Simulated source.",
@@ -112,7 +112,7 @@ void ToolsViewConfigOperation::buildInside()
                       [this] { return speedSourceText(); });
 
     mKit->addRow(SimSpeedRow, this, &ToolsViewConfigOperation::showHelp,
-                 {[this] { return tr("Simulate Speed", "setting label"); },
+                 {[] { return tr("Simulate Speed", "setting label"); },
                   [this] {
                       SettingPageKit::showQuantityHelp(
                           tr("Simulate Speed", "definition header"),
@@ -126,7 +126,7 @@ void ToolsViewConfigOperation::buildInside()
                                        [this] { return speedText(UQ_SIMULATED_SPEED); });
 
     mKit->addRow(MinSpeedRow, this, &ToolsViewConfigOperation::showHelp,
-                 {[this] { return tr("Minimum Speed", "setting label"); },
+                 {[] { return tr("Minimum Speed", "setting label"); },
                   [this] {
                       SettingPageKit::showQuantityHelp(
                           tr("Minimum Speed", "definition header"),

@@ -120,8 +120,8 @@ void ToolsViewConfigJobParam::buildInside()
     mKit->retranslateWith(this, &ToolsViewConfigJobParam::retranslate);
 
     mKit->addRow(RateNumberRow, this, &ToolsViewConfigJobParam::showHelp,
-                 {[this] { return tr("Application Rate Number", "setting label"); },
-                  [this] {
+                 {[] { return tr("Application Rate Number", "setting label"); },
+                  [] {
                       SettingPageKit::showHelp(tr("Application Rate Number", "definition header"),
                                                tr("Set three Application Rates for quick recall. The stored "
                                                   "application rate value can be changed.",
@@ -129,10 +129,10 @@ void ToolsViewConfigJobParam::buildInside()
                   }},
                  kRateNumberIcon);
     mKit->addRowValue(RateNumberRow, "m_btnApplRateNumber", this, &ToolsViewConfigJobParam::editApplRateNumber,
-                      [this] { return tr("%1").arg(datastoreGetUint16(DS_APPL_RATE_NUMBER)); });
+                      [] { return tr("%1").arg(datastoreGetUint16(DS_APPL_RATE_NUMBER)); });
 
     mKit->addRow(RateRow, this, &ToolsViewConfigJobParam::showHelp,
-                 {[this] { return tr("Application Rate", "setting label"); },
+                 {[] { return tr("Application Rate", "setting label"); },
                   [this] {
                       SettingPageKit::showRangeHelp(
                           tr("Application Rate", "definition header"),
@@ -149,8 +149,8 @@ void ToolsViewConfigJobParam::buildInside()
     });
 
     mTipLabel = mKit->addRow(TipRow, this, &ToolsViewConfigJobParam::showHelp,
-                             {[this] { return tr("Tip Type", "setting label"); },
-                              [this] {
+                             {[] { return tr("Tip Type", "setting label"); },
+                              [] {
                                   SettingPageKit::showHelp(
                                       tr("Tip Type", "definition header"),
                                       tr("Select the tip type from the five Tip Presets.", "Tip Type definition"));
@@ -161,21 +161,21 @@ void ToolsViewConfigJobParam::buildInside()
     // Circulation and idle pressure share one grid row: at most one shows.
     mCirculationLabel =
         mKit->addRow(kSharedGridRow, this, &ToolsViewConfigJobParam::showHelp,
-                     {[this] { return tr("Circulation", "setting label"); },
-                      [this] {
+                     {[] { return tr("Circulation", "setting label"); },
+                      [] {
                           SettingPageKit::showHelp(tr("Circulation", "definition header"),
                                                    tr("Sets if the circulation (Semi or Full depending on the OEM "
                                                       "settings) is on or off.",
                                                       "Circulation definition"));
                       }});
     mCirculationValue =
-        mKit->addRowValue(kSharedGridRow, "m_btnCirculation", this, &ToolsViewConfigJobParam::editCirculation, [this] {
+        mKit->addRowValue(kSharedGridRow, "m_btnCirculation", this, &ToolsViewConfigJobParam::editCirculation, [] {
             return datastoreGetBool(DS_CIRCULATION_ON) ? tr("On", "setting value") : tr("Off", "setting value");
         });
 
     mIdlePressureLabel =
         mKit->addRow(IdlePressureRow, this, &ToolsViewConfigJobParam::showHelp,
-                     {[this] { return tr("Idle Pressure", "setting label"); },
+                     {[] { return tr("Idle Pressure", "setting label"); },
                       [this] {
                           SettingPageKit::showQuantityHelp(
                               tr("Idle Pressure", "definition header"),

@@ -45,8 +45,8 @@ public:
         kit->connectButtonBar(this, &KitTestPage::handleButtonBarPressed);
         kit->retranslateWith(this, &KitTestPage::retranslate);
         speedLabel = kit->addRow(0, this, &KitTestPage::showHelp,
-                                 {[this] { return tr("Simulated Speed", "setting label"); },
-                                  [this] {
+                                 {[] { return tr("Simulated Speed", "setting label"); },
+                                  [] {
                                       SettingPageKit::showRangeHelp(
                                           tr("Simulated Speed", "definition header"),
                                           tr("Range is %L1 through %L2 %3.", "Simulated Speed definition. %L1 & %L2 "
@@ -55,24 +55,23 @@ public:
                                           PageValues::itemDisplayMaximum(UQ_SIMULATED_SPEED),
                                           PageValues::decimals(UQ_SIMULATED_SPEED), tr("kilometers per hour"));
                                   }});
-        speedValue = kit->addRowValue(0, "m_speedValue", this, &KitTestPage::editSpeed, [this] {
+        speedValue = kit->addRowValue(0, "m_speedValue", this, &KitTestPage::editSpeed, [] {
             return SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value, %2 is the units"), UQ_SIMULATED_SPEED,
                                                 tr("km/h"));
         });
         minSpeedLabel =
             kit->addRow(1, this, &KitTestPage::showHelp,
-                        {[this] { return tr("Minimum Speed", "setting label"); },
-                         [this] {
+                        {[] { return tr("Minimum Speed", "setting label"); },
+                         [] {
                              SettingPageKit::showHelp(tr("Minimum Speed", "definition header"),
                                                       tr("Below it nothing is sprayed.", "Minimum Speed definition"));
                          }});
-        minSpeedValue = kit->addRowValue(1, "m_minSpeedValue", this, &KitTestPage::editMinSpeed, [this] {
+        minSpeedValue = kit->addRowValue(1, "m_minSpeedValue", this, &KitTestPage::editMinSpeed, [] {
             return SettingPageKit::quantityText(tr("%L1 %2", "%L1 is the value, %2 is the units"), UQ_MIN_SPEED,
                                                 tr("km/h"));
         });
         // A row without help of its own: its label shows the empty pop-up.
-        choiceLabel =
-            kit->addRow(2, this, &KitTestPage::showHelp, {[this] { return tr("Choice", "setting label"); }, {}});
+        choiceLabel = kit->addRow(2, this, &KitTestPage::showHelp, {[] { return tr("Choice", "setting label"); }, {}});
         choiceValue = kit->addRowValue(2, "m_choiceValue", this, &KitTestPage::editChoice, [this] {
             return SettingPageKit::percentText(tr("%L1%", "%L1 is the value"), choice);
         });
