@@ -19,6 +19,7 @@
 #include "test_capture.h"
 #include "test_root.h"
 #include "test_wait.h"
+#include "timer_settle.h"
 #include "workingviewctrl.h"
 #include "worktoolbarwidget.h"
 
@@ -87,7 +88,10 @@ struct Screen : NozzleFixture {
     }
     // The buzzer's switch-ons (the line of each) after the action, its
     // pattern played out on the clock: until `expected` came, then a while
-    // longer to see that no more come.
+    // longer to see that no more come. Each step is over once the timers due
+    // have fired and the buzzer task has taken their steps: a timer thread
+    // that lags behind would leave the pattern unfinished at the end, and the
+    // next pattern refused.
     std::vector<uint32_t> buzzerStartsAfter(const std::function<void()>& action, size_t expected)
     {
         takeBuzzerLevels();
@@ -96,6 +100,7 @@ struct Screen : NozzleFixture {
         int after = 0;
         for (int step = 0; step < 200 && after < 20; ++step) {
             clock.advance(50);
+            REQUIRE(settleTimers());
             beepSync();
             for (const BuzzerLevel& level : takeBuzzerLevels())
                 if (level.level != 0)
