@@ -2,7 +2,9 @@
 // sprayer sends pulses and the section controller frames, and the console is
 // ended at varying moments after its start. Every end must be clean, with the
 // store written; a thread left reading what the program's end has freed shows
-// as a sanitizer report or a crash in some of the cycles.
+// as a sanitizer report or a crash in some of the cycles. The tests run it in
+// halves side by side (CONSOLE_END_PART): under ThreadSanitizer every end waits
+// a second before the program exits, and the test mostly waits.
 #include "console_field.h"
 #include "gui_test.h"
 
@@ -10,9 +12,28 @@
 
 #include <QFileInfo>
 
+#include <cstdio>
+#include <vector>
+
 namespace {
 
 constexpr int kCycles = 36;
+
+// The cycles of the part CONSOLE_END_PART names ("k/n": every n-th cycle from
+// the k-th), all of them when it is unset, none when it names no part.
+std::vector<int> cyclesToRun()
+{
+    int part = 1;
+    int parts = 1;
+    const QByteArray named = qgetenv("CONSOLE_END_PART");
+    if (!named.isEmpty() && std::sscanf(named.constData(), "%d/%d", &part, &parts) != 2)
+        return {};
+    std::vector<int> cycles;
+    if (part >= 1 && part <= parts)
+        for (int cycle = part - 1; cycle < kCycles; cycle += parts)
+            cycles.push_back(cycle);
+    return cycles;
+}
 
 bool sanitizerReport(const QByteArray& output)
 {
@@ -24,10 +45,12 @@ bool sanitizerReport(const QByteArray& output)
 
 TEST_CASE("started and ended by SIGTERM again and again while spraying, the console always ends clean")
 {
+    const std::vector<int> cycles = cyclesToRun();
+    REQUIRE_MESSAGE(!cycles.empty(), "CONSOLE_END_PART names no part: ", qgetenv("CONSOLE_END_PART").toStdString());
     WithGuiApplication app;
     ConsoleField field;
     int clean = 0;
-    for (int cycle = 0; cycle < kCycles; ++cycle) {
+    for (const int cycle : cycles) {
         CAPTURE(cycle);
         REQUIRE(field.start());
         // From right after "Init. Done" up to 1.4 s later, in steps the cycles walk through.
@@ -44,5 +67,5 @@ TEST_CASE("started and ended by SIGTERM again and again while spraying, the cons
         clean += ok ? 1 : 0;
         CHECK(QFileInfo(QString::fromStdString(field.storePath())).size() == 2994);
     }
-    CHECK(clean == kCycles);
+    CHECK(clean == int(cycles.size()));
 }
