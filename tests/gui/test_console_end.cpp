@@ -3,7 +3,7 @@
 // ended at varying moments after its start. Every end must be clean, with the
 // store written; a thread left reading what the program's end has freed shows
 // as a sanitizer report or a crash in some of the cycles. The tests run it in
-// halves side by side (CONSOLE_END_PART): under ThreadSanitizer every end waits
+// parts side by side (CONSOLE_END_PART): under ThreadSanitizer every end waits
 // a second before the program exits, and the test mostly waits.
 #include "console_field.h"
 #include "gui_test.h"
