@@ -207,9 +207,9 @@ int main(int argc, char** argv)
     KSNLanguageManager::LanguageManager::instance();
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", " ");
 
+    ColourSchemes::installSheetFont();
     const std::unique_ptr<QWidget> window = buildMainWindow();
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "main window built");
-    ColourSchemes::installSheetFont();
     ColourSchemes::apply(ColourSchemes::storedSheetPath());
     CDEBUG_LOG(CDebugLevel::DEB, "cDefault", "style sheet applied");
     PolishOnShow::show(window.get());

@@ -235,8 +235,8 @@ struct ConsoleWalk : WithGuiApplication {
         GuiGeometry::setDesignType(3);
         GuiGeometry::setDisplayType(3);
         KSNLanguageManager::LanguageManager::instance();
-        mWindow = std::make_unique<MainWindow>(nullptr);
         ColourSchemes::installSheetFont();
+        mWindow = std::make_unique<MainWindow>(nullptr);
         REQUIRE(ColourSchemes::apply(ColourSchemes::storedSheetPath()));
         PolishOnShow::show(mWindow.get());
         pumpEvents();

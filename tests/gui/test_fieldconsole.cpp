@@ -1,3 +1,4 @@
+#include "colourschemes.h"
 #include "console_field.h"
 #include "dscatalogue.h"
 #include "fieldconsole_run.h"
@@ -9,8 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QRawFont>
 
+#include <algorithm>
 #include <csignal>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +31,44 @@ struct Board : WithGuiApplication {
         }
     }
 };
+
+// The font files a process has mapped, as its memory map lists them.
+QStringList mappedFontFiles(qint64 pid)
+{
+    QFile maps(QString("/proc/%1/maps").arg(pid));
+    REQUIRE(maps.open(QIODevice::ReadOnly));
+    QStringList files;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int path = line.indexOf('/');
+        if (path < 0)
+            continue;
+        const QString file = QString::fromLocal8Bit(line.mid(path));
+        const QString suffix = QFileInfo(file).suffix().toLower();
+        if ((suffix == "ttf" || suffix == "otf" || suffix == "ttc") && !files.contains(file))
+            files << file;
+    }
+    return files;
+}
+
+// What tells one font file from another: its header table, which carries the
+// file's checksum and dates.
+QByteArray faceIdentity(const QRawFont& face)
+{
+    return face.fontTable("head");
+}
+
+// The faces the sheets' font resolves to here, regular and bold.
+std::vector<QByteArray> sheetFontFaces()
+{
+    ColourSchemes::installSheetFont();
+    std::vector<QByteArray> faces;
+    for (bool bold : {false, true}) {
+        QFont font = QApplication::font();
+        font.setBold(bold);
+        faces.push_back(faceIdentity(QRawFont::fromFont(font)));
+    }
+    return faces;
+}
 
 }  // namespace
 
@@ -79,6 +123,18 @@ TEST_CASE("on a fresh board the console starts, runs and ends on SIGTERM with th
             const QString name = QString::fromUtf8(comm.readAll()).trimmed();
             CAPTURE(name);
             CHECK((tid.toLongLong() == b.console.processId()) == (name == "fieldconsole"));
+        }
+    }
+    {
+        INFO("the screens are laid out in the sheets' font from the first: no other font is loaded to stay resident");
+        const std::vector<QByteArray> sheetFaces = sheetFontFaces();
+        const QStringList fonts = mappedFontFiles(b.console.processId());
+        CHECK_FALSE(fonts.isEmpty());
+        for (const QString& font : fonts) {
+            const std::string file = font.toStdString();
+            CAPTURE(file);
+            const QByteArray face = faceIdentity(QRawFont(font, 12));
+            CHECK(std::find(sheetFaces.begin(), sheetFaces.end(), face) != sheetFaces.end());
         }
     }
     REQUIRE(::kill(pid_t(b.console.processId()), SIGTERM) == 0);

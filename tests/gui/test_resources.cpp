@@ -16,6 +16,8 @@
 #include <QResource>
 #include <QSet>
 
+#include <string>
+
 namespace {
 
 QString sourceRoot()
@@ -121,4 +123,23 @@ TEST_CASE("no two resource files register one path")
         CAPTURE(it.value().join(" ").toStdString());
         CHECK(it.value().size() == 1);
     }
+}
+
+TEST_CASE("the built-in pictures carry their letters as outlines, not as text")
+{
+    // A drawing's text takes whichever font the board has, and the first
+    // such drawing shown loads that font to stay resident with the console.
+    const QRegularExpression text(QStringLiteral("<text[\\s>]"));
+    QDirIterator files(sourceRoot(), {"*.svg"}, QDir::Files, QDirIterator::Subdirectories);
+    int pictures = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        REQUIRE(file.open(QIODevice::ReadOnly));
+        ++pictures;
+        const std::string picture = QDir(sourceRoot()).relativeFilePath(path).toStdString();
+        CAPTURE(picture);
+        CHECK_FALSE(text.match(QString::fromUtf8(file.readAll())).hasMatch());
+    }
+    CHECK(pictures > 20);
 }
