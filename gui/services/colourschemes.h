@@ -22,7 +22,7 @@ QString storedSheetPath();
 // Makes the board's font the application's, which every widget inherits (the
 // sheets name no family: a family in a sheet gives each widget a font of its
 // own); where it is missing (a desktop, the tests) a font of the same narrow
-// cut stands in. Before the first widget is built: a text laid out in the
+// cut stands in. Before the window is built: a text laid out in the
 // platform's font before this loads that font, which then stays resident
 // with the process though no screen shows it.
 void installSheetFont();
