@@ -25,6 +25,21 @@ QString sourceRoot()
     return QStringLiteral(CONSOLE_SOURCE_DIR "/gui");
 }
 
+// The GUI's source files that match the filters, by their path below its
+// folder, with their contents.
+QMap<QString, QString> sourceFiles(const QStringList& filters)
+{
+    QMap<QString, QString> contents;
+    QDirIterator files(sourceRoot(), filters, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        REQUIRE(file.open(QIODevice::ReadOnly));
+        contents.insert(QDir(sourceRoot()).relativeFilePath(path), QString::fromUtf8(file.readAll()));
+    }
+    return contents;
+}
+
 }  // namespace
 
 TEST_CASE("every fixed resource path in the GUI's sources exists and renders")
@@ -34,18 +49,13 @@ TEST_CASE("every fixed resource path in the GUI's sources exists and renders")
     REQUIRE(QFileInfo(sourceRoot() + "/mainwindow.cpp").exists());
     const QRegularExpression pattern(QStringLiteral("\":(/[A-Za-z0-9_./-]+\\.(svg|png|qss))\""));
     QSet<QString> paths;
-    QDirIterator files(sourceRoot(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-    int sources = 0;
-    while (files.hasNext()) {
-        QFile file(files.next());
-        REQUIRE(file.open(QIODevice::ReadOnly));
-        ++sources;
-        const QString text = QString::fromUtf8(file.readAll());
+    const QMap<QString, QString> sources = sourceFiles({"*.cpp", "*.h"});
+    for (const QString& text : sources) {
         auto match = pattern.globalMatch(text);
         while (match.hasNext())
             paths.insert(QStringLiteral(":") + match.next().captured(1));
     }
-    CHECK(sources > 10);
+    CHECK(sources.size() > 10);
     CHECK(paths.contains(":/images/home.svg"));
     for (const QString& path : paths) {
         CAPTURE(path.toStdString());
@@ -92,15 +102,9 @@ TEST_CASE("no two resource files register one path")
     const QRegularExpression prefixAttribute(QStringLiteral("prefix=\"([^\"]*)\""));
     const QRegularExpression entry(QStringLiteral("<file(?:\\s+alias=\"([^\"]*)\")?[^>]*>([^<]+)</file>"));
     QMap<QString, QStringList> owners;
-    QDirIterator files(sourceRoot(), {"*.qrc"}, QDir::Files, QDirIterator::Subdirectories);
-    int resourceFiles = 0;
-    while (files.hasNext()) {
-        const QString path = files.next();
-        QFile file(path);
-        REQUIRE(file.open(QIODevice::ReadOnly));
-        ++resourceFiles;
-        const QString text = QString::fromUtf8(file.readAll());
-        auto blocks = resource.globalMatch(text);
+    const QMap<QString, QString> resourceFiles = sourceFiles({"*.qrc"});
+    for (auto file = resourceFiles.cbegin(); file != resourceFiles.cend(); ++file) {
+        auto blocks = resource.globalMatch(file.value());
         while (blocks.hasNext()) {
             const auto block = blocks.next();
             QString prefix = prefixAttribute.match(block.captured(1)).captured(1);
@@ -112,11 +116,11 @@ TEST_CASE("no two resource files register one path")
             while (entries.hasNext()) {
                 const auto e = entries.next();
                 const QString name = e.captured(1).isEmpty() ? e.captured(2).trimmed() : e.captured(1);
-                owners[":" + prefix + name].append(QDir(sourceRoot()).relativeFilePath(path));
+                owners[":" + prefix + name].append(file.key());
             }
         }
     }
-    CHECK(resourceFiles > 5);
+    CHECK(resourceFiles.size() > 5);
     CHECK(owners.contains(":/images/home.svg"));
     for (auto it = owners.cbegin(); it != owners.cend(); ++it) {
         CAPTURE(it.key().toStdString());
@@ -130,16 +134,11 @@ TEST_CASE("the built-in pictures carry their letters as outlines, not as text")
     // A drawing's text takes whichever font the board has, and the first
     // such drawing shown loads that font to stay resident with the console.
     const QRegularExpression text(QStringLiteral("<text[\\s>]"));
-    QDirIterator files(sourceRoot(), {"*.svg"}, QDir::Files, QDirIterator::Subdirectories);
-    int pictures = 0;
-    while (files.hasNext()) {
-        const QString path = files.next();
-        QFile file(path);
-        REQUIRE(file.open(QIODevice::ReadOnly));
-        ++pictures;
-        const std::string picture = QDir(sourceRoot()).relativeFilePath(path).toStdString();
+    const QMap<QString, QString> pictures = sourceFiles({"*.svg"});
+    for (auto file = pictures.cbegin(); file != pictures.cend(); ++file) {
+        const std::string picture = file.key().toStdString();
         CAPTURE(picture);
-        CHECK_FALSE(text.match(QString::fromUtf8(file.readAll())).hasMatch());
+        CHECK_FALSE(text.match(file.value()).hasMatch());
     }
-    CHECK(pictures > 20);
+    CHECK(pictures.size() > 20);
 }
