@@ -66,6 +66,8 @@ std::vector<QByteArray> sheetFontFaces()
         QFont font = QApplication::font();
         font.setBold(bold);
         faces.push_back(faceIdentity(QRawFont::fromFont(font)));
+        // A face that cannot be read would match any other unreadable one.
+        REQUIRE_FALSE(faces.back().isEmpty());
     }
     return faces;
 }
