@@ -12,9 +12,10 @@
 
 TestRoot::TestRoot()
 {
-    char pattern[] = "/tmp/consoleroot.XXXXXX";
-    if (!mkdtemp(pattern))
-        throw std::runtime_error("mkdtemp failed");
+    const char* temporary = std::getenv("TMPDIR");
+    std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/consoleroot.XXXXXX";
+    if (!mkdtemp(&pattern[0]))
+        throw std::runtime_error("mkdtemp failed in " + pattern);
     mDir = pattern;
     mPrevious = sysrootDir();
     if (!standinCreateRoot(mDir))

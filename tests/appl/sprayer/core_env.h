@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 
+#include "test_exit.h"
 #include "test_root.h"
 
 inline const std::string& coreTestWorkDir()
@@ -20,7 +21,10 @@ inline const std::string& coreTestWorkDir()
         static char* argv[] = {name, nullptr};
         if (QCoreApplication::instance() == nullptr)
             new QCoreApplication(argc, argv);
+        // Kept to the program's end, as the core's threads may write below it
+        // until then, and removed once the program has ended.
         static TestRoot* root = new TestRoot();
+        removeTreeAfterExit(root->dir());
         const std::string work = root->dir() + "/work";
         mkdir(work.c_str(), 0755);
         if (chdir(work.c_str()) != 0)
