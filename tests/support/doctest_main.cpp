@@ -12,8 +12,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ext/stdio_filebuf.h>
+#include <unistd.h>
 
 #include <memory>
+#include <ostream>
 
 int main(int argc, char** argv)
 {
@@ -21,6 +24,14 @@ int main(int argc, char** argv)
     if (!sysrootActive())
         processRoot.reset(new TestRoot);
     doctest::Context context(argc, argv);
+    // The reports go to the standard output the program started with, unbuffered:
+    // a check that fails while a test captures the standard output is still seen.
+    const int reportChannel = dup(STDOUT_FILENO);
+    __gnu_cxx::stdio_filebuf<char> reportBuffer(reportChannel, std::ios::out);
+    std::ostream reports(&reportBuffer);
+    reports << std::unitbuf;
+    if (reportChannel >= 0)
+        context.setCout(&reports);
     const int result = context.run();
     // The logger outlives main: keep its periodic check from re-creating the
     // configuration directory after the root is gone.
