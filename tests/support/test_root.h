@@ -1,7 +1,8 @@
 #pragma once
 // A fresh stand-in system root for one test: a temporary directory (in TMPDIR,
-// or /tmp) laid out by the stand-in board, with CONSOLE_SYSROOT pointing at it. Removed on destruction,
-// when the root that was set before (the test program's own) is restored.
+// or /tmp) laid out by the stand-in board, with CONSOLE_SYSROOT pointing at it.
+// Removed on destruction, when the root that was set before (the test
+// program's own) is restored.
 #include <string>
 
 class TestRoot {

@@ -3,7 +3,6 @@
 // whether it ends through exit() or without exit handlers.
 #include <doctest/doctest.h>
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,22 +13,13 @@
 #include "sysroot.h"
 #include "test_capture.h"
 #include "test_root.h"
+#include "toolsmisc.h"
 
 namespace {
 
 std::vector<std::string> entries(const std::string& dir)
 {
-    std::vector<std::string> names;
-    DIR* listing = opendir(dir.c_str());
-    if (!listing)
-        return names;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    closedir(listing);
-    return names;
+    return globPaths(globEscape(dir) + "/*", true);
 }
 
 // The root goes once the program has ended, removed by a process that
