@@ -230,10 +230,9 @@ bool FileLogger::openNextFile()
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
-    {
-        std::lock_guard<std::mutex> guard(mFileNameLock);
-        mFileName = name;
-    }
+    // The descriptor first: once currentFile() names the file, records are taken.
     mFd.store(fd);
+    std::lock_guard<std::mutex> guard(mFileNameLock);
+    mFileName = name;
     return true;
 }

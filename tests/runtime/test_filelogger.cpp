@@ -310,7 +310,9 @@ TEST_CASE("the process's file logger lets the stick go and starts a new file onc
     CHECK(waitFor([&] { return descriptorsOn(logName(setup.dir, 1)) == 0; }, 60000));
     REQUIRE(mkdir(setup.dir.c_str(), 0755) == 0);
     CHECK(waitFor([&] { return exists(logName(setup.dir, 2)); }, 60000));
-    fileLoggerPrintf("again\n");
+    // The file is on the medium a moment before the writer holds it; a record
+    // offered in between is refused and has to be offered again.
+    CHECK(waitFor([] { return fileLoggerPrintf("again\n") == 1; }, 2000));
     CHECK(waitFor([&] { return readTextFile(logName(setup.dir, 2)) == "again\n"; }, 10000));
     capture.text();
 }
