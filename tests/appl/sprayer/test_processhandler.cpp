@@ -3,7 +3,6 @@
 #include <doctest/doctest.h>
 
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "alarm.h"
 #include "alarmdefs.h"
+#include "core_env.h"
 #include "datastore.h"
 #include "dsvalue.h"
 #include "eventids.h"
@@ -27,7 +27,7 @@
 #include "processhandler.h"
 #include "reglink.h"
 #include "standin_serial.h"
-#include "test_root.h"
+#include "sysroot.h"
 #include "unitquantities.h"
 #include "units.h"
 
@@ -37,23 +37,15 @@ namespace {
 struct Console {
     Console()
     {
-        serial.create(root.dir());
-        const std::string work = root.dir() + "/work";
-        mkdir(work.c_str(), 0755);
-        REQUIRE(chdir(work.c_str()) == 0);
-        static int argc = 1;
-        static char name[] = "handlertest";
-        static char* argv[] = {name, nullptr};
-        app = new QCoreApplication(argc, argv);
+        coreTestWorkDir();
+        serial.create(sysrootDir());
         platformInit();
         processInitAlarms();
         tickHookInit();
         eventSetCallback(processHandleEvent);
         QCoreApplication::processEvents();
     }
-    TestRoot root;
     StandinSerial serial;
-    QCoreApplication* app = nullptr;
 };
 
 Console& console()

@@ -16,8 +16,8 @@
 #include "screen_check.h"
 #include "screen_drive.h"
 #include "screen_fixture.h"
+#include "sysroot.h"
 #include "test_capture.h"
-#include "test_root.h"
 #include "test_wait.h"
 #include "timer_settle.h"
 #include "workingviewctrl.h"
@@ -82,7 +82,7 @@ struct Screen : NozzleFixture {
     // What the action prints on standard output.
     std::string printed(const std::function<void()>& action)
     {
-        StdoutCapture capture(root.path("/stdout.txt"));
+        StdoutCapture capture(sysrootPath("/tmp/stdout.txt"));
         action();
         return capture.text();
     }
@@ -132,7 +132,6 @@ struct Screen : NozzleFixture {
         tickUntilShown(id);
     }
 
-    TestRoot root;
     WorkingViewCtrl* view = nullptr;
 };
 
