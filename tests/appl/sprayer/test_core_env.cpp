@@ -3,8 +3,6 @@
 // whether it ends through exit() or without exit handlers.
 #include <doctest/doctest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "sysroot.h"
 #include "test_capture.h"
 #include "test_root.h"
+#include "test_wait.h"
 #include "toolsmisc.h"
 
 namespace {
@@ -20,15 +19,6 @@ namespace {
 std::vector<std::string> entries(const std::string& dir)
 {
     return globPaths(globEscape(dir) + "/*", true);
-}
-
-// The root goes once the program has ended, removed by a process that
-// outlives it: waits for that, up to a limit.
-std::vector<std::string> entriesOnceSettled(const std::string& dir)
-{
-    for (int waited = 0; waited < 10000 && !entries(dir).empty(); waited += 20)
-        usleep(20 * 1000);
-    return entries(dir);
 }
 
 }  // namespace
@@ -53,7 +43,8 @@ TEST_CASE("the core tests' root is gone once their program has ended")
             &output);
         CAPTURE(output);
         REQUIRE(status == 0);
-        CHECK(entriesOnceSettled(temporary).empty());
+        // Removed by a process that outlives the program: a moment after its end.
+        CHECK(waitFor([&] { return entries(temporary).empty(); }, 10000));
     }
     CHECK(removeTree(temporary));
 }
