@@ -483,6 +483,13 @@ void CDebug::checkLoggingFiles()
     checkFilesLocked();
 }
 
+void CDebug::clearCheckLoggingFile()
+{
+    mCheckFiles.store(false);
+    // A check that saw the switch still on holds this lock until it has written.
+    std::lock_guard<std::mutex> guard(mFilesLock);
+}
+
 void CDebug::checkFilesLocked()
 {
     if (!mCheckFiles.load())

@@ -105,8 +105,9 @@ public:
     void setDefaultConfig();
 
     bool getCheckLoggingFile() const { return mCheckFiles.load(); }
-    // From now on the two files are neither read nor written.
-    void clearCheckLoggingFile() { mCheckFiles.store(false); }
+    // From now on the two files are neither read nor written. Returns once a
+    // check already under way has ended, so that the caller may remove them.
+    void clearCheckLoggingFile();
 
     // All global switches off and every category cleared (all output off).
     void logLevelsDefault();

@@ -1,6 +1,7 @@
 #include "cdebug.h"
 #include "clock.h"
 #include "cmdrunner.h"
+#include "open_files.h"
 #include "test_capture.h"
 #include "test_root.h"
 #include "test_wait.h"
@@ -568,6 +569,27 @@ TEST_CASE("with the check switched off the files are left alone")
     setup.logger->checkLoggingFiles();
     CHECK_FALSE(setup.logger->passes(CDebugLevel::DEB, "cInit"));
     CHECK(setup.rules() == "[rules]\ncInit.debug=true\n");
+}
+
+TEST_CASE("switching the check off waits for a check under way: a directory removed then stays gone")
+{
+    LoggerSetup setup;
+    // Rules long enough for the check to be seen reading them.
+    std::string text = "[rules]\n";
+    for (int line = 0; line < 300000; ++line)
+        text += "#\n";
+    editFile(setup.logger->rulesFilePath(), text);
+    char* real = realpath(setup.logger->rulesFilePath().c_str(), nullptr);
+    REQUIRE(real != nullptr);
+    const std::string rules = real;
+    std::free(real);
+
+    std::thread check([&] { setup.logger->checkLoggingFiles(); });
+    CHECK(waitFor([&] { return descriptorsOn(rules) > 0; }, 10000));
+    setup.logger->clearCheckLoggingFile();
+    REQUIRE(removeTree(setup.dir));
+    check.join();
+    CHECK(access(setup.dir.c_str(), F_OK) != 0);
 }
 
 TEST_CASE("eight threads log while the rules change and categories appear: each message once, in order")
