@@ -579,10 +579,8 @@ TEST_CASE("switching the check off waits for a check under way: a directory remo
     for (int line = 0; line < 300000; ++line)
         text += "#\n";
     editFile(setup.logger->rulesFilePath(), text);
-    char* real = realpath(setup.logger->rulesFilePath().c_str(), nullptr);
-    REQUIRE(real != nullptr);
-    const std::string rules = real;
-    std::free(real);
+    const std::string rules = canonicalPath(setup.logger->rulesFilePath());
+    REQUIRE_FALSE(rules.empty());
 
     std::thread check([&] { setup.logger->checkLoggingFiles(); });
     CHECK(waitFor([&] { return descriptorsOn(rules) > 0; }, 10000));
