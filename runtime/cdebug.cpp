@@ -5,6 +5,7 @@
 #include "cmdrunner.h"
 #include "filefunc.h"
 #include "storage.h"
+#include "sysroot.h"
 #include "threadfunc.h"
 #include "toolsmisc.h"
 
@@ -132,6 +133,12 @@ CDebug::CDebug(const std::string& configDir, DeferFileCheck)
 {
     for (std::atomic<bool>& on : mLevelSwitch)
         on.store(false);
+    const std::string root = sysrootDir();
+    if (sysrootIsBelow(mConfigDir, root)) {
+        mRoot = root;
+        // Under the files lock: a check that began under the old root has ended.
+        mRootHook = sysrootAddChangeHook([this] { std::lock_guard<std::mutex> wait(mFilesLock); });
+    }
     mReload = std::make_unique<TIniFileUpdateThread>(this);
     mWriter = std::make_unique<TMsgQueueUpdateThread>(this);
     mWriterRunning.store(true);
@@ -142,6 +149,8 @@ CDebug::CDebug(const std::string& configDir, DeferFileCheck)
 CDebug::~CDebug()
 {
     shutdown();
+    if (mRootHook != 0)
+        sysrootRemoveChangeHook(mRootHook);
 }
 
 void CDebug::shutdown()
@@ -430,11 +439,12 @@ bool CDebug::writeRulesCounting(size_t* countWritten)
         if (countWritten)
             *countWritten = mCategories.size();
     }
-    return fileReplace(mRulesPath, text);
+    return filesInForce() && fileReplace(mRulesPath, text);
 }
 
 bool CDebug::writeFilterRules()
 {
+    std::lock_guard<std::mutex> guard(mFilesLock);
     return writeRulesCounting(nullptr);
 }
 
@@ -470,7 +480,7 @@ bool CDebug::writeConfig()
 
 bool CDebug::writeConfigLocked()
 {
-    const bool written = fileReplace(mConfigPath, configString());
+    const bool written = filesInForce() && fileReplace(mConfigPath, configString());
     mConfigRecord = written ? fileRecordOf(mConfigPath) : FileRecord();
     return written;
 }
@@ -490,9 +500,14 @@ void CDebug::clearCheckLoggingFile()
     std::lock_guard<std::mutex> guard(mFilesLock);
 }
 
+bool CDebug::filesInForce() const
+{
+    return mRoot.empty() || sysrootDir() == mRoot;
+}
+
 void CDebug::checkFilesLocked()
 {
-    if (!mCheckFiles.load())
+    if (!mCheckFiles.load() || !filesInForce())
         return;
     const bool rulesUnchanged = !mRulesRecord.name.empty() && fileRecordOf(mRulesPath) == mRulesRecord &&
                                 categoryCount() == mRulesCategoryCount;

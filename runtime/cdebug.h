@@ -11,6 +11,9 @@
 // thread. The switches live in "cdebug.ini" (per category) and "cdebug.cnf"
 // (options and global switches) in the storage configuration directory; both
 // are read at start, checked every 5000 ms and rewritten from the logger's state.
+// A logger whose directory lies below the stand-in system root in force when it
+// is made reads and writes its files only while that root stays in force: a
+// test's root, once replaced, can be removed and nothing of the logger comes back.
 #include "cdebugcategory.h"
 #include "cdebuglevel.h"
 #include "cdebugmsg.h"
@@ -163,6 +166,8 @@ private:
     bool writeRulesCounting(size_t* countWritten);
     void checkFilesLocked();
     bool writeConfigLocked();
+    // False once the root the files lie below is no longer in force.
+    bool filesInForce() const;
     void post(CDebugMsg&& message);
     // Formats and writes one message (the writer thread's work).
     void writeMessage(const CDebugMsg& message, bool flush);
@@ -186,6 +191,10 @@ private:
     std::string mRulesPath;
     std::string mConfigPath;
     std::atomic<bool> mCheckFiles{true};
+    // The stand-in root the files lie below (empty: none), and the handle of
+    // the hook that waits for a check under way when another root takes over.
+    std::string mRoot;
+    int mRootHook = 0;
     size_t mRulesCategoryCount = 0;
 
     std::atomic<bool> mLevelSwitch[6];

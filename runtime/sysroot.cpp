@@ -1,6 +1,7 @@
 #include "sysroot.h"
 
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -17,6 +18,19 @@ RootState& rootState()
 {
     static RootState* const state = new RootState;
     return *state;
+}
+
+// Held while the hooks run, so that a hook is never removed half-way.
+struct ChangeHooks {
+    std::mutex lock;
+    int nextHandle = 0;
+    std::map<int, std::function<void()>> hooks;
+};
+
+ChangeHooks& changeHooks()
+{
+    static ChangeHooks* const hooks = new ChangeHooks;
+    return *hooks;
 }
 
 std::string loadRoot()
@@ -57,8 +71,38 @@ std::string sysrootPath(const std::string& fixedPath)
 
 void sysrootReload()
 {
-    RootState& state = rootState();
-    std::lock_guard<std::mutex> guard(state.lock);
-    state.dir = loadRoot();
-    state.loaded = true;
+    {
+        RootState& state = rootState();
+        std::lock_guard<std::mutex> guard(state.lock);
+        state.dir = loadRoot();
+        state.loaded = true;
+    }
+    // Outside the root's lock: a hook waits for writers that map paths.
+    ChangeHooks& hooks = changeHooks();
+    std::lock_guard<std::mutex> guard(hooks.lock);
+    for (const auto& hook : hooks.hooks)
+        hook.second();
+}
+
+int sysrootAddChangeHook(std::function<void()> hook)
+{
+    ChangeHooks& hooks = changeHooks();
+    std::lock_guard<std::mutex> guard(hooks.lock);
+    const int handle = ++hooks.nextHandle;
+    hooks.hooks.emplace(handle, std::move(hook));
+    return handle;
+}
+
+void sysrootRemoveChangeHook(int handle)
+{
+    ChangeHooks& hooks = changeHooks();
+    std::lock_guard<std::mutex> guard(hooks.lock);
+    hooks.hooks.erase(handle);
+}
+
+bool sysrootIsBelow(const std::string& path, const std::string& dir)
+{
+    if (dir.empty() || path.compare(0, dir.size(), dir) != 0)
+        return false;
+    return path.size() == dir.size() || path[dir.size()] == '/' || dir == "/";
 }

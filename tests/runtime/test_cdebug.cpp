@@ -590,6 +590,49 @@ TEST_CASE("switching the check off waits for a check under way: a directory remo
     CHECK(access(setup.dir.c_str(), F_OK) != 0);
 }
 
+TEST_CASE("a logger below a stand-in root leaves its files alone while another root is in force")
+{
+    auto root = std::make_unique<TestRoot>();
+    const std::string dir = root->path("/cfg");
+    auto logger = std::make_unique<CDebug>(dir);
+    const std::string rulesPath = logger->rulesFilePath();
+
+    SUBCASE("the root replaced by another and removed, with a check under way and one due: it stays gone")
+    {
+        std::string text = "[rules]\n";
+        for (int line = 0; line < 300000; ++line)
+            text += "#\n";
+        editFile(rulesPath, text);
+        const std::string rules = canonicalPath(rulesPath);
+        REQUIRE_FALSE(rules.empty());
+        std::thread check([&] { logger->checkLoggingFiles(); });
+        CHECK(waitFor([&] { return descriptorsOn(rules) > 0; }, 10000));
+        const std::string rootDir = root->dir();
+        root.reset();
+        check.join();
+        REQUIRE(access(rootDir.c_str(), F_OK) != 0);
+        // What the reload thread and the logger's users do later.
+        logger->passes(CDebugLevel::WAR, "cLate");
+        logger->checkLoggingFiles();
+        logger->writeFilterRules();
+        logger->writeConfig();
+        CHECK(access(rootDir.c_str(), F_OK) != 0);
+    }
+    SUBCASE("a root made over it and dropped again: the files are read once the logger's root is back")
+    {
+        {
+            TestRoot other;
+            editFile(rulesPath, "[rules]\ncInit.debug=true\n");
+            logger->checkLoggingFiles();
+            CHECK_FALSE(logger->passes(CDebugLevel::DEB, "cInit"));
+            CHECK(readTextFile(rulesPath) == "[rules]\ncInit.debug=true\n");
+        }
+        logger->checkLoggingFiles();
+        CHECK(logger->passes(CDebugLevel::DEB, "cInit"));
+    }
+    logger.reset();
+}
+
 TEST_CASE("eight threads log while the rules change and categories appear: each message once, in order")
 {
     LoggerSetup setup;

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 TEST_CASE("fixed paths map below the system root only while it is set")
 {
@@ -20,6 +22,41 @@ TEST_CASE("fixed paths map below the system root only while it is set")
         CHECK(sysrootPath("fdatasto/fdatasto.dat") == "fdatasto/fdatasto.dat");
     }
     CHECK(sysrootPath("/media/sda1") == "/media/sda1");
+}
+
+TEST_CASE("a reload runs each change hook once the new root is in force, until the hook is removed")
+{
+    std::vector<std::string> seen;
+    const int handle = sysrootAddChangeHook([&] { seen.push_back(sysrootDir()); });
+    std::string inner;
+    {
+        TestRoot root;
+        inner = root.dir();
+    }
+    sysrootRemoveChangeHook(handle);
+    {
+        TestRoot unseen;
+    }
+    REQUIRE(seen.size() == 2);
+    CHECK(seen[0] == inner);
+    CHECK(seen[1] == sysrootDir());
+}
+
+TEST_CASE("a path lies below a directory only at a component boundary")
+{
+    struct Case {
+        const char* path;
+        const char* dir;
+        bool below;
+    } const cases[] = {
+        {"/tmp/root", "/tmp/root", true}, {"/tmp/root/cfg", "/tmp/root", true}, {"/tmp/rootless", "/tmp/root", false},
+        {"/tmp", "/tmp/root", false},     {"/tmp/root/cfg", "", false},         {"/anything", "/", true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.path);
+        CAPTURE(c.dir);
+        CHECK(sysrootIsBelow(c.path, c.dir) == c.below);
+    }
 }
 
 TEST_CASE("under the system root commands are recorded, never run")
