@@ -81,7 +81,7 @@ void LogWorker::setEnabled(bool on)
 
 bool LogWorker::queueLine(const std::string& line)
 {
-    if (!mEnabled || !mDirOk || !mFileOk)
+    if (!acceptsLines())
         return false;
     {
         std::lock_guard<std::mutex> lock(mLock);

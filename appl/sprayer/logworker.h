@@ -47,6 +47,9 @@ public:
 
     void setEnabled(bool on);
     bool enabled() const { return mEnabled; }
+    // True while a line queued now would be written: enabled, with the
+    // directory found and the current file open.
+    bool acceptsLines() const { return mEnabled && mDirOk && mFileOk; }
     // Queues one line; false when it was dropped (disabled, no directory, the
     // file failed).
     bool queueLine(const std::string& line);

@@ -257,7 +257,9 @@ TEST_CASE("alarm log: without its directory lines are dropped until the worker f
     REQUIRE(env.idle());
     CHECK_FALSE(fileExists(kCurrent));
     clockAdvanceMs(5000);
-    REQUIRE(waitFor([] { return fileExists(kCurrent); }, 5000));
+    // The file appears as the worker opens it; lines are taken once it is open.
+    REQUIRE(waitFor([] { return alarmLogWorker()->acceptsLines(); }, 5000));
+    CHECK(fileExists(kCurrent));
     alarmLogAlarm(SPRAY_LOW_FLOW);
     REQUIRE(env.idle());
     const std::vector<std::string> lines = fileLines(kCurrent);
@@ -289,7 +291,8 @@ TEST_CASE("alarm log: a folder removed under the open file is followed when it c
         CHECK_FALSE(fileExists(kDir));  // the worker does not make the folder itself
         REQUIRE(mkdir(kDir.c_str(), 0755) == 0);
         clockAdvanceMs(5000);
-        REQUIRE(waitFor([] { return fileExists(kCurrent); }, 5000));
+        REQUIRE(waitFor([] { return alarmLogWorker()->acceptsLines(); }, 5000));
+        CHECK(fileExists(kCurrent));
         alarmLogAlarm(SPRAY_LOW_FLOW);
         REQUIRE(env.idle());
         const std::vector<std::string> lines = fileLines(kCurrent);
