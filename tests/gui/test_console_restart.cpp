@@ -94,8 +94,8 @@ TEST_CASE("restarts by SIGTERM and SIGKILL while spraying keep the volume within
 {
     WithGuiApplication app;
     ConsoleField field;
-    double counted = 0.0;  // litres sprayed while the console was up
-    double settled = 0.0;  // of those, while it was up and done starting
+    double counted = 0.0;  // litres sprayed from each start to the console's end
+    double settled = 0.0;  // from "Init. Done" to the signal: what it must have counted
     double maxFlowLpm = 0.0;
     int kills = 0;
     const int pausesMs[] = {4000, 11000, 6000, 13000, 3000, 8000, 12000, 5000};
@@ -112,10 +112,13 @@ TEST_CASE("restarts by SIGTERM and SIGKILL while spraying keep the volume within
             maxFlowLpm = std::max(maxFlowLpm, field.sprayer->model().flowLpm());
         }
         const bool kill = cycle % 2 == 1;
+        // The valves stay open while the process ends, which takes seconds on a
+        // loaded machine: what is sprayed after the signal no console must count.
+        const double atSignal = field.sprayer->model().sprayedLitres();
         REQUIRE(field.end(kill ? SIGKILL : SIGTERM));
         const double atEnd = field.sprayer->model().sprayedLitres();
         counted += atEnd - atStart;
-        settled += atEnd - atInitDone;
+        settled += atSignal - atInitDone;
         if (kill)
             ++kills;
         else
