@@ -1,6 +1,19 @@
 #include "cidpushbutton.h"
 
 #include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+
+// The button under the finger from its press until the press ends: a panel of
+// one touch holds at most one.
+QPointer<CIdPushButton>& heldButton()
+{
+    static QPointer<CIdPushButton> held;
+    return held;
+}
+
+}  // namespace
 
 CIdPushButton::CIdPushButton(QWidget* parent) : QPushButton(parent)
 {
@@ -32,18 +45,29 @@ int CIdPushButton::cancelMargin() const
     return 0;
 }
 
+void CIdPushButton::cutOffPress()
+{
+    if (CIdPushButton* held = heldButton())
+        held->endPress();
+}
+
 void CIdPushButton::mousePressEvent(QMouseEvent* event)
 {
     if (mPressed)
         return;
+    // Held from here: what the press's own handler opens over the button ends
+    // the press as well.
+    heldButton() = this;
     QAbstractButton::mousePressEvent(event);
-    // The base accepts only a press that put the button down.
-    if (!event->isAccepted())
-        return;
     // Only a press still down is completed or cancelled later: a key that
-    // closed its window on the press has ended it already (hideEvent).
+    // closed its window, or opened one over itself, on the press has ended it
+    // already (endPress).
     mPressed = isDown();
-    pressedHere();
+    if (!mPressed && heldButton() == this)
+        heldButton() = nullptr;
+    // The base accepts only a press that put the button down.
+    if (event->isAccepted())
+        pressedHere();
 }
 
 void CIdPushButton::mouseMoveEvent(QMouseEvent* event)
@@ -54,9 +78,19 @@ void CIdPushButton::mouseMoveEvent(QMouseEvent* event)
     const QRect allowed(QPoint(-m, -m), QPoint(width() - 1 + m, height() - 1 + m));
     if (allowed.contains(event->pos()))
         return;
-    mPressed = false;
-    setDown(false);
-    emit Cancelled(mId);
+    endPress();
+}
+
+void CIdPushButton::endPress()
+{
+    if (heldButton() == this)
+        heldButton() = nullptr;
+    if (isDown())
+        setDown(false);
+    if (mPressed) {
+        mPressed = false;
+        emit Cancelled(mId);
+    }
 }
 
 void CIdPushButton::hideEvent(QHideEvent* event)
@@ -65,13 +99,17 @@ void CIdPushButton::hideEvent(QHideEvent* event)
     // when it lands on a window that a modal one blocks (one opened in the
     // meantime); a press held on past its window would leave the key drawn
     // down and deaf to its next press.
-    if (isDown())
-        setDown(false);
-    if (mPressed) {
-        mPressed = false;
-        emit Cancelled(mId);
-    }
+    endPress();
     QPushButton::hideEvent(event);
+}
+
+bool CIdPushButton::event(QEvent* event)
+{
+    // A modal window opened over the held button: its release goes to a
+    // blocked window, which Qt drops.
+    if (event->type() == QEvent::WindowBlocked)
+        endPress();
+    return QPushButton::event(event);
 }
 
 void CIdPushButton::mouseReleaseEvent(QMouseEvent*)
@@ -80,6 +118,8 @@ void CIdPushButton::mouseReleaseEvent(QMouseEvent*)
         return;
     setDown(false);
     mPressed = false;
+    if (heldButton() == this)
+        heldButton() = nullptr;
     releasedHere();
     emit released();
     emit clicked(false);

@@ -3,7 +3,10 @@
 // slides further than the cancel margin off the button cancels the press
 // instead of triggering it. One slot can serve many buttons through the id.
 // A button hidden under the finger (its window closed, by its own press or
-// otherwise) ends the press there: its release may never come back to it.
+// otherwise) ends the press there: its release may never come back to it. So
+// does a button that a window opens over while it is held (a modal window, or
+// a pop-up over its page: cutOffPress): the finger came down on what was there
+// before, and the key comes up without acting.
 #include <QPushButton>
 
 class CIdPushButton : public QPushButton {
@@ -14,6 +17,11 @@ public:
 
     int id() const { return mId; }
     void setId(int id) { mId = id; }
+
+    // Ends the press of the button held now, if any, as a slide off it does;
+    // one that acted on its press already has nothing to cancel. For what
+    // opens over the held button without blocking its window.
+    static void cutOffPress();
 
 signals:
     void Pressed(int id);
@@ -35,9 +43,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void init();
+    void endPress();
 
     int mId = 0;
     bool mPressed = false;

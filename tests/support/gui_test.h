@@ -4,8 +4,10 @@
 // time driven through the clock seam. Header only: included by GUI tests only.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 #include <string>
@@ -90,6 +92,73 @@ inline void tap(QWidget* widget, QPoint pos = QPoint(-1, -1))
     touchPress(widget, pos);
     touchRelease(widget, pos);
 }
+
+// A finger on the panel as the window system reports it: each press, move and
+// release goes to a window, and Qt routes it from there (to the widget that
+// took the press, or nowhere when a modal window blocks the window). A press
+// goes to the window on top at the point (the open modal window, where it
+// covers the point, else the main window); its moves and release follow it
+// while that window is shown, and go to the one then under the finger once it
+// is gone. Points are the screen's (global).
+class WindowFinger {
+public:
+    explicit WindowFinger(QWidget* mainWindow) : mMain(mainWindow) { }
+    ~WindowFinger()
+    {
+        if (mDown)
+            release(mAt);
+    }
+    WindowFinger(const WindowFinger&) = delete;
+    WindowFinger& operator=(const WindowFinger&) = delete;
+
+    void press(QPoint global)
+    {
+        if (mDown)
+            release(mAt);
+        mAt = global;
+        mWindow = windowAt(global);
+        mDown = true;
+        QTest::mousePress(mWindow, Qt::LeftButton, Qt::NoModifier, mWindow->mapFromGlobal(global));
+    }
+    void move(QPoint global)
+    {
+        mAt = global;
+        QWindow* window = target(global);
+        QTest::mouseMove(window, window->mapFromGlobal(global));
+    }
+    void release(QPoint global)
+    {
+        mAt = global;
+        QWindow* window = target(global);
+        mDown = false;
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(global));
+    }
+    void tap(QPoint global)
+    {
+        press(global);
+        release(global);
+    }
+    bool isDown() const { return mDown; }
+
+    QWindow* windowAt(QPoint global) const
+    {
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (modal != nullptr && modal->isVisible() && modal->geometry().contains(global))
+            return modal;
+        return mMain->windowHandle();
+    }
+
+private:
+    QWindow* target(QPoint global) const
+    {
+        return mDown && !mWindow.isNull() && mWindow->isVisible() ? mWindow.data() : windowAt(global);
+    }
+
+    QWidget* mMain;
+    QPointer<QWindow> mWindow;
+    QPoint mAt;
+    bool mDown = false;
+};
 
 // Counts the paint events a widget receives while it lives.
 class PaintCounter : public QObject {

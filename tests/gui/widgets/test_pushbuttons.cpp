@@ -310,3 +310,76 @@ TEST_CASE("a key whose window closes under the finger ends its press: opened aga
         CHECK_FALSE(key->isDown());
     }
 }
+
+TEST_CASE("a key that a window opens over while it is held comes up without acting; its next touch acts")
+{
+    enum class Opens { ModalWindowMeanwhile, ModalWindowOnItsPress, PopupOverItsPage };
+    const struct {
+        const char* name;
+        Opens opens;
+    } cases[] = {
+        // a keypad or grid opened by something else while the finger is down:
+        // the release goes to the blocked page, and Qt drops it
+        {"a modal window opens meanwhile", Opens::ModalWindowMeanwhile},
+        // a key that opens a modal window on its press: it acted already
+        {"its own press opens a modal window", Opens::ModalWindowOnItsPress},
+        // a pop-up of the overlay manager over its page (the manager cuts the
+        // press off; the release would still come to the key)
+        {"a pop-up opens over its page", Opens::PopupOverItsPage},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        CAPTURE(name);
+        ShownButton<KestromPushButton> shown;
+        KestromPushButton* key = shown.button;
+        KeyPopup window;
+        QSignalSpy pressed(key, &QAbstractButton::pressed);
+        QSignalSpy actions(key, &KestromPushButton::takeAction);
+        QSignalSpy cancelled(key, &CIdPushButton::Cancelled);
+        if (c.opens == Opens::ModalWindowOnItsPress)
+            QObject::connect(key, &QAbstractButton::pressed, &window, &KeyPopup::open);
+        pumpEvents();
+
+        WindowFinger finger(&shown.page);
+        const QPoint onKey = key->mapToGlobal(key->rect().center());
+        finger.press(onKey);
+        if (c.opens == Opens::ModalWindowMeanwhile)
+            window.open();
+        if (c.opens == Opens::PopupOverItsPage)
+            CIdPushButton::cutOffPress();
+        CHECK_FALSE(key->isDown());
+        finger.release(onKey);
+        pumpEvents();
+        CHECK_FALSE(key->isDown());
+        CHECK(pressed.count() == 1);
+        CHECK(actions.count() == 0);
+        // One that acted on its press has nothing to cancel.
+        CHECK(cancelled.count() == (c.opens == Opens::ModalWindowOnItsPress ? 0 : 1));
+
+        window.close();
+        QObject::disconnect(key, &QAbstractButton::pressed, &window, &KeyPopup::open);
+        pumpEvents();
+        finger.tap(onKey);
+        pumpEvents();
+        CHECK(pressed.count() == 2);
+        CHECK(actions.count() == 1);
+        CHECK_FALSE(key->isDown());
+    }
+}
+
+TEST_CASE("cutting off a press touches no key once the press has ended")
+{
+    ShownButton<KestromPushButton> shown;
+    KestromPushButton* key = shown.button;
+    QSignalSpy actions(key, &KestromPushButton::takeAction);
+    QSignalSpy cancelled(key, &CIdPushButton::Cancelled);
+    tap(key);
+    CIdPushButton::cutOffPress();
+    touchPress(key);
+    touchMove(key, QPoint(400, 25));  // slid off: cancelled
+    CIdPushButton::cutOffPress();
+    touchRelease(key);
+    CHECK(actions.count() == 1);
+    CHECK(cancelled.count() == 1);
+    CHECK_FALSE(key->isDown());
+}
