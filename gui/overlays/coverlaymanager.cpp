@@ -2,6 +2,7 @@
 
 #include "coverlayinterface.h"
 #include "csplashbuttonwidget.h"
+#include "overlaytouchgate.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -21,7 +22,8 @@ COverlayManager* COverlayManager::instance()
     return gInstance;
 }
 
-COverlayManager::COverlayManager(QWidget* parent) : QObject(parent), mBackplane(new CSplashButtonWidget(parent))
+COverlayManager::COverlayManager(QWidget* parent)
+    : QObject(parent), mBackplane(new CSplashButtonWidget(parent)), mTouchGate(new OverlayTouchGate(mBackplane))
 {
     mBackplane->setGeometry(0, 0, parent ? parent->width() : 0, parent ? parent->height() : 0);
     mBackplane->hide();
@@ -119,7 +121,7 @@ void COverlayManager::vCloseAllClosePending()
 {
     mCloseTimer.stop();
     if (mCurrent != nullptr && mClosePending.contains(mCurrent)) {
-        mBackplane->hide();
+        hideBackplane();
         mCurrent = nullptr;
     }
     // Closing runs the overlays' own code, which may ask for more closes:
@@ -137,7 +139,7 @@ void COverlayManager::closeNow(COverlayInterface* overlay)
         return;
     mPending.removeOne(overlay);
     if (mCurrent == overlay) {
-        mBackplane->hide();
+        hideBackplane();
         mCurrent = nullptr;
     }
     const bool remove = overlay->deleteOnClose();
@@ -146,6 +148,13 @@ void COverlayManager::closeNow(COverlayInterface* overlay)
     overlay->setParent(nullptr);
     if (remove)
         delete overlay;
+}
+
+void COverlayManager::hideBackplane()
+{
+    mBackplane->hide();
+    if (mTouchGate)
+        mTouchGate->overlayGone();
 }
 
 void COverlayManager::showNext()
@@ -164,6 +173,8 @@ void COverlayManager::showNext()
             centreOverlay(next);
             mBackplane->show();
             mBackplane->raise();
+            if (mTouchGate)
+                mTouchGate->overlayShown();
             return;
         }
         if (mCurrent == next) {
@@ -178,7 +189,7 @@ void COverlayManager::overlayDestroyed(COverlayInterface* overlay)
 {
     mClosePending.removeOne(overlay);
     if (mCurrent == overlay) {
-        mBackplane->hide();
+        hideBackplane();
         mCurrent = nullptr;
         if (!mCloseTimer.isActive())
             mCloseTimer.start();

@@ -5,13 +5,16 @@
 // pre-empts the shown overlay, which goes back into the queue right behind it;
 // priority -1000 queues nothing. Closing is deferred to the next pass of the
 // event loop, so an overlay may ask for its own close from inside its slots.
-// GUI thread only.
+// The shown overlay takes only the touches that came down on it once it could
+// be seen (overlaytouchgate.h). GUI thread only.
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 class COverlayInterface;
 class CSplashButtonWidget;
+class OverlayTouchGate;
 class QWidget;
 
 class COverlayManager : public QObject {
@@ -47,10 +50,13 @@ public slots:
 private:
     void showNext();
     void closeNow(COverlayInterface* overlay);
+    void hideBackplane();
 
     QList<COverlayInterface*> mPending;
     QList<COverlayInterface*> mClosePending;
     COverlayInterface* mCurrent = nullptr;
     CSplashButtonWidget* mBackplane;
+    // Owned by the backplane, which the parent widget may delete first.
+    QPointer<OverlayTouchGate> mTouchGate;
     QTimer mCloseTimer;
 };
