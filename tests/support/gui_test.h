@@ -139,6 +139,7 @@ public:
         release(global);
     }
     bool isDown() const { return mDown; }
+    QPoint at() const { return mAt; }
 
     QWindow* windowAt(QPoint global) const
     {

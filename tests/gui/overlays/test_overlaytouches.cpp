@@ -3,7 +3,9 @@
 #include "clocktimer.h"
 #include "cpopupmessage.h"
 #include "cpopupquery.h"
+#include "guigeometry.h"
 #include "kestrompushbutton.h"
+#include "modalpopups.h"
 #include "numerickeypadwidget.h"
 #include "overlay_probe.h"
 #include "overlaytouchgate.h"
@@ -15,6 +17,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -287,4 +290,262 @@ TEST_CASE("a touch on a message that a priority-3 pop-up pre-empts ends there: n
     finger.tap(onMessage);
     pumpEvents();
     CHECK(message.isNull());
+}
+
+namespace {
+
+// A page that opens every kind of pop-up, for long runs of random touches: a
+// save key whose result pops up when the core answers, a key that asks a
+// question, a value key that opens the keypad (a modal window; a value above
+// 100 is refused in a pop-up) and the home key to a home view with its way
+// back. Alarms come as the alarm listener brings them: modal windows
+// cancelled, the one kept message queued with priority 3.
+struct BusyPage : SavePage {
+    BusyPage() : keypad("Rate", central)
+    {
+        ask = new KestromPushButton(3, page);
+        ask->setGeometry(3, 30, 205, 52);
+        value = new KestromPushButton(4, page);
+        value->setGeometry(210, 30, 205, 52);
+        back = new KestromPushButton(5, homeView);
+        back->setGeometry(418, 2, 60, 60);
+        page->show();
+        keypad.setRange(0, 100, 1, "l/ha");
+        QObject::connect(ask, &KestromPushButton::takeAction,
+                         [] { CPopupQuery::askYesNo("Clear the totals?", 1, 0, 0); });
+        QObject::connect(value, &KestromPushButton::takeAction, [this] {
+            keypad.show();
+            keypad.move(central->mapToGlobal(GuiGeometry::centeredPosition(keypad.width(), keypad.height())));
+        });
+        QObject::connect(back, &KestromPushButton::takeAction, [this] {
+            ++backs;
+            homeView->hide();
+            page->show();
+        });
+        alarm = CPopupMessage::showWarning("Normal Priority alarm", 0, 0, -1, COverlayManager::PriorityNoQueue);
+        alarm->setDeleteOnClose(false);
+        pumpEvents();
+    }
+    ~BusyPage() { delete alarm; }
+
+    void raiseAlarm()
+    {
+        ModalPopups::cancelAll();
+        alarm->restartTimer();
+        alarm->enqueue(COverlayManager::PriorityPreempt);
+    }
+
+    NumericKeypadWidget keypad;
+    CPopupMessage* alarm;
+    KestromPushButton* ask;
+    KestromPushButton* value;
+    KestromPushButton* back;
+    int backs = 0;
+};
+
+bool anyKeyDown()
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* key = qobject_cast<CIdPushButton*>(widget); key != nullptr && key->isDown())
+            return true;
+    return false;
+}
+
+QPoint centreOf(const QWidget* widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+QtMessageHandler gOtherMessages = nullptr;
+
+// Keeps QTest's warning about a release outside the window that took the
+// press (where the window system sends it) out of the output.
+void quietOutsideWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!message.startsWith(QStringLiteral("Mouse event at")) && gOtherMessages != nullptr)
+        gOtherMessages(type, context, message);
+}
+
+}  // namespace
+
+TEST_CASE("a long random run of touches on a page that opens pop-ups: every action is a seen touch's, and at the end "
+          "the console follows touches")
+{
+    const char* given = std::getenv("TOUCH_SEED");
+    const uint32_t seed =
+        given != nullptr ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    std::cout << "random touches: seed " << seed << " (TOUCH_SEED=" << seed << " runs it again)" << std::endl;
+    CAPTURE(seed);
+    std::mt19937 random(seed);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
+
+    gOtherMessages = qInstallMessageHandler(quietOutsideWarnings);
+    {
+        BusyPage screen;
+        ManualClock clock;
+
+        // What the test knows of the touch under way and of the pop-ups.
+        QPointer<QObject> shownOverlay;  // the manager's current one at the last look
+        uint32_t shownSince = 0;
+        struct {
+            QPointer<QObject> overlay;  // shown where and when the finger came down
+            bool overlaySeen = false;
+            bool pageUncovered = false;
+            bool changedSince = false;  // an overlay or modal window came or went since
+        } touch;
+        bool modalOpen = false;
+        int actions = 0;
+        int overlayTouches = 0;
+
+        // A pop-up goes by touch only for a touch that came down on it once it
+        // had been up for the time to see it, and stayed its own.
+        auto touchedAway = [&](QObject* overlay) {
+            CHECK(touch.overlay.data() == overlay);
+            CHECK(touch.overlaySeen);
+            CHECK_FALSE(touch.changedSince);
+            ++overlayTouches;
+        };
+        auto look = [&] {
+            QObject* current = screen.manager->currentOverlay();
+            if (current != nullptr && !current->property("watched").toBool()) {
+                current->setProperty("watched", true);
+                if (auto* message = qobject_cast<CPopupMessage*>(current))
+                    QObject::connect(message, &CPopupMessage::popupAcknowledge,
+                                     [&touchedAway, message] { touchedAway(message); });
+                if (auto* query = qobject_cast<CPopupQuery*>(current))
+                    QObject::connect(query, &CPopupQuery::ResponseReceived,
+                                     [&touchedAway](CPopupQuery* q, int) { touchedAway(q); });
+            }
+            const bool modal = QGuiApplication::modalWindow() != nullptr;
+            if (current != shownOverlay.data() || modal != modalOpen)
+                touch.changedSince = true;
+            if (current != shownOverlay.data()) {
+                shownOverlay = current;
+                shownSince = clockGetMs();
+            }
+            modalOpen = modal;
+        };
+        // A page key acts only for a touch that came down on the bare page and
+        // that nothing came over before it was lifted.
+        for (KestromPushButton* key : {screen.save, screen.ask, screen.value, screen.home, screen.back})
+            QObject::connect(key, &KestromPushButton::takeAction, [&, key] {
+                CAPTURE(key->id());
+                CHECK(touch.pageUncovered);
+                CHECK_FALSE(touch.changedSince);
+                ++actions;
+            });
+
+        auto somePoint = [&]() -> QPoint {
+            std::vector<QPoint> points = {centreOf(screen.save), centreOf(screen.ask),  centreOf(screen.value),
+                                          centreOf(screen.home), centreOf(screen.back), screen.besidePopup()};
+            if (QWidget* overlay = qobject_cast<QWidget*>(screen.manager->currentOverlay())) {
+                points.push_back(centreOf(overlay));
+                for (KestromPushButton* key : overlay->findChildren<KestromPushButton*>())
+                    points.push_back(centreOf(key));
+            }
+            if (screen.keypad.isVisible())
+                for (KestromPushButton* key : screen.keypad.findChildren<KestromPushButton*>())
+                    points.push_back(centreOf(key));
+            if (pick(5) == 0)
+                return screen.central->mapToGlobal(QPoint(pick(480), pick(272)));
+            return points[static_cast<size_t>(pick(static_cast<int>(points.size())))];
+        };
+        auto press = [&](QPoint at) {
+            QObject* overlay = screen.manager->currentOverlay();
+            QWidget* under = screen.central->childAt(screen.central->mapFromGlobal(at));
+            const bool onOverlay =
+                overlay != nullptr && screen.finger.windowAt(at) == screen.central->windowHandle() &&
+                (under == screen.manager->backplane() || screen.manager->backplane()->isAncestorOf(under));
+            touch.overlay = onOverlay ? overlay : nullptr;
+            touch.overlaySeen = onOverlay && clockGetMs() - shownSince >= kSeen;
+            touch.pageUncovered = overlay == nullptr && QGuiApplication::modalWindow() == nullptr;
+            touch.changedSince = false;
+            screen.finger.press(at);
+        };
+        // Messages leave by a touch beside them without a signal: a message
+        // gone across a release is the touch's doing.
+        auto release = [&](QPoint at) {
+            QPointer<QObject> before = screen.manager->currentOverlay();
+            screen.finger.release(at);
+            pumpEvents();
+            if (before && before != screen.manager->currentOverlay() && !touch.changedSince &&
+                qobject_cast<CPopupMessage*>(before.data()) != nullptr) {
+                CHECK(touch.overlay.data() == before.data());
+                CHECK(touch.overlaySeen);
+            }
+            CHECK_FALSE(anyKeyDown());
+            look();
+        };
+        auto tapAt = [&](QPoint at) {
+            press(at);
+            pumpEvents();
+            look();
+            release(at);
+        };
+        const uint32_t waits[] = {0, 2, 5, 15, 30, 60, kSeen, 400, 1000, 3000, 9000};
+
+        const int steps = 20000;
+        for (int step = 0; step < steps; ++step) {
+            CAPTURE(step);
+            const int what = pick(20);
+            if (what < 6 && !screen.finger.isDown()) {
+                press(somePoint());
+            } else if (what < 9 && screen.finger.isDown()) {
+                screen.finger.move(pick(3) == 0 ? somePoint() : screen.finger.at());
+            } else if (what < 14 && screen.finger.isDown()) {
+                release(pick(2) == 0 ? somePoint() : screen.finger.at());
+            } else if (what < 18) {
+                clock.advance(waits[pick(static_cast<int>(std::size(waits)))]);
+            } else if (what == 18 && !screen.alarm->isShown() && screen.alarm->manager() == nullptr) {
+                screen.raiseAlarm();
+            } else if (what == 19 && screen.alarm->manager() != nullptr) {
+                screen.alarm->dismiss();
+            }
+            pumpEvents();
+            look();
+        }
+        if (screen.finger.isDown())
+            release(screen.finger.at());
+        MESSAGE(actions << " key actions and " << overlayTouches << " pop-ups taken by touch in " << steps << " steps");
+
+        // The console follows touches: whatever is up gives way to a touch on
+        // it, and then the home key and the way back act.
+        for (int i = 0; i < 30; ++i) {
+            if (screen.keypad.isVisible()) {
+                KestromPushButton* cancel = nullptr;
+                for (KestromPushButton* key : screen.keypad.findChildren<KestromPushButton*>())
+                    if (key->accessibleName().isEmpty() && key->text().isEmpty() && !key->icon().isNull() &&
+                        (cancel == nullptr || key->x() < cancel->x()))
+                        cancel = key;
+                REQUIRE(cancel != nullptr);
+                tapAt(centreOf(cancel));
+            } else if (QWidget* overlay = qobject_cast<QWidget*>(screen.manager->currentOverlay())) {
+                clock.advance(kSeen);
+                QPoint at = centreOf(overlay);
+                for (KestromPushButton* key : overlay->findChildren<KestromPushButton*>())
+                    at = centreOf(key);
+                tapAt(at);
+            } else {
+                break;
+            }
+            pumpEvents();
+        }
+        REQUIRE(screen.manager->currentOverlay() == nullptr);
+        REQUIRE_FALSE(screen.keypad.isVisible());
+        if (screen.homeView->isVisible()) {
+            tapAt(centreOf(screen.back));
+            pumpEvents();
+        }
+        REQUIRE(screen.page->isVisible());
+        const int homes = screen.homes;
+        tapAt(centreOf(screen.home));
+        pumpEvents();
+        CHECK(screen.homes == homes + 1);
+        CHECK(screen.homeView->isVisible());
+        tapAt(centreOf(screen.back));
+        pumpEvents();
+        CHECK(screen.page->isVisible());
+        CHECK_FALSE(anyKeyDown());
+    }
+    qInstallMessageHandler(gOtherMessages);
 }
