@@ -7,10 +7,10 @@
 #include "mempool.h"
 #include "xmlreader.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,18 +35,50 @@ struct Entry {
     int32_t scale;
     uint32_t applyMode;
     uint8_t isRead;
+    bool refused;  // the file gave the entry, and its value was not taken
     CfgSetSubParam setSubParam;
     CfgGetSubParam getSubParam;
     uint32_t callbackArg;
 };
 
-// A number read from the file: present when it fitted its field; noNumber when
-// the text held no number at all, which is refused rather than read as 0.
+// A number as written between two tags. The blanks around it are the file's
+// own line breaks and indentation; leading zeros are part of the number.
 struct Number {
-    int64_t value;
-    bool present;
-    bool noNumber;
-    std::string text;  // the refused text, for the log
+    enum Kind : uint8_t { VALUE, NO_NUMBER, TOO_LARGE };
+    Kind kind = NO_NUMBER;
+    int64_t value = 0;
+    std::string text;  // as written, without the blanks around it, for log lines
+};
+
+// An ID or DATA element of a PARAM or SUB_PARAM: the first one and how many came.
+struct Given {
+    unsigned count = 0;
+    Number number;
+    std::string secondText;
+
+    void take(const Number& n)
+    {
+        if (count == 0)
+            number = n;
+        else if (count == 1)
+            secondText = n.text;
+        ++count;
+    }
+};
+
+struct SubParam {
+    uint32_t line = 0;
+    bool beforeId = false;  // came before its PARAM's ID
+    Given id;
+    Given data;
+};
+
+// A PARAM is judged as a whole at its end tag, its sub-parameters in the file's order.
+struct Param {
+    uint32_t line = 0;
+    Given id;
+    Given data;
+    std::vector<SubParam> subs;
 };
 
 struct Context {
@@ -66,20 +98,33 @@ struct Context {
     bool descriptionMatched;
     bool applicationAccepted;
     bool setupVersionAccepted;
+    // The last VERSION and CONTENTS texts, for the log line of a refused header.
+    bool versionGiven;
+    bool contentsGiven;
+    std::string versionText;
+    std::string contentsText;
 
     bool headerToggle;
     bool applicationsToggle;
     bool applicationToggle;
-    bool paramToggle;
+    bool paramOpen;
+    bool subParamOpen;
 
-    Number paramId;
-    Number paramData;
-    Number subId;
-    Number subData;
-    bool subParamsHandled;
+    Param param;
+    SubParam subParam;
+    // Line of the PARAM whose value each entry took; 0: none yet.
+    std::vector<uint32_t> takenOnLine;
+
+    // The text being parsed, and the line reached so far by lineAt.
+    const char* text;
+    uint32_t textLength;
+    uint32_t countedTo;
+    uint32_t countedLine;
 };
 
 Context ctx;
+
+constexpr size_t LOGGED_TEXT_MAX = 40;
 
 bool beginsWith(const char* first, const char* last, const std::string& expected)
 {
@@ -99,70 +144,122 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The text without the blanks around it, control bytes shown as '?', for a log line.
-std::string loggedText(const char* text, size_t length)
+// A text as written, for a log line: control bytes shown as '?', a long one cut.
+std::string shown(const char* text, size_t length)
 {
-    size_t from = 0;
-    while (from < length && isBlank(text[from]))
-        ++from;
-    while (length > from && isBlank(text[length - 1]))
-        --length;
-    std::string shown(text + from, length - from);
-    for (char& c : shown)
+    std::string result(text, length < LOGGED_TEXT_MAX ? length : LOGGED_TEXT_MAX);
+    for (char& c : result)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = '?';
-    return shown;
+    if (length > LOGGED_TEXT_MAX)
+        result += "...";
+    return result;
 }
 
-// Signed decimal number of at most maxLength bytes within [low, high], blanks
-// around it allowed; longer or beyond the range: not present. A text with no
-// digits, or with anything but blanks after them, is no number.
-Number readNumber(const char* first, const char* last, size_t maxLength, int64_t low, int64_t high)
+// The text of an element without the blanks around it, for a log line.
+std::string shownText(const char* first, const char* last)
 {
-    const size_t length = xmlTextLength(first, last);
-    if (length > maxLength)
-        return {0, false, false, {}};
-    char digits[32];
-    std::memcpy(digits, first, length);
-    digits[length] = '\0';
-    const char* start = digits;
-    while (isBlank(*start))
-        ++start;
-    const bool signOrDigit = *start == '+' || *start == '-' || (*start >= '0' && *start <= '9');
-    char* end = nullptr;
-    errno = 0;
-    const long long value = signOrDigit ? std::strtoll(start, &end, 10) : 0;
-    const char* rest = end != nullptr ? end : start;
-    while (isBlank(*rest))
-        ++rest;
-    if (end == nullptr || end == start || rest != digits + length)
-        return {0, false, true, loggedText(digits, length)};
-    if (errno == ERANGE || value < low || value > high)
-        return {0, false, false, {}};
-    return {value, true, false, {}};
+    size_t length = xmlTextLength(first, last);
+    while (length > 0 && isBlank(*first)) {
+        ++first;
+        --length;
+    }
+    while (length > 0 && isBlank(first[length - 1]))
+        --length;
+    return shown(first, length);
 }
 
-// The PARAM ID's value stays for the SUB_PARAMs that follow.
-void clearParam()
+// Line (from 1) of a byte of the text being parsed; offsets mostly grow, so
+// counting goes on from the last offset asked for.
+uint32_t lineAt(uint32_t offset)
 {
-    ctx.paramId.present = ctx.paramId.noNumber = false;
-    ctx.paramData = Number{};
+    if (offset > ctx.textLength)
+        offset = ctx.textLength;
+    if (offset < ctx.countedTo) {
+        ctx.countedTo = 0;
+        ctx.countedLine = 1;
+    }
+    for (; ctx.countedTo < offset; ++ctx.countedTo)
+        if (ctx.text[ctx.countedTo] == '\n')
+            ++ctx.countedLine;
+    return ctx.countedLine;
 }
 
-void clearSubParam()
+uint32_t tagLine()
 {
-    ctx.subId = Number{};
-    ctx.subData = Number{};
+    return lineAt(xmlReaderTagOffset());
 }
 
-void logNoNumber(const std::string& what, const Number& number)
+void logRefusal(uint32_t line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void logRefusal(uint32_t line, const char* format, ...)
 {
-    CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "%s \"%s\" refused: no number", what.c_str(), number.text.c_str());
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (line != 0)
+        CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "line %u: %s", static_cast<unsigned>(line), text);
+    else
+        CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "%s", text);
+}
+
+// A signed decimal number with blanks around it and as many digits as written;
+// anything else in the text makes it no number. Beyond any field of the file
+// it is too large, whatever its length.
+Number readNumber(const char* first, const char* last)
+{
+    constexpr int64_t LARGEST = int64_t{1} << 40;
+    size_t length = xmlTextLength(first, last);
+    while (length > 0 && isBlank(*first)) {
+        ++first;
+        --length;
+    }
+    while (length > 0 && isBlank(first[length - 1]))
+        --length;
+    Number number;
+    number.text = shown(first, length);
+    size_t at = 0;
+    const bool negative = length > 0 && first[0] == '-';
+    if (length > 0 && (first[0] == '-' || first[0] == '+'))
+        ++at;
+    if (at == length)
+        return number;
+    int64_t value = 0;
+    bool tooLarge = false;
+    for (; at < length; ++at) {
+        const char c = first[at];
+        if (c < '0' || c > '9')
+            return number;
+        value = value * 10 + (c - '0');
+        if (value > LARGEST) {
+            tooLarge = true;
+            value = LARGEST;
+        }
+    }
+    number.kind = tooLarge ? Number::TOO_LARGE : Number::VALUE;
+    number.value = negative ? -value : value;
+    return number;
+}
+
+bool within(const Number& number, int64_t low, int64_t high)
+{
+    return number.kind == Number::VALUE && number.value >= low && number.value <= high;
 }
 
 bool headerComplete()
 {
     return ctx.versionMatched && ctx.contentsMatched && ctx.applicationAccepted && ctx.setupVersionAccepted;
+}
+
+// Why a PARAM cannot be read yet: the first of the file's parts still missing.
+const char* missingBeforeParams()
+{
+    if (!ctx.versionMatched || !ctx.contentsMatched)
+        return "the HEADER";
+    if (!ctx.applicationAccepted)
+        return "an accepted APPLICATION";
+    return "an accepted SETUP_VERSION";
 }
 
 float itemLimit(uint32_t bits)
@@ -172,10 +269,12 @@ float itemLimit(uint32_t bits)
     return limit;
 }
 
-// Whether the item takes the value as it is: within its type, which would
-// otherwise cut or wrap it, and within its limits as the store checks them
-// (none when both are 0; an upper limit not above the lower one bounds nothing).
-bool itemTakes(uint32_t itemId, int64_t value)
+// The values an item takes as they are and keeps: within its type, which
+// would otherwise cut or wrap them, within its limits as the store checks them
+// (none when both are 0; an upper limit not above the lower one bounds nothing),
+// and within the range the start-up validation keeps, where the item has one:
+// a value outside it would be reset to the default at the next start.
+void itemRange(uint32_t itemId, int64_t& low, int64_t& high)
 {
     struct TypeRange {
         uint32_t type;
@@ -193,19 +292,26 @@ bool itemTakes(uint32_t itemId, int64_t value)
         {DS_TYPE_SINT32, INT32_MIN, INT32_MAX},
         {DS_TYPE_FLOAT32, INT32_MIN, INT32_MAX},
     };
-    if (value < INT32_MIN || value > INT32_MAX)
-        return false;
+    low = INT32_MIN;
+    high = INT32_MAX;
     const uint32_t type = datastoreGetType(itemId);
     for (const TypeRange& range : kTypeRanges) {
-        if (range.type == type && (value < range.low || value > range.high))
-            return false;
+        if (range.type == type) {
+            low = std::max(low, range.low);
+            high = std::min(high, range.high);
+        }
     }
     const double lower = itemLimit(datastoreGetMin(itemId));
     const double upper = itemLimit(datastoreGetMax(itemId));
-    if (lower == 0.0 && upper == 0.0)
-        return true;
-    const double v = static_cast<double>(value);
-    return lower <= v && (upper <= lower || v <= upper);
+    if (lower != 0.0 || upper != 0.0) {
+        low = std::max(low, static_cast<int64_t>(std::ceil(lower)));
+        if (upper > lower)
+            high = std::min(high, static_cast<int64_t>(std::floor(upper)));
+    }
+    if (itemId < DS_ITEM_COUNT && dsItemDefaults[itemId].kind == DS_DEFAULT_VALIDATED) {
+        low = std::max(low, int64_t{dsItemDefaults[itemId].validMin});
+        high = std::min(high, int64_t{dsItemDefaults[itemId].validMax});
+    }
 }
 
 // ---- element handlers: each runs at the start and at the end tag ----
@@ -213,13 +319,28 @@ bool itemTakes(uint32_t itemId, int64_t value)
 int onHeader()
 {
     ctx.headerToggle = !ctx.headerToggle;
-    return ctx.headerToggle || (ctx.versionMatched && ctx.contentsMatched);
+    if (ctx.headerToggle || (ctx.versionMatched && ctx.contentsMatched))
+        return 1;
+    const uint32_t line = tagLine();
+    if (!ctx.versionMatched && !ctx.versionGiven)
+        logRefusal(line, "file refused: no VERSION in the HEADER");
+    else if (!ctx.versionMatched)
+        logRefusal(line, "file refused: VERSION \"%s\" is not %s", ctx.versionText.c_str(), FILE_VERSION);
+    else if (!ctx.contentsGiven)
+        logRefusal(line, "file refused: no CONTENTS in the HEADER");
+    else
+        logRefusal(line, "file refused: CONTENTS \"%s\" is not %s", ctx.contentsText.c_str(), FILE_CONTENTS);
+    return 0;
 }
 
 int onApplications()
 {
     ctx.applicationsToggle = !ctx.applicationsToggle;
-    return ctx.applicationsToggle || ctx.applicationAccepted;
+    if (ctx.applicationsToggle || ctx.applicationAccepted)
+        return 1;
+    logRefusal(tagLine(), "file refused: no APPLICATION with IMPLEMENT_NAME %s and SYSTEM_DESCRIPTION %s",
+               ctx.implementName.c_str(), ctx.systemDescription.c_str());
+    return 0;
 }
 
 int onApplication()
@@ -236,74 +357,198 @@ int onApplication()
     return 1;
 }
 
+// A PARAM or SUB_PARAM before the parts that make the file this console's refuses the file.
+int refuseEarlyParam(const char* element)
+{
+    logRefusal(tagLine(), "file refused: %s before %s", element, missingBeforeParams());
+    return 0;
+}
+
+// A sub-parameter of a callback entry is refused alone; the entry's others
+// still count. True when it was handed to the entry's set function.
+bool judgeSubParam(uint32_t index, const SubParam& sub)
+{
+    Entry& entry = ctx.table[index];
+    const unsigned e = index;
+    if (sub.beforeId) {
+        logRefusal(sub.line, "entry %u: sub-parameter refused: it comes before the parameter's ID", e);
+        return false;
+    }
+    if (sub.id.count == 0) {
+        logRefusal(sub.line, "entry %u: sub-parameter refused: no ID", e);
+        return false;
+    }
+    if (sub.id.count > 1) {
+        logRefusal(sub.line, "entry %u: sub-parameter refused: two IDs, \"%s\" and \"%s\"", e,
+                   sub.id.number.text.c_str(), sub.id.secondText.c_str());
+        return false;
+    }
+    const Number& id = sub.id.number;
+    if (id.kind == Number::NO_NUMBER) {
+        logRefusal(sub.line, "entry %u: sub-parameter ID \"%s\" refused: no number", e, id.text.c_str());
+        return false;
+    }
+    if (!within(id, 0, UINT16_MAX)) {
+        logRefusal(sub.line, "entry %u: sub-parameter ID %s refused: outside 0..%u", e, id.text.c_str(),
+                   unsigned{UINT16_MAX});
+        return false;
+    }
+    const unsigned s = static_cast<unsigned>(id.value);
+    if (sub.data.count == 0) {
+        logRefusal(sub.line, "entry %u.%u: sub-parameter refused: no DATA", e, s);
+        return false;
+    }
+    if (sub.data.count > 1) {
+        logRefusal(sub.line, "entry %u.%u: sub-parameter refused: two DATAs, \"%s\" and \"%s\"", e, s,
+                   sub.data.number.text.c_str(), sub.data.secondText.c_str());
+        return false;
+    }
+    const Number& data = sub.data.number;
+    if (data.kind == Number::NO_NUMBER) {
+        logRefusal(sub.line, "entry %u.%u: value \"%s\" refused: no number", e, s, data.text.c_str());
+        return false;
+    }
+    if (!within(data, INT32_MIN, INT32_MAX)) {
+        logRefusal(sub.line, "entry %u.%u: value %s refused: outside %d..%d", e, s, data.text.c_str(), INT32_MIN,
+                   INT32_MAX);
+        return false;
+    }
+    entry.isRead = entry.setSubParam(entry.callbackArg, s, static_cast<int32_t>(data.value)) != 0;
+    return true;
+}
+
+void judgeItemValue(uint32_t index, const Param& param)
+{
+    Entry& entry = ctx.table[index];
+    const unsigned e = index;
+    const Number& data = param.data.number;
+    if (data.kind == Number::NO_NUMBER) {
+        logRefusal(param.line, "entry %u: value \"%s\" refused: no number", e, data.text.c_str());
+        return;
+    }
+    if (!within(data, INT32_MIN, INT32_MAX)) {
+        logRefusal(param.line, "entry %u: value %s refused: outside %d..%d", e, data.text.c_str(), INT32_MIN,
+                   INT32_MAX);
+        return;
+    }
+    const int64_t value = entry.scale != 0 ? data.value * entry.scale : data.value;
+    int64_t low = 0;
+    int64_t high = 0;
+    itemRange(entry.itemId, low, high);
+    if (value < low || value > high) {
+        if (entry.scale != 0 && entry.scale != 1)
+            logRefusal(param.line, "entry %u: value %s refused: %lld for the item, outside %lld..%lld", e,
+                       data.text.c_str(), static_cast<long long>(value), static_cast<long long>(low),
+                       static_cast<long long>(high));
+        else
+            logRefusal(param.line, "entry %u: value %s refused: outside %lld..%lld", e, data.text.c_str(),
+                       static_cast<long long>(low), static_cast<long long>(high));
+        return;
+    }
+    entry.valueRead = static_cast<int32_t>(value);
+    entry.isRead = 1;
+    entry.refused = false;
+    ctx.takenOnLine[index] = param.line;
+}
+
+// A PARAM names its entry with one ID and gives either one DATA (an item's
+// entry) or sub-parameters (a callback entry); anything else is refused with
+// a log line, and so is an entry given a second time.
+void judgeParam(const Param& param)
+{
+    if (param.id.count == 0) {
+        logRefusal(param.line, "parameter refused: no ID");
+        return;
+    }
+    if (param.id.count > 1) {
+        logRefusal(param.line, "parameter refused: two IDs, \"%s\" and \"%s\"", param.id.number.text.c_str(),
+                   param.id.secondText.c_str());
+        return;
+    }
+    const Number& id = param.id.number;
+    if (id.kind == Number::NO_NUMBER) {
+        logRefusal(param.line, "parameter ID \"%s\" refused: no number", id.text.c_str());
+        return;
+    }
+    if (!within(id, 0, int64_t(ctx.table.size()) - 1) || !ctx.table[size_t(id.value)].defined) {
+        logRefusal(param.line, "parameter ID %s refused: no such entry, the file has entries 0..%u", id.text.c_str(),
+                   static_cast<unsigned>(ctx.table.size() - 1));
+        return;
+    }
+    const uint32_t index = static_cast<uint32_t>(id.value);
+    const unsigned e = index;
+    Entry& entry = ctx.table[index];
+    if (ctx.takenOnLine[index] != 0) {
+        logRefusal(param.line, "entry %u refused: given before, on line %u", e,
+                   static_cast<unsigned>(ctx.takenOnLine[index]));
+        return;
+    }
+    // Refused until its value is taken below.
+    entry.refused = true;
+    if (param.data.count > 0 && !param.subs.empty()) {
+        logRefusal(param.line, "entry %u refused: both a DATA and sub-parameters", e);
+        return;
+    }
+    if (param.data.count > 1) {
+        logRefusal(param.line, "entry %u refused: two DATAs, \"%s\" and \"%s\"", e, param.data.number.text.c_str(),
+                   param.data.secondText.c_str());
+        return;
+    }
+    if (entry.setSubParam) {
+        if (param.data.count > 0) {
+            logRefusal(param.line, "entry %u: value %s refused: the entry takes sub-parameters, not a DATA", e,
+                       param.data.number.text.c_str());
+            return;
+        }
+        if (param.subs.empty()) {
+            logRefusal(param.line, "entry %u refused: no sub-parameters", e);
+            return;
+        }
+        bool handed = false;
+        for (const SubParam& sub : param.subs)
+            handed = judgeSubParam(index, sub) || handed;
+        if (handed)
+            ctx.takenOnLine[index] = param.line;
+        return;
+    }
+    if (!param.subs.empty()) {
+        logRefusal(param.line, "entry %u refused: sub-parameters where the entry takes a DATA", e);
+        return;
+    }
+    if (param.data.count == 0) {
+        logRefusal(param.line, "entry %u refused: no DATA", e);
+        return;
+    }
+    judgeItemValue(index, param);
+}
+
 int onParam()
 {
     if (!headerComplete())
-        return 0;
-    ctx.paramToggle = !ctx.paramToggle;
-    if (ctx.paramToggle)
+        return refuseEarlyParam("PARAM");
+    ctx.paramOpen = !ctx.paramOpen;
+    if (ctx.paramOpen) {
+        ctx.param = Param{};
+        ctx.param.line = tagLine();
         return 1;
-    const bool known = ctx.paramId.present && ctx.paramId.value < int64_t(ctx.table.size());
-    if (known && ctx.paramData.present) {
-        Entry& entry = ctx.table[size_t(ctx.paramId.value)];
-        int64_t value = ctx.paramData.value;
-        if (entry.scale != 0)
-            value *= entry.scale;
-        if (itemTakes(entry.itemId, value)) {
-            entry.valueRead = static_cast<int32_t>(value);
-            entry.isRead = 1;
-        } else {
-            entry.isRead = 0;
-            CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "entry %u: value %lld refused",
-                       static_cast<unsigned>(ctx.paramId.value), static_cast<long long>(ctx.paramData.value));
-        }
-    } else if (known && ctx.paramData.noNumber) {
-        // As a value beyond the item's limits: the entry counts as not given.
-        ctx.table[size_t(ctx.paramId.value)].isRead = 0;
-        logNoNumber("entry " + std::to_string(ctx.paramId.value) + ": value", ctx.paramData);
-    } else if (ctx.paramId.noNumber) {
-        logNoNumber("parameter ID", ctx.paramId);
     }
-    clearParam();
-    ctx.subParamsHandled = false;
+    judgeParam(ctx.param);
+    ctx.param = Param{};
     return 1;
 }
 
 int onSubParam()
 {
     if (!headerComplete())
-        return 0;
-    ctx.paramToggle = !ctx.paramToggle;
-    if (!ctx.paramToggle)
-        return 1;
-    if (!ctx.paramId.present && !ctx.subParamsHandled) {
-        clearSubParam();
+        return refuseEarlyParam("SUB_PARAM");
+    ctx.subParamOpen = !ctx.subParamOpen;
+    if (ctx.subParamOpen) {
+        ctx.subParam = SubParam{};
+        ctx.subParam.line = tagLine();
+        ctx.subParam.beforeId = ctx.param.id.count == 0;
         return 1;
     }
-    const bool known = ctx.paramId.value < int64_t(ctx.table.size());
-    const bool noNumber = ctx.subId.noNumber || (ctx.subId.present && ctx.subData.noNumber);
-    if (ctx.subId.present && ctx.subData.present && known) {
-        Entry& entry = ctx.table[size_t(ctx.paramId.value)];
-        if (entry.setSubParam) {
-            entry.isRead = entry.setSubParam(entry.callbackArg, uint32_t(ctx.subId.value),
-                                             static_cast<int32_t>(ctx.subData.value)) != 0;
-            ctx.subParamsHandled = true;
-        }
-        clearParam();
-    } else if (noNumber && known && ctx.table[size_t(ctx.paramId.value)].setSubParam) {
-        // Only this sub-parameter is refused; the entry's others still follow.
-        const std::string entry = "entry " + std::to_string(ctx.paramId.value);
-        if (ctx.subId.noNumber)
-            logNoNumber(entry + ": sub-parameter ID", ctx.subId);
-        else
-            logNoNumber(entry + "." + std::to_string(ctx.subId.value) + ": value", ctx.subData);
-        ctx.subParamsHandled = true;
-        clearParam();
-    } else {
-        clearParam();
-        ctx.subParamsHandled = false;
-    }
-    clearSubParam();
+    ctx.param.subs.push_back(ctx.subParam);
     return 1;
 }
 
@@ -312,12 +557,16 @@ int onSubParam()
 int onVersion(const char* first, const char* last, const char*)
 {
     ctx.versionMatched = beginsWith(first, last, FILE_VERSION);
+    ctx.versionGiven = true;
+    ctx.versionText = shownText(first, last);
     return 1;
 }
 
 int onContents(const char* first, const char* last, const char*)
 {
     ctx.contentsMatched = beginsWith(first, last, FILE_CONTENTS);
+    ctx.contentsGiven = true;
+    ctx.contentsText = shownText(first, last);
     return 1;
 }
 
@@ -341,14 +590,20 @@ int onSystemDescription(const char* first, const char* last, const char*)
 
 int onSetupVersion(const char* first, const char* last, const char*)
 {
-    if (xmlTextLength(first, last) > SETUP_VERSION_MAX)
+    if (xmlTextLength(first, last) > SETUP_VERSION_MAX) {
+        logRefusal(tagLine(), "file refused: SETUP_VERSION \"%s\" is longer than %u characters",
+                   shownText(first, last).c_str(), static_cast<unsigned>(SETUP_VERSION_MAX));
         return 0;
+    }
     uint64_t number = 0;
     for (const char* p = first; p <= last; ++p)
         if (*p >= '0' && *p <= '9')
             number = number * 10 + uint64_t(*p - '0');
-    if (number < ctx.minSetupVersion)
+    if (number < ctx.minSetupVersion) {
+        logRefusal(tagLine(), "file refused: SETUP_VERSION \"%s\" (%llu) is below %u", shownText(first, last).c_str(),
+                   static_cast<unsigned long long>(number), static_cast<unsigned>(ctx.minSetupVersion));
         return 0;
+    }
     ctx.setupVersionAccepted = true;
     return 1;
 }
@@ -361,25 +616,25 @@ int onChangeId(const char* first, const char* last, const char*)
 
 int onParamId(const char* first, const char* last, const char*)
 {
-    ctx.paramId = readNumber(first, last, 11, 0, UINT16_MAX);
+    ctx.param.id.take(readNumber(first, last));
     return 1;
 }
 
 int onParamData(const char* first, const char* last, const char*)
 {
-    ctx.paramData = readNumber(first, last, 11, INT32_MIN, INT32_MAX);
+    ctx.param.data.take(readNumber(first, last));
     return 1;
 }
 
 int onSubParamId(const char* first, const char* last, const char*)
 {
-    ctx.subId = readNumber(first, last, 19, 0, UINT16_MAX);
+    ctx.subParam.id.take(readNumber(first, last));
     return 1;
 }
 
 int onSubParamData(const char* first, const char* last, const char*)
 {
-    ctx.subData = readNumber(first, last, 19, INT32_MIN, UINT32_MAX);
+    ctx.subParam.data.take(readNumber(first, last));
     return 1;
 }
 
@@ -405,20 +660,59 @@ const XmlTextHandler textHandlers[] = {
     {"<FILE><SETUP><PARAM><SUB_PARAM><DATA>", onSubParamData},
 };
 
-void resetReadState()
+void resetReadState(const char* text, uint32_t length)
 {
-    for (Entry& entry : ctx.table)
+    for (Entry& entry : ctx.table) {
         entry.isRead = 0;
+        entry.refused = false;
+    }
+    ctx.takenOnLine.assign(ctx.table.size(), 0);
     ctx.versionMatched = ctx.contentsMatched = false;
     ctx.implementMatched = ctx.descriptionMatched = false;
     ctx.applicationAccepted = ctx.setupVersionAccepted = false;
-    ctx.headerToggle = ctx.applicationsToggle = ctx.applicationToggle = ctx.paramToggle = false;
-    clearParam();
-    clearSubParam();
-    ctx.subParamsHandled = false;
+    ctx.versionGiven = ctx.contentsGiven = false;
+    ctx.versionText.clear();
+    ctx.contentsText.clear();
+    ctx.headerToggle = ctx.applicationsToggle = ctx.applicationToggle = false;
+    ctx.paramOpen = ctx.subParamOpen = false;
+    ctx.param = Param{};
+    ctx.subParam = SubParam{};
+    ctx.text = text;
+    ctx.textLength = length;
+    ctx.countedTo = 0;
+    ctx.countedLine = 1;
 }
 
-// Reads the whole file into a block of pool 1 and parses it in place.
+// Why the XML reader stopped short of a whole document; its handlers say their own.
+void logParseFailure(int result, uint32_t length)
+{
+    switch (result) {
+    case XML_COMPLETE:
+    case XML_ABORTED:
+        return;
+    case XML_INCOMPLETE:
+        logRefusal(lineAt(length), "file refused: it ends before its closing </FILE>");
+        return;
+    case XML_TEXT_END_MISMATCH:
+        logRefusal(tagLine(), "file refused: a value's end tag does not close its element");
+        return;
+    case XML_CHILD_IN_TEXT:
+        logRefusal(tagLine(), "file refused: an element inside a value");
+        return;
+    case XML_END_WITHOUT_OPEN:
+        logRefusal(tagLine(), "file refused: an end tag where no element is open");
+        return;
+    case XML_END_MISMATCH:
+        logRefusal(tagLine(), "file refused: an end tag that does not close the open element");
+        return;
+    default:
+        logRefusal(tagLine(), "file refused: malformed XML (reader result %d)", result);
+        return;
+    }
+}
+
+// Reads the whole file into a block of pool 1 and parses it in place. A file
+// that cannot be opened says nothing here: the caller tells a missing file.
 bool parseFile(const char* path)
 {
     const int fd = fileOpenRead(path);
@@ -426,15 +720,26 @@ bool parseFile(const char* path)
         return false;
     uint32_t size = 0;
     bool parsed = false;
-    if (fileSize(fd, &size) && size <= CFG_MAX_FILE_SIZE) {
+    if (!fileSize(fd, &size)) {
+        logRefusal(0, "file refused: its size cannot be read");
+    } else if (size > CFG_MAX_FILE_SIZE) {
+        logRefusal(0, "file refused: %u bytes, more than %u", static_cast<unsigned>(size),
+                   static_cast<unsigned>(CFG_MAX_FILE_SIZE));
+    } else {
         const MemHandle block = memAlloc(size > 0 ? size : 1);
         char* data = static_cast<char*>(memHandleToPtr(block));
         if (data && fileRead(fd, data, size)) {
-            resetReadState();
+            resetReadState(data, size);
             xmlReaderRestart();
             xmlReaderSetElementHandlers(elementHandlers, sizeof elementHandlers / sizeof elementHandlers[0]);
             xmlReaderSetTextHandlers(textHandlers, sizeof textHandlers / sizeof textHandlers[0]);
-            parsed = xmlReaderParse(data, size) == XML_COMPLETE;
+            const int result = xmlReaderParse(data, size);
+            logParseFailure(result, size);
+            parsed = result == XML_COMPLETE;
+            ctx.text = nullptr;
+            ctx.textLength = 0;
+        } else {
+            logRefusal(0, "file refused: it cannot be read");
         }
         if (block)
             memFree(block);
@@ -443,11 +748,11 @@ bool parseFile(const char* path)
     return parsed;
 }
 
-void applyValues()
+void applyValues(CfgRefusedValue refusedValue)
 {
     const bool firstRun = datastoreIsFirstRun() != 0;
     for (const Entry& entry : ctx.table) {
-        if (!entry.defined)
+        if (!entry.defined || (entry.refused && !entry.isRead && refusedValue == CFG_REFUSED_KEEPS_ITEM))
             continue;
         if (entry.applyMode == CFG_APPLY_ALWAYS || (entry.applyMode == CFG_APPLY_FIRST_RUN && firstRun)) {
             const int32_t value = entry.isRead ? entry.valueRead : entry.defaultValue;
@@ -585,12 +890,12 @@ uint32_t cfgFileDefineCallbackParam(uint32_t index, CfgSetSubParam set, CfgGetSu
     return 1;
 }
 
-uint32_t cfgFileRead(const char* path)
+uint32_t cfgFileRead(const char* path, CfgRefusedValue refusedValue)
 {
     if (ctx.table.empty())
         return 0;
     const bool accepted = path && parseFile(path);
-    applyValues();
+    applyValues(refusedValue);
     return accepted ? 1 : 0;
 }
 

@@ -24,8 +24,18 @@ uint32_t cfgFileDefineItemParam(uint32_t index, uint32_t itemId, int32_t default
                                 uint32_t applyMode);
 uint32_t cfgFileDefineCallbackParam(uint32_t index, CfgSetSubParam set, CfgGetSubParam get, uint32_t argument);
 
-// 1 when the whole file was accepted; the apply step runs in every case.
-uint32_t cfgFileRead(const char* path);
+// What the apply step gives the item of an entry that the file names but whose
+// value was refused.
+enum CfgRefusedValue : uint32_t {
+    CFG_REFUSED_TAKES_DEFAULT = 0,  // the entry's default, as for an entry the file leaves out
+    CFG_REFUSED_KEEPS_ITEM = 1,     // nothing: the item keeps what it holds
+};
+
+// 1 when the whole file was accepted; the apply step runs in every case. Each
+// value or parameter refused, and why a file is refused, is logged with its
+// line in the file. A value is refused outside what its item keeps: its type,
+// its store limits and the range the start-up validation keeps.
+uint32_t cfgFileRead(const char* path, CfgRefusedValue refusedValue = CFG_REFUSED_TAKES_DEFAULT);
 // 1 when the whole text was written to path (the file is replaced), else 0.
 uint32_t cfgFileWrite(const char* path);
 

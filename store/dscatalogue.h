@@ -68,6 +68,15 @@ enum DsDefaultKind : uint8_t {
     DS_DEFAULT_AT_START = 3,   // RAM item set at every start
 };
 
+// The validation range is the item's one range: a stored value outside it does
+// not survive the next start. Where the store's own limits are wider (the speed
+// calibration numbers, the access code, the colour schemes, the physical switch
+// count), every entry point of a value checks the validation range as well:
+// the configuration file, the pages and the core's commands. The physical
+// switch count alone is taken beyond it, 3 and 4 by the maker's page: its own
+// file, loaded right after the validation, gives it back at every start. The
+// density and sprayer-mode factors, whose range follows the sprayer's mode,
+// carry the NH3 mode's here; their entry points ask for the mode's range.
 struct DsItemDefault {
     DsDefaultKind kind;
     uint32_t value;

@@ -326,6 +326,7 @@ void xmlReaderRestart()
     reader.buffer = nullptr;
     reader.length = 0;
     reader.position = 0;
+    reader.tagStart = 0;
 }
 
 int xmlReaderSetElementHandlers(const XmlElementHandler* table, uint16_t count)
@@ -340,6 +341,11 @@ int xmlReaderSetTextHandlers(const XmlTextHandler* table, uint16_t count)
     reader.textHandlers = table;
     reader.textCount = table ? count : 0;
     return 1;
+}
+
+uint32_t xmlReaderTagOffset()
+{
+    return reader.tagStart;
 }
 
 int xmlReaderParse(const char* buffer, uint32_t length)

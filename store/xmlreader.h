@@ -54,6 +54,11 @@ int xmlReaderSetTextHandlers(const XmlTextHandler* table, uint16_t count);
 // further call with a larger length continues over the buffer of the first call.
 int xmlReaderParse(const char* buffer, uint32_t length);
 
+// Byte offset of the '<' of the tag being read: during a handler the element's
+// start tag (start handlers) or its end tag (end and text handlers); after a
+// failed parse the tag where it stopped.
+uint32_t xmlReaderTagOffset();
+
 // True when the shorter of the two paths is a tail of the longer; an empty path
 // matches everything.
 bool xmlPathMatches(const char* handlerPath, const char* elementPath);

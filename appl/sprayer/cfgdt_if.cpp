@@ -162,10 +162,10 @@ uint32_t partNumberDefault()
     return cfgdtPartNumberFlagDefault(partNumber);
 }
 
-void logRefused(uint32_t entry, uint32_t sub, int32_t value)
+void logRefused(uint32_t entry, uint32_t sub, int32_t value, const char* why)
 {
-    CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "entry %u.%u: value %ld refused", static_cast<unsigned>(entry),
-               static_cast<unsigned>(sub), static_cast<long>(value));
+    CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "entry %u.%u: value %ld refused: %s", static_cast<unsigned>(entry),
+               static_cast<unsigned>(sub), static_cast<long>(value), why);
 }
 
 bool tipTypeExists(int32_t type)
@@ -189,10 +189,18 @@ void logTipRefused(uint32_t preset, uint32_t sub, int32_t value, int32_t type, i
 
 void applyTips(uint32_t sub, int32_t value)
 {
+    // Only a section count the file gave: a refused one leaves the item as the
+    // apply step did, with the entry's default or with what the console had.
     int32_t fileSections = 0;
-    if (cfgFileGetParamValue(kEntrySectionCount, &fileSections) != 0 &&
+    if (cfgFileIsParamRead(kEntrySectionCount) != 0 && cfgFileGetParamValue(kEntrySectionCount, &fileSections) != 0 &&
         static_cast<uint32_t>(fileSections) != sectionCount())
         datastoreSetUint16(DS_NUMBER_OF_SECTIONS, static_cast<uint16_t>(fileSections));
+    if (!validSection(sub)) {
+        char why[64];
+        std::snprintf(why, sizeof why, "beyond the %u sections", static_cast<unsigned>(sectionCount()));
+        logRefused(kEntryTips, sub, value, why);
+        return;
+    }
     cfgdtSetSectionTips(sub, static_cast<uint32_t>(value));
 }
 
@@ -289,7 +297,12 @@ uint32_t ConfigurationReadIn(uint32_t reason)
     if (ConfigurationSetupInit() != 0) {
         const std::string path = cfgdtConfigFilePath();
         clearPending();
-        if (cfgFileRead(path.c_str()) != 0) {
+        // A value the file gives but the reader refuses: at a first start the
+        // entry's default, as for an entry the file leaves out; an import
+        // leaves the item with what the console had.
+        const CfgRefusedValue refused =
+            reason == CFGDT_READ_IMPORT ? CFG_REFUSED_KEEPS_ITEM : CFG_REFUSED_TAKES_DEFAULT;
+        if (cfgFileRead(path.c_str(), refused) != 0) {
             CDEBUG_LOG(CDebugLevel::INF, "cDefault", "file found: %s", path.c_str());
             applyPending();
             result = 1;
@@ -379,11 +392,13 @@ uint32_t cfgdtGetSectionTipsParam(uint32_t, uint32_t sub, int32_t* value)
 
 uint32_t cfgdtSetSectionTipsParam(uint32_t, uint32_t sub, int32_t value)
 {
-    if (sub >= CFGDT_TIP_TABLE_SIZE)
+    if (sub >= CFGDT_TIP_TABLE_SIZE) {
+        logRefused(kEntryTips, sub, value, "no such section in the tip table");
         return 0;
+    }
     // A count the 16-bit table cannot hold would be cut to another count.
     if (value < 0 || value > UINT16_MAX) {
-        logRefused(kEntryTips, sub, value);
+        logRefused(kEntryTips, sub, value, "outside 0..65535");
         return 0;
     }
     gPendingTips.push_back({sub, value});
@@ -400,8 +415,12 @@ uint32_t cfgdtGetNozzlePresetParam(uint32_t preset, uint32_t sub, int32_t* value
 
 uint32_t cfgdtSetNozzlePresetParam(uint32_t preset, uint32_t sub, int32_t value)
 {
-    if (preset >= NOZPRESET_COUNT || sub > 1)
+    if (preset >= NOZPRESET_COUNT)
         return 0;
+    if (sub > 1) {
+        logRefused(kEntryFirstPreset + preset, sub, value, "a preset has only its type (0) and size (1)");
+        return 0;
+    }
     PendingTip& tip = gPendingPresets[preset];
     if (sub == 0) {
         tip.hasType = true;

@@ -1,5 +1,6 @@
 #include "datalogcan.h"
 
+#include "cdebug.h"
 #include "cfilefunc.h"
 #include "datastore.h"
 #include "dsvalue.h"
@@ -176,10 +177,17 @@ uint32_t sectionSwitchFileInit(const char* path)
         if (length > 0 && sectionSwitchParse(text, static_cast<uint32_t>(length), &count, &flag) == 1) {
             datastoreSetUint8(DS_PHYS_SECTION_SWITCHES, static_cast<uint8_t>(count));
             datastoreSetBool(DS_HW_13_SECTIONS, static_cast<uint8_t>(flag));
+        } else {
+            // The count stays as the start-up validation left it, which may
+            // not be the one the maker's page took (3 and 4 are reset to 9).
+            CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "%s: no \"count;flag;\" in it, %u physical section switches kept",
+                       path, static_cast<unsigned>(dsValue(DS_PHYS_SECTION_SWITCHES)));
         }
     } else {
         const uint32_t count = dsValue(DS_PHYS_SECTION_SWITCHES_CFG);
         const uint32_t flag = dsValue(DS_HW_13_SECTIONS_CFG);
+        CDEBUG_LOG(CDebugLevel::INF, "cDefault", "%s not found: made with the configured %u physical section switches",
+                   path, static_cast<unsigned>(count));
         datastoreSetUint8(DS_PHYS_SECTION_SWITCHES, static_cast<uint8_t>(count));
         datastoreSetBool(DS_HW_13_SECTIONS, static_cast<uint8_t>(flag));
         char text[32];

@@ -4,6 +4,7 @@
 #include "alarmdefs.h"
 #include "alarmlogger.h"
 #include "beep.h"
+#include "cdebug.h"
 #include "clock.h"
 #include "counters.h"
 #include "datalogcan.h"
@@ -128,7 +129,12 @@ void ownTreatment(uint32_t id, uint32_t arg)
         alarmLogRequestClear();
         break;
     case EV_PHYS_SWITCHES_CHANGED:
-        sectionSwitchFileWrite(dsValue(DS_PHYS_SECTION_SWITCHES), dsValue(DS_HW_13_SECTIONS));
+        // The file gives the count back after the start-up validation, which
+        // resets the 3 and 4 that the maker's page takes.
+        if (sectionSwitchFileWrite(dsValue(DS_PHYS_SECTION_SWITCHES), dsValue(DS_HW_13_SECTIONS)) == 0)
+            CDEBUG_LOG(CDebugLevel::WAR, "cDefault",
+                       "%u physical section switches not written to their file: the next start loses them",
+                       static_cast<unsigned>(dsValue(DS_PHYS_SECTION_SWITCHES)));
         break;
     case EV_EXPORT_PRESSURE_LOG:
         eventPost(EV_OWNER_PERIODIC, EV_PRESSURE_LOG_EXPORTED, pressureLogSavePdf() ? 1 : 0);

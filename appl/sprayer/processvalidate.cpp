@@ -2,6 +2,7 @@
 
 #include "cdebug.h"
 #include "cfgdt_if.h"
+#include "dscatalogue.h"
 #include "dsvalue.h"
 #include "dsvcappl.h"
 #include "eventids.h"
@@ -10,13 +11,6 @@
 #include <cstring>
 
 namespace {
-
-struct Range {
-    uint32_t id;
-    uint32_t min;
-    uint32_t max;
-    uint32_t def;
-};
 
 constexpr uint32_t kBoolDefault0[] = {
     DS_DENSITY_TYPE,
@@ -45,82 +39,54 @@ constexpr uint32_t kBoolDefault1[] = {
     DS_SECTION_ALARM_ENABLED,
 };
 
-constexpr Range kRanges[] = {
-    {DS_LANGUAGE_ID, 0, 65535, 9},
-    {DS_DEBUG_LEVEL, 0, 3, 2},
-    {DS_CIRCULATION_MODE, 0, 3, 0},
-    {DS_CORE_MODE_28, 0, 2, 0},
-    {DS_CORE_MODE_29, 0, 4, 2},
-    {DS_FLOW_CAL_STATE, 0, 3, 1},
-    {DS_FLOW_CAL_METER, 0, 2, 0},
-    {DS_NUMBER_OF_SECTIONS, 1, 99, 9},
-    {DS_SPRAY_STOP_DELAY_S, 0, 20, 0},
-    {DS_TANK_MIN_CONTENT, 0, 1000, 0},
-    {DS_AUTO_FILL_OFFSET, 0, 500, 0},
-    {DS_MIN_REG_PRESSURE, 0, 200, 60},
-    {DS_MAX_REG_PRESSURE, 0, 5000, 2500},
-    {DS_REG_VALVE_TIME, 10, 600, 60},
-    {DS_MIN_REG_VOLTAGE, 0, 120, 35},
-    {DS_REG_DEADBAND, 10, 600, 15},
-    {DS_LOW_FLOW_LIMIT, 0, 999, 100},
-    {DS_REG_SETTING_42, 0, 200, 0},
-    {DS_REG_SETTING_43, 0, 100, 0},
-    {DS_DEFAULT_VALVE_POSITION, 0, 100, 0},
-    {DS_REG_VALVE_CAPACITY, 0, 999, 121},
-    {DS_REG_START_DELAY, 0, 99, 3},
-    {DS_MIN_SPEED, 0, 999, 0},
-    {DS_CROSS_CHECK_PERCENT, 0, 50, 10},
-    {DS_PRESSURE_SENSOR_ZERO, 0, 305, 0},
-    {DS_PRESSURE_SENSOR_MAX, 100, 5000, 2500},
-    {DS_TANK_CAL_EMPTY, 0, 300, 0},
-    {DS_TANK_CAL_MIN, 1, 500, 40},
-    {DS_TANK_CAL_MAX, 1, 1023, 1023},
-    {DS_SENSOR2_ZERO, 0, 305, 205},
-    {DS_SENSOR2_SPAN, 100, 1000, 250},
-    {DS_COARSE_VALVE_CAL, 0, 19, 14},
-    {DS_FINE_VALVE_CAL, 0, 9, 6},
-    {DS_REG_SETTING_64, 0, 199, 199},
-    {DS_SETTINGS_PASSWORD, 1000, 9999, 6048},
-    {DS_DENSITY_CORRECTION, 800, 2000, 1000},
-    {DS_IDLE_PRESSURE, 0, 5000, 0},
-    {DS_PHYS_SECTION_SWITCHES, 5, 13, 9},
+constexpr uint32_t kRanged[] = {
+    DS_LANGUAGE_ID,          DS_DEBUG_LEVEL,           DS_CIRCULATION_MODE,  DS_CORE_MODE_28,
+    DS_CORE_MODE_29,         DS_FLOW_CAL_STATE,        DS_FLOW_CAL_METER,    DS_NUMBER_OF_SECTIONS,
+    DS_SPRAY_STOP_DELAY_S,   DS_TANK_MIN_CONTENT,      DS_AUTO_FILL_OFFSET,  DS_MIN_REG_PRESSURE,
+    DS_MAX_REG_PRESSURE,     DS_REG_VALVE_TIME,        DS_MIN_REG_VOLTAGE,   DS_REG_DEADBAND,
+    DS_LOW_FLOW_LIMIT,       DS_REG_SETTING_42,        DS_REG_SETTING_43,    DS_DEFAULT_VALVE_POSITION,
+    DS_REG_VALVE_CAPACITY,   DS_REG_START_DELAY,       DS_MIN_SPEED,         DS_CROSS_CHECK_PERCENT,
+    DS_PRESSURE_SENSOR_ZERO, DS_PRESSURE_SENSOR_MAX,   DS_TANK_CAL_EMPTY,    DS_TANK_CAL_MIN,
+    DS_TANK_CAL_MAX,         DS_SENSOR2_ZERO,          DS_SENSOR2_SPAN,      DS_COARSE_VALVE_CAL,
+    DS_FINE_VALVE_CAL,       DS_REG_SETTING_64,        DS_SETTINGS_PASSWORD, DS_DENSITY_CORRECTION,
+    DS_IDLE_PRESSURE,        DS_PHYS_SECTION_SWITCHES,
 };
 
-constexpr Range kContentRanges[] = {
-    {DS_TANK_MAX_CONTENT, 0, 65000, 5000},
-    {DS_DESIRED_CONTENT, 0, 65000, 0},
-    {DS_ACTUAL_CONTENT, 0, 65000, 0},
+constexpr uint32_t kContent[] = {
+    DS_TANK_MAX_CONTENT,
+    DS_DESIRED_CONTENT,
+    DS_ACTUAL_CONTENT,
 };
 
-constexpr Range kLaterRanges[] = {
-    {DS_ALARM_MIN_TANK_CONTENT, 0, 65000, 0},
-    {DS_CURRENT_TIP_PRESET, 0, 4, 0},
-    {DS_TIP_SPACING, 10, 19999, 500},
-    {DS_RESTRICTOR_PLATE_FLOW, 0, 9999, 600},
-    {DS_REG_SETTING_71, 0, 9999, 258},
-    {DS_BOOST_PERCENT, 10, 190, 100},
-    {DS_APPL_RATE_STEP, 1, 20, 5},
-    {DS_TANK_CAL_STEPS, 1, 65535, 200},
-    {DS_MANUAL_REG_SPEED, 50, 1000, 1000},
-    {DS_UNIT_SYSTEM, 0, 2, 0},
-    {DS_SIM_SPEED, 0, 999, 0},
-    {DS_PREVIOUS_JOB_NUMBER, 0, 9, 0},
-    {DS_TARGET_RATE, 0, 65535, 2580},
-    {DS_DISPLAY_RATE_SMOOTHING, 0, 25, 5},
-    {DS_ACTIVE_SECTIONS, 1, 99, 9},
-    {DS_SPEED_CAL_NUMBER_A, 0, SPEED_CAL_NUMBER_VALID_MAX, 0},
-    {DS_SPEED_CAL_NUMBER_B, 0, SPEED_CAL_NUMBER_VALID_MAX, 0},
-    {DS_SPEED_CAL_NUMBER, 0, SPEED_CAL_NUMBER_VALID_MAX, 0},
-    {DS_SPEED_SOURCE, 0, 4, 2},
-    {DS_FLOW_CAL_NUMBER, 10000, 4900000, 650000},
-    {DS_FILL_FLOW_CAL_NUMBER, 10000, 4900000, 650000},
-    {DS_BRIGHTNESS, 25, 100, 80},
-    {DS_NIGHT_BRIGHTNESS, 25, 100, 40},
-    {DS_DAY_BRIGHTNESS, 25, 100, 80},
-    {DS_DAY_STYLE, 0, 5, 0},
-    {DS_NIGHT_STYLE, 0, 5, 1},
-    {DS_ALARM_LOG_VALUE, 0, 65535, 0},
-    {DS_ALARM_COUNT_STATE, 0, 255, 0},
+constexpr uint32_t kLater[] = {
+    DS_ALARM_MIN_TANK_CONTENT,
+    DS_CURRENT_TIP_PRESET,
+    DS_TIP_SPACING,
+    DS_RESTRICTOR_PLATE_FLOW,
+    DS_REG_SETTING_71,
+    DS_BOOST_PERCENT,
+    DS_APPL_RATE_STEP,
+    DS_TANK_CAL_STEPS,
+    DS_MANUAL_REG_SPEED,
+    DS_UNIT_SYSTEM,
+    DS_SIM_SPEED,
+    DS_PREVIOUS_JOB_NUMBER,
+    DS_TARGET_RATE,
+    DS_DISPLAY_RATE_SMOOTHING,
+    DS_ACTIVE_SECTIONS,
+    DS_SPEED_CAL_NUMBER_A,
+    DS_SPEED_CAL_NUMBER_B,
+    DS_SPEED_CAL_NUMBER,
+    DS_SPEED_SOURCE,
+    DS_FLOW_CAL_NUMBER,
+    DS_FILL_FLOW_CAL_NUMBER,
+    DS_BRIGHTNESS,
+    DS_NIGHT_BRIGHTNESS,
+    DS_DAY_BRIGHTNESS,
+    DS_DAY_STYLE,
+    DS_NIGHT_STYLE,
+    DS_ALARM_LOG_VALUE,
+    DS_ALARM_COUNT_STATE,
 };
 
 enum : uint32_t {
@@ -131,51 +97,56 @@ enum : uint32_t {
     SWITCH_MAPS = 4,
 };
 
+struct StartValue {
+    uint32_t id;
+    uint32_t value;
+};
+
 // Start values of the volatile items, set at every start.
-constexpr Range kVolatile[] = {
-    {DS_DIGITAL_INPUT_BITS, 0, 0, 255},
-    {225, 0, 0, 0},
-    {226, 0, 0, 0},
-    {227, 0, 0, 0},
-    {228, 0, 0, 0},
-    {229, 0, 0, 0},
-    {230, 0, 0, 0},
-    {DS_FILLING_FLAG_232, 0, 0, 0},
-    {DS_SAVED_HOLD_BIT, 0, 0, 0},
-    {DS_RUN_FLAG_307, 0, 0, 0},
-    {233, 0, 0, 0},
-    {234, 0, 0, 0},
-    {235, 0, 0, 0},
-    {DS_REF_PRESSURE, 0, 0, 50},
-    {DS_SENSOR2_REFERENCE, 0, 0, 200},
-    {238, 0, 0, 0},
-    {239, 0, 0, 0},
-    {240, 0, 0, 0},
-    {241, 0, 0, 0},
-    {242, 0, 0, 0},
-    {DS_BOOST_PERCENT, 0, 0, 100},
-    {DS_FILL_PROGRESS, 0, 0, 0},
-    {DS_CALC_SPEED, 0, 0, 60},
-    {DS_CALC_PRESSURE, 0, 0, 20},
-    {247, 0, 0, 0},
-    {248, 0, 0, 0},
-    {249, 0, 0, 0},
-    {250, 0, 0, 0},
-    {251, 0, 0, 0},
-    {252, 0, 0, 0},
-    {253, 0, 0, 0},
-    {DS_ANALOG_INPUT_A, 0, 0, 0},
-    {DS_ANALOG_INPUT_B, 0, 0, 0},
-    {268, 0, 0, 0},
-    {269, 0, 0, 0},
-    {270, 0, 0, 0},
-    {271, 0, 0, 0},
-    {272, 0, 0, 0},
-    {273, 0, 0, 0},
-    {274, 0, 0, 0},
-    {DS_LIVE_PRESSURE_2, 0, 0, 0},
-    {DS_RUN_VALUE_276, 0, 0, 0},
-    {DS_RUN_VALUE_277, 0, 0, 0},
+constexpr StartValue kVolatile[] = {
+    {DS_DIGITAL_INPUT_BITS, 255},
+    {225, 0},
+    {226, 0},
+    {227, 0},
+    {228, 0},
+    {229, 0},
+    {230, 0},
+    {DS_FILLING_FLAG_232, 0},
+    {DS_SAVED_HOLD_BIT, 0},
+    {DS_RUN_FLAG_307, 0},
+    {233, 0},
+    {234, 0},
+    {235, 0},
+    {DS_REF_PRESSURE, 50},
+    {DS_SENSOR2_REFERENCE, 200},
+    {238, 0},
+    {239, 0},
+    {240, 0},
+    {241, 0},
+    {242, 0},
+    {DS_BOOST_PERCENT, 100},
+    {DS_FILL_PROGRESS, 0},
+    {DS_CALC_SPEED, 60},
+    {DS_CALC_PRESSURE, 20},
+    {247, 0},
+    {248, 0},
+    {249, 0},
+    {250, 0},
+    {251, 0},
+    {252, 0},
+    {253, 0},
+    {DS_ANALOG_INPUT_A, 0},
+    {DS_ANALOG_INPUT_B, 0},
+    {268, 0},
+    {269, 0},
+    {270, 0},
+    {271, 0},
+    {272, 0},
+    {273, 0},
+    {274, 0},
+    {DS_LIVE_PRESSURE_2, 0},
+    {DS_RUN_VALUE_276, 0},
+    {DS_RUN_VALUE_277, 0},
 };
 
 void validateBool(uint32_t id, uint32_t def, uint32_t force)
@@ -184,30 +155,42 @@ void validateBool(uint32_t id, uint32_t def, uint32_t force)
     dsvcapplValidateBool(id, def, force != 0 || stored > 1 ? 1 : 0);
 }
 
-// The validator of the item's stored width; a stored value outside the range
-// takes the default even where the item's own limits are wider or narrower.
-void validate(const Range& range, uint32_t force)
+// The validator of the item's stored width. The value as stored is compared,
+// not as the typed getters give it, which bring it into the item's limits.
+void validate(uint32_t id, const ValidRange& range, uint32_t force)
 {
-    const uint32_t stored = dsStoredValue(range.id);
+    const uint32_t stored = dsStoredValue(id);
     if (stored < range.min || stored > range.max)
         force = 1;
-    switch (datastoreGetType(range.id)) {
+    switch (datastoreGetType(id)) {
     case DS_TYPE_BOOL:
-        validateBool(range.id, range.def, force);
+        validateBool(id, range.def, force);
         break;
     case DS_TYPE_UINT8:
     case DS_TYPE_UCHAR:
-        dsvcapplValidateUint8(range.id, static_cast<uint8_t>(range.min), static_cast<uint8_t>(range.max),
+        dsvcapplValidateUint8(id, static_cast<uint8_t>(range.min), static_cast<uint8_t>(range.max),
                               static_cast<uint8_t>(range.def), force);
         break;
     case DS_TYPE_UINT16:
-        dsvcapplValidateUint16(range.id, static_cast<uint16_t>(range.min), static_cast<uint16_t>(range.max),
+        dsvcapplValidateUint16(id, static_cast<uint16_t>(range.min), static_cast<uint16_t>(range.max),
                                static_cast<uint16_t>(range.def), force);
         break;
     default:
-        dsvcapplValidateUint32(range.id, range.min, range.max, range.def, force);
+        dsvcapplValidateUint32(id, range.min, range.max, range.def, force);
         break;
     }
+}
+
+// Against the catalogue's range and default of the item.
+void validate(uint32_t id, uint32_t force)
+{
+    const DsItemDefault& item = dsItemDefaults[id];
+    validate(id, ValidRange{item.validMin, item.validMax, item.value}, force);
+}
+
+ValidRange sprayerModeFactorRange(bool nh3Mode)
+{
+    return nh3Mode ? ValidRange{1000, 35000, 20000} : ValidRange{1, 200, 100};
 }
 
 void setSectionBlock(uint32_t id, uint16_t word)
@@ -229,6 +212,11 @@ void setDefaultSwitchMaps()
 
 }  // namespace
 
+ValidRange densityFactorRange(bool nh3Mode)
+{
+    return nh3Mode ? ValidRange{300, 1100, 500} : ValidRange{800, 2000, 1000};
+}
+
 void ValidateData(uint8_t initAll)
 {
     const uint32_t force = initAll != 0 ? 1 : 0;
@@ -236,26 +224,25 @@ void ValidateData(uint8_t initAll)
         validateBool(id, 0, force);
     for (uint32_t id : kBoolDefault1)
         validateBool(id, 1, force);
-    for (const Range& range : kRanges)
-        validate(range, force);
+    for (uint32_t id : kRanged)
+        validate(id, force);
 
     const bool nh3 = dsStoredValue(DS_NH3_MODE) != 0;
     validateBool(DS_CROP_SPRAYER_MODE, nh3 ? 0 : 1, force);
-    validate(nh3 ? Range{DS_DENSITY_FACTOR, 300, 1100, 500} : Range{DS_DENSITY_FACTOR, 800, 2000, 1000}, force);
-    validate(nh3 ? Range{DS_SPRAYER_MODE_FACTOR, 1000, 35000, 20000} : Range{DS_SPRAYER_MODE_FACTOR, 1, 200, 100},
-             force);
-    for (const Range& range : kContentRanges)
-        validate(range, force);
-    for (const Range& range : kLaterRanges)
-        validate(range, force);
+    validate(DS_DENSITY_FACTOR, densityFactorRange(nh3), force);
+    validate(DS_SPRAYER_MODE_FACTOR, sprayerModeFactorRange(nh3), force);
+    for (uint32_t id : kContent)
+        validate(id, force);
+    for (uint32_t id : kLater)
+        validate(id, force);
     for (uint32_t id = ALARM_COUNTERS_FIRST; id <= ALARM_COUNTERS_LAST; ++id)
-        validate(Range{id, 0, 65535, 0}, force);
+        validate(id, force);
 
     if (initAll != 0)
         setDefaultSwitchMaps();
 
-    for (const Range& start : kVolatile)
-        dsStore(start.id, start.def);
+    for (const StartValue& start : kVolatile)
+        dsStore(start.id, start.value);
     setSectionBlock(DS_SECTION_STATE_BLOCK, 0xFFFF);
     setSectionBlock(DS_SECTION_BLOCK_263, 0);
 

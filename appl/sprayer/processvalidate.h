@@ -4,10 +4,18 @@
 // volatile items get their start values.
 #include <cstdint>
 
-// The highest speed calibration number (pulses per 100 m) that survives the
-// start-up validation: a larger stored number is reset to 0 at the next start,
-// although the store itself takes up to 65000.
-enum : uint32_t { SPEED_CAL_NUMBER_VALID_MAX = 40000 };
+// A range an item's stored value is validated against, and the default it
+// gets outside the range. Each item's comes from the item catalogue, where it
+// is the item's one range, narrower than the store's own limits for a few
+// items; only the density factor's follows the sprayer's mode, so that pages
+// entering it ask here.
+struct ValidRange {
+    uint32_t min;
+    uint32_t max;
+    uint32_t def;
+};
+
+ValidRange densityFactorRange(bool nh3Mode);
 
 // initAll: the store was created afresh; every item takes its default and the
 // configuration file is read.

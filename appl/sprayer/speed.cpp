@@ -2,6 +2,7 @@
 
 #include "alarm.h"
 #include "alarmdefs.h"
+#include "cdebug.h"
 #include "clock.h"
 #include "datastore.h"
 #include "dsvalue.h"
@@ -40,6 +41,14 @@ uint32_t calibrationItem(uint32_t source)
     default:
         return DS_SPEED_CAL_NUMBER;
     }
+}
+
+// The store takes calibration numbers up to 65000, the start-up keeps them only
+// within their validation range: a number outside it would be gone after the
+// next start.
+bool keptAtStart(uint32_t item, int64_t number)
+{
+    return number >= dsItemDefaults[item].validMin && number <= dsItemDefaults[item].validMax;
 }
 
 uint32_t calibrationQuantity(uint32_t source)
@@ -150,9 +159,16 @@ void speedHandleEvent(uint32_t id, uint32_t arg)
             canSpeedAccumulate(1);
         datastoreSetUint8(DS_SPEED_SOURCE, static_cast<uint8_t>(arg));
         break;
-    case EV_SPEED_257:
-        datastoreSetUint32(calibrationItem(source), arg);
+    case EV_SPEED_257: {
+        const uint32_t item = calibrationItem(source);
+        if (keptAtStart(item, arg))
+            datastoreSetUint32(item, arg);
+        else
+            CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "speed calibration number %u refused: outside %u..%u",
+                       static_cast<unsigned>(arg), static_cast<unsigned>(dsItemDefaults[item].validMin),
+                       static_cast<unsigned>(dsItemDefaults[item].validMax));
         break;
+    }
     case EV_SPEED_CAL:
         for (uint32_t counter : {9u, 8u, 10u}) {
             pulsClearCounterParam(counter);
@@ -163,8 +179,10 @@ void speedHandleEvent(uint32_t id, uint32_t arg)
         uint32_t pulses = 0;
         if (pulsGetCounterParam(speedCalibrationCounter(source), &pulses) != 0 || pulses <= 99)
             pulses = 0;
-        // A count beyond the item's limits is refused by the store: the operator is told.
-        if (unitSetItemFromDisplay(calibrationQuantity(source), static_cast<int32_t>(pulses)) != 0)
+        // A count beyond what the item keeps is not stored: the operator is told.
+        const uint32_t q = calibrationQuantity(source);
+        if (!keptAtStart(calibrationItem(source), unitDisplayToBase(q, static_cast<int32_t>(pulses))) ||
+            unitSetItemFromDisplay(q, static_cast<int32_t>(pulses)) != 0)
             alarmRaise(SPRAY_CALIB_ERROR);
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "cdebug.h"
 #include "datastore.h"
+#include "dscatalogue.h"
 #include "mempool.h"
 #include "test_capture.h"
 #include "test_root.h"
@@ -10,6 +11,7 @@
 #include <doctest/doctest.h>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -460,5 +462,354 @@ TEST_CASE("a text that holds no number is refused and logged with its entry, nev
             CAPTURE(std::string(line));
             CHECK(logged.find(line) != std::string::npos);
         }
+    }
+}
+
+namespace {
+
+// Reads the file and returns its result with what the reader logged.
+std::pair<uint32_t, std::string> readWithLog(const TestRoot& root, const std::string& text)
+{
+    const std::string path = root.path("/refusals.xml");
+    REQUIRE(writeTextFile(path, text));
+    StdoutCapture log(root.path("/refusals.log"));
+    const uint32_t result = cfgFileRead(path.c_str());
+    std::fflush(stdout);
+    return {result, log.text()};
+}
+
+size_t countOf(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The small table's entry 1 as a callback entry: the tip counts.
+void defineTipsTable()
+{
+    REQUIRE(cfgFileSetHeader("KESTROM_SPRAYER", "KESTROM", 100, 3) == 1);
+    REQUIRE(cfgFileDefineItemParam(0, 69, 500, 0, CFG_APPLY_ALWAYS) == 1);
+    REQUIRE(cfgFileDefineCallbackParam(1, setTips, getTips, 0) == 1);
+    REQUIRE(cfgFileDefineItemParam(2, 32, 9, 0, CFG_APPLY_ALWAYS) == 1);
+}
+
+}  // namespace
+
+TEST_CASE("a number is measured without the blanks around it, whatever its leading zeros; one too large is logged")
+{
+    TestRoot root;
+    Store store;
+    CDebug::getInstance().shutdown();
+    struct Case {
+        std::string id;
+        std::string data;
+        int32_t stored;      // tip spacing after the read; 500 is its default
+        std::string logged;  // empty: nothing refused
+    };
+    const std::string pretty = "\n\r        250\n\r    ";
+    const Case cases[] = {
+        {"2", pretty, 250, ""},
+        {"\n\r  2\n\r", "250", 250, ""},
+        {"2", "000000000250", 250, ""},
+        {"00000000000000000000000000002", "+00000000000000000000000000000000000250", 250, ""},
+        {"2", "19999", 19999, ""},
+        {"2", "20000", 500, "line 6: entry 2: value 20000 refused: outside 10..19999"},
+        {"2", "2147483648", 500, "line 6: entry 2: value 2147483648 refused: outside -2147483648..2147483647"},
+        {"2", " 123456789012 ", 500, "line 6: entry 2: value 123456789012 refused: outside -2147483648..2147483647"},
+        {"2", "-99999999999999999999999999", 500,
+         "line 6: entry 2: value -99999999999999999999999999 refused: outside -2147483648..2147483647"},
+        {"2", std::string(60, '9'), 500, "line 6: entry 2: value " + std::string(40, '9') + "... refused: outside"},
+        {"99999999999999999999", "250", 500,
+         "line 6: parameter ID 99999999999999999999 refused: no such entry, the file has entries 0..2"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.id);
+        CAPTURE(c.data);
+        REQUIRE(datastoreSetFromUint32(69, 300) == 0);
+        defineSmallTable();
+        const auto read = readWithLog(root, document(goodHeader, goodApplications, setup(param(c.id, c.data))));
+        CHECK(read.first == 1);
+        CHECK(datastoreGetAsInt32(69) == c.stored);
+        if (c.logged.empty())
+            CHECK(read.second.find("refused") == std::string::npos);
+        else
+            CHECK(read.second.find(c.logged) != std::string::npos);
+    }
+}
+
+TEST_CASE("a parameter that does not name one entry with one value is refused with its line and the reason")
+{
+    TestRoot root;
+    Store store;
+    CDebug::getInstance().shutdown();
+    const std::string sub = "<SUB_PARAM><ID>2</ID><DATA>11</DATA></SUB_PARAM>";
+    struct Case {
+        const char* name;
+        std::string params;  // from line 6 on
+        int32_t spacing;     // entry 0, default 500
+        int32_t sections;    // entry 2, default 9
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no ID", "<PARAM><DATA>640</DATA></PARAM>\n", 500, 9, "line 6: parameter refused: no ID"},
+        {"no DATA", "<PARAM><ID>0</ID></PARAM>\n", 500, 9, "line 6: entry 0 refused: no DATA"},
+        {"two IDs", "<PARAM><ID>0</ID><ID>2</ID><DATA>12</DATA></PARAM>\n", 500, 9,
+         "line 6: parameter refused: two IDs, \"0\" and \"2\""},
+        {"two DATAs", "<PARAM><ID>0</ID><DATA>640</DATA><DATA>700</DATA></PARAM>\n", 500, 9,
+         "line 6: entry 0 refused: two DATAs, \"640\" and \"700\""},
+        {"an ID beyond the table", "<PARAM><ID>3</ID><DATA>640</DATA></PARAM>\n", 500, 9,
+         "line 6: parameter ID 3 refused: no such entry, the file has entries 0..2"},
+        {"an ID that would wrap onto entry 2", "<PARAM><ID>65538</ID><DATA>12</DATA></PARAM>\n", 500, 9,
+         "line 6: parameter ID 65538 refused: no such entry, the file has entries 0..2"},
+        {"an entry given twice: the first counts",
+         "<PARAM><ID>0</ID><DATA>640</DATA></PARAM>\n<PARAM><ID>0</ID><DATA>700</DATA></PARAM>\n", 640, 9,
+         "line 7: entry 0 refused: given before, on line 6"},
+        {"an entry refused first may be given again",
+         "<PARAM><ID>0</ID><DATA>6</DATA></PARAM>\n<PARAM><ID>0</ID><DATA>700</DATA></PARAM>\n", 700, 9,
+         "line 6: entry 0: value 6 refused: outside 10..19999"},
+        {"sub-parameters of an item's entry", "<PARAM><ID>0</ID>" + sub + "</PARAM>\n", 500, 9,
+         "line 6: entry 0 refused: sub-parameters where the entry takes a DATA"},
+        {"a DATA and sub-parameters", "<PARAM><ID>0</ID>" + sub + "<DATA>640</DATA></PARAM>\n", 500, 9,
+         "line 6: entry 0 refused: both a DATA and sub-parameters"},
+        {"the parameters around a refused one still count",
+         "<PARAM><ID>2</ID><DATA>12</DATA></PARAM>\n<PARAM>\n<ID>0</ID>\n</PARAM>\n"
+         "<PARAM><ID>0</ID><DATA>640</DATA></PARAM>\n",
+         640, 12, "line 7: entry 0 refused: no DATA"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        REQUIRE(datastoreSetFromUint32(69, 300) == 0);
+        REQUIRE(datastoreSetFromUint32(32, 4) == 0);
+        defineTipsTable();
+        setCalls = 0;
+        const auto read = readWithLog(root, document(goodHeader, goodApplications, setup(c.params)));
+        CHECK(read.first == 1);
+        CHECK(datastoreGetAsInt32(69) == c.spacing);
+        CHECK(datastoreGetAsInt32(32) == c.sections);
+        CHECK(setCalls == 0);
+        CHECK(read.second.find(c.logged) != std::string::npos);
+        CHECK(countOf(read.second, "refused") == 1);
+    }
+}
+
+TEST_CASE("a malformed sub-parameter is refused alone, with its line and the reason; the entry's others still count")
+{
+    TestRoot root;
+    Store store;
+    CDebug::getInstance().shutdown();
+    struct Case {
+        const char* name;
+        std::string subs;  // of entry 1, from line 7 on, one a line; then sub-parameter 3 with 13
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"no ID", "<SUB_PARAM><DATA>15</DATA></SUB_PARAM>\n", "line 7: entry 1: sub-parameter refused: no ID"},
+        {"no DATA", "<SUB_PARAM><ID>2</ID></SUB_PARAM>\n", "line 7: entry 1.2: sub-parameter refused: no DATA"},
+        {"empty", "<SUB_PARAM></SUB_PARAM>\n", "line 7: entry 1: sub-parameter refused: no ID"},
+        {"two IDs", "<SUB_PARAM><ID>2</ID><ID>0</ID><DATA>15</DATA></SUB_PARAM>\n",
+         "line 7: entry 1: sub-parameter refused: two IDs, \"2\" and \"0\""},
+        {"two DATAs", "<SUB_PARAM><ID>2</ID><DATA>15</DATA><DATA>16</DATA></SUB_PARAM>\n",
+         "line 7: entry 1.2: sub-parameter refused: two DATAs, \"15\" and \"16\""},
+        {"an ID beyond 16 bits", "<SUB_PARAM><ID>65538</ID><DATA>15</DATA></SUB_PARAM>\n",
+         "line 7: entry 1: sub-parameter ID 65538 refused: outside 0..65535"},
+        {"a value of 2^31, as written", "<SUB_PARAM><ID>2</ID><DATA>2147483648</DATA></SUB_PARAM>\n",
+         "line 7: entry 1.2: value 2147483648 refused: outside -2147483648..2147483647"},
+        {"a value of 3000000000, as written", "<SUB_PARAM><ID>2</ID><DATA>3000000000</DATA></SUB_PARAM>\n",
+         "line 7: entry 1.2: value 3000000000 refused: outside -2147483648..2147483647"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        defineTipsTable();
+        tipCounts[0] = tipCounts[1] = tipCounts[2] = tipCounts[3] = 9;
+        setCalls = 0;
+        const std::string params =
+            "<PARAM><ID>1</ID>\n" + c.subs + "<SUB_PARAM><ID>3</ID><DATA>13</DATA></SUB_PARAM>\n</PARAM>\n";
+        const auto read = readWithLog(root, document(goodHeader, goodApplications, setup(params)));
+        CHECK(read.first == 1);
+        CHECK(setCalls == 1);
+        CHECK(tipCounts[2] == 9);
+        CHECK(tipCounts[3] == 13);
+        CHECK(cfgFileIsParamRead(1) == 1);
+        CHECK(read.second.find(c.logged) != std::string::npos);
+        CHECK(countOf(read.second, "refused") == 1);
+    }
+
+    SUBCASE("before the parameter's ID, or in place of it, or a DATA in place of them")
+    {
+        const struct {
+            std::string params;
+            const char* logged;
+        } more[] = {
+            {"<PARAM>\n<SUB_PARAM><ID>2</ID><DATA>15</DATA></SUB_PARAM>\n<ID>1</ID>\n"
+             "<SUB_PARAM><ID>3</ID><DATA>13</DATA></SUB_PARAM>\n</PARAM>\n",
+             "line 7: entry 1: sub-parameter refused: it comes before the parameter's ID"},
+            {"<PARAM><ID>1</ID><DATA>13</DATA></PARAM>\n",
+             "line 6: entry 1: value 13 refused: the entry takes sub-parameters, not a DATA"},
+            {"<PARAM><ID>1</ID></PARAM>\n", "line 6: entry 1 refused: no sub-parameters"},
+        };
+        for (const auto& m : more) {
+            CAPTURE(m.params);
+            defineTipsTable();
+            tipCounts[2] = tipCounts[3] = 9;
+            setCalls = 0;
+            const auto read = readWithLog(root, document(goodHeader, goodApplications, setup(m.params)));
+            CHECK(read.first == 1);
+            CHECK(tipCounts[2] == 9);
+            CHECK(read.second.find(m.logged) != std::string::npos);
+            CHECK(countOf(read.second, "refused") == 1);
+        }
+    }
+}
+
+TEST_CASE("a refused file names the line where it was refused and why")
+{
+    TestRoot root;
+    Store store;
+    CDebug::getInstance().shutdown();
+    const std::string params = param("1", "5") + param("2", "800");
+    const std::string whole = document(goodHeader, goodApplications, setup(params));
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* logged;
+        int32_t sections;  // read before the failure: kept
+    };
+    const Case cases[] = {
+        {"no VERSION",
+         document("<HEADER>\n<CONTENTS>VELMAR STANDARD CONFIGURATION DATA</CONTENTS>\n</HEADER>\n", goodApplications,
+                  setup(params)),
+         "line 5: file refused: no VERSION in the HEADER", 9},
+        {"another VERSION", document("<HEADER><VERSION>2.0</VERSION></HEADER>\n", goodApplications, setup(params)),
+         "line 3: file refused: VERSION \"2.0\" is not 1.0.0", 9},
+        {"an unknown APPLICATION",
+         document(goodHeader,
+                  "<SUPPORTED_APPLICATIONS>\n<APPLICATION><IMPLEMENT_NAME>OTHER</IMPLEMENT_NAME>"
+                  "<SYSTEM_DESCRIPTION>KESTROM</SYSTEM_DESCRIPTION></APPLICATION>\n</SUPPORTED_APPLICATIONS>\n",
+                  setup(params)),
+         "line 6: file refused: no APPLICATION with IMPLEMENT_NAME KESTROM_SPRAYER and SYSTEM_DESCRIPTION KESTROM", 9},
+        {"no SETUP_VERSION", document(goodHeader, goodApplications, "<SETUP>\n" + params + "</SETUP>\n"),
+         "line 6: file refused: PARAM before an accepted SETUP_VERSION", 9},
+        {"a PARAM before the HEADER", document(setup(params), goodHeader, goodApplications),
+         "line 4: file refused: PARAM before the HEADER", 9},
+        {"a value closed by another element's end tag",
+         document(goodHeader, goodApplications, setup(param("1", "5") + "<PARAM><ID>2</ID><DATA>8</ID></PARAM>\n")),
+         "line 7: file refused: a value's end tag does not close its element", 5},
+        {"an end tag of an element not open",
+         document(goodHeader, goodApplications, setup(param("1", "5") + "<PARAM><ID>2</ID></DATA></PARAM>\n")),
+         "line 7: file refused: an end tag that does not close the open element", 5},
+        {"a file that stops short", whole.substr(0, whole.find("<PARAM><ID>2")),
+         "line 7: file refused: it ends before its closing </FILE>", 5},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        REQUIRE(datastoreSetFromUint32(32, 4) == 0);
+        defineSmallTable();
+        const auto read = readWithLog(root, c.text);
+        CHECK(read.first == 0);
+        CHECK(datastoreGetAsInt32(32) == c.sections);
+        CHECK(datastoreGetAsInt32(69) == 500);
+        CHECK(read.second.find(c.logged) != std::string::npos);
+        CHECK(countOf(read.second, "refused") == 1);
+    }
+
+    SUBCASE("too large to be read")
+    {
+        defineSmallTable();
+        const auto read = readWithLog(root, std::string(CFG_MAX_FILE_SIZE + 1, ' '));
+        CHECK(read.first == 0);
+        CHECK(read.second.find("file refused: 102401 bytes, more than 102400") != std::string::npos);
+    }
+}
+
+TEST_CASE("every entry of the console's table takes only what the start-up validation keeps; a refused value leaves "
+          "the item as it was")
+{
+    TestRoot root;
+    Store store;
+    CDebug::getInstance().shutdown();
+    size_t checked = 0;
+    for (const ItemEntry& e : consoleItems) {
+        const DsItemDefault& kept = dsItemDefaults[e.item];
+        if (kept.kind != DS_DEFAULT_VALIDATED)
+            continue;
+        ++checked;
+        const std::string range = std::to_string(kept.validMin) + ".." + std::to_string(kept.validMax);
+        struct Value {
+            int64_t value;
+            bool taken;
+            uint32_t held;  // the item's value before the read
+        };
+        const Value values[] = {
+            {int64_t{kept.validMin}, true, kept.validMax},
+            {int64_t{kept.validMax}, true, kept.validMin},
+            {int64_t{kept.validMin} - 1, false, kept.validMax},
+            {int64_t{kept.validMax} + 1, false, kept.validMin},
+        };
+        for (const Value& v : values) {
+            if (v.value < INT32_MIN || v.value > INT32_MAX)
+                continue;
+            const std::string text = std::to_string(v.value);
+            CAPTURE(e.index);
+            CAPTURE(text);
+            REQUIRE(datastoreSetFromUint32(e.item, v.held) == 0);
+            defineConsoleTable();
+            const std::string path = root.path("/kept.xml");
+            REQUIRE(writeTextFile(path,
+                                  document(goodHeader, goodApplications, setup(param(std::to_string(e.index), text)))));
+            StdoutCapture log(root.path("/kept.log"));
+            CHECK(cfgFileRead(path.c_str(), CFG_REFUSED_KEEPS_ITEM) == 1);
+            std::fflush(stdout);
+            CHECK(datastoreGetAsInt32(e.item) == (v.taken ? v.value : int64_t{v.held}));
+            CHECK(cfgFileIsParamRead(e.index) == (v.taken ? 1 : 0));
+            const std::string refusal =
+                "line 6: entry " + std::to_string(e.index) + ": value " + text + " refused: outside " + range;
+            CHECK((log.text().find(refusal) != std::string::npos) == !v.taken);
+        }
+    }
+    // Every entry whose item the start-up validates was tried.
+    CHECK(checked == 33);
+}
+
+TEST_CASE("a refused value takes the entry's default, as an entry the file leaves out, or leaves the item as it was")
+{
+    TestRoot root;
+    Store store;
+    CDebug::getInstance().shutdown();
+    struct Case {
+        const char* name;
+        std::string params;  // of the small table: tank content (scale 10), sections, spacing
+        CfgRefusedValue refused;
+        int32_t sections;  // entry 1, held 4, default 9
+        int32_t spacing;   // entry 2, held 300, default 500
+        int32_t given;     // entry 1's value for the core: the one taken, else the default
+    };
+    const std::string refusedSections = param("1", "100");
+    const Case cases[] = {
+        {"beyond the limits, at a first start", refusedSections, CFG_REFUSED_TAKES_DEFAULT, 9, 500, 9},
+        {"beyond the limits, at an import", refusedSections, CFG_REFUSED_KEEPS_ITEM, 4, 500, 9},
+        {"no number, at an import", param("1", "many"), CFG_REFUSED_KEEPS_ITEM, 4, 500, 9},
+        {"no DATA, at an import", "<PARAM><ID>1</ID></PARAM>\n", CFG_REFUSED_KEEPS_ITEM, 4, 500, 9},
+        {"two DATAs, at an import", "<PARAM><ID>1</ID><DATA>5</DATA><DATA>6</DATA></PARAM>\n", CFG_REFUSED_KEEPS_ITEM,
+         4, 500, 9},
+        {"refused, then given again", refusedSections + param("1", "12"), CFG_REFUSED_KEEPS_ITEM, 12, 500, 12},
+        {"taken, then refused as given again", param("1", "12") + refusedSections, CFG_REFUSED_KEEPS_ITEM, 12, 500, 12},
+        {"refused before a fault in the file", refusedSections + "<PARAM><ID>2</ID><DATA>8</ID></PARAM>\n",
+         CFG_REFUSED_KEEPS_ITEM, 4, 500, 9},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        REQUIRE(datastoreSetFromUint32(32, 4) == 0);
+        REQUIRE(datastoreSetFromUint32(69, 300) == 0);
+        defineSmallTable();
+        const std::string path = root.path("/refused.xml");
+        REQUIRE(writeTextFile(path, document(goodHeader, goodApplications, setup(c.params))));
+        cfgFileRead(path.c_str(), c.refused);
+        CHECK(datastoreGetAsInt32(32) == c.sections);
+        CHECK(datastoreGetAsInt32(69) == c.spacing);
+        int32_t value = 0;
+        REQUIRE(cfgFileGetParamValue(1, &value) == 1);
+        CHECK(value == c.given);
     }
 }

@@ -2,6 +2,7 @@
 #include <doctest/doctest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "datastore.h"
@@ -201,6 +202,47 @@ TEST_CASE("defaults of the validation")
         CHECK(dsItemDefaults[row.id].value == row.value);
         CHECK(dsItemDefaults[row.id].validMin == row.min);
         CHECK(dsItemDefaults[row.id].validMax == row.max);
+    }
+}
+
+TEST_CASE("the validation range is each item's one range: it holds the default, and only these items' store limits "
+          "take more")
+{
+    struct Narrower {
+        uint32_t min, max;
+    };
+    // The speed calibration numbers, the access code, the colour schemes and
+    // the physical switch count: their entry points check the validation range.
+    const std::map<uint32_t, Narrower> narrower = {
+        {114, {0, 40000}}, {115, {0, 40000}}, {116, {0, 40000}}, {148, {1000, 9999}},
+        {150, {0, 5}},     {215, {0, 5}},     {217, {5, 13}},
+    };
+    std::map<uint32_t, Narrower> found;
+    for (uint32_t id = 0; id < DS_ITEM_COUNT; ++id) {
+        const DsItemDescriptor& item = dsCatalogue[id];
+        const DsItemDefault& check = dsItemDefaults[id];
+        if (check.kind != DS_DEFAULT_VALIDATED)
+            continue;
+        CAPTURE(id);
+        CHECK(check.validMin <= check.value);
+        CHECK(check.value <= check.validMax);
+        if (item.minimum == 0.0f && item.maximum == 0.0f)
+            continue;
+        // The store takes the default that the validation writes.
+        CHECK(item.minimum <= static_cast<float>(check.value));
+        CHECK(static_cast<float>(check.value) <= item.maximum);
+        if (item.minimum < static_cast<float>(check.validMin) || item.maximum > static_cast<float>(check.validMax))
+            found[id] = {check.validMin, check.validMax};
+    }
+    CHECK(found.size() == narrower.size());
+    for (const auto& row : narrower) {
+        CAPTURE(row.first);
+        const auto at = found.find(row.first);
+        CHECK(at != found.end());
+        if (at == found.end())
+            continue;
+        CHECK(at->second.min == row.second.min);
+        CHECK(at->second.max == row.second.max);
     }
 }
 

@@ -160,3 +160,34 @@ TEST_CASE("no buffer on the first call, and oversized fields are refused")
         deep += "<E>";
     CHECK(parse(deep, nullptr, 0, nullptr, 0) == XML_BAD_PATH);
 }
+
+namespace {
+std::vector<uint32_t> offsets;
+
+int noteTag()
+{
+    offsets.push_back(xmlReaderTagOffset());
+    return 1;
+}
+int noteTextTag(const char*, const char*, const char*)
+{
+    offsets.push_back(xmlReaderTagOffset());
+    return 1;
+}
+}  // namespace
+
+TEST_CASE("the tag offset names the tag a handler runs for, and the one where a parse stopped")
+{
+    const XmlElementHandler elements[] = {{"<A><B>", noteTag, XML_AT_START | XML_AT_END}};
+    const XmlTextHandler texts[] = {{"<A><B><C>", noteTextTag}};
+    // Offsets: <A> 0, <B> 4, <C> 8, </C> 12, </B> 17, </A> 22.
+    const std::string doc = "<A>\n<B>\n<C>x</C>\n</B>\n</A>";
+    offsets.clear();
+    CHECK(parse(doc, elements, 1, texts, 1) == XML_COMPLETE);
+    CHECK(offsets == std::vector<uint32_t>{4, 12, 17});
+
+    CHECK(parse("<A>\n<B>\n</C>\n</A>", elements, 1, texts, 1) == XML_END_MISMATCH);
+    CHECK(xmlReaderTagOffset() == 8);
+    xmlReaderRestart();
+    CHECK(xmlReaderTagOffset() == 0);
+}

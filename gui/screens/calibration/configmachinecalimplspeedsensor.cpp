@@ -8,7 +8,6 @@
 #include "eventqueue.h"
 #include "kestrompushbutton.h"
 #include "numerickeypadwidget.h"
-#include "processvalidate.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "units.h"
@@ -30,17 +29,18 @@ constexpr uint8_t kImplementWheel = 2;
 enum Row { NumberRow = 0, AutomaticRow = 1 };
 enum ButtonId { NumberHelp = 0, AutomaticHelp = 1, CalibrateId = 2 };
 
+// The store takes more than the start-up validation keeps; a number outside
+// the validation's range would be gone after the next start.
 uint32_t lowestNumber()
 {
-    return static_cast<uint32_t>(PageValues::itemMinimum(DS_SPEED_CAL_NUMBER));
+    return std::max(static_cast<uint32_t>(PageValues::itemMinimum(DS_SPEED_CAL_NUMBER)),
+                    dsItemDefaults[DS_SPEED_CAL_NUMBER].validMin);
 }
 
-// The store takes more than the start-up validation keeps; a number above the
-// validation's limit would be gone after the next start.
 uint32_t highestNumber()
 {
     return std::min(static_cast<uint32_t>(PageValues::itemMaximum(DS_SPEED_CAL_NUMBER)),
-                    uint32_t{SPEED_CAL_NUMBER_VALID_MAX});
+                    dsItemDefaults[DS_SPEED_CAL_NUMBER].validMax);
 }
 
 // The pulses counted since the calibration started, over the distance driven.

@@ -11,6 +11,7 @@
 #include "machineresources.h"
 #include "numerickeypadwidget.h"
 #include "processevent.h"
+#include "processvalidate.h"
 #include "settingpagekit.h"
 #include "unitquantities.h"
 #include "unitwords.h"
@@ -22,10 +23,8 @@ namespace ToolsViewWidgets {
 
 namespace {
 
-// The density of water (kg/l x 1000) and the range of a product's density.
+// The density of water (kg/l x 1000).
 constexpr uint32_t kWaterDensity = 1000;
-constexpr int32_t kDensityMinimum = 800;
-constexpr int32_t kDensityMaximum = 2000;
 
 enum Row { ContentRow = 0, FullTankRow = 1, DensityTypeRow = 2, DensityFactorRow = 3 };
 
@@ -39,6 +38,12 @@ int contentDecimals()
 double actualContent()
 {
     return FillingUnits::contentOf(FillingUnits::actualContentQuantity(), DS_ACTUAL_CONTENT);
+}
+
+// The range of a product's density: what the start-up keeps in the sprayer's mode.
+ValidRange densityRange()
+{
+    return densityFactorRange(FillingUnits::nh3Mode());
 }
 
 double densityFactor()
@@ -153,8 +158,9 @@ void ToolsViewConfigFilling::buildInside()
                           tr("Density Factor", "definition header"),
                           tr("Enter the density factor for selected fertilizer type. Range is %L1 through %L2 %3.",
                              "Density Factor definition. %L1 & %L2 are the range values and %3 is the unit."),
-                          PageValues::displayFromBase(UQ_DENSITY, kDensityMinimum),
-                          PageValues::displayFromBase(UQ_DENSITY, kDensityMaximum), PageValues::decimals(UQ_DENSITY),
+                          PageValues::displayFromBase(UQ_DENSITY, static_cast<int32_t>(densityRange().min)),
+                          PageValues::displayFromBase(UQ_DENSITY, static_cast<int32_t>(densityRange().max)),
+                          PageValues::decimals(UQ_DENSITY),
                           UnitWords::word(staticMetaObject.className(), UnitWords::Kind::Density));
                   }},
                  ":/images/product_density.svg");
@@ -253,8 +259,8 @@ void ToolsViewConfigFilling::editDensityFactor()
         return;
     KeypadSetting setting;
     setting.value = densityFactor();
-    setting.minimum = PageValues::displayFromBase(UQ_DENSITY, kDensityMinimum);
-    setting.maximum = PageValues::displayFromBase(UQ_DENSITY, kDensityMaximum);
+    setting.minimum = PageValues::displayFromBase(UQ_DENSITY, static_cast<int32_t>(densityRange().min));
+    setting.maximum = PageValues::displayFromBase(UQ_DENSITY, static_cast<int32_t>(densityRange().max));
     setting.decimals = PageValues::decimals(UQ_DENSITY);
     setting.title = tr("Density Factor", "keyboard header");
     mKit->openKeypad(mFactorKeypad, setting, this, &ToolsViewConfigFilling::commitDensityFactor);

@@ -309,60 +309,68 @@ TEST_CASE("configuration data: a value beyond what its item or table takes is re
     REQUIRE(nozpresetSetNozzleSizeIx(2, 1) == 1);
     const std::string text = exportText();
 
-    SUBCASE("item entries: the item takes the value, or the entry's default as when the file leaves it out")
+    SUBCASE("item entries: the item takes the value, or keeps what the console had")
     {
         struct Case {
             uint32_t entry;
             uint32_t item;
             const char* data;
             bool taken;
+            int32_t held;  // the item's value before the import, not the entry's default
         };
         const Case cases[] = {
             // Limits 0..1000: below and above wrapped or cut into the range.
-            {2, DS_TANK_MIN_CONTENT, "1000", true},
-            {2, DS_TANK_MIN_CONTENT, "0", true},
-            {2, DS_TANK_MIN_CONTENT, "1001", false},
-            {2, DS_TANK_MIN_CONTENT, "-6", false},
-            {2, DS_TANK_MIN_CONTENT, "65536", false},
+            {2, DS_TANK_MIN_CONTENT, "1000", true, 7},
+            {2, DS_TANK_MIN_CONTENT, "0", true, 7},
+            {2, DS_TANK_MIN_CONTENT, "1001", false, 7},
+            {2, DS_TANK_MIN_CONTENT, "-6", false, 7},
+            {2, DS_TANK_MIN_CONTENT, "65536", false, 7},
             // 0..65000: 70000 was cut to 4464.
-            {1, DS_TANK_MAX_CONTENT, "65000", true},
-            {1, DS_TANK_MAX_CONTENT, "70000", false},
-            {1, DS_TANK_MAX_CONTENT, "-6", false},
+            {1, DS_TANK_MAX_CONTENT, "65000", true, 4321},
+            {1, DS_TANK_MAX_CONTENT, "70000", false, 4321},
+            {1, DS_TANK_MAX_CONTENT, "-6", false, 4321},
             // 16 bits and no limits of its own.
-            {50, DS_LANGUAGE_ID, "65535", true},
-            {50, DS_LANGUAGE_ID, "65536", false},
-            {50, DS_LANGUAGE_ID, "70000", false},
-            {50, DS_LANGUAGE_ID, "-6", false},
+            {50, DS_LANGUAGE_ID, "65535", true, 1031},
+            {50, DS_LANGUAGE_ID, "65536", false, 1031},
+            {50, DS_LANGUAGE_ID, "70000", false, 1031},
+            {50, DS_LANGUAGE_ID, "-6", false, 1031},
             // A flag is 0 or 1.
-            {4, DS_FLOW_SENSOR_PRESENT, "0", true},
-            {4, DS_FLOW_SENSOR_PRESENT, "2", false},
-            {4, DS_FLOW_SENSOR_PRESENT, "-1", false},
-            {51, DS_TOUCH_OPERATION, "256", false},
+            {4, DS_FLOW_SENSOR_PRESENT, "0", true, 1},
+            {4, DS_FLOW_SENSOR_PRESENT, "2", false, 0},
+            {4, DS_FLOW_SENSOR_PRESENT, "-1", false, 0},
+            {51, DS_TOUCH_OPERATION, "256", false, 1},
             // 1..99 sections.
-            {13, DS_NUMBER_OF_SECTIONS, "1", true},
-            {13, DS_NUMBER_OF_SECTIONS, "0", false},
-            {13, DS_NUMBER_OF_SECTIONS, "65545", false},
+            {13, DS_NUMBER_OF_SECTIONS, "1", true, 7},
+            {13, DS_NUMBER_OF_SECTIONS, "0", false, 7},
+            {13, DS_NUMBER_OF_SECTIONS, "65545", false, 7},
             // 8 bits, 3..255: 259 would be cut to 3.
-            {39, DS_PHYS_SECTION_SWITCHES_CFG, "255", true},
-            {39, DS_PHYS_SECTION_SWITCHES_CFG, "259", false},
-            // 32 bits, 0..65000 and 10000..4900000.
-            {37, DS_SPEED_CAL_NUMBER, "65000", true},
-            {37, DS_SPEED_CAL_NUMBER, "-6", false},
-            {38, DS_FLOW_CAL_NUMBER, "4900000", true},
-            {38, DS_FLOW_CAL_NUMBER, "4900001", false},
-            {38, DS_FLOW_CAL_NUMBER, "-2147483648", false},
+            {39, DS_PHYS_SECTION_SWITCHES_CFG, "255", true, 7},
+            {39, DS_PHYS_SECTION_SWITCHES_CFG, "259", false, 7},
+            // 32 bits; the store takes 0..65000, the start-up keeps 0..40000.
+            {37, DS_SPEED_CAL_NUMBER, "40000", true, 1234},
+            {37, DS_SPEED_CAL_NUMBER, "40001", false, 1234},
+            {37, DS_SPEED_CAL_NUMBER, "65000", false, 1234},
+            {37, DS_SPEED_CAL_NUMBER, "-6", false, 1234},
+            {38, DS_FLOW_CAL_NUMBER, "4900000", true, 700000},
+            {38, DS_FLOW_CAL_NUMBER, "4900001", false, 700000},
+            {38, DS_FLOW_CAL_NUMBER, "-2147483648", false, 700000},
+            // The store takes 0..9999, the start-up keeps 1000..9999.
+            {41, DS_SETTINGS_PASSWORD, "1000", true, 7000},
+            {41, DS_SETTINGS_PASSWORD, "9999", true, 7000},
+            {41, DS_SETTINGS_PASSWORD, "999", false, 7000},
+            {41, DS_SETTINGS_PASSWORD, "0", false, 7000},
+            {41, DS_SETTINGS_PASSWORD, "10000", false, 7000},
             // Divisor 1: the value as written.
-            {0, DS_ALARM_MIN_TANK_CONTENT, "65000", true},
-            {0, DS_ALARM_MIN_TANK_CONTENT, "-1", false},
+            {0, DS_ALARM_MIN_TANK_CONTENT, "65000", true, 123},
+            {0, DS_ALARM_MIN_TANK_CONTENT, "-1", false, 123},
         };
         for (const Case& c : cases) {
             CAPTURE(c.entry);
             CAPTURE(std::string(c.data));
-            const std::string logged = importLogged(withParam(text, c.entry, c.data));
-            int32_t fallback = -1;
-            REQUIRE(cfgFileGetParamDefault(c.entry, &fallback) == 1);
-            const long long expected = c.taken ? std::stoll(c.data) : fallback;
-            CHECK(datastoreGetAsInt32(c.item) == expected);
+            const std::string file = withParam(text, c.entry, c.data);
+            REQUIRE(datastoreSetFromUint32(c.item, static_cast<uint32_t>(c.held)) == DS_OK);
+            const std::string logged = importLogged(file);
+            CHECK(datastoreGetAsInt32(c.item) == (c.taken ? std::stoll(c.data) : c.held));
             CHECK(cfgFileIsParamRead(c.entry) == (c.taken ? 1 : 0));
             CHECK((logged.find(refusal(std::to_string(c.entry), c.data)) != std::string::npos) == !c.taken);
         }
@@ -511,5 +519,95 @@ TEST_CASE("configuration data: a preset's tip is taken as the pair of type and s
             CHECK(logged.find("refused") == std::string::npos);
         else
             CHECK(logged.find(c.refusal) != std::string::npos);
+    }
+}
+
+TEST_CASE("configuration data: a refused value gives the entry's default at a first start and leaves an import "
+          "with the console's value")
+{
+    Config env;
+    CDebug::getInstance().shutdown();
+    // The start-up keeps a speed calibration number up to 40000, an access code
+    // from 1000 and 1 to 99 sections.
+    const std::string text =
+        withParam(withParam(withParam(withParam(exportText(), 37, "50000"), 41, "999"), 13, "0"), 1, "2500");
+    struct Case {
+        uint32_t reason;
+        uint32_t speedCal;
+        uint16_t code;
+        uint16_t sections;
+    };
+    const Case cases[] = {
+        {CFGDT_READ_STARTUP, 0, 6048, 9},
+        {CFGDT_READ_IMPORT, 1234, 7000, 7},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.reason);
+        REQUIRE(datastoreSetUint32(DS_SPEED_CAL_NUMBER, 1234) == DS_OK);
+        REQUIRE(datastoreSetUint16(DS_SETTINGS_PASSWORD, 7000) == DS_OK);
+        REQUIRE(datastoreSetUint16(DS_NUMBER_OF_SECTIONS, 7) == DS_OK);
+        REQUIRE(datastoreSetUint16(DS_TANK_MAX_CONTENT, 100) == DS_OK);
+        REQUIRE(writeTextFile(cfgdtConfigFilePath(), text));
+        StdoutCapture log(coreTestWorkDir() + "/reasons.log");
+        CHECK(ConfigurationReadIn(c.reason) == 1);
+        std::fflush(stdout);
+        const std::string logged = log.text();
+        CHECK(datastoreGetUint32(DS_SPEED_CAL_NUMBER) == c.speedCal);
+        CHECK(datastoreGetUint16(DS_SETTINGS_PASSWORD) == c.code);
+        // The tip counts that follow the section count do not bring the file's back.
+        CHECK(datastoreGetUint16(DS_NUMBER_OF_SECTIONS) == c.sections);
+        // What the file gives is taken either way.
+        CHECK(datastoreGetUint16(DS_TANK_MAX_CONTENT) == 2500);
+        CHECK(logged.find("entry 37: value 50000 refused: outside 0..40000") != std::string::npos);
+        CHECK(logged.find("entry 41: value 999 refused: outside 1000..9999") != std::string::npos);
+        CHECK(logged.find("entry 13: value 0 refused: outside 1..99") != std::string::npos);
+    }
+}
+
+TEST_CASE("configuration data: a sub-parameter that names no section or no part of a tip is refused and logged")
+{
+    Config env;
+    CDebug::getInstance().shutdown();
+    REQUIRE(nozpresetSetNozzleType(2, 16) == 1);
+    REQUIRE(nozpresetSetNozzleSizeIx(2, 1) == 1);
+    const std::string text = exportText();
+    std::vector<std::pair<uint32_t, uint32_t>> nineSections;
+    for (uint32_t i = 1; i <= 9; ++i)
+        nineSections.push_back({i, 7});
+    struct Case {
+        const char* name;
+        uint32_t entry;
+        std::vector<std::pair<uint32_t, uint32_t>> subs;
+        std::string refusal;
+        uint16_t tips;  // of sections 1 to 9 after the read
+    };
+    auto withSection = [&nineSections](uint32_t section) {
+        auto subs = nineSections;
+        subs.push_back({section, 4});
+        return subs;
+    };
+    const Case cases[] = {
+        {"a section beyond the file's 9", 44, withSection(12), "entry 44.12: value 4 refused: beyond the 9 sections",
+         7},
+        {"a section beyond the table", 44, withSection(120),
+         "entry 44.120: value 4 refused: no such section in the tip table", 7},
+        {"a preset's third sub-parameter",
+         47,
+         {{0, 16}, {1, 1}, {2, 5}},
+         "entry 47.2: value 5 refused: a preset has only its type (0) and size (1)",
+         6},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        for (uint32_t i = 1; i <= 9; ++i)
+            cfgdtSetSectionTips(i, 6);
+        const std::string logged = importLogged(withSubParams(text, c.entry, c.subs));
+        CHECK(logged.find(c.refusal) != std::string::npos);
+        CHECK(count(logged, "refused") == 1);
+        CHECK(datastoreGetUint16(DS_NUMBER_OF_SECTIONS) == 9);
+        for (uint32_t i = 1; i <= 9; ++i)
+            CHECK(cfgdtGetSectionTips(i) == c.tips);
+        CHECK(nozpresetGetNozzleType(2) == 16);
+        CHECK(nozpresetGetNozzleSizeIx(2) == 1);
     }
 }

@@ -1,5 +1,6 @@
 #include "datalogcan.h"
 
+#include "cdebug.h"
 #include "datastore.h"
 #include "filefunc.h"
 
@@ -50,18 +51,19 @@ TEST_CASE("section-switch file: the parser reads two numbers and never more than
     }
 }
 
-TEST_CASE("section-switch file: an existing file is read, a malformed one leaves the items")
+TEST_CASE("section-switch file: an existing file is read, a malformed one leaves the items and says so")
 {
     struct Case {
         std::string text;
         uint32_t count, flag;
+        bool malformed;
     };
     const Case cases[] = {
-        {"07;1;", 7, 1},
-        {"9;0;;", 9, 0},
-        {"12", 3, 0},
-        {std::string(200, '7') + ";1;", 3, 0},
-        {std::string("\x01\x02\x03\x04", 4), 3, 0},
+        {"07;1;", 7, 1, false},
+        {"9;0;;", 9, 0, false},
+        {"12", 3, 0, true},
+        {std::string(200, '7') + ";1;", 3, 0, true},
+        {std::string("\x01\x02\x03\x04", 4), 3, 0, true},
     };
     for (const Case& c : cases) {
         REQUIRE(writeTextFile(switchFile() + ".pre", c.text));
@@ -70,6 +72,8 @@ TEST_CASE("section-switch file: an existing file is read, a malformed one leaves
         const int status = runInChild(
             [&c] {
                 CoreEnv env;
+                // Log lines are written at once.
+                CDebug::getInstance().shutdown();
                 datastoreSetUint8(DS_PHYS_SECTION_SWITCHES, 3);
                 datastoreSetBool(DS_HW_13_SECTIONS, 0);
                 const std::string path = switchFile() + ".pre";
@@ -82,7 +86,11 @@ TEST_CASE("section-switch file: an existing file is read, a malformed one leaves
             },
             &output);
         CAPTURE(c.text);
+        INFO(output);
         CHECK(status == 0);
+        const std::string kept =
+            "noOfPhysicalSectionSwitch.pre: no \"count;flag;\" in it, 3 physical section switches kept";
+        CHECK((output.find(kept) != std::string::npos) == c.malformed);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "speed.h"
 
+#include "cdebug.h"
 #include "clock.h"
 #include "datastore.h"
 #include "eventids.h"
@@ -8,7 +9,10 @@
 #include "unitquantities.h"
 
 #include "procedures_env.h"
+#include "test_capture.h"
 
+#include <cstdio>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -132,6 +136,8 @@ TEST_CASE("simulated speed: the generator runs on the 1 s tick and feeds the pul
 TEST_CASE("speed source: calibration number and calibration result go to the source's own item")
 {
     SpeedEnv env;
+    // Log lines are written at once.
+    CDebug::getInstance().shutdown();
     struct Case {
         uint32_t source, item, counter;
     };
@@ -148,6 +154,17 @@ TEST_CASE("speed source: calibration number and calibration result go to the sou
 
         speedHandleEvent(EV_SPEED_257, 1234);
         CHECK(datastoreGetUint32(c.item) == 1234);
+        // The store takes up to 65000, the start-up keeps up to 40000.
+        speedHandleEvent(EV_SPEED_257, 40000);
+        CHECK(datastoreGetUint32(c.item) == 40000);
+        for (uint32_t beyond : {40001u, 65000u}) {
+            StdoutCapture log(coreTestWorkDir() + "/speed.log");
+            speedHandleEvent(EV_SPEED_257, beyond);
+            std::fflush(stdout);
+            CHECK(datastoreGetUint32(c.item) == 40000);
+            CHECK(log.text().find("speed calibration number " + std::to_string(beyond) +
+                                  " refused: outside 0..40000") != std::string::npos);
+        }
 
         // The counted pulses become the calibration number; 99 or fewer count as none.
         REQUIRE(pulsSetCounterParam(c.counter, 650) == 0);
@@ -161,12 +178,21 @@ TEST_CASE("speed source: calibration number and calibration result go to the sou
         CHECK(datastoreGetUint32(c.item) == 100);
         CHECK(alarmIsActive(SPRAY_CALIB_ERROR) == 0);
 
-        // A count above the item's limit keeps the number and raises the calibration alarm.
-        REQUIRE(pulsSetCounterParam(c.counter, 65001) == 0);
+        REQUIRE(pulsSetCounterParam(c.counter, 40000) == 0);
         speedHandleEvent(EV_SPEED_259, 0);
-        CHECK(datastoreGetUint32(c.item) == 100);
-        CHECK(alarmIsActive(SPRAY_CALIB_ERROR) == 1);
-        alarmClear(SPRAY_CALIB_ERROR);
+        CHECK(datastoreGetUint32(c.item) == 40000);
+        CHECK(alarmIsActive(SPRAY_CALIB_ERROR) == 0);
+
+        // A count above what the start-up keeps, or above the item's limit,
+        // keeps the number and raises the calibration alarm.
+        for (uint32_t beyond : {40001u, 65001u}) {
+            CAPTURE(beyond);
+            REQUIRE(pulsSetCounterParam(c.counter, beyond) == 0);
+            speedHandleEvent(EV_SPEED_259, 0);
+            CHECK(datastoreGetUint32(c.item) == 40000);
+            CHECK(alarmIsActive(SPRAY_CALIB_ERROR) == 1);
+            alarmClear(SPRAY_CALIB_ERROR);
+        }
     }
 }
 

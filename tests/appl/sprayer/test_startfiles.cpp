@@ -2,8 +2,9 @@
 // a stick leave in the share directory: the installer's configuration file
 // that names the nozzle presets' tips or some sections' tip counts, or values
 // it refuses (followed by a restart on the store it wrote), the total operating
-// time file beside a stored total, and named pipes in the place of every file
-// the start reads.
+// time file beside a stored total, the section-switch file that gives the
+// maker's switch count back at a restart, and named pipes in the place of every
+// file the start reads.
 #include <doctest/doctest.h>
 
 #include <signal.h>
@@ -18,9 +19,11 @@
 
 #include "cfgdt_if.h"
 #include "datastore.h"
+#include "eventids.h"
 #include "filefunc.h"
 #include "nozinfo.h"
 #include "nozpreset.h"
+#include "processhandler.h"
 #include "pulsinput.h"
 #include "start_child.h"
 #include "storage.h"
@@ -424,5 +427,190 @@ TEST_CASE("a first start's file: a tip that does not exist in either order and a
              at = first.output.find("refused", at + 1))
             ++refused;
         CHECK(refused == c.refusals.size());
+    }
+}
+
+namespace {
+
+// What the installer's file sets in the cases below.
+void reportInstallerValues()
+{
+    report("speedcal", dsValue(DS_SPEED_CAL_NUMBER));
+    report("password", dsValue(DS_SETTINGS_PASSWORD));
+    report("spacing", dsValue(DS_TIP_SPACING));
+    report("tankmax", dsValue(DS_TANK_MAX_CONTENT));
+    report("tips1", cfgdtGetSectionTips(1));
+    report("tips2", cfgdtGetSectionTips(2));
+    report("type", nozpresetGetNozzleType(0));
+    report("size", nozpresetGetNozzleSizeIx(0));
+}
+
+}  // namespace
+
+TEST_CASE("a first start's file: every value is taken as written and kept by a restart, or refused with its line "
+          "and the reason")
+{
+    struct Case {
+        const char* name;
+        std::string params;                                    // from line 18 of the file on
+        std::vector<std::pair<std::string, long long>> taken;  // what the file changes
+        std::vector<std::string> refusals;                     // log lines of the first start
+    };
+    const std::string noId = "<SUB_PARAM>\n<DATA>5</DATA>\n</SUB_PARAM>\n";
+    const Case cases[] = {
+        // The store takes a speed calibration number up to 65000 and an access
+        // code from 0, the start-up keeps only 0..40000 and 1000..9999.
+        {"a speed calibration number and an access code the start-up would reset",
+         param(37, "50000") + param(41, "999"),
+         {},
+         {"line 18: entry 37: value 50000 refused: outside 0..40000",
+          "line 22: entry 41: value 999 refused: outside 1000..9999"}},
+        {"the ends of what the start-up keeps",
+         param(37, "40000") + param(41, "1000"),
+         {{"speedcal", 40000}, {"password", 1000}},
+         {}},
+        {"just beyond them",
+         param(37, "40001") + param(41, "9999"),
+         {{"password", 9999}},
+         {"line 18: entry 37: value 40001 refused: outside 0..40000"}},
+        {"no access code", param(41, "0"), {}, {"line 18: entry 41: value 0 refused: outside 1000..9999"}},
+        {"beyond the store's own limits",
+         param(37, "65001") + param(41, "10000"),
+         {},
+         {"line 18: entry 37: value 65001 refused: outside 0..40000",
+          "line 22: entry 41: value 10000 refused: outside 1000..9999"}},
+        {"a pretty-printed number and leading zeros",
+         param(34, "\n    250\n  ") + param(1, "000000003000"),
+         {{"spacing", 250}, {"tankmax", 3000}},
+         {}},
+        {"a number beyond 32 bits",
+         param(34, "123456789012"),
+         {},
+         {"line 18: entry 34: value 123456789012 refused: outside -2147483648..2147483647"}},
+        {"sub-parameters without an ID or beyond 32 bits, refused alone",
+         "<PARAM>\n<ID>44</ID>\n" + noId + subParam(1, 4) + subParamText(2, "3000000000") + "</PARAM>\n",
+         {{"tips1", 4}},
+         {"line 20: entry 44: sub-parameter refused: no ID",
+          "line 27: entry 44.2: value 3000000000 refused: outside -2147483648..2147483647"}},
+        {"a preset's third sub-parameter and a section beyond the sections",
+         subParams(45, {{0, "4"}, {1, "5"}, {2, "1"}}) + subParams(44, {{2, "3"}, {12, "4"}}),
+         {{"type", 4}, {"size", 5}, {"tips2", 3}},
+         {"entry 45.2: value 1 refused: a preset has only its type (0) and size (1)",
+          "entry 44.12: value 4 refused: beyond the 9 sections"}},
+        {"parameters without an ID or a DATA, with two IDs, or given twice",
+         "<PARAM>\n<DATA>5</DATA>\n</PARAM>\n<PARAM>\n<ID>1</ID>\n</PARAM>\n"
+         "<PARAM>\n<ID>34</ID>\n<ID>1</ID>\n<DATA>250</DATA>\n</PARAM>\n" +
+             param(34, "300") + param(34, "250"),
+         {{"spacing", 300}},
+         {"line 18: parameter refused: no ID", "line 21: entry 1 refused: no DATA",
+          "line 24: parameter refused: two IDs, \"34\" and \"1\"",
+          "line 33: entry 34 refused: given before, on line 29"}},
+        {"a file refused at a line keeps what was read before it",
+         param(37, "30000") + "<PARAM>\n<ID>34</ID>\n<DATA>250</ID>\n</PARAM>\n",
+         {{"speedcal", 30000}},
+         {"line 24: file refused: a value's end tag does not close its element"}},
+    };
+    // What the console has from a first start whose file names none of these.
+    const StartRun plain = runFirstStart(installerFile(""), reportInstallerValues);
+    INFO(plain.output);
+    REQUIRE(plain.status == 0);
+    REQUIRE(plain.value("speedcal") == 0);
+    REQUIRE(plain.value("password") == 6048);
+    REQUIRE(plain.value("spacing") == 500);
+    const char* const keys[] = {"speedcal", "password", "spacing", "tankmax", "tips1", "tips2", "type", "size"};
+
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        TestRoot root;
+        const StartRun first = runStartOn(
+            root,
+            [&c] {
+                REQUIRE(makeDirs(pathDirName(cfgdtConfigFilePath())));
+                REQUIRE(writeTextFile(cfgdtConfigFilePath(), installerFile(c.params)));
+            },
+            [] {
+                reportInstallerValues();
+                writeStoreAsAtEnd();
+            });
+        const StartRun restart = runStartOn(
+            root, [] {}, reportInstallerValues);
+        INFO(first.output);
+        INFO(restart.output);
+        REQUIRE(first.status == 0);
+        REQUIRE(restart.status == 0);
+        CHECK(restart.output.find("no InitAll") != std::string::npos);
+        for (const char* key : keys) {
+            CAPTURE(std::string(key));
+            long long expected = plain.value(key);
+            for (const auto& taken : c.taken)
+                if (taken.first == key)
+                    expected = taken.second;
+            CHECK(first.value(key) == expected);
+            CHECK(restart.value(key) == expected);
+        }
+        for (const std::string& refusal : c.refusals) {
+            CAPTURE(refusal);
+            CHECK(first.output.find(refusal) != std::string::npos);
+        }
+        size_t refused = 0;
+        for (size_t at = first.output.find("refused"); at != std::string::npos;
+             at = first.output.find("refused", at + 1))
+            ++refused;
+        CHECK(refused == c.refusals.size());
+    }
+}
+
+TEST_CASE("a restart: the switch file gives back the physical switch count that the maker's page took, the start-up "
+          "resets 3 and 4; a count it cannot give back is logged")
+{
+    struct Case {
+        const char* name;
+        uint8_t switches;     // what the maker's page stored
+        bool unwritable;      // the file cannot be written when the page's event comes
+        const char* spoilt;   // the file's text before the restart; nullptr: as written
+        long long restarted;  // the count after the restart
+        std::string logged;   // the line that tells the loss; empty: none
+    };
+    const Case cases[] = {
+        {"3", 3, false, nullptr, 3, ""},
+        {"4", 4, false, nullptr, 4, ""},
+        {"5", 5, false, nullptr, 5, ""},
+        {"9", 9, false, nullptr, 9, ""},
+        {"3, not written", 3, true, nullptr, 9,
+         "3 physical section switches not written to their file: the next start loses them"},
+        {"3, the file spoilt", 3, false, "3", 9,
+         "noOfPhysicalSectionSwitch: no \"count;flag;\" in it, 9 physical section switches kept"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        TestRoot root;
+        const StartRun first = runStartOn(
+            root, [] {},
+            [&c] {
+                REQUIRE(datastoreSetUint8(DS_PHYS_SECTION_SWITCHES, c.switches) == DS_OK);
+                if (c.unwritable) {
+                    REQUIRE(fileDelete(shareFile("noOfPhysicalSectionSwitch")));
+                    REQUIRE(mkdir(shareFile("noOfPhysicalSectionSwitch").c_str(), 0755) == 0);
+                }
+                processHandleEvent(EV_PHYS_SWITCHES_CHANGED, 0);
+                writeStoreAsAtEnd();
+            });
+        const StartRun restart = runStartOn(
+            root,
+            [&c] {
+                if (c.spoilt != nullptr)
+                    REQUIRE(writeTextFile(shareFile("noOfPhysicalSectionSwitch"), c.spoilt));
+            },
+            [] { reportItem(DS_PHYS_SECTION_SWITCHES); });
+        INFO(first.output);
+        INFO(restart.output);
+        REQUIRE(first.status == 0);
+        REQUIRE(restart.status == 0);
+        CHECK(restart.output.find("no InitAll") != std::string::npos);
+        CHECK(restart.item(DS_PHYS_SECTION_SWITCHES) == c.restarted);
+        if (!c.logged.empty())
+            CHECK((first.output + restart.output).find(c.logged) != std::string::npos);
+        CHECK((first.output.find("not written") != std::string::npos) == c.unwritable);
+        CHECK((restart.output.find("physical section switches kept") != std::string::npos) == (c.spoilt != nullptr));
     }
 }

@@ -19,6 +19,9 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 
+#include <string>
+#include <utility>
+
 #include <unistd.h>
 
 using namespace ToolsViewWidgets;
@@ -263,4 +266,35 @@ TEST_CASE("installer menu: import replaces the console's file only with one the 
         CHECK(popupTexts(currentPopup()).join(" ").contains("Error occurred while importing Configuration Data."));
         closeMessage();
     }
+}
+
+TEST_CASE("installer menu: an import takes the stick file's values, and leaves the console's own where it refuses one")
+{
+    MenuFixture m;
+    MenuFixture::plugStick();
+    m.f.setItem(DS_TANK_MAX_CONTENT, 4321);
+    REQUIRE(ConfigurationWrite(m.stickFile().c_str()) == 1);
+    // The store takes a speed calibration number up to 65000 and an access code
+    // from 0; the start-up keeps only 0..40000 and 1000..9999.
+    std::string text = fileBytes(m.stickFile());
+    for (const auto& entry : {std::make_pair(37, "50000"), std::make_pair(41, "999")}) {
+        const size_t id = text.find("<ID>" + std::to_string(entry.first) + "</ID>");
+        REQUIRE(id != std::string::npos);
+        const size_t open = text.find("<DATA>", id) + 6;
+        text.replace(open, text.find("</DATA>", open) - open, entry.second);
+    }
+    REQUIRE(fileReplace(m.stickFile(), text));
+    m.f.setItem(DS_TANK_MAX_CONTENT, 1000);
+    m.f.setItem(DS_SPEED_CAL_NUMBER, 1234);
+    m.f.setItem(DS_SETTINGS_PASSWORD, 7000);
+    m.menu->usbChange(true);
+
+    tapButton(m.button("m_btnImportConfig"));
+    tapPopupButton(currentPopup(), "Yes");
+    CHECK(takeProcessCalls() == std::vector<PostedEvent>{{EV_CONFIG_IMPORTED, 0}});
+    CHECK(datastoreGetUint16(DS_TANK_MAX_CONTENT) == 4321);
+    CHECK(datastoreGetUint32(DS_SPEED_CAL_NUMBER) == 1234);
+    CHECK(datastoreGetUint16(DS_SETTINGS_PASSWORD) == 7000);
+    CHECK(popupTexts(currentPopup()).join(" ").contains("Configuration Data was imported successfully."));
+    closeMessage();
 }

@@ -2,6 +2,7 @@
 #include "datastore.h"
 #include "dscatalogue.h"
 #include "eventids.h"
+#include "processvalidate.h"
 #include "qtelidedlabel.h"
 #include "screen_check.h"
 #include "screen_drive.h"
@@ -194,6 +195,44 @@ TEST_CASE("filling page: a fertilizer's density factor is sent, kept and the rat
     }
 }
 
+TEST_CASE("filling page: the density factor's keypad takes what a restart keeps in the sprayer's mode")
+{
+    struct Case {
+        bool nh3;
+        const char* typed;
+        bool accepted;
+        uint16_t stored;
+    };
+    const Case cases[] = {
+        {false, "0.8", true, 800},     {false, "2", true, 2000},   {false, "0.799", false, 1000},
+        {false, "2.001", false, 1000}, {true, "0.3", true, 300},   {true, "1.1", true, 1100},
+        {true, "0.299", false, 1000},  {true, "1.5", false, 1000}, {true, "2", false, 1000},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.nh3);
+        CAPTURE(c.typed);
+        FillingPage f;
+        f.setItem(DS_NH3_MODE, c.nh3);
+        f.setItem(DS_DENSITY_TYPE, 1);
+        f.page->retranslate();
+        tapButton(f.button("m_densityFactorValue"));
+        NumericKeypadWidget* keypad = shownKeypad();
+        REQUIRE(keypad != nullptr);
+        keypadType(keypad, c.typed);
+        keypadAccept(keypad);
+        if (!c.accepted) {
+            REQUIRE(currentPopup() != nullptr);
+            CHECK(popupTexts(currentPopup())
+                      .join("|")
+                      .contains(c.nh3 ? "Value must be between 0.3 and 1.1 ." : "Value must be between 0.8 and 2 ."));
+            tapPopupButton(currentPopup(), "OK");
+        }
+        CHECK(datastoreGetUint16(DS_DENSITY_FACTOR) == c.stored);
+        ValidateData(0);
+        CHECK(datastoreGetUint16(DS_DENSITY_FACTOR) == c.stored);
+    }
+}
+
 TEST_CASE("filling page: help texts fill in the range and the unit")
 {
     FillingPage f;
@@ -204,6 +243,8 @@ TEST_CASE("filling page: help texts fill in the range and the unit")
                },
                9);
     CHECK(currentPopup() == nullptr);
+    f.setItem(DS_NH3_MODE, 1);
+    checkHelps(f.page, {{3, "Density Factor", "Range is 0.300 through 1.100 kg/l."}}, 9);
 }
 
 TEST_CASE("filling page: screenshots")
