@@ -190,8 +190,8 @@ uint32_t tagLine()
     return lineAt(xmlReaderTagOffset());
 }
 
-void logRefusal(uint32_t line, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void logRefusal(uint32_t line, const char* format, ...)
+void logAtLine(uint32_t line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void logAtLine(uint32_t line, const char* format, ...)
 {
     char text[512];
     va_list args;
@@ -323,13 +323,13 @@ int onHeader()
         return 1;
     const uint32_t line = tagLine();
     if (!ctx.versionMatched && !ctx.versionGiven)
-        logRefusal(line, "file refused: no VERSION in the HEADER");
+        logAtLine(line, "file refused: no VERSION in the HEADER");
     else if (!ctx.versionMatched)
-        logRefusal(line, "file refused: VERSION \"%s\" is not %s", ctx.versionText.c_str(), FILE_VERSION);
+        logAtLine(line, "file refused: VERSION \"%s\" is not %s", ctx.versionText.c_str(), FILE_VERSION);
     else if (!ctx.contentsGiven)
-        logRefusal(line, "file refused: no CONTENTS in the HEADER");
+        logAtLine(line, "file refused: no CONTENTS in the HEADER");
     else
-        logRefusal(line, "file refused: CONTENTS \"%s\" is not %s", ctx.contentsText.c_str(), FILE_CONTENTS);
+        logAtLine(line, "file refused: CONTENTS \"%s\" is not %s", ctx.contentsText.c_str(), FILE_CONTENTS);
     return 0;
 }
 
@@ -338,8 +338,8 @@ int onApplications()
     ctx.applicationsToggle = !ctx.applicationsToggle;
     if (ctx.applicationsToggle || ctx.applicationAccepted)
         return 1;
-    logRefusal(tagLine(), "file refused: no APPLICATION with IMPLEMENT_NAME %s and SYSTEM_DESCRIPTION %s",
-               ctx.implementName.c_str(), ctx.systemDescription.c_str());
+    logAtLine(tagLine(), "file refused: no APPLICATION with IMPLEMENT_NAME %s and SYSTEM_DESCRIPTION %s",
+              ctx.implementName.c_str(), ctx.systemDescription.c_str());
     return 0;
 }
 
@@ -360,7 +360,7 @@ int onApplication()
 // A PARAM or SUB_PARAM before the parts that make the file this console's refuses the file.
 int refuseEarlyParam(const char* element)
 {
-    logRefusal(tagLine(), "file refused: %s before %s", element, missingBeforeParams());
+    logAtLine(tagLine(), "file refused: %s before %s", element, missingBeforeParams());
     return 0;
 }
 
@@ -371,46 +371,46 @@ bool judgeSubParam(uint32_t index, const SubParam& sub)
     Entry& entry = ctx.table[index];
     const unsigned e = index;
     if (sub.beforeId) {
-        logRefusal(sub.line, "entry %u: sub-parameter refused: it comes before the parameter's ID", e);
+        logAtLine(sub.line, "entry %u: sub-parameter refused: it comes before the parameter's ID", e);
         return false;
     }
     if (sub.id.count == 0) {
-        logRefusal(sub.line, "entry %u: sub-parameter refused: no ID", e);
+        logAtLine(sub.line, "entry %u: sub-parameter refused: no ID", e);
         return false;
     }
     if (sub.id.count > 1) {
-        logRefusal(sub.line, "entry %u: sub-parameter refused: two IDs, \"%s\" and \"%s\"", e,
-                   sub.id.number.text.c_str(), sub.id.secondText.c_str());
+        logAtLine(sub.line, "entry %u: sub-parameter refused: two IDs, \"%s\" and \"%s\"", e,
+                  sub.id.number.text.c_str(), sub.id.secondText.c_str());
         return false;
     }
     const Number& id = sub.id.number;
     if (id.kind == Number::NO_NUMBER) {
-        logRefusal(sub.line, "entry %u: sub-parameter ID \"%s\" refused: no number", e, id.text.c_str());
+        logAtLine(sub.line, "entry %u: sub-parameter ID \"%s\" refused: no number", e, id.text.c_str());
         return false;
     }
     if (!within(id, 0, UINT16_MAX)) {
-        logRefusal(sub.line, "entry %u: sub-parameter ID %s refused: outside 0..%u", e, id.text.c_str(),
-                   unsigned{UINT16_MAX});
+        logAtLine(sub.line, "entry %u: sub-parameter ID %s refused: outside 0..%u", e, id.text.c_str(),
+                  unsigned{UINT16_MAX});
         return false;
     }
     const unsigned s = static_cast<unsigned>(id.value);
     if (sub.data.count == 0) {
-        logRefusal(sub.line, "entry %u.%u: sub-parameter refused: no DATA", e, s);
+        logAtLine(sub.line, "entry %u.%u: sub-parameter refused: no DATA", e, s);
         return false;
     }
     if (sub.data.count > 1) {
-        logRefusal(sub.line, "entry %u.%u: sub-parameter refused: two DATAs, \"%s\" and \"%s\"", e, s,
-                   sub.data.number.text.c_str(), sub.data.secondText.c_str());
+        logAtLine(sub.line, "entry %u.%u: sub-parameter refused: two DATAs, \"%s\" and \"%s\"", e, s,
+                  sub.data.number.text.c_str(), sub.data.secondText.c_str());
         return false;
     }
     const Number& data = sub.data.number;
     if (data.kind == Number::NO_NUMBER) {
-        logRefusal(sub.line, "entry %u.%u: value \"%s\" refused: no number", e, s, data.text.c_str());
+        logAtLine(sub.line, "entry %u.%u: value \"%s\" refused: no number", e, s, data.text.c_str());
         return false;
     }
     if (!within(data, INT32_MIN, INT32_MAX)) {
-        logRefusal(sub.line, "entry %u.%u: value %s refused: outside %d..%d", e, s, data.text.c_str(), INT32_MIN,
-                   INT32_MAX);
+        logAtLine(sub.line, "entry %u.%u: value %s refused: outside %d..%d", e, s, data.text.c_str(), INT32_MIN,
+                  INT32_MAX);
         return false;
     }
     entry.isRead = entry.setSubParam(entry.callbackArg, s, static_cast<int32_t>(data.value)) != 0;
@@ -423,12 +423,11 @@ void judgeItemValue(uint32_t index, const Param& param)
     const unsigned e = index;
     const Number& data = param.data.number;
     if (data.kind == Number::NO_NUMBER) {
-        logRefusal(param.line, "entry %u: value \"%s\" refused: no number", e, data.text.c_str());
+        logAtLine(param.line, "entry %u: value \"%s\" refused: no number", e, data.text.c_str());
         return;
     }
     if (!within(data, INT32_MIN, INT32_MAX)) {
-        logRefusal(param.line, "entry %u: value %s refused: outside %d..%d", e, data.text.c_str(), INT32_MIN,
-                   INT32_MAX);
+        logAtLine(param.line, "entry %u: value %s refused: outside %d..%d", e, data.text.c_str(), INT32_MIN, INT32_MAX);
         return;
     }
     const int64_t value = entry.scale != 0 ? data.value * entry.scale : data.value;
@@ -437,14 +436,17 @@ void judgeItemValue(uint32_t index, const Param& param)
     itemRange(entry.itemId, low, high);
     if (value < low || value > high) {
         if (entry.scale != 0 && entry.scale != 1)
-            logRefusal(param.line, "entry %u: value %s refused: %lld for the item, outside %lld..%lld", e,
-                       data.text.c_str(), static_cast<long long>(value), static_cast<long long>(low),
-                       static_cast<long long>(high));
+            logAtLine(param.line, "entry %u: value %s refused: %lld for the item, outside %lld..%lld", e,
+                      data.text.c_str(), static_cast<long long>(value), static_cast<long long>(low),
+                      static_cast<long long>(high));
         else
-            logRefusal(param.line, "entry %u: value %s refused: outside %lld..%lld", e, data.text.c_str(),
-                       static_cast<long long>(low), static_cast<long long>(high));
+            logAtLine(param.line, "entry %u: value %s refused: outside %lld..%lld", e, data.text.c_str(),
+                      static_cast<long long>(low), static_cast<long long>(high));
         return;
     }
+    if (ctx.takenOnLine[index] != 0)
+        logAtLine(param.line, "entry %u: value %s replaces the one given on line %u", e, data.text.c_str(),
+                  static_cast<unsigned>(ctx.takenOnLine[index]));
     entry.valueRead = static_cast<int32_t>(value);
     entry.isRead = 1;
     entry.refused = false;
@@ -453,55 +455,52 @@ void judgeItemValue(uint32_t index, const Param& param)
 
 // A PARAM names its entry with one ID and gives either one DATA (an item's
 // entry) or sub-parameters (a callback entry); anything else is refused with
-// a log line, and so is an entry given a second time.
+// a log line. An entry given again takes the later value, with a log line.
 void judgeParam(const Param& param)
 {
     if (param.id.count == 0) {
-        logRefusal(param.line, "parameter refused: no ID");
+        logAtLine(param.line, "parameter refused: no ID");
         return;
     }
     if (param.id.count > 1) {
-        logRefusal(param.line, "parameter refused: two IDs, \"%s\" and \"%s\"", param.id.number.text.c_str(),
-                   param.id.secondText.c_str());
+        logAtLine(param.line, "parameter refused: two IDs, \"%s\" and \"%s\"", param.id.number.text.c_str(),
+                  param.id.secondText.c_str());
         return;
     }
     const Number& id = param.id.number;
     if (id.kind == Number::NO_NUMBER) {
-        logRefusal(param.line, "parameter ID \"%s\" refused: no number", id.text.c_str());
+        logAtLine(param.line, "parameter ID \"%s\" refused: no number", id.text.c_str());
         return;
     }
     if (!within(id, 0, int64_t(ctx.table.size()) - 1) || !ctx.table[size_t(id.value)].defined) {
-        logRefusal(param.line, "parameter ID %s refused: no such entry, the file has entries 0..%u", id.text.c_str(),
-                   static_cast<unsigned>(ctx.table.size() - 1));
+        logAtLine(param.line, "parameter ID %s refused: no such entry, the file has entries 0..%u", id.text.c_str(),
+                  static_cast<unsigned>(ctx.table.size() - 1));
         return;
     }
     const uint32_t index = static_cast<uint32_t>(id.value);
     const unsigned e = index;
     Entry& entry = ctx.table[index];
-    if (ctx.takenOnLine[index] != 0) {
-        logRefusal(param.line, "entry %u refused: given before, on line %u", e,
-                   static_cast<unsigned>(ctx.takenOnLine[index]));
-        return;
-    }
-    // Refused until its value is taken below.
-    entry.refused = true;
+    // Refused until its value is taken below; a value taken earlier in the file
+    // stays when a later one is refused.
+    if (ctx.takenOnLine[index] == 0)
+        entry.refused = true;
     if (param.data.count > 0 && !param.subs.empty()) {
-        logRefusal(param.line, "entry %u refused: both a DATA and sub-parameters", e);
+        logAtLine(param.line, "entry %u refused: both a DATA and sub-parameters", e);
         return;
     }
     if (param.data.count > 1) {
-        logRefusal(param.line, "entry %u refused: two DATAs, \"%s\" and \"%s\"", e, param.data.number.text.c_str(),
-                   param.data.secondText.c_str());
+        logAtLine(param.line, "entry %u refused: two DATAs, \"%s\" and \"%s\"", e, param.data.number.text.c_str(),
+                  param.data.secondText.c_str());
         return;
     }
     if (entry.setSubParam) {
         if (param.data.count > 0) {
-            logRefusal(param.line, "entry %u: value %s refused: the entry takes sub-parameters, not a DATA", e,
-                       param.data.number.text.c_str());
+            logAtLine(param.line, "entry %u: value %s refused: the entry takes sub-parameters, not a DATA", e,
+                      param.data.number.text.c_str());
             return;
         }
         if (param.subs.empty()) {
-            logRefusal(param.line, "entry %u refused: no sub-parameters", e);
+            logAtLine(param.line, "entry %u refused: no sub-parameters", e);
             return;
         }
         bool handed = false;
@@ -512,11 +511,11 @@ void judgeParam(const Param& param)
         return;
     }
     if (!param.subs.empty()) {
-        logRefusal(param.line, "entry %u refused: sub-parameters where the entry takes a DATA", e);
+        logAtLine(param.line, "entry %u refused: sub-parameters where the entry takes a DATA", e);
         return;
     }
     if (param.data.count == 0) {
-        logRefusal(param.line, "entry %u refused: no DATA", e);
+        logAtLine(param.line, "entry %u refused: no DATA", e);
         return;
     }
     judgeItemValue(index, param);
@@ -591,8 +590,8 @@ int onSystemDescription(const char* first, const char* last, const char*)
 int onSetupVersion(const char* first, const char* last, const char*)
 {
     if (xmlTextLength(first, last) > SETUP_VERSION_MAX) {
-        logRefusal(tagLine(), "file refused: SETUP_VERSION \"%s\" is longer than %u characters",
-                   shownText(first, last).c_str(), static_cast<unsigned>(SETUP_VERSION_MAX));
+        logAtLine(tagLine(), "file refused: SETUP_VERSION \"%s\" is longer than %u characters",
+                  shownText(first, last).c_str(), static_cast<unsigned>(SETUP_VERSION_MAX));
         return 0;
     }
     uint64_t number = 0;
@@ -600,8 +599,8 @@ int onSetupVersion(const char* first, const char* last, const char*)
         if (*p >= '0' && *p <= '9')
             number = number * 10 + uint64_t(*p - '0');
     if (number < ctx.minSetupVersion) {
-        logRefusal(tagLine(), "file refused: SETUP_VERSION \"%s\" (%llu) is below %u", shownText(first, last).c_str(),
-                   static_cast<unsigned long long>(number), static_cast<unsigned>(ctx.minSetupVersion));
+        logAtLine(tagLine(), "file refused: SETUP_VERSION \"%s\" (%llu) is below %u", shownText(first, last).c_str(),
+                  static_cast<unsigned long long>(number), static_cast<unsigned>(ctx.minSetupVersion));
         return 0;
     }
     ctx.setupVersionAccepted = true;
@@ -691,22 +690,22 @@ void logParseFailure(int result, uint32_t length)
     case XML_ABORTED:
         return;
     case XML_INCOMPLETE:
-        logRefusal(lineAt(length), "file refused: it ends before its closing </FILE>");
+        logAtLine(lineAt(length), "file refused: it ends before its closing </FILE>");
         return;
     case XML_TEXT_END_MISMATCH:
-        logRefusal(tagLine(), "file refused: a value's end tag does not close its element");
+        logAtLine(tagLine(), "file refused: a value's end tag does not close its element");
         return;
     case XML_CHILD_IN_TEXT:
-        logRefusal(tagLine(), "file refused: an element inside a value");
+        logAtLine(tagLine(), "file refused: an element inside a value");
         return;
     case XML_END_WITHOUT_OPEN:
-        logRefusal(tagLine(), "file refused: an end tag where no element is open");
+        logAtLine(tagLine(), "file refused: an end tag where no element is open");
         return;
     case XML_END_MISMATCH:
-        logRefusal(tagLine(), "file refused: an end tag that does not close the open element");
+        logAtLine(tagLine(), "file refused: an end tag that does not close the open element");
         return;
     default:
-        logRefusal(tagLine(), "file refused: malformed XML (reader result %d)", result);
+        logAtLine(tagLine(), "file refused: malformed XML (reader result %d)", result);
         return;
     }
 }
@@ -721,10 +720,10 @@ bool parseFile(const char* path)
     uint32_t size = 0;
     bool parsed = false;
     if (!fileSize(fd, &size)) {
-        logRefusal(0, "file refused: its size cannot be read");
+        logAtLine(0, "file refused: its size cannot be read");
     } else if (size > CFG_MAX_FILE_SIZE) {
-        logRefusal(0, "file refused: %u bytes, more than %u", static_cast<unsigned>(size),
-                   static_cast<unsigned>(CFG_MAX_FILE_SIZE));
+        logAtLine(0, "file refused: %u bytes, more than %u", static_cast<unsigned>(size),
+                  static_cast<unsigned>(CFG_MAX_FILE_SIZE));
     } else {
         const MemHandle block = memAlloc(size > 0 ? size : 1);
         char* data = static_cast<char*>(memHandleToPtr(block));
@@ -739,7 +738,7 @@ bool parseFile(const char* path)
             ctx.text = nullptr;
             ctx.textLength = 0;
         } else {
-            logRefusal(0, "file refused: it cannot be read");
+            logAtLine(0, "file refused: it cannot be read");
         }
         if (block)
             memFree(block);

@@ -563,9 +563,12 @@ TEST_CASE("a parameter that does not name one entry with one value is refused wi
          "line 6: parameter ID 3 refused: no such entry, the file has entries 0..2"},
         {"an ID that would wrap onto entry 2", "<PARAM><ID>65538</ID><DATA>12</DATA></PARAM>\n", 500, 9,
          "line 6: parameter ID 65538 refused: no such entry, the file has entries 0..2"},
-        {"an entry given twice: the first counts",
-         "<PARAM><ID>0</ID><DATA>640</DATA></PARAM>\n<PARAM><ID>0</ID><DATA>700</DATA></PARAM>\n", 640, 9,
-         "line 7: entry 0 refused: given before, on line 6"},
+        {"an entry given twice: the later counts",
+         "<PARAM><ID>0</ID><DATA>640</DATA></PARAM>\n<PARAM><ID>0</ID><DATA>700</DATA></PARAM>\n", 700, 9,
+         "line 7: entry 0: value 700 replaces the one given on line 6"},
+        {"an entry given again with a refused value keeps the one taken",
+         "<PARAM><ID>0</ID><DATA>640</DATA></PARAM>\n<PARAM><ID>0</ID><DATA>6</DATA></PARAM>\n", 640, 9,
+         "line 7: entry 0: value 6 refused: outside 10..19999"},
         {"an entry refused first may be given again",
          "<PARAM><ID>0</ID><DATA>6</DATA></PARAM>\n<PARAM><ID>0</ID><DATA>700</DATA></PARAM>\n", 700, 9,
          "line 6: entry 0: value 6 refused: outside 10..19999"},
@@ -590,7 +593,7 @@ TEST_CASE("a parameter that does not name one entry with one value is refused wi
         CHECK(datastoreGetAsInt32(32) == c.sections);
         CHECK(setCalls == 0);
         CHECK(read.second.find(c.logged) != std::string::npos);
-        CHECK(countOf(read.second, "refused") == 1);
+        CHECK(countOf(read.second, "refused") + countOf(read.second, "replaces") == 1);
     }
 }
 
@@ -794,7 +797,8 @@ TEST_CASE("a refused value takes the entry's default, as an entry the file leave
         {"two DATAs, at an import", "<PARAM><ID>1</ID><DATA>5</DATA><DATA>6</DATA></PARAM>\n", CFG_REFUSED_KEEPS_ITEM,
          4, 500, 9},
         {"refused, then given again", refusedSections + param("1", "12"), CFG_REFUSED_KEEPS_ITEM, 12, 500, 12},
-        {"taken, then refused as given again", param("1", "12") + refusedSections, CFG_REFUSED_KEEPS_ITEM, 12, 500, 12},
+        {"taken, then given again beyond the limits", param("1", "12") + refusedSections, CFG_REFUSED_KEEPS_ITEM, 12,
+         500, 12},
         {"refused before a fault in the file", refusedSections + "<PARAM><ID>2</ID><DATA>8</ID></PARAM>\n",
          CFG_REFUSED_KEEPS_ITEM, 4, 500, 9},
     };

@@ -422,11 +422,12 @@ TEST_CASE("a first start's file: a tip that does not exist in either order and a
             CAPTURE(refusal);
             CHECK(first.output.find(refusal) != std::string::npos);
         }
-        size_t refused = 0;
-        for (size_t at = first.output.find("refused"); at != std::string::npos;
-             at = first.output.find("refused", at + 1))
-            ++refused;
-        CHECK(refused == c.refusals.size());
+        // Every line about the file is one of the case's.
+        size_t lines = 0;
+        for (const char* word : {"refused", "replaces"})
+            for (size_t at = first.output.find(word); at != std::string::npos; at = first.output.find(word, at + 1))
+                ++lines;
+        CHECK(lines == c.refusals.size());
     }
 }
 
@@ -501,10 +502,10 @@ TEST_CASE("a first start's file: every value is taken as written and kept by a r
          "<PARAM>\n<DATA>5</DATA>\n</PARAM>\n<PARAM>\n<ID>1</ID>\n</PARAM>\n"
          "<PARAM>\n<ID>34</ID>\n<ID>1</ID>\n<DATA>250</DATA>\n</PARAM>\n" +
              param(34, "300") + param(34, "250"),
-         {{"spacing", 300}},
+         {{"spacing", 250}},
          {"line 18: parameter refused: no ID", "line 21: entry 1 refused: no DATA",
           "line 24: parameter refused: two IDs, \"34\" and \"1\"",
-          "line 33: entry 34 refused: given before, on line 29"}},
+          "line 33: entry 34: value 250 replaces the one given on line 29"}},
         {"a file refused at a line keeps what was read before it",
          param(37, "30000") + "<PARAM>\n<ID>34</ID>\n<DATA>250</ID>\n</PARAM>\n",
          {{"speedcal", 30000}},
@@ -552,11 +553,12 @@ TEST_CASE("a first start's file: every value is taken as written and kept by a r
             CAPTURE(refusal);
             CHECK(first.output.find(refusal) != std::string::npos);
         }
-        size_t refused = 0;
-        for (size_t at = first.output.find("refused"); at != std::string::npos;
-             at = first.output.find("refused", at + 1))
-            ++refused;
-        CHECK(refused == c.refusals.size());
+        // Every line about the file is one of the case's.
+        size_t lines = 0;
+        for (const char* word : {"refused", "replaces"})
+            for (size_t at = first.output.find(word); at != std::string::npos; at = first.output.find(word, at + 1))
+                ++lines;
+        CHECK(lines == c.refusals.size());
     }
 }
 
