@@ -156,8 +156,9 @@ std::string shown(const char* text, size_t length)
     return result;
 }
 
-// The text of an element without the blanks around it, for a log line.
-std::string shownText(const char* first, const char* last)
+// The text of an element without the blanks around it: first moves to its
+// first character, and the length of what is left is returned.
+size_t trimBlanks(const char*& first, const char* last)
 {
     size_t length = xmlTextLength(first, last);
     while (length > 0 && isBlank(*first)) {
@@ -166,6 +167,13 @@ std::string shownText(const char* first, const char* last)
     }
     while (length > 0 && isBlank(first[length - 1]))
         --length;
+    return length;
+}
+
+// The text of an element without the blanks around it, for a log line.
+std::string shownText(const char* first, const char* last)
+{
+    const size_t length = trimBlanks(first, last);
     return shown(first, length);
 }
 
@@ -210,13 +218,7 @@ void logAtLine(uint32_t line, const char* format, ...)
 Number readNumber(const char* first, const char* last)
 {
     constexpr int64_t LARGEST = int64_t{1} << 40;
-    size_t length = xmlTextLength(first, last);
-    while (length > 0 && isBlank(*first)) {
-        ++first;
-        --length;
-    }
-    while (length > 0 && isBlank(first[length - 1]))
-        --length;
+    const size_t length = trimBlanks(first, last);
     Number number;
     number.text = shown(first, length);
     size_t at = 0;

@@ -766,3 +766,10 @@ const DsItemDefault dsItemDefaults[DS_ITEM_COUNT] = {
     {DS_DEFAULT_AT_START, 0, 0, 0},                  // 327
     {DS_DEFAULT_AT_START, 0, 0, 0},                  // 328
 };
+
+bool dsItemKeptAtStart(uint32_t id, int64_t value)
+{
+    if (id >= DS_ITEM_COUNT || dsItemDefaults[id].kind != DS_DEFAULT_VALIDATED)
+        return true;
+    return value >= dsItemDefaults[id].validMin && value <= dsItemDefaults[id].validMax;
+}

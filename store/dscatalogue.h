@@ -86,6 +86,10 @@ struct DsItemDefault {
 
 extern const DsItemDefault dsItemDefaults[DS_ITEM_COUNT];
 
+// True when the start-up validation keeps value in the item: within its
+// validation range, or any value for an item it does not range-check.
+bool dsItemKeptAtStart(uint32_t id, int64_t value);
+
 enum DsItemId : uint32_t {
     DS_NVMEM_INIT_MARKER = 0,
     DS_APPLICATION_PATH = 1,

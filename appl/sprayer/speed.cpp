@@ -43,14 +43,6 @@ uint32_t calibrationItem(uint32_t source)
     }
 }
 
-// The store takes calibration numbers up to 65000, the start-up keeps them only
-// within their validation range: a number outside it would be gone after the
-// next start.
-bool keptAtStart(uint32_t item, int64_t number)
-{
-    return number >= dsItemDefaults[item].validMin && number <= dsItemDefaults[item].validMax;
-}
-
 uint32_t calibrationQuantity(uint32_t source)
 {
     switch (source) {
@@ -161,7 +153,9 @@ void speedHandleEvent(uint32_t id, uint32_t arg)
         break;
     case EV_SPEED_257: {
         const uint32_t item = calibrationItem(source);
-        if (keptAtStart(item, arg))
+        // The store takes numbers up to 65000, the start-up keeps fewer: a
+        // number it resets would be gone after the next start.
+        if (dsItemKeptAtStart(item, arg))
             datastoreSetUint32(item, arg);
         else
             CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "speed calibration number %u refused: outside %u..%u",
@@ -181,7 +175,7 @@ void speedHandleEvent(uint32_t id, uint32_t arg)
             pulses = 0;
         // A count beyond what the item keeps is not stored: the operator is told.
         const uint32_t q = calibrationQuantity(source);
-        if (!keptAtStart(calibrationItem(source), unitDisplayToBase(q, static_cast<int32_t>(pulses))) ||
+        if (!dsItemKeptAtStart(calibrationItem(source), unitDisplayToBase(q, static_cast<int32_t>(pulses))) ||
             unitSetItemFromDisplay(q, static_cast<int32_t>(pulses)) != 0)
             alarmRaise(SPRAY_CALIB_ERROR);
         break;

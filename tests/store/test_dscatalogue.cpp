@@ -246,6 +246,25 @@ TEST_CASE("the validation range is each item's one range: it holds the default, 
     }
 }
 
+TEST_CASE("a value is kept at start within the item's validation range, and any value of an unchecked item")
+{
+    struct Case {
+        uint32_t id;
+        int64_t value;
+        bool kept;
+    };
+    const Case cases[] = {
+        {DS_SPEED_CAL_NUMBER, 0, true},     {DS_SPEED_CAL_NUMBER, 40000, true}, {DS_SPEED_CAL_NUMBER, 40001, false},
+        {DS_SETTINGS_PASSWORD, 999, false}, {DS_SETTINGS_PASSWORD, 1000, true}, {DS_SETTINGS_PASSWORD, -1, false},
+        {DS_STORE_VERSION, 123456, true},   {DS_ITEM_COUNT, 5, true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.id);
+        CAPTURE(c.value);
+        CHECK(dsItemKeptAtStart(c.id, c.value) == c.kept);
+    }
+}
+
 TEST_CASE("a table out of order or with an empty item is refused")
 {
     static DsItemDescriptor table[DS_ITEM_COUNT];

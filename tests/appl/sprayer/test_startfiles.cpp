@@ -70,15 +70,38 @@ std::string presetParams(const std::vector<std::pair<uint32_t, Tip>>& presets)
     return text;
 }
 
+void placeInstallerFile(const std::string& file)
+{
+    REQUIRE(makeDirs(pathDirName(cfgdtConfigFilePath())));
+    REQUIRE(writeTextFile(cfgdtConfigFilePath(), file));
+}
+
 // A first start with the installer's file in place; after reports what it gave.
 StartRun runFirstStart(const std::string& file, const std::function<void()>& after)
 {
-    return runStart(
-        [&file] {
-            REQUIRE(makeDirs(pathDirName(cfgdtConfigFilePath())));
-            REQUIRE(writeTextFile(cfgdtConfigFilePath(), file));
-        },
-        after);
+    return runStart([&file] { placeInstallerFile(file); }, after);
+}
+
+// A first start on a fresh root with the installer's file in place, its store
+// written as at an end, then a restart on that store; report tells what each
+// start gave.
+struct StartAndRestart {
+    StartRun first;
+    StartRun restart;
+};
+
+StartAndRestart runFirstStartAndRestart(const std::string& file, void (*report)())
+{
+    TestRoot root;
+    StartRun first = runStartOn(
+        root, [&file] { placeInstallerFile(file); },
+        [report] {
+            report();
+            writeStoreAsAtEnd();
+        });
+    StartRun restart = runStartOn(
+        root, [] {}, report);
+    return {std::move(first), std::move(restart)};
 }
 
 void reportPresets()
@@ -388,19 +411,9 @@ TEST_CASE("a first start's file: a tip that does not exist in either order and a
 
     for (const Case& c : cases) {
         CAPTURE(std::string(c.name));
-        TestRoot root;
-        const StartRun first = runStartOn(
-            root,
-            [&c] {
-                REQUIRE(makeDirs(pathDirName(cfgdtConfigFilePath())));
-                REQUIRE(writeTextFile(cfgdtConfigFilePath(), installerFile(c.params)));
-            },
-            [] {
-                reportReadValues();
-                writeStoreAsAtEnd();
-            });
-        const StartRun restart = runStartOn(
-            root, [] {}, reportReadValues);
+        const StartAndRestart run = runFirstStartAndRestart(installerFile(c.params), reportReadValues);
+        const StartRun& first = run.first;
+        const StartRun& restart = run.restart;
         INFO(first.output);
         INFO(restart.output);
         REQUIRE(first.status == 0);
@@ -522,19 +535,9 @@ TEST_CASE("a first start's file: every value is taken as written and kept by a r
 
     for (const Case& c : cases) {
         CAPTURE(std::string(c.name));
-        TestRoot root;
-        const StartRun first = runStartOn(
-            root,
-            [&c] {
-                REQUIRE(makeDirs(pathDirName(cfgdtConfigFilePath())));
-                REQUIRE(writeTextFile(cfgdtConfigFilePath(), installerFile(c.params)));
-            },
-            [] {
-                reportInstallerValues();
-                writeStoreAsAtEnd();
-            });
-        const StartRun restart = runStartOn(
-            root, [] {}, reportInstallerValues);
+        const StartAndRestart run = runFirstStartAndRestart(installerFile(c.params), reportInstallerValues);
+        const StartRun& first = run.first;
+        const StartRun& restart = run.restart;
         INFO(first.output);
         INFO(restart.output);
         REQUIRE(first.status == 0);
