@@ -2,7 +2,7 @@
 
 #include "coverlayinterface.h"
 #include "csplashbuttonwidget.h"
-#include "overlaytouchgate.h"
+#include "touchgate.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -22,11 +22,11 @@ COverlayManager* COverlayManager::instance()
     return gInstance;
 }
 
-COverlayManager::COverlayManager(QWidget* parent)
-    : QObject(parent), mBackplane(new CSplashButtonWidget(parent)), mTouchGate(new OverlayTouchGate(mBackplane))
+COverlayManager::COverlayManager(QWidget* parent) : QObject(parent), mBackplane(new CSplashButtonWidget(parent))
 {
     mBackplane->setGeometry(0, 0, parent ? parent->width() : 0, parent ? parent->height() : 0);
     mBackplane->hide();
+    TouchGate::watch();
     mCloseTimer.setInterval(0);
     connect(mBackplane, &CSplashButtonWidget::Released, this, &COverlayManager::vBackPlaneClicked);
     connect(&mCloseTimer, &QTimer::timeout, this, &COverlayManager::vCloseAllClosePending);
@@ -153,8 +153,7 @@ void COverlayManager::closeNow(COverlayInterface* overlay)
 void COverlayManager::hideBackplane()
 {
     mBackplane->hide();
-    if (mTouchGate)
-        mTouchGate->overlayGone();
+    TouchGate::closed(mBackplane);
 }
 
 void COverlayManager::showNext()
@@ -173,8 +172,7 @@ void COverlayManager::showNext()
             centreOverlay(next);
             mBackplane->show();
             mBackplane->raise();
-            if (mTouchGate)
-                mTouchGate->overlayShown();
+            TouchGate::opened(mBackplane);
             return;
         }
         if (mCurrent == next) {

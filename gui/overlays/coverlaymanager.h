@@ -6,15 +6,13 @@
 // priority -1000 queues nothing. Closing is deferred to the next pass of the
 // event loop, so an overlay may ask for its own close from inside its slots.
 // The shown overlay takes only the touches that came down on it once it could
-// be seen (overlaytouchgate.h). GUI thread only.
+// be seen (touchgate.h). GUI thread only.
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 class COverlayInterface;
 class CSplashButtonWidget;
-class OverlayTouchGate;
 class QWidget;
 
 class COverlayManager : public QObject {
@@ -56,7 +54,5 @@ private:
     QList<COverlayInterface*> mClosePending;
     COverlayInterface* mCurrent = nullptr;
     CSplashButtonWidget* mBackplane;
-    // Owned by the backplane, which the parent widget may delete first.
-    QPointer<OverlayTouchGate> mTouchGate;
     QTimer mCloseTimer;
 };

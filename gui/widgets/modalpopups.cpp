@@ -1,5 +1,7 @@
 #include "modalpopups.h"
 
+#include "touchgate.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QVariant>
@@ -15,14 +17,19 @@ ModalPopupWindow::ModalPopupWindow(QWidget* parent) : BackgroundWidget(parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
     setProperty(kMarker, true);
+    TouchGate::watch();
 }
 
 bool ModalPopupWindow::event(QEvent* event)
 {
-    // Once the hide has run its course: a key of the window may be closing it
-    // from inside the window's own event handling.
-    if (event->type() == QEvent::Hide && !event->spontaneous())
+    if (event->type() == QEvent::Show && !event->spontaneous())
+        TouchGate::opened(this);
+    if (event->type() == QEvent::Hide && !event->spontaneous()) {
+        TouchGate::closed(this);
+        // Once the hide has run its course: a key of the window may be
+        // closing it from inside the window's own event handling.
         QMetaObject::invokeMethod(this, &ModalPopupWindow::giveBackWindow, Qt::QueuedConnection);
+    }
     return BackgroundWidget::event(event);
 }
 

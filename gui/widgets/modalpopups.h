@@ -5,8 +5,9 @@
 // closed for long, each a window of pixels: a closed one gives its window
 // back, and its next opening makes and paints it anew. An alarm must be seen
 // at once, and a modal window would hold it back: cancelAll closes every one
-// that is open, as its own cancel does, without committing anything. GUI
-// thread only.
+// that is open, as its own cancel does, without committing anything. A window
+// takes only the touches that came down on it once it could be seen
+// (touchgate.h). GUI thread only.
 #include "backgroundwidget.h"
 
 class ModalPopupWindow : public BackgroundWidget {

@@ -93,6 +93,12 @@ inline void tap(QWidget* widget, QPoint pos = QPoint(-1, -1))
     touchRelease(widget, pos);
 }
 
+// The middle of a widget on the screen, where a finger aims at it.
+inline QPoint globalCentre(const QWidget* widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
+
 // A finger on the panel as the window system reports it: each press, move and
 // release goes to a window, and Qt routes it from there (to the widget that
 // took the press, or nowhere when a modal window blocks the window). A press

@@ -1,5 +1,7 @@
-// Touches that meet a pop-up as it opens, given as the window system gives
-// them: to the windows, routed by Qt from there.
+// Touches that meet a window as it opens over the page (a pop-up, a keypad, a
+// choice), given as the window system gives them: to the windows, routed by
+// Qt from there.
+#include "buttongridwidget.h"
 #include "clocktimer.h"
 #include "cpopupmessage.h"
 #include "cpopupquery.h"
@@ -8,10 +10,12 @@
 #include "modalpopups.h"
 #include "numerickeypadwidget.h"
 #include "overlay_probe.h"
-#include "overlaytouchgate.h"
+#include "touchgate.h"
+#include "touchgate.h"
 
 #include <doctest/doctest.h>
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -24,7 +28,7 @@
 
 namespace {
 
-constexpr uint32_t kSeen = OverlayTouchGate::kSeenMs;
+constexpr uint32_t kSeen = TouchGate::kSeenMs;
 // From the save key's release to the result popping up: the core's answer.
 constexpr uint32_t kAnswerMs = 4;
 
@@ -294,28 +298,44 @@ TEST_CASE("a touch on a message that a priority-3 pop-up pre-empts ends there: n
 
 namespace {
 
-// A page that opens every kind of pop-up, for long runs of random touches: a
-// save key whose result pops up when the core answers, a key that asks a
-// question, a value key that opens the keypad (a modal window; a value above
-// 100 is refused in a pop-up) and the home key to a home view with its way
-// back. Alarms come as the alarm listener brings them: modal windows
-// cancelled, the one kept message queued with priority 3.
+// A page that opens every kind of window over itself, for long runs of random
+// touches: a save key whose result pops up when the core answers, a key that
+// asks a question, a value key that opens the keypad (a modal window; a value
+// above 100 is refused in a pop-up), a rate key that opens the choice of three
+// rates (a modal grid over the whole page) and the home key to a home view
+// with its way back. Alarms come as the alarm listener brings them: modal
+// windows cancelled, the one kept message queued with priority 3.
 struct BusyPage : SavePage {
-    BusyPage() : keypad("Rate", central)
+    BusyPage() : keypad("Rate", central), rates(central)
     {
         ask = new KestromPushButton(3, page);
         ask->setGeometry(3, 30, 205, 52);
         value = new KestromPushButton(4, page);
         value->setGeometry(210, 30, 205, 52);
+        rate = new KestromPushButton(6, page);
+        rate->setGeometry(210, 110, 205, 52);
         back = new KestromPushButton(5, homeView);
         back->setGeometry(418, 2, 60, 60);
-        page->show();
+        // Keys made after their page was shown stay hidden until shown.
+        for (QWidget* key : {ask, value, rate, back})
+            key->show();
         keypad.setRange(0, 100, 1, "l/ha");
+        for (int id = 1; id <= 3; ++id) {
+            auto* option = new KestromPushButton(id, nullptr);
+            option->setText(QString::number(id * 25));
+            rates.addButton(option);
+        }
+        rates.layoutPage();
+        rates.resize(480, 272);
         QObject::connect(ask, &KestromPushButton::takeAction,
                          [] { CPopupQuery::askYesNo("Clear the totals?", 1, 0, 0); });
         QObject::connect(value, &KestromPushButton::takeAction, [this] {
             keypad.show();
             keypad.move(central->mapToGlobal(GuiGeometry::centeredPosition(keypad.width(), keypad.height())));
+        });
+        QObject::connect(rate, &KestromPushButton::takeAction, [this] {
+            rates.show();
+            rates.move(central->mapToGlobal(QPoint(0, 0)));
         });
         QObject::connect(back, &KestromPushButton::takeAction, [this] {
             ++backs;
@@ -335,10 +355,39 @@ struct BusyPage : SavePage {
         alarm->enqueue(COverlayManager::PriorityPreempt);
     }
 
+    // The keypad's key for a character, by its accessible name ("0x35" for 5).
+    KestromPushButton* keypadKey(char c) const
+    {
+        const QString name = QStringLiteral("0x") + QString::number(c, 16).toUpper();
+        for (KestromPushButton* key : keypad.findChildren<KestromPushButton*>())
+            if (key->accessibleName() == name)
+                return key;
+        return nullptr;
+    }
+    // The picture keys of the entry row: cancel on the left, accept on the right.
+    KestromPushButton* keypadPictureKey(bool right) const
+    {
+        KestromPushButton* found = nullptr;
+        for (KestromPushButton* key : keypad.findChildren<KestromPushButton*>())
+            if (key->accessibleName().isEmpty() && key->text().isEmpty() && !key->icon().isNull() &&
+                (found == nullptr || (right ? key->x() > found->x() : key->x() < found->x())))
+                found = key;
+        return found;
+    }
+    KestromPushButton* rateOption(int id) const
+    {
+        for (KestromPushButton* option : rates.pageButtons(1))
+            if (option->id() == id)
+                return option;
+        return nullptr;
+    }
+
     NumericKeypadWidget keypad;
+    ButtonGridWidget rates;
     CPopupMessage* alarm;
     KestromPushButton* ask;
     KestromPushButton* value;
+    KestromPushButton* rate;
     KestromPushButton* back;
     int backs = 0;
 };
@@ -349,11 +398,6 @@ bool anyKeyDown()
         if (auto* key = qobject_cast<CIdPushButton*>(widget); key != nullptr && key->isDown())
             return true;
     return false;
-}
-
-QPoint centreOf(const QWidget* widget)
-{
-    return widget->mapToGlobal(widget->rect().center());
 }
 
 QtMessageHandler gOtherMessages = nullptr;
@@ -368,12 +412,117 @@ void quietOutsideWarnings(QtMsgType type, const QMessageLogContext& context, con
 
 }  // namespace
 
-TEST_CASE("a long random run of touches on a page that opens pop-ups: every action is a seen touch's, and at the end "
-          "the console follows touches")
+TEST_CASE("a keypad or a choice that a touch opens takes no touch of its first moment: a double tap types, cancels "
+          "and chooses nothing, and a touch once it is seen acts")
 {
+    enum class Target { Digit, Cancel, Option };
+    const struct {
+        const char* name;
+        Target target;
+        uint32_t secondAfterMs;  // from the first touch's press to the second's
+    } cases[] = {
+        {"keypad digit, 60 ms", Target::Digit, 60},
+        {"keypad digit, 120 ms", Target::Digit, 120},
+        {"keypad digit, 200 ms", Target::Digit, 200},
+        {"keypad cancel, 80 ms", Target::Cancel, 80},
+        {"keypad cancel, 130 ms", Target::Cancel, 130},
+        {"rate choice, 60 ms", Target::Option, 60},
+        {"rate choice, 120 ms", Target::Option, 120},
+        {"rate choice, 200 ms", Target::Option, 200},
+        {"rate choice, a moment short of being seen", Target::Option, 30 + kSeen - 1},
+    };
+    constexpr uint32_t kTouchMs = 30;
+    for (const auto& c : cases) {
+        CAPTURE(std::string(c.name));
+        BusyPage screen;
+        ManualClock clock;
+        QSignalSpy typed(screen.keypad.entry(), &QLineEdit::textChanged);
+        QSignalSpy chosen(&screen.rates, &ButtonGridWidget::commitSelection);
+        int pageActions = 0;
+        for (KestromPushButton* key : screen.page->findChildren<KestromPushButton*>())
+            QObject::connect(key, &KestromPushButton::takeAction, [&pageActions] { ++pageActions; });
+        const bool onKeypad = c.target != Target::Option;
+        QWidget* window = onKeypad ? static_cast<QWidget*>(&screen.keypad) : &screen.rates;
+
+        const QPoint onOpener = globalCentre(onKeypad ? screen.value : screen.rate);
+        screen.finger.press(onOpener);
+        clock.advance(kTouchMs);
+        screen.finger.release(onOpener);
+        pumpEvents();
+        REQUIRE(window->isVisible());
+        REQUIRE(pageActions == 1);
+        KestromPushButton* key = c.target == Target::Digit    ? screen.keypadKey('5')
+                                 : c.target == Target::Cancel ? screen.keypadPictureKey(false)
+                                                              : screen.rateOption(2);
+        REQUIRE(key != nullptr);
+        const QPoint onKey = globalCentre(key);
+        clock.advance(c.secondAfterMs - kTouchMs);
+        screen.finger.press(onKey);
+        clock.advance(kTouchMs);
+        screen.finger.release(onKey);
+        pumpEvents();
+        CHECK(window->isVisible());
+        CHECK(typed.count() == 0);
+        CHECK(chosen.count() == 0);
+        CHECK(pageActions == 1);
+        CHECK_FALSE(key->isDown());
+
+        // Seen now: the same touch acts.
+        clock.advance(300 - c.secondAfterMs);
+        screen.finger.tap(onKey);
+        pumpEvents();
+        switch (c.target) {
+        case Target::Digit:
+            CHECK(screen.keypad.entry()->text() == "5");
+            CHECK(screen.keypad.isVisible());
+            break;
+        case Target::Cancel:
+            CHECK_FALSE(screen.keypad.isVisible());
+            break;
+        case Target::Option:
+            CHECK(chosen.count() == 1);
+            CHECK(chosen.value(0).value(0).toInt() == 2);
+            CHECK_FALSE(screen.rates.isVisible());
+            break;
+        }
+        CHECK(pageActions == 1);
+    }
+}
+
+TEST_CASE("keys typed 120 ms apart on a keypad that is open and seen are all taken")
+{
+    BusyPage screen;
+    ManualClock clock;
+    QSignalSpy committed(&screen.keypad, &NumericKeypadWidget::commitValue);
+    screen.finger.tap(globalCentre(screen.value));
+    pumpEvents();
+    REQUIRE(screen.keypad.isVisible());
+    clock.advance(kSeen);
+    for (char c : {'7', '2', '.', '5'}) {
+        CAPTURE(c);
+        KestromPushButton* key = screen.keypadKey(c);
+        REQUIRE(key != nullptr);
+        screen.finger.press(globalCentre(key));
+        clock.advance(30);
+        screen.finger.release(globalCentre(key));
+        clock.advance(90);
+    }
+    CHECK(screen.keypad.entry()->text() == "72.5");
+    KestromPushButton* accept = screen.keypadPictureKey(true);
+    REQUIRE(accept != nullptr);
+    screen.finger.tap(globalCentre(accept));
+    pumpEvents();
+    REQUIRE(committed.count() == 1);
+    CHECK(committed.value(0).value(0).toDouble() == doctest::Approx(72.5));
+    CHECK_FALSE(screen.keypad.isVisible());
+}
+
+TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads and choices: every action is a seen "
+          "touch's, and at the end the console follows touches")
+{
+    // The same run every time; TOUCH_SEED picks another.
     const char* given = std::getenv("TOUCH_SEED");
-    const uint32_t seed =
-        given != nullptr ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    const uint32_t seed = given != nullptr ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : 1;
     std::cout << "random touches: seed " << seed << " (TOUCH_SEED=" << seed << " runs it again)" << std::endl;
     CAPTURE(seed);
     std::mt19937 random(seed);
@@ -384,18 +533,25 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups: every acti
         BusyPage screen;
         ManualClock clock;
 
-        // What the test knows of the touch under way and of the pop-ups.
+        // What the test knows of the touch under way, of the pop-ups and of
+        // the modal windows.
         QPointer<QObject> shownOverlay;  // the manager's current one at the last look
         uint32_t shownSince = 0;
+        QPointer<QWindow> shownModal;  // the modal window at the last look
+        uint32_t modalSince = 0;
         struct {
             QPointer<QObject> overlay;  // shown where and when the finger came down
             bool overlaySeen = false;
+            QPointer<QWindow> modal;  // the same for the modal window
+            bool modalSeen = false;
             bool pageUncovered = false;
             bool changedSince = false;  // an overlay or modal window came or went since
         } touch;
-        bool modalOpen = false;
         int actions = 0;
         int overlayTouches = 0;
+        int windowTouches = 0;
+        int keypadsOpened = 0;
+        int choicesOpened = 0;
 
         // A pop-up goes by touch only for a touch that came down on it once it
         // had been up for the time to see it, and stayed its own.
@@ -405,6 +561,16 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups: every acti
             CHECK_FALSE(touch.changedSince);
             ++overlayTouches;
         };
+        // A key of a keypad or choice acts only for a touch that came down on
+        // its window once it had been up for the time to see it.
+        auto touchedWindow = [&](const QWidget& window) {
+            CHECK(touch.modal.data() == window.windowHandle());
+            CHECK(touch.modalSeen);
+            CHECK_FALSE(touch.changedSince);
+            ++windowTouches;
+        };
+        QObject::connect(&screen.rates, &ButtonGridWidget::commitSelection,
+                         [&touchedWindow, &screen] { touchedWindow(screen.rates); });
         auto look = [&] {
             QObject* current = screen.manager->currentOverlay();
             if (current != nullptr && !current->property("watched").toBool()) {
@@ -416,18 +582,29 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups: every acti
                     QObject::connect(query, &CPopupQuery::ResponseReceived,
                                      [&touchedAway](CPopupQuery* q, int) { touchedAway(q); });
             }
-            const bool modal = QGuiApplication::modalWindow() != nullptr;
-            if (current != shownOverlay.data() || modal != modalOpen)
+            if (screen.keypad.isVisible() && !screen.keypad.property("watched").toBool()) {
+                screen.keypad.setProperty("watched", true);
+                for (KestromPushButton* key : screen.keypad.findChildren<KestromPushButton*>())
+                    QObject::connect(key, &QAbstractButton::pressed,
+                                     [&touchedWindow, &screen] { touchedWindow(screen.keypad); });
+            }
+            QWindow* modal = QGuiApplication::modalWindow();
+            if (current != shownOverlay.data() || modal != shownModal.data())
                 touch.changedSince = true;
             if (current != shownOverlay.data()) {
                 shownOverlay = current;
                 shownSince = clockGetMs();
             }
-            modalOpen = modal;
+            if (modal != shownModal.data()) {
+                shownModal = modal;
+                modalSince = clockGetMs();
+                keypadsOpened += modal != nullptr && modal == screen.keypad.windowHandle();
+                choicesOpened += modal != nullptr && modal == screen.rates.windowHandle();
+            }
         };
         // A page key acts only for a touch that came down on the bare page and
         // that nothing came over before it was lifted.
-        for (KestromPushButton* key : {screen.save, screen.ask, screen.value, screen.home, screen.back})
+        for (KestromPushButton* key : {screen.save, screen.ask, screen.value, screen.rate, screen.home, screen.back})
             QObject::connect(key, &KestromPushButton::takeAction, [&, key] {
                 CAPTURE(key->id());
                 CHECK(touch.pageUncovered);
@@ -436,16 +613,21 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups: every acti
             });
 
         auto somePoint = [&]() -> QPoint {
-            std::vector<QPoint> points = {centreOf(screen.save), centreOf(screen.ask),  centreOf(screen.value),
-                                          centreOf(screen.home), centreOf(screen.back), screen.besidePopup()};
+            std::vector<QPoint> points = {globalCentre(screen.save),  globalCentre(screen.ask),
+                                          globalCentre(screen.value), globalCentre(screen.rate),
+                                          globalCentre(screen.home),  globalCentre(screen.back),
+                                          screen.besidePopup()};
             if (QWidget* overlay = qobject_cast<QWidget*>(screen.manager->currentOverlay())) {
-                points.push_back(centreOf(overlay));
+                points.push_back(globalCentre(overlay));
                 for (KestromPushButton* key : overlay->findChildren<KestromPushButton*>())
-                    points.push_back(centreOf(key));
+                    points.push_back(globalCentre(key));
             }
             if (screen.keypad.isVisible())
                 for (KestromPushButton* key : screen.keypad.findChildren<KestromPushButton*>())
-                    points.push_back(centreOf(key));
+                    points.push_back(globalCentre(key));
+            if (screen.rates.isVisible())
+                for (KestromPushButton* option : screen.rates.pageButtons(1))
+                    points.push_back(globalCentre(option));
             if (pick(5) == 0)
                 return screen.central->mapToGlobal(QPoint(pick(480), pick(272)));
             return points[static_cast<size_t>(pick(static_cast<int>(points.size())))];
@@ -458,6 +640,10 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups: every acti
                 (under == screen.manager->backplane() || screen.manager->backplane()->isAncestorOf(under));
             touch.overlay = onOverlay ? overlay : nullptr;
             touch.overlaySeen = onOverlay && clockGetMs() - shownSince >= kSeen;
+            QWindow* modal = QGuiApplication::modalWindow();
+            const bool onModal = modal != nullptr && screen.finger.windowAt(at) == modal;
+            touch.modal = onModal ? modal : nullptr;
+            touch.modalSeen = onModal && clockGetMs() - modalSince >= kSeen;
             touch.pageUncovered = overlay == nullptr && QGuiApplication::modalWindow() == nullptr;
             touch.changedSince = false;
             screen.finger.press(at);
@@ -506,24 +692,29 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups: every acti
         }
         if (screen.finger.isDown())
             release(screen.finger.at());
-        MESSAGE(actions << " key actions and " << overlayTouches << " pop-ups taken by touch in " << steps << " steps");
+        MESSAGE(actions << " page key actions, " << overlayTouches << " pop-ups and " << windowTouches
+                        << " keypad keys and choices taken by touch in " << steps << " steps; " << keypadsOpened
+                        << " keypads and " << choicesOpened << " choices opened");
+        // A run that never opened a window tells nothing of its touches.
+        CHECK(keypadsOpened > 0);
+        CHECK(choicesOpened > 0);
+        CHECK(windowTouches > 0);
+        CHECK(overlayTouches > 0);
 
         // The console follows touches: whatever is up gives way to a touch on
         // it, and then the home key and the way back act.
         for (int i = 0; i < 30; ++i) {
+            clock.advance(kSeen);
             if (screen.keypad.isVisible()) {
-                KestromPushButton* cancel = nullptr;
-                for (KestromPushButton* key : screen.keypad.findChildren<KestromPushButton*>())
-                    if (key->accessibleName().isEmpty() && key->text().isEmpty() && !key->icon().isNull() &&
-                        (cancel == nullptr || key->x() < cancel->x()))
-                        cancel = key;
+                KestromPushButton* cancel = screen.keypadPictureKey(false);
                 REQUIRE(cancel != nullptr);
-                tapAt(centreOf(cancel));
+                tapAt(globalCentre(cancel));
+            } else if (screen.rates.isVisible()) {
+                tapAt(globalCentre(screen.rateOption(1)));
             } else if (QWidget* overlay = qobject_cast<QWidget*>(screen.manager->currentOverlay())) {
-                clock.advance(kSeen);
-                QPoint at = centreOf(overlay);
+                QPoint at = globalCentre(overlay);
                 for (KestromPushButton* key : overlay->findChildren<KestromPushButton*>())
-                    at = centreOf(key);
+                    at = globalCentre(key);
                 tapAt(at);
             } else {
                 break;
@@ -532,17 +723,18 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups: every acti
         }
         REQUIRE(screen.manager->currentOverlay() == nullptr);
         REQUIRE_FALSE(screen.keypad.isVisible());
+        REQUIRE_FALSE(screen.rates.isVisible());
         if (screen.homeView->isVisible()) {
-            tapAt(centreOf(screen.back));
+            tapAt(globalCentre(screen.back));
             pumpEvents();
         }
         REQUIRE(screen.page->isVisible());
         const int homes = screen.homes;
-        tapAt(centreOf(screen.home));
+        tapAt(globalCentre(screen.home));
         pumpEvents();
         CHECK(screen.homes == homes + 1);
         CHECK(screen.homeView->isVisible());
-        tapAt(centreOf(screen.back));
+        tapAt(globalCentre(screen.back));
         pumpEvents();
         CHECK(screen.page->isVisible());
         CHECK_FALSE(anyKeyDown());

@@ -6,6 +6,7 @@
 #include "kestrompushbutton.h"
 #include "modalpopups.h"
 #include "test_wait.h"
+#include "touchgate.h"
 
 #include <doctest/doctest.h>
 
@@ -277,7 +278,10 @@ TEST_CASE("a key whose window closes under the finger ends its press: opened aga
         QSignalSpy pressed(key, &QAbstractButton::pressed);
         QSignalSpy actions(key, &KestromPushButton::takeAction);
         QSignalSpy cancelled(key, &CIdPushButton::Cancelled);
+        ManualClock clock;
         popup.open();
+        // The key touched once it could be seen.
+        clock.advance(TouchGate::kSeenMs);
 
         const QPoint onKey = key->mapTo(&popup, key->rect().center());
         if (c.closes == Closes::OnPressOpeningAnother) {

@@ -609,3 +609,69 @@ TEST_CASE("the working screen's top and bottom: bar and boom at their places, sp
     f.refresh();
     CHECK_SCREEN(f.screen(), "working_top_and_boom_spraying");
 }
+
+TEST_CASE("a double tap on the rate or a side field: the choice its first touch opens takes no touch of its first "
+          "moment, and a deliberate one once seen")
+{
+    enum class Field { Rate, Right };
+    const struct {
+        const char* name;
+        Field field;
+        uint32_t secondAfterMs;  // from the first touch's press to the second's
+    } cases[] = {
+        {"rate, second touch 60 ms after the first", Field::Rate, 60},
+        {"rate, second touch 120 ms after the first", Field::Rate, 120},
+        {"rate, second touch 200 ms after the first", Field::Rate, 200},
+        {"right field, second touch 60 ms after the first", Field::Right, 60},
+        {"right field, second touch 200 ms after the first", Field::Right, 200},
+    };
+    // A touch of the panel lasts this long (ms).
+    constexpr uint32_t kTouchMs = 30;
+    for (const auto& c : cases) {
+        CAPTURE(std::string(c.name));
+        TopBar f;
+        f.setItem(DS_APPL_RATE_1, 654);
+        f.setItem(DS_APPL_RATE_2, 500);
+        f.setItem(DS_APPL_RATE_3, 800);
+        f.setItem(DS_APPL_RATE_NUMBER, 1);
+        f.setItem(DS_TARGET_RATE, 654);
+        f.setItem(DS_TOP_INFO_RIGHT, Bar::KindJobNumber);
+        Bar* bar = f.build();
+        WindowFinger finger(f.screen());
+        QAbstractButton* field = c.field == Field::Rate ? bar->targetValueButton() : bar->rightField();
+        ButtonGridWidget* grid = c.field == Field::Rate ? bar->rateChoiceGrid() : bar->kindChoiceGrid();
+        const int option = c.field == Field::Rate ? 2 : Bar::KindPressure;
+        const QPoint onField = globalCentre(field);
+        takePostedEvents();
+
+        finger.press(onField);
+        f.clock.advance(kTouchMs);
+        finger.release(onField);
+        pumpEvents();
+        REQUIRE(grid->isVisible());
+        const QPoint onOption = globalCentre(gridOption(grid, option));
+        f.clock.advance(c.secondAfterMs - kTouchMs);
+        finger.press(onOption);
+        f.clock.advance(kTouchMs);
+        finger.release(onOption);
+        pumpEvents();
+        CHECK(grid->isVisible());
+        CHECK(datastoreGetUint16(DS_APPL_RATE_NUMBER) == 1);
+        CHECK(datastoreGetUint16(DS_TARGET_RATE) == 654);
+        CHECK(datastoreGetUint16(DS_TOP_INFO_RIGHT) == Bar::KindJobNumber);
+        CHECK(takePostedEvents().empty());
+        CHECK_FALSE(gridOption(grid, option)->isDown());
+
+        // The operator, having seen the choice, takes it.
+        f.clock.advance(300);
+        finger.tap(onOption);
+        pumpEvents();
+        CHECK_FALSE(grid->isVisible());
+        if (c.field == Field::Rate) {
+            CHECK(datastoreGetUint16(DS_APPL_RATE_NUMBER) == 2);
+            CHECK(datastoreGetUint16(DS_TARGET_RATE) == 500);
+        } else {
+            CHECK(datastoreGetUint16(DS_TOP_INFO_RIGHT) == Bar::KindPressure);
+        }
+    }
+}
