@@ -310,9 +310,11 @@ void itemRange(uint32_t itemId, int64_t& low, int64_t& high)
         if (upper > lower)
             high = std::min(high, static_cast<int64_t>(std::floor(upper)));
     }
-    if (itemId < DS_ITEM_COUNT && dsItemDefaults[itemId].kind == DS_DEFAULT_VALIDATED) {
-        low = std::max(low, int64_t{dsItemDefaults[itemId].validMin});
-        high = std::min(high, int64_t{dsItemDefaults[itemId].validMax});
+    // The mode's factors are judged by the sprayer's mode as stored, as the start-up does.
+    const DsItemDefault kept = dsItemDefaultInMode(itemId, datastoreGetAsInt32(DS_NH3_MODE) != 0);
+    if (kept.kind == DS_DEFAULT_VALIDATED) {
+        low = std::max(low, int64_t{kept.validMin});
+        high = std::min(high, int64_t{kept.validMax});
     }
 }
 

@@ -767,9 +767,22 @@ const DsItemDefault dsItemDefaults[DS_ITEM_COUNT] = {
     {DS_DEFAULT_AT_START, 0, 0, 0},                  // 328
 };
 
-bool dsItemKeptAtStart(uint32_t id, int64_t value)
+DsItemDefault dsItemDefaultInMode(uint32_t id, bool nh3Mode)
 {
-    if (id >= DS_ITEM_COUNT || dsItemDefaults[id].kind != DS_DEFAULT_VALIDATED)
+    if (!nh3Mode && id == DS_DENSITY_FACTOR)
+        return {DS_DEFAULT_VALIDATED, 1000, 800, 2000};
+    if (!nh3Mode && id == DS_SPRAYER_MODE_FACTOR)
+        return {DS_DEFAULT_VALIDATED, 100, 1, 200};
+    return id < DS_ITEM_COUNT ? dsItemDefaults[id] : DsItemDefault{DS_DEFAULT_NONE, 0, 0, 0};
+}
+
+bool dsItemKeptAtStart(uint32_t id, int64_t value, bool nh3Mode)
+{
+    const DsItemDefault item = dsItemDefaultInMode(id, nh3Mode);
+    // The validation writes the default over a yes/no item that holds neither 0 nor 1.
+    if (item.kind == DS_DEFAULT_PLAIN && dsCatalogue[id].type == DS_TYPE_BOOL)
+        return value == 0 || value == 1;
+    if (item.kind != DS_DEFAULT_VALIDATED)
         return true;
-    return value >= dsItemDefaults[id].validMin && value <= dsItemDefaults[id].validMax;
+    return value >= item.validMin && value <= item.validMax;
 }

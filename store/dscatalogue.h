@@ -76,7 +76,7 @@ enum DsDefaultKind : uint8_t {
 // switch count alone is taken beyond it, 3 and 4 by the maker's page: its own
 // file, loaded right after the validation, gives it back at every start. The
 // density and sprayer-mode factors, whose range follows the sprayer's mode,
-// carry the NH3 mode's here; their entry points ask for the mode's range.
+// carry the NH3 mode's here; dsItemDefaultInMode gives either mode's.
 struct DsItemDefault {
     DsDefaultKind kind;
     uint32_t value;
@@ -86,9 +86,15 @@ struct DsItemDefault {
 
 extern const DsItemDefault dsItemDefaults[DS_ITEM_COUNT];
 
-// True when the start-up validation keeps value in the item: within its
-// validation range, or any value for an item it does not range-check.
-bool dsItemKeptAtStart(uint32_t id, int64_t value);
+// The item's row for the sprayer's mode (DS_NH3_MODE as the start-up finds
+// it): the crop-sprayer mode's range and default for the density and
+// sprayer-mode factors, the one row of every other item.
+DsItemDefault dsItemDefaultInMode(uint32_t id, bool nh3Mode);
+
+// True when the start-up validation keeps value in the item, in the given
+// sprayer mode: within its validation range, 0 or 1 for a yes/no item, any
+// value of an item it does not check.
+bool dsItemKeptAtStart(uint32_t id, int64_t value, bool nh3Mode);
 
 enum DsItemId : uint32_t {
     DS_NVMEM_INIT_MARKER = 0,

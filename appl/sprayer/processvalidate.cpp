@@ -181,16 +181,18 @@ void validate(uint32_t id, const ValidRange& range, uint32_t force)
     }
 }
 
+// The catalogue's range and default of the item in the sprayer's mode.
+ValidRange rangeInMode(uint32_t id, bool nh3Mode)
+{
+    const DsItemDefault item = dsItemDefaultInMode(id, nh3Mode);
+    return ValidRange{item.validMin, item.validMax, item.value};
+}
+
 // Against the catalogue's range and default of the item.
 void validate(uint32_t id, uint32_t force)
 {
     const DsItemDefault& item = dsItemDefaults[id];
     validate(id, ValidRange{item.validMin, item.validMax, item.value}, force);
-}
-
-ValidRange sprayerModeFactorRange(bool nh3Mode)
-{
-    return nh3Mode ? ValidRange{1000, 35000, 20000} : ValidRange{1, 200, 100};
 }
 
 void setSectionBlock(uint32_t id, uint16_t word)
@@ -214,7 +216,7 @@ void setDefaultSwitchMaps()
 
 ValidRange densityFactorRange(bool nh3Mode)
 {
-    return nh3Mode ? ValidRange{300, 1100, 500} : ValidRange{800, 2000, 1000};
+    return rangeInMode(DS_DENSITY_FACTOR, nh3Mode);
 }
 
 void ValidateData(uint8_t initAll)
@@ -230,7 +232,7 @@ void ValidateData(uint8_t initAll)
     const bool nh3 = dsStoredValue(DS_NH3_MODE) != 0;
     validateBool(DS_CROP_SPRAYER_MODE, nh3 ? 0 : 1, force);
     validate(DS_DENSITY_FACTOR, densityFactorRange(nh3), force);
-    validate(DS_SPRAYER_MODE_FACTOR, sprayerModeFactorRange(nh3), force);
+    validate(DS_SPRAYER_MODE_FACTOR, rangeInMode(DS_SPRAYER_MODE_FACTOR, nh3), force);
     for (uint32_t id : kContent)
         validate(id, force);
     for (uint32_t id : kLater)

@@ -155,7 +155,7 @@ void speedHandleEvent(uint32_t id, uint32_t arg)
         const uint32_t item = calibrationItem(source);
         // The store takes numbers up to 65000, the start-up keeps fewer: a
         // number it resets would be gone after the next start.
-        if (dsItemKeptAtStart(item, arg))
+        if (dsItemKeptAtStart(item, arg, dsValue(DS_NH3_MODE) != 0))
             datastoreSetUint32(item, arg);
         else
             CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "speed calibration number %u refused: outside %u..%u",
@@ -175,7 +175,8 @@ void speedHandleEvent(uint32_t id, uint32_t arg)
             pulses = 0;
         // A count beyond what the item keeps is not stored: the operator is told.
         const uint32_t q = calibrationQuantity(source);
-        if (!dsItemKeptAtStart(calibrationItem(source), unitDisplayToBase(q, static_cast<int32_t>(pulses))) ||
+        if (!dsItemKeptAtStart(calibrationItem(source), unitDisplayToBase(q, static_cast<int32_t>(pulses)),
+                               dsValue(DS_NH3_MODE) != 0) ||
             unitSetItemFromDisplay(q, static_cast<int32_t>(pulses)) != 0)
             alarmRaise(SPRAY_CALIB_ERROR);
         break;

@@ -666,6 +666,50 @@ TEST_CASE("a malformed sub-parameter is refused alone, with its line and the rea
     }
 }
 
+TEST_CASE("the density and sprayer-mode factors are taken within the range of the sprayer's mode as stored")
+{
+    TestRoot root;
+    Store store;
+    CDebug::getInstance().shutdown();
+    struct Case {
+        bool nh3Mode;
+        const char* entry;  // 0: the density factor, 1: the sprayer-mode factor
+        int32_t value;
+        bool taken;
+        const char* range;
+    };
+    const Case cases[] = {
+        {true, "0", 300, true, "300..1100"},     {true, "0", 1101, false, "300..1100"},
+        {true, "0", 2000, false, "300..1100"},   {false, "0", 2000, true, "800..2000"},
+        {false, "0", 799, false, "800..2000"},   {false, "0", 300, false, "800..2000"},
+        {true, "1", 35000, true, "1000..35000"}, {true, "1", 200, false, "1000..35000"},
+        {false, "1", 1, true, "1..200"},         {false, "1", 1000, false, "1..200"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.nh3Mode);
+        CAPTURE(c.entry);
+        CAPTURE(c.value);
+        REQUIRE(datastoreSetFromUint32(DS_NH3_MODE, c.nh3Mode ? 1 : 0) == 0);
+        const uint32_t item = std::string(c.entry) == "0" ? DS_DENSITY_FACTOR : DS_SPRAYER_MODE_FACTOR;
+        const uint32_t held = dsItemDefaultInMode(item, c.nh3Mode).value;
+        REQUIRE(datastoreSetFromUint32(item, held) == 0);
+        REQUIRE(cfgFileSetHeader("KESTROM_SPRAYER", "KESTROM", 100, 2) == 1);
+        REQUIRE(cfgFileDefineItemParam(0, DS_DENSITY_FACTOR, 0, 0, CFG_APPLY_ALWAYS) == 1);
+        REQUIRE(cfgFileDefineItemParam(1, DS_SPRAYER_MODE_FACTOR, 0, 0, CFG_APPLY_ALWAYS) == 1);
+        const std::string path = root.path("/factors.xml");
+        const std::string text = std::to_string(c.value);
+        REQUIRE(writeTextFile(path, document(goodHeader, goodApplications, setup(param(c.entry, text)))));
+        StdoutCapture log(root.path("/factors.log"));
+        CHECK(cfgFileRead(path.c_str(), CFG_REFUSED_KEEPS_ITEM) == 1);
+        std::fflush(stdout);
+        CHECK(datastoreGetAsInt32(item) == (c.taken ? c.value : int32_t(held)));
+        const std::string refusal =
+            "entry " + std::string(c.entry) + ": value " + text + " refused: outside " + c.range;
+        CHECK((log.text().find(refusal) != std::string::npos) == !c.taken);
+    }
+    REQUIRE(datastoreSetFromUint32(DS_NH3_MODE, 0) == 0);
+}
+
 TEST_CASE("a refused file names the line where it was refused and why")
 {
     TestRoot root;

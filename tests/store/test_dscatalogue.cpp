@@ -246,22 +246,58 @@ TEST_CASE("the validation range is each item's one range: it holds the default, 
     }
 }
 
-TEST_CASE("a value is kept at start within the item's validation range, and any value of an unchecked item")
+TEST_CASE("a value is kept at start within the item's validation range for the sprayer's mode, 0 or 1 in a yes/no "
+          "item, and any value of an unchecked item")
 {
     struct Case {
         uint32_t id;
         int64_t value;
-        bool kept;
+        bool keptNh3;
+        bool keptCrop;
     };
     const Case cases[] = {
-        {DS_SPEED_CAL_NUMBER, 0, true},     {DS_SPEED_CAL_NUMBER, 40000, true}, {DS_SPEED_CAL_NUMBER, 40001, false},
-        {DS_SETTINGS_PASSWORD, 999, false}, {DS_SETTINGS_PASSWORD, 1000, true}, {DS_SETTINGS_PASSWORD, -1, false},
-        {DS_STORE_VERSION, 123456, true},   {DS_ITEM_COUNT, 5, true},
+        {DS_SPEED_CAL_NUMBER, 0, true, true},
+        {DS_SPEED_CAL_NUMBER, 40000, true, true},
+        {DS_SPEED_CAL_NUMBER, 40001, false, false},
+        {DS_SETTINGS_PASSWORD, 999, false, false},
+        {DS_SETTINGS_PASSWORD, 1000, true, true},
+        {DS_SETTINGS_PASSWORD, -1, false, false},
+        {DS_TANK_CAL_STEPS, 0, false, false},
+        {DS_TANK_CAL_STEPS, 1, true, true},
+        {DS_TANK_CAL_STEPS, 65535, true, true},
+        // Yes/no items: the start-up writes the default over anything else.
+        {DS_TANK_SENSOR_PRESENT, 0, true, true},
+        {DS_TANK_SENSOR_PRESENT, 1, true, true},
+        {DS_TANK_SENSOR_PRESENT, 2, false, false},
+        {DS_KEY_BEEP, -1, false, false},
+        {DS_NH3_MODE, 2, false, false},
+        // The mode's factors: 300..1100 and 1000..35000 in NH3 mode, 800..2000 and 1..200 else.
+        {DS_DENSITY_FACTOR, 299, false, false},
+        {DS_DENSITY_FACTOR, 300, true, false},
+        {DS_DENSITY_FACTOR, 799, true, false},
+        {DS_DENSITY_FACTOR, 800, true, true},
+        {DS_DENSITY_FACTOR, 1100, true, true},
+        {DS_DENSITY_FACTOR, 1101, false, true},
+        {DS_DENSITY_FACTOR, 2000, false, true},
+        {DS_DENSITY_FACTOR, 2001, false, false},
+        {DS_SPRAYER_MODE_FACTOR, 0, false, false},
+        {DS_SPRAYER_MODE_FACTOR, 1, false, true},
+        {DS_SPRAYER_MODE_FACTOR, 200, false, true},
+        {DS_SPRAYER_MODE_FACTOR, 201, false, false},
+        {DS_SPRAYER_MODE_FACTOR, 1000, true, false},
+        {DS_SPRAYER_MODE_FACTOR, 35000, true, false},
+        {DS_SPRAYER_MODE_FACTOR, 35001, false, false},
+        // Not checked at start: a plain item that is no yes/no item, a stored
+        // item without a start value, an id beyond the catalogue.
+        {DS_CLEAR_TOTALS_CODE, 65535, true, true},
+        {DS_STORE_VERSION, 123456, true, true},
+        {DS_ITEM_COUNT, 5, true, true},
     };
     for (const Case& c : cases) {
         CAPTURE(c.id);
         CAPTURE(c.value);
-        CHECK(dsItemKeptAtStart(c.id, c.value) == c.kept);
+        CHECK(dsItemKeptAtStart(c.id, c.value, true) == c.keptNh3);
+        CHECK(dsItemKeptAtStart(c.id, c.value, false) == c.keptCrop);
     }
 }
 
