@@ -459,7 +459,10 @@ void judgeItemValue(uint32_t index, const Param& param)
 
 // A PARAM names its entry with one ID and gives either one DATA (an item's
 // entry) or sub-parameters (a callback entry); anything else is refused with
-// a log line. An entry given again takes the later value, with a log line.
+// a log line, except a DATA beside a callback entry's sub-parameters: the
+// sub-parameters count and the DATA is ignored, with a log line, as a file of
+// another tool may carry one. An entry given again takes the later value, with
+// a log line.
 void judgeParam(const Param& param)
 {
     if (param.id.count == 0) {
@@ -489,16 +492,23 @@ void judgeParam(const Param& param)
     if (ctx.takenOnLine[index] == 0)
         entry.refused = true;
     if (param.data.count > 0 && !param.subs.empty()) {
-        logAtLine(param.line, "entry %u refused: both a DATA and sub-parameters", e);
-        return;
-    }
-    if (param.data.count > 1) {
+        if (!entry.setSubParam) {
+            logAtLine(param.line, "entry %u refused: both a DATA and sub-parameters", e);
+            return;
+        }
+        if (param.data.count > 1)
+            logAtLine(param.line, "entry %u: DATAs \"%s\" and \"%s\" ignored beside the sub-parameters", e,
+                      param.data.number.text.c_str(), param.data.secondText.c_str());
+        else
+            logAtLine(param.line, "entry %u: DATA %s ignored beside the sub-parameters", e,
+                      param.data.number.text.c_str());
+    } else if (param.data.count > 1) {
         logAtLine(param.line, "entry %u refused: two DATAs, \"%s\" and \"%s\"", e, param.data.number.text.c_str(),
                   param.data.secondText.c_str());
         return;
     }
     if (entry.setSubParam) {
-        if (param.data.count > 0) {
+        if (param.subs.empty() && param.data.count > 0) {
             logAtLine(param.line, "entry %u: value %s refused: the entry takes sub-parameters, not a DATA", e,
                       param.data.number.text.c_str());
             return;

@@ -666,6 +666,44 @@ TEST_CASE("a malformed sub-parameter is refused alone, with its line and the rea
     }
 }
 
+TEST_CASE("a DATA beside a callback entry's sub-parameters is ignored with its line; the sub-parameters count")
+{
+    TestRoot root;
+    Store store;
+    CDebug::getInstance().shutdown();
+    const std::string subs = "<SUB_PARAM><ID>2</ID><DATA>11</DATA></SUB_PARAM><SUB_PARAM><ID>3</ID><DATA>13</DATA>"
+                             "</SUB_PARAM>";
+    struct Case {
+        const char* name;
+        std::string params;  // from line 6 on
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"before them", "<PARAM><ID>1</ID><DATA>5</DATA>" + subs + "</PARAM>\n",
+         "line 6: entry 1: DATA 5 ignored beside the sub-parameters"},
+        {"after them", "<PARAM><ID>1</ID>" + subs + "<DATA>5</DATA></PARAM>\n",
+         "line 6: entry 1: DATA 5 ignored beside the sub-parameters"},
+        {"two of them", "<PARAM><ID>1</ID><DATA>5</DATA>" + subs + "<DATA>6</DATA></PARAM>\n",
+         "line 6: entry 1: DATAs \"5\" and \"6\" ignored beside the sub-parameters"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        defineTipsTable();
+        tipCounts[1] = tipCounts[2] = tipCounts[3] = 9;
+        setCalls = 0;
+        const auto read = readWithLog(root, document(goodHeader, goodApplications, setup(c.params)));
+        CHECK(read.first == 1);
+        CHECK(setCalls == 2);
+        CHECK(tipCounts[1] == 9);
+        CHECK(tipCounts[2] == 11);
+        CHECK(tipCounts[3] == 13);
+        CHECK(cfgFileIsParamRead(1) == 1);
+        CHECK(read.second.find(c.logged) != std::string::npos);
+        CHECK(countOf(read.second, "ignored") == 1);
+        CHECK(countOf(read.second, "refused") == 0);
+    }
+}
+
 TEST_CASE("the density and sprayer-mode factors are taken within the range of the sprayer's mode as stored")
 {
     TestRoot root;

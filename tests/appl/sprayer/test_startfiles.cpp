@@ -437,7 +437,7 @@ TEST_CASE("a first start's file: a tip that does not exist in either order and a
         }
         // Every line about the file is one of the case's.
         size_t lines = 0;
-        for (const char* word : {"refused", "replaces"})
+        for (const char* word : {"refused", "replaces", "ignored"})
             for (size_t at = first.output.find(word); at != std::string::npos; at = first.output.find(word, at + 1))
                 ++lines;
         CHECK(lines == c.refusals.size());
@@ -519,6 +519,13 @@ TEST_CASE("a first start's file: every value is taken as written and kept by a r
          {"line 18: parameter refused: no ID", "line 21: entry 1 refused: no DATA",
           "line 24: parameter refused: two IDs, \"34\" and \"1\"",
           "line 33: entry 34: value 250 replaces the one given on line 29"}},
+        // A file of another tool may carry one: the entries' sub-parameters count.
+        {"a DATA beside a tip entry's sub-parameters, before or after them",
+         "<PARAM>\n<ID>44</ID>\n<DATA>7</DATA>\n" + subParam(1, 4) + subParam(2, 3) +
+             "</PARAM>\n<PARAM>\n<ID>45</ID>\n" + subParam(0, 4) + subParam(1, 5) + "<DATA>0</DATA>\n</PARAM>\n",
+         {{"tips1", 4}, {"tips2", 3}, {"type", 4}, {"size", 5}},
+         {"line 18: entry 44: DATA 7 ignored beside the sub-parameters",
+          "line 30: entry 45: DATA 0 ignored beside the sub-parameters"}},
         {"a file refused at a line keeps what was read before it",
          param(37, "30000") + "<PARAM>\n<ID>34</ID>\n<DATA>250</ID>\n</PARAM>\n",
          {{"speedcal", 30000}},
@@ -558,7 +565,7 @@ TEST_CASE("a first start's file: every value is taken as written and kept by a r
         }
         // Every line about the file is one of the case's.
         size_t lines = 0;
-        for (const char* word : {"refused", "replaces"})
+        for (const char* word : {"refused", "replaces", "ignored"})
             for (size_t at = first.output.find(word); at != std::string::npos; at = first.output.find(word, at + 1))
                 ++lines;
         CHECK(lines == c.refusals.size());
