@@ -1,7 +1,9 @@
 #include "tank.h"
 
+#include "cdebug.h"
 #include "clock.h"
 #include "datastore.h"
+#include "dscatalogue.h"
 #include "debugout.h"
 #include "dsvalue.h"
 #include "eventids.h"
@@ -478,6 +480,21 @@ bool fitsItem(uint32_t id, uint32_t value)
     return static_cast<float>(value) >= minimum && static_cast<float>(value) <= maximum;
 }
 
+// A value the store takes but the next start-up would replace is refused with
+// a log line: after that start the console would read the tank by another
+// shape than the one imported (a step count of 0 becomes 200 over an empty table).
+bool keptAtStart(const char* key, uint32_t item, uint32_t value)
+{
+    const bool nh3Mode = dsValue(DS_NH3_MODE) != 0;
+    if (dsItemKeptAtStart(item, value, nh3Mode))
+        return true;
+    const DsItemDefault kept = dsItemDefaultInMode(item, nh3Mode);
+    CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "ShapeCal.ini refused: %s=%u, the start-up keeps only %u..%u", key,
+               static_cast<unsigned>(value), static_cast<unsigned>(kept.validMin),
+               static_cast<unsigned>(kept.validMax));
+    return false;
+}
+
 enum { kContentMin, kContentMax, kCalEmpty, kCalMin, kCalMax, kSettingCount };
 const char* const kSettingKeys[kSettingCount] = {"ContentMin", "ContentMax", "CalEmpty", "CalMin", "CalMax"};
 const uint32_t kSettingItems[kSettingCount] = {DS_TANK_MIN_CONTENT, DS_TANK_MAX_CONTENT, DS_TANK_CAL_EMPTY,
@@ -519,6 +536,8 @@ bool parseLine(const char* line, ParsedShape& parsed)
             debugPrintf(0, "Cuvelo Parsing ShapeCal.ini failed - too many calculated steps.\r\n");
             return false;
         }
+        if (!keptAtStart("CalSteps", DS_TANK_CAL_STEPS, static_cast<uint32_t>(value)))
+            return false;
         parsed.stepsRead = true;
         parsed.steps = static_cast<uint32_t>(value);
         return true;
@@ -563,7 +582,8 @@ bool parseFile(int fd)
     const uint32_t* s = parsed.setting;
     bool fits = true;
     for (int i = 0; i < kSettingCount; ++i)
-        fits = fits && fitsItem(kSettingItems[i], s[i] & 0xFFFFu) && s[i] <= 0xFFFFu;
+        fits = fits && s[i] <= 0xFFFFu && keptAtStart(kSettingKeys[i], kSettingItems[i], s[i]) &&
+               fitsItem(kSettingItems[i], s[i]);
     if (s[kContentMin] > s[kContentMax] || s[kCalEmpty] > s[kCalMax] || s[kCalMin] > s[kCalMax] || !fits) {
         debugPrintf(0, "Cuvelo Parsing ShapeCal.ini failed - Bad min/max data\r\n");
         return false;

@@ -626,3 +626,63 @@ TEST_CASE("a restart: the switch file gives back the physical switch count that 
         CHECK((restart.output.find("physical section switches kept") != std::string::npos) == (c.spoilt != nullptr));
     }
 }
+
+namespace {
+
+// A 3000 l tank read from 1000 l at the minimum reading 341 up to the top
+// reading 1023, empty at 0, with the default shape of 200 steps.
+void setUpTank()
+{
+    REQUIRE(datastoreSetFromUint32(DS_TANK_SENSOR_PRESENT, 1) == DS_OK);
+    REQUIRE(datastoreSetFromUint32(DS_TANK_MIN_CONTENT, 1000) == DS_OK);
+    REQUIRE(datastoreSetFromUint32(DS_TANK_MAX_CONTENT, 3000) == DS_OK);
+    REQUIRE(datastoreSetFromUint32(DS_TANK_CAL_EMPTY, 0) == DS_OK);
+    REQUIRE(datastoreSetFromUint32(DS_TANK_CAL_MIN, 341) == DS_OK);
+    REQUIRE(datastoreSetFromUint32(DS_TANK_CAL_MAX, 1023) == DS_OK);
+}
+
+// The content the console reads at levels from just above the minimum to full.
+void reportTankContents(const std::string& when)
+{
+    for (uint32_t reading : {400u, 700u, 1000u, 1022u})
+        report(when + std::to_string(reading), tankContentForReading(reading));
+    report(when + "steps", dsValue(DS_TANK_CAL_STEPS));
+}
+
+}  // namespace
+
+TEST_CASE("a tank shape without steps from a stick is refused with a log line, and the shape in force reads the "
+          "same tank before and after a restart")
+{
+    TestRoot root;
+    const StartRun first = runStartOn(
+        root, [] {},
+        [] {
+            setUpTank();
+            reportTankContents("before");
+            REQUIRE(makeDirs(pathDirName(tankShapeCalPath())));
+            REQUIRE(writeTextFile(tankShapeCalPath(), "[General]\r\nContentMin=1000\r\nContentMax=3000\r\n"
+                                                      "CalEmpty=0\r\nCalMin=341\r\nCalMax=1023\r\nCalSteps=0\r\n"));
+            report("imported", tankShapeCalLoad(TANK_SHAPE_FILE_PARSE));
+            reportTankContents("imported");
+            writeStoreAsAtEnd();
+        });
+    const StartRun restart = runStartOn(
+        root, [] {}, [] { reportTankContents("restarted"); });
+    INFO(first.output);
+    INFO(restart.output);
+    REQUIRE(first.status == 0);
+    REQUIRE(restart.status == 0);
+    CHECK(restart.output.find("no InitAll") != std::string::npos);
+    CHECK(first.value("imported") == 0);
+    CHECK(first.output.find("ShapeCal.ini refused: CalSteps=0, the start-up keeps only 1..65535") != std::string::npos);
+    for (const char* what : {"400", "700", "1000", "1022", "steps"}) {
+        CAPTURE(std::string(what));
+        REQUIRE(first.has(std::string("before") + what));
+        CHECK(first.value(std::string("imported") + what) == first.value(std::string("before") + what));
+        CHECK(restart.value(std::string("restarted") + what) == first.value(std::string("before") + what));
+    }
+    // The default shape reads a full tank near its maximum, not at the minimum content.
+    CHECK(restart.value("restarted1022") > 2990);
+    CHECK(restart.value("restartedsteps") == 200);
+}

@@ -1,5 +1,6 @@
 #include "tank.h"
 
+#include "cdebug.h"
 #include "clock.h"
 #include "datastore.h"
 #include "eventids.h"
@@ -8,6 +9,7 @@
 #include "storage.h"
 
 #include "procedures_env.h"
+#include "test_capture.h"
 #include "test_root.h"
 
 #include <cmath>
@@ -252,6 +254,56 @@ TEST_CASE("ShapeCal.ini: loading")
     }
 
     CHECK(tankShapeCalLoad(999) == 0);
+}
+
+TEST_CASE("ShapeCal.ini: a step count is taken only where the next start keeps it; a refused one keeps the shape in "
+          "force and says why")
+{
+    TankEnv env;
+    CDebug::getInstance().shutdown();
+    // Steps falling from the count down to 1.
+    const auto steps = [](long count) {
+        std::string text = std::string(kHeader) + "CalSteps=" + std::to_string(count) + "\r\n";
+        for (long k = 1; k <= count && k <= 200; ++k)
+            text += "Ix" + std::to_string(k) + "=" + std::to_string(count + 1 - k) + "\r\n";
+        return text;
+    };
+    struct Case {
+        long count;
+        bool loads;
+        const char* traced;  // the reason in the trace, where it names one
+        const char* logged;  // the reason in the log
+    };
+    const Case cases[] = {
+        // The start-up makes 0 steps 200, over a table the file left empty.
+        {0, false, nullptr, "ShapeCal.ini refused: CalSteps=0, the start-up keeps only 1..65535"},
+        {1, true, nullptr, nullptr},
+        {200, true, nullptr, nullptr},
+        {201, false, "Cuvelo Parsing ShapeCal.ini failed - too many calculated steps.\r\n", nullptr},
+        {65535, false, "Cuvelo Parsing ShapeCal.ini failed - too many calculated steps.\r\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.count);
+        setDs(DS_TANK_CAL_STEPS, 200);
+        tankProceduresInit(1);
+        writeShapeFile(steps(c.count));
+        takeTrace();
+        StdoutCapture log(coreTestWorkDir() + "/tank.log");
+        CHECK(tankShapeCalLoad(TANK_SHAPE_FILE_PARSE) == (c.loads ? 1u : 0u));
+        std::fflush(stdout);
+        const std::string trace = takeTrace();
+        CHECK(datastoreGetUint16(DS_TANK_CAL_STEPS) == (c.loads ? c.count : 200));
+        CHECK(storedTable().entry[0] == (c.loads ? c.count : 200));
+        CHECK(fileExists(tankShapeCalPath()) == c.loads);
+        if (c.traced != nullptr)
+            CHECK(trace.find(c.traced) != std::string::npos);
+        if (!c.loads)
+            CHECK(trace.find("Cuvelo Parsing ShapeCal.ini failed - No file, Bad data or Wrong number of entries\r\n") !=
+                  std::string::npos);
+        CHECK((log.text().find("ShapeCal.ini refused") != std::string::npos) == (c.logged != nullptr));
+        if (c.logged != nullptr)
+            CHECK(log.text().find(c.logged) != std::string::npos);
+    }
 }
 
 TEST_CASE("ShapeCal.ini: saving writes the exact format and reads back")

@@ -417,9 +417,13 @@ TEST_CASE(
     };
     const std::string refused = "[General]\r\nContentMin=0\r\nContentMax=3000\r\nCalEmpty=20\r\nCalMin=60\r\n"
                                 "CalMax=900\r\nCalSteps=2\r\nIx1=10\r\nIx2=20\r\n";
-    const Case failures[] = {{"refused by the core", refused, false}, {"stick pulled", valid, true}};
+    // No steps: the next start would read the tank by 200 steps of an empty table.
+    const std::string noSteps = "[General]\r\nContentMin=0\r\nContentMax=3200\r\nCalEmpty=15\r\nCalMin=45\r\n"
+                                "CalMax=850\r\nCalSteps=0\r\n";
+    const Case failures[] = {
+        {"refused by the core", refused, false}, {"no steps", noSteps, false}, {"stick pulled", valid, true}};
     for (const Case& c : failures) {
-        CAPTURE(c.name);
+        CAPTURE(std::string(c.name));
         t.putOnStick(c.onStick);
         tapButton(t.menu->importButton());
         COverlayInterface* query = currentPopup();
