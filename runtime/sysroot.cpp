@@ -1,8 +1,13 @@
 #include "sysroot.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 // Function-local state: the root may be asked for from static constructors of
@@ -20,11 +25,22 @@ RootState& rootState()
     return *state;
 }
 
-// Held while the hooks run, so that a hook is never removed half-way.
+// Shared with the reloads that run it, so that its removal never destroys the
+// function under way.
+struct ChangeHook {
+    std::function<void()> run;
+    bool removed = false;
+    // A thread for each run under way; a hook that reloads appears twice.
+    std::vector<std::thread::id> runners;
+};
+
+// Never held while a hook runs: a hook may take locks whose holders add or
+// remove hooks.
 struct ChangeHooks {
     std::mutex lock;
+    std::condition_variable runEnded;
     int nextHandle = 0;
-    std::map<int, std::function<void()>> hooks;
+    std::map<int, std::shared_ptr<ChangeHook>> hooks;
 };
 
 ChangeHooks& changeHooks()
@@ -78,26 +94,59 @@ void sysrootReload()
         state.loaded = true;
     }
     // Outside the root's lock: a hook waits for writers that map paths.
-    ChangeHooks& hooks = changeHooks();
-    std::lock_guard<std::mutex> guard(hooks.lock);
-    for (const auto& hook : hooks.hooks)
-        hook.second();
+    ChangeHooks& table = changeHooks();
+    std::vector<std::shared_ptr<ChangeHook>> due;
+    {
+        std::lock_guard<std::mutex> guard(table.lock);
+        for (const auto& entry : table.hooks)
+            due.push_back(entry.second);
+    }
+    const std::thread::id self = std::this_thread::get_id();
+    for (const std::shared_ptr<ChangeHook>& hook : due) {
+        {
+            std::lock_guard<std::mutex> guard(table.lock);
+            if (hook->removed)
+                continue;
+            hook->runners.push_back(self);
+        }
+        hook->run();
+        {
+            std::lock_guard<std::mutex> guard(table.lock);
+            hook->runners.erase(std::find(hook->runners.begin(), hook->runners.end(), self));
+        }
+        table.runEnded.notify_all();
+    }
 }
 
 int sysrootAddChangeHook(std::function<void()> hook)
 {
-    ChangeHooks& hooks = changeHooks();
-    std::lock_guard<std::mutex> guard(hooks.lock);
-    const int handle = ++hooks.nextHandle;
-    hooks.hooks.emplace(handle, std::move(hook));
+    auto entry = std::make_shared<ChangeHook>();
+    entry->run = std::move(hook);
+    ChangeHooks& table = changeHooks();
+    std::lock_guard<std::mutex> guard(table.lock);
+    const int handle = ++table.nextHandle;
+    table.hooks.emplace(handle, std::move(entry));
     return handle;
 }
 
 void sysrootRemoveChangeHook(int handle)
 {
-    ChangeHooks& hooks = changeHooks();
-    std::lock_guard<std::mutex> guard(hooks.lock);
-    hooks.hooks.erase(handle);
+    ChangeHooks& table = changeHooks();
+    // Destroyed once the lock is released: destroying what the hook captured may
+    // remove hooks too.
+    std::shared_ptr<ChangeHook> hook;
+    std::unique_lock<std::mutex> guard(table.lock);
+    const auto entry = table.hooks.find(handle);
+    if (entry == table.hooks.end())
+        return;
+    hook = entry->second;
+    table.hooks.erase(entry);
+    hook->removed = true;
+    const std::thread::id self = std::this_thread::get_id();
+    table.runEnded.wait(guard, [&] {
+        return std::all_of(hook->runners.begin(), hook->runners.end(),
+                           [&](std::thread::id runner) { return runner == self; });
+    });
 }
 
 bool sysrootIsBelow(const std::string& path, const std::string& dir)

@@ -25,9 +25,17 @@ void sysrootReload();
 // A function run by every reload, in the reloading thread, after the new root
 // is in force. A module that keeps writing below the root from a thread of its
 // own waits there for a write under way that may still use the old one.
+// No lock of this module is held while a hook runs: a hook may take locks whose
+// holders add or remove other hooks, and may add or remove hooks itself (itself
+// included). A hook added during a reload is first run by the next one.
 // Returns a handle for sysrootRemoveChangeHook.
 int sysrootAddChangeHook(std::function<void()> hook);
-// Returns once the hook is no longer running.
+// Once it returns, no reload starts the hook again and a run of it under way in
+// another thread has ended, so that what the hook uses may be destroyed. A run
+// in the calling thread (a hook removing itself) is not waited for. It must
+// therefore not be called while holding a lock the hook takes, nor where the
+// hook's run in another thread waits for the caller (two hooks removing each
+// other): that would wait for ever.
 void sysrootRemoveChangeHook(int handle);
 
 // True when path is dir itself or lies below it (both without a trailing '/').

@@ -1,14 +1,44 @@
 #include "cmdrunner.h"
 #include "sysroot.h"
 #include "test_root.h"
+#include "test_wait.h"
 
 #include <doctest/doctest.h>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
+
+namespace {
+// Runs work in a thread of its own and waits a bounded time for it. A thread
+// caught in a deadlock can never be joined: the program then ends as failed
+// instead of hanging the run.
+void requireFinishes(const char* what, const std::function<void()>& work)
+{
+    std::promise<void> finished;
+    std::future<void> done = finished.get_future();
+    std::thread worker([&] {
+        work();
+        finished.set_value();
+    });
+    if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        std::fprintf(stderr, "%s: still blocked after 10 s, a deadlock\n", what);
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    worker.join();
+}
+}  // namespace
 
 TEST_CASE("fixed paths map below the system root only while it is set")
 {
@@ -40,6 +70,107 @@ TEST_CASE("a reload runs each change hook once the new root is in force, until t
     REQUIRE(seen.size() == 2);
     CHECK(seen[0] == inner);
     CHECK(seen[1] == sysrootDir());
+}
+
+TEST_CASE("a thread holding a lock that a running hook takes adds and removes hooks meanwhile")
+{
+    // As a logger's files lock: its hook waits there for a check under way.
+    std::mutex filesLock;
+    std::atomic<bool> hookWaits{false};
+    std::atomic<bool> hookGotLock{false};
+    const int waiter = sysrootAddChangeHook([&] {
+        hookWaits = true;
+        // Bounded, so that a reload that blocks the holder fails instead of hanging.
+        hookGotLock = waitFor([&] { return filesLock.try_lock(); }, 10000);
+        if (hookGotLock)
+            filesLock.unlock();
+    });
+    const int other = sysrootAddChangeHook([] {});
+    struct Case {
+        std::string change;
+        std::function<void()> run;
+    } const cases[] = {
+        {"adding a hook", [] { sysrootRemoveChangeHook(sysrootAddChangeHook([] {})); }},
+        {"removing another hook", [&] { sysrootRemoveChangeHook(other); }},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.change);
+        hookWaits = false;
+        hookGotLock = false;
+        filesLock.lock();
+        std::thread reload([] { sysrootReload(); });
+        CHECK(waitFor([&] { return hookWaits.load(); }, 10000));
+        c.run();
+        filesLock.unlock();
+        reload.join();
+        CHECK(hookGotLock);
+    }
+    sysrootRemoveChangeHook(waiter);
+}
+
+TEST_CASE("removing a hook waits for its run under way in another thread; it never starts again")
+{
+    std::mutex gateLock;
+    std::condition_variable gate;
+    bool open = false;
+    std::atomic<int> runs{0};
+    std::atomic<bool> ended{false};
+    const int handle = sysrootAddChangeHook([&] {
+        ++runs;
+        std::unique_lock<std::mutex> lock(gateLock);
+        gate.wait_for(lock, std::chrono::seconds(10), [&] { return open; });
+        ended = true;
+    });
+    std::thread reload([] { sysrootReload(); });
+    CHECK(waitFor([&] { return runs.load() == 1; }, 10000));
+    std::atomic<bool> removed{false};
+    bool endedAtRemoval = false;
+    std::thread remover([&] {
+        sysrootRemoveChangeHook(handle);
+        endedAtRemoval = ended;
+        removed = true;
+    });
+    // A removal that does not wait returns meanwhile, with the run still held.
+    waitFor([&] { return removed.load(); }, 300);
+    {
+        std::lock_guard<std::mutex> lock(gateLock);
+        open = true;
+    }
+    gate.notify_all();
+    remover.join();
+    reload.join();
+    CHECK(endedAtRemoval);
+    sysrootReload();
+    CHECK(runs == 1);
+}
+
+TEST_CASE("a hook adds and removes hooks, itself included, and a removed hook is not run by the reload under way")
+{
+    int selfRuns = 0;
+    int removedRuns = 0;
+    int addedRuns = 0;
+    int self = 0;
+    int added = 0;
+    self = sysrootAddChangeHook([&] {
+        ++selfRuns;
+        sysrootRemoveChangeHook(self);
+    });
+    int later = 0;
+    const int remover = sysrootAddChangeHook([&] {
+        sysrootRemoveChangeHook(later);
+        if (added == 0)
+            added = sysrootAddChangeHook([&] { ++addedRuns; });
+    });
+    later = sysrootAddChangeHook([&] { ++removedRuns; });
+    requireFinishes("a reload whose hooks add and remove hooks", [] {
+        sysrootReload();
+        sysrootReload();
+    });
+    CHECK(selfRuns == 1);
+    CHECK(removedRuns == 0);
+    CHECK(addedRuns == 1);
+    sysrootRemoveChangeHook(remover);
+    sysrootRemoveChangeHook(added);
 }
 
 TEST_CASE("a path lies below a directory only at a component boundary")
