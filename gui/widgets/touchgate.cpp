@@ -17,7 +17,7 @@ TouchGate::TouchGate(QObject* application) : QObject(application)
 
 TouchGate& TouchGate::instance()
 {
-    // Made with the first surface, owned by the application: the filter ends with it.
+    // Made at the first call, owned by the application: the filter ends with it.
     static QPointer<TouchGate> gate;
     if (gate.isNull())
         gate = new TouchGate(QCoreApplication::instance());
@@ -29,14 +29,19 @@ void TouchGate::watch()
     instance();
 }
 
+void TouchGate::forget(const QWidget* surface)
+{
+    // Destroyed surfaces go with it.
+    mSurfaces.erase(std::remove_if(mSurfaces.begin(), mSurfaces.end(),
+                                   [surface](const Surface& s) { return s.widget.isNull() || s.widget == surface; }),
+                    mSurfaces.end());
+}
+
 void TouchGate::opened(QWidget* surface)
 {
     TouchGate& gate = instance();
-    auto& surfaces = gate.mSurfaces;
-    surfaces.erase(std::remove_if(surfaces.begin(), surfaces.end(),
-                                  [surface](const Surface& s) { return s.widget.isNull() || s.widget == surface; }),
-                   surfaces.end());
-    surfaces.push_back({surface, false, 0});
+    gate.forget(surface);
+    gate.mSurfaces.push_back({surface, false, 0});
     // A window of its own opens above every other; an area only over the
     // window it lies in.
     if (gate.mTouch != Touch::None && (surface->isWindow() || gate.mTouchWindow == surface->window()->windowHandle()))
@@ -46,10 +51,7 @@ void TouchGate::opened(QWidget* surface)
 void TouchGate::closed(QWidget* surface)
 {
     TouchGate& gate = instance();
-    auto& surfaces = gate.mSurfaces;
-    surfaces.erase(std::remove_if(surfaces.begin(), surfaces.end(),
-                                  [surface](const Surface& s) { return s.widget.isNull() || s.widget == surface; }),
-                   surfaces.end());
+    gate.forget(surface);
     // What is left of the touch would land on whatever the surface uncovers.
     if (gate.mTouch != Touch::None && !gate.mTouchWindow.isNull() &&
         gate.mTouchWindow == surface->window()->windowHandle())

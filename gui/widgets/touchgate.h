@@ -54,6 +54,7 @@ private:
     explicit TouchGate(QObject* application);
     static TouchGate& instance();
 
+    void forget(const QWidget* surface);
     void painted(const QWidget* widget);
     bool mouseEvent(QWindow* window, QMouseEvent* event);
     // The open surface the press came down on, or null.

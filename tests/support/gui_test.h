@@ -219,3 +219,11 @@ public:
             advance(step < ms - done ? step : ms - done);
     }
 };
+
+// A touch held for ms on the manual clock, as a finger's tap takes its time.
+inline void timedTap(WindowFinger& finger, ManualClock& clock, QPoint global, uint32_t ms)
+{
+    finger.press(global);
+    clock.advance(ms);
+    finger.release(global);
+}

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -341,6 +342,44 @@ std::string subParams(uint32_t entry, const std::vector<std::pair<uint32_t, std:
     return text + "</PARAM>\n";
 }
 
+// A file of a first start: what it changes from a first start without it,
+// and the lines its first start logs about it.
+struct FileCase {
+    const char* name;
+    std::string params;                                    // from line 18 of the file on
+    std::vector<std::pair<std::string, long long>> taken;  // what the file changes
+    std::vector<std::string> refusals;                     // log lines of the first start
+};
+
+// Each key holds what the case's file gave it, else what the plain start had,
+// after the first start and after the restart; the first start logs the case's
+// lines about the file and no other.
+void checkTakenAndLogged(const FileCase& c, const StartRun& plain, std::initializer_list<const char*> keys,
+                         const StartAndRestart& run)
+{
+    const StartRun& first = run.first;
+    const StartRun& restart = run.restart;
+    CHECK(restart.output.find("no InitAll") != std::string::npos);
+    for (const char* key : keys) {
+        CAPTURE(std::string(key));
+        long long expected = plain.value(key);
+        for (const auto& taken : c.taken)
+            if (taken.first == key)
+                expected = taken.second;
+        CHECK(first.value(key) == expected);
+        CHECK(restart.value(key) == expected);
+    }
+    for (const std::string& refusal : c.refusals) {
+        CAPTURE(refusal);
+        CHECK(first.output.find(refusal) != std::string::npos);
+    }
+    size_t lines = 0;
+    for (const char* word : {"refused", "replaces", "ignored"})
+        for (size_t at = first.output.find(word); at != std::string::npos; at = first.output.find(word, at + 1))
+            ++lines;
+    CHECK(lines == c.refusals.size());
+}
+
 // What the cases look at: preset 0's tip and its target, the first two
 // sections' tip counts, the flow-sensor flag and the tank's maximum.
 void reportReadValues()
@@ -360,14 +399,8 @@ void reportReadValues()
 TEST_CASE("a first start's file: a tip that does not exist in either order and a value that is no number are "
           "refused and logged, and a restart holds what the console had")
 {
-    struct Case {
-        const char* name;
-        std::string params;
-        std::vector<std::pair<std::string, long long>> taken;  // what the file changes
-        std::vector<std::string> refusals;                     // log lines of the first start
-    };
     // Preset 0's tip is type 3 size 0 without the file; type 4 has sizes 0 to 6.
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"a tip's size before its type, no such tip",
          subParams(45, {{1, "7"}, {0, "4"}}),
          {},
@@ -407,40 +440,19 @@ TEST_CASE("a first start's file: a tip that does not exist in either order and a
     REQUIRE(plain.value("tips1") == CFGDT_DEFAULT_TIPS);
     REQUIRE(plain.value("flow") == 1);
     REQUIRE(plain.value("tankmax") == 5000);
-    const char* const keys[] = {"type", "size", "target", "tips1", "tips2", "flow", "tankmax"};
 
-    for (const Case& c : cases) {
+    for (const FileCase& c : cases) {
         CAPTURE(std::string(c.name));
         const StartAndRestart run = runFirstStartAndRestart(installerFile(c.params), reportReadValues);
-        const StartRun& first = run.first;
-        const StartRun& restart = run.restart;
-        INFO(first.output);
-        INFO(restart.output);
-        REQUIRE(first.status == 0);
-        REQUIRE(restart.status == 0);
-        CHECK(first.output.find("file found: ") != std::string::npos);
-        CHECK(restart.output.find("no InitAll") != std::string::npos);
-        for (const char* key : keys) {
-            CAPTURE(std::string(key));
-            long long expected = plain.value(key);
-            for (const auto& taken : c.taken)
-                if (taken.first == key)
-                    expected = taken.second;
-            if (std::string(key) == "target")
-                expected = first.value("tiptarget");
-            CHECK(first.value(key) == expected);
-            CHECK(restart.value(key) == expected);
-        }
-        for (const std::string& refusal : c.refusals) {
-            CAPTURE(refusal);
-            CHECK(first.output.find(refusal) != std::string::npos);
-        }
-        // Every line about the file is one of the case's.
-        size_t lines = 0;
-        for (const char* word : {"refused", "replaces", "ignored"})
-            for (size_t at = first.output.find(word); at != std::string::npos; at = first.output.find(word, at + 1))
-                ++lines;
-        CHECK(lines == c.refusals.size());
+        INFO(run.first.output);
+        INFO(run.restart.output);
+        REQUIRE(run.first.status == 0);
+        REQUIRE(run.restart.status == 0);
+        CHECK(run.first.output.find("file found: ") != std::string::npos);
+        checkTakenAndLogged(c, plain, {"type", "size", "tips1", "tips2", "flow", "tankmax"}, run);
+        // The target follows the tip in force.
+        CHECK(run.first.value("target") == run.first.value("tiptarget"));
+        CHECK(run.restart.value("target") == run.first.value("tiptarget"));
     }
 }
 
@@ -464,14 +476,8 @@ void reportInstallerValues()
 TEST_CASE("a first start's file: every value is taken as written and kept by a restart, or refused with its line "
           "and the reason")
 {
-    struct Case {
-        const char* name;
-        std::string params;                                    // from line 18 of the file on
-        std::vector<std::pair<std::string, long long>> taken;  // what the file changes
-        std::vector<std::string> refusals;                     // log lines of the first start
-    };
     const std::string noId = "<SUB_PARAM>\n<DATA>5</DATA>\n</SUB_PARAM>\n";
-    const Case cases[] = {
+    const FileCase cases[] = {
         // The store takes a speed calibration number up to 65000 and an access
         // code from 0, the start-up keeps only 0..40000 and 1000..9999.
         {"a speed calibration number and an access code the start-up would reset",
@@ -538,37 +544,16 @@ TEST_CASE("a first start's file: every value is taken as written and kept by a r
     REQUIRE(plain.value("speedcal") == 0);
     REQUIRE(plain.value("password") == 6048);
     REQUIRE(plain.value("spacing") == 500);
-    const char* const keys[] = {"speedcal", "password", "spacing", "tankmax", "tips1", "tips2", "type", "size"};
 
-    for (const Case& c : cases) {
+    for (const FileCase& c : cases) {
         CAPTURE(std::string(c.name));
         const StartAndRestart run = runFirstStartAndRestart(installerFile(c.params), reportInstallerValues);
-        const StartRun& first = run.first;
-        const StartRun& restart = run.restart;
-        INFO(first.output);
-        INFO(restart.output);
-        REQUIRE(first.status == 0);
-        REQUIRE(restart.status == 0);
-        CHECK(restart.output.find("no InitAll") != std::string::npos);
-        for (const char* key : keys) {
-            CAPTURE(std::string(key));
-            long long expected = plain.value(key);
-            for (const auto& taken : c.taken)
-                if (taken.first == key)
-                    expected = taken.second;
-            CHECK(first.value(key) == expected);
-            CHECK(restart.value(key) == expected);
-        }
-        for (const std::string& refusal : c.refusals) {
-            CAPTURE(refusal);
-            CHECK(first.output.find(refusal) != std::string::npos);
-        }
-        // Every line about the file is one of the case's.
-        size_t lines = 0;
-        for (const char* word : {"refused", "replaces", "ignored"})
-            for (size_t at = first.output.find(word); at != std::string::npos; at = first.output.find(word, at + 1))
-                ++lines;
-        CHECK(lines == c.refusals.size());
+        INFO(run.first.output);
+        INFO(run.restart.output);
+        REQUIRE(run.first.status == 0);
+        REQUIRE(run.restart.status == 0);
+        checkTakenAndLogged(c, plain, {"speedcal", "password", "spacing", "tankmax", "tips1", "tips2", "type", "size"},
+                            run);
     }
 }
 

@@ -76,9 +76,7 @@ struct SavePage : OverlayHost {
     // A touch of 15 ms on the save key; returns once its result is up.
     void saveLog(ManualClock& clock)
     {
-        finger.press(onSave());
-        clock.advance(15);
-        finger.release(onSave());
+        timedTap(finger, clock, onSave(), 15);
         REQUIRE_FALSE(resultShown());
         clock.advance(kAnswerMs);
         REQUIRE(resultShown());
@@ -128,9 +126,7 @@ TEST_CASE("a touch that came down before the result of a save was seen neither c
         QSignalSpy homeCancelled(screen.home, &CIdPushButton::Cancelled);
         uint32_t upMs = 15;  // the result's time up at home's release
         if (c.beforeResult) {
-            screen.finger.press(screen.onSave());
-            clock.advance(15);
-            screen.finger.release(screen.onSave());
+            timedTap(screen.finger, clock, screen.onSave(), 15);
             clock.advance(kAnswerMs - 2);
             screen.finger.press(screen.onHome());
             REQUIRE(screen.home->isDown());
@@ -177,9 +173,7 @@ TEST_CASE("a pop-up takes a touch that came down on it once it could be seen: on
         screen.saveLog(clock);
         clock.advance(kSeen);
         const QPoint at = c.onIt ? screen.onHome() : screen.besidePopup();
-        screen.finger.press(at);
-        clock.advance(15);
-        screen.finger.release(at);
+        timedTap(screen.finger, clock, at, 15);
         pumpEvents();
         CHECK(screen.result.isNull());
         CHECK(screen.acknowledged->count() == (c.onIt ? 1 : 0));
@@ -195,9 +189,7 @@ TEST_CASE("three rounds of save, home 30 ms later and an 11 s wait: each result 
         CAPTURE(round);
         screen.saveLog(clock);
         clock.advance(30);
-        screen.finger.press(screen.onHome());
-        clock.advance(15);
-        screen.finger.release(screen.onHome());
+        timedTap(screen.finger, clock, screen.onHome(), 15);
         pumpEvents();
         CHECK(screen.acknowledged->count() == 0);
         const uint32_t stays = screen.resultStaysMs(clock);
@@ -445,9 +437,7 @@ TEST_CASE("a keypad or a choice that a touch opens takes no touch of its first m
         QWidget* window = onKeypad ? static_cast<QWidget*>(&screen.keypad) : &screen.rates;
 
         const QPoint onOpener = globalCentre(onKeypad ? screen.value : screen.rate);
-        screen.finger.press(onOpener);
-        clock.advance(kTouchMs);
-        screen.finger.release(onOpener);
+        timedTap(screen.finger, clock, onOpener, kTouchMs);
         pumpEvents();
         REQUIRE(window->isVisible());
         REQUIRE(pageActions == 1);
@@ -457,9 +447,7 @@ TEST_CASE("a keypad or a choice that a touch opens takes no touch of its first m
         REQUIRE(key != nullptr);
         const QPoint onKey = globalCentre(key);
         clock.advance(c.secondAfterMs - kTouchMs);
-        screen.finger.press(onKey);
-        clock.advance(kTouchMs);
-        screen.finger.release(onKey);
+        timedTap(screen.finger, clock, onKey, kTouchMs);
         pumpEvents();
         CHECK(window->isVisible());
         CHECK(typed.count() == 0);
@@ -502,9 +490,7 @@ TEST_CASE("keys typed 120 ms apart on a keypad that is open and seen are all tak
         CAPTURE(c);
         KestromPushButton* key = screen.keypadKey(c);
         REQUIRE(key != nullptr);
-        screen.finger.press(globalCentre(key));
-        clock.advance(30);
-        screen.finger.release(globalCentre(key));
+        timedTap(screen.finger, clock, globalCentre(key), 30);
         clock.advance(90);
     }
     CHECK(screen.keypad.entry()->text() == "72.5");

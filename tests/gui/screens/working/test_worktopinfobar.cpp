@@ -644,16 +644,12 @@ TEST_CASE("a double tap on the rate or a side field: the choice its first touch 
         const QPoint onField = globalCentre(field);
         takePostedEvents();
 
-        finger.press(onField);
-        f.clock.advance(kTouchMs);
-        finger.release(onField);
+        timedTap(finger, f.clock, onField, kTouchMs);
         pumpEvents();
         REQUIRE(grid->isVisible());
         const QPoint onOption = globalCentre(gridOption(grid, option));
         f.clock.advance(c.secondAfterMs - kTouchMs);
-        finger.press(onOption);
-        f.clock.advance(kTouchMs);
-        finger.release(onOption);
+        timedTap(finger, f.clock, onOption, kTouchMs);
         pumpEvents();
         CHECK(grid->isVisible());
         CHECK(datastoreGetUint16(DS_APPL_RATE_NUMBER) == 1);
