@@ -3,6 +3,7 @@
 #include "cdebug.h"
 #include "cmdrunner.h"
 #include "guigeometry.h"
+#include "touchgate.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,9 @@ CTouchScreenCalibration::CTouchScreenCalibration() : QDialog(nullptr)
     setFocusPolicy(Qt::StrongFocus);
     setFocus(Qt::OtherFocusReason);
     setModal(true);
+    // Opened by a touch of Yes: the second touch of a double tap would be
+    // taken as the first cross.
+    TouchGate::guard(this);
     mData.screenPoints[PointerCalibrationData::TopLeft] = QPoint(w / 10, h / 10);
     mData.screenPoints[PointerCalibrationData::BottomLeft] = QPoint(w / 10, h - h / 10);
     mData.screenPoints[PointerCalibrationData::BottomRight] = QPoint(w - w / 10, h - h / 10);

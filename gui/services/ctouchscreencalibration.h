@@ -4,7 +4,8 @@
 // centre), records where the panel reports each release, and hands the five
 // pairs to the pointer calibrator. The fifth release ends it: accepted when
 // the calibrator keeps the new calibration, rejected when the touches give
-// none (the previous calibration then stays).
+// none (the previous calibration then stays). A touch counts only when it
+// came down on the dialog once the dialog could be seen (touchgate.h).
 #include "pointercalibrator.h"
 
 #include <QDialog>

@@ -17,15 +17,12 @@ ModalPopupWindow::ModalPopupWindow(QWidget* parent) : BackgroundWidget(parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowModality(Qt::ApplicationModal);
     setProperty(kMarker, true);
-    TouchGate::watch();
+    TouchGate::guard(this);
 }
 
 bool ModalPopupWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::Show && !event->spontaneous())
-        TouchGate::opened(this);
     if (event->type() == QEvent::Hide && !event->spontaneous()) {
-        TouchGate::closed(this);
         // Once the hide has run its course: a key of the window may be
         // closing it from inside the window's own event handling.
         QMetaObject::invokeMethod(this, &ModalPopupWindow::giveBackWindow, Qt::QueuedConnection);

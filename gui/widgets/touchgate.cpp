@@ -10,6 +10,12 @@
 
 #include <algorithm>
 
+namespace {
+
+const char* const kGuarded = "touchGuarded";
+
+}  // namespace
+
 TouchGate::TouchGate(QObject* application) : QObject(application)
 {
     application->installEventFilter(this);
@@ -27,6 +33,12 @@ TouchGate& TouchGate::instance()
 void TouchGate::watch()
 {
     instance();
+}
+
+void TouchGate::guard(QWidget* window)
+{
+    instance();
+    window->setProperty(kGuarded, true);
 }
 
 void TouchGate::forget(const QWidget* surface)
@@ -101,6 +113,14 @@ void TouchGate::painted(const QWidget* widget)
 bool TouchGate::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+        // A window minimised or restored by the window system stays open.
+        if (!event->spontaneous() && watched->isWidgetType() && watched->property(kGuarded).toBool()) {
+            QWidget* window = static_cast<QWidget*>(watched);
+            event->type() == QEvent::Show ? opened(window) : closed(window);
+        }
+        return false;
     case QEvent::Paint:
         if (watched->isWidgetType())
             painted(static_cast<QWidget*>(watched));

@@ -1,7 +1,7 @@
 #pragma once
 // Which touches a window that opens over a page takes: the modal windows
-// (keypads, grids and choosers, the tool bar, the calculator) and the overlay
-// manager's pop-ups. Such a surface takes a touch only when the finger came
+// (keypads, grids and choosers, the tool bar, the calculator), the touch-screen
+// calibration and the overlay manager's pop-ups. Such a surface takes a touch only when the finger came
 // down on it once it had been on the screen long enough to be seen: a touch
 // that lands in its first moment was aimed at what was there before (a double
 // tap, a bouncing or gloved finger), and a touch under way when it opens began
@@ -32,6 +32,9 @@ public:
     // it when it is made, so that a touch under way when the first surface
     // opens is known.
     static void watch();
+    // window opens over the page whenever it is shown, and closes when hidden,
+    // for the rest of its life.
+    static void guard(QWidget* window);
     // surface came onto the screen over the page, or shows something new
     // there (the overlays' backplane with its next pop-up). It is a window of
     // its own, above every other, or an area of one. The touch under way

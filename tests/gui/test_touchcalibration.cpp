@@ -3,6 +3,7 @@
 #include "gui_test.h"
 #include "guigeometry.h"
 #include "test_root.h"
+#include "touchgate.h"
 
 #include <doctest/doctest.h>
 
@@ -154,6 +155,50 @@ TEST_CASE("five crosses, one per release; the fifth hands the touched points to 
     // x = (x_raw - 10) / 2, y = (y_raw - 5) / 2 in 1/65536
     CHECK(readTextFile(c.root.path("/etc/pointercal")) == "32768 0 -327680 0 32768 -163840 65536\n");
     CHECK(countLines(readTextFile(cmdLogPath()), "sync") == 3);
+}
+
+TEST_CASE("the second touch of a double tap on Yes is no cross: the crosses count once the dialog could be seen")
+{
+    Calibration c;
+    ManualClock clock;
+    CTouchScreenCalibration dialog;
+    const QPoint targets[5] = {{48, 27}, {48, 245}, {432, 245}, {432, 27}, {240, 136}};
+    // Where the question's Yes key was, under the finger that taps it twice.
+    const QPoint onYes(150, 200);
+    int countedStray = -1;
+    int countedEarly = -1;
+    QTimer::singleShot(0, [&] {
+        // The dialog's first picture, at once.
+        pumpEvents();
+        QEvent request(QEvent::UpdateRequest);
+        QApplication::sendEvent(&dialog, &request);
+        WindowFinger finger(&dialog);
+        clock.advance(60);
+        timedTap(finger, clock, dialog.mapToGlobal(onYes), 15);
+        countedStray = dialog.pressCount();
+        // A cross touched a moment short of being seen counts neither.
+        clock.advance(TouchGate::kSeenMs - 60 - 15 - 16);
+        timedTap(finger, clock, dialog.mapToGlobal(targets[0]), 15);
+        countedEarly = dialog.pressCount();
+        clock.advance(300);
+        for (const QPoint& target : targets) {
+            if (!dialog.isVisible())
+                break;
+            timedTap(finger, clock, dialog.mapToGlobal(target), 15);
+            clock.advance(400);
+        }
+    });
+    const int result = dialog.exec();
+
+    CHECK(countedStray == 0);
+    CHECK(countedEarly == 0);
+    CHECK(result == QDialog::Accepted);
+    REQUIRE(c.calibrator.calls.size() == 1);
+    for (int i = 0; i < 5; ++i) {
+        CAPTURE(i);
+        CHECK(c.calibrator.calls[0].devPoints[i] == targets[i]);
+    }
+    CHECK(readTextFile(c.root.path("/etc/pointercal")) == "65536 0 0 0 65536 0 65536\n");
 }
 
 TEST_CASE("the tslib calibration file")

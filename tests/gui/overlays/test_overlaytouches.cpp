@@ -11,7 +11,6 @@
 #include "numerickeypadwidget.h"
 #include "overlay_probe.h"
 #include "touchgate.h"
-#include "touchgate.h"
 
 #include <doctest/doctest.h>
 
