@@ -112,8 +112,16 @@ void FileLogger::setEnabled(bool on)
 {
     if (mEnabled.exchange(on) == on)
         return;
-    // Taken so that the writer cannot miss the switch between its test and its sleep.
+    if (!on) {
+        // The recording ends after what it queued, however soon the next one
+        // starts: the writer meets the end in the queue, not by sampling.
+        std::lock_guard<std::mutex> guard(mQueueLock);
+        mQueue.push_back(Record{std::string(), true});
+    }
+    // Counted under the lock so that the writer cannot miss the switch between
+    // its test and its sleep.
     std::lock_guard<std::mutex> guard(mStopLock);
+    ++mSwitches;
     mStopSignal.notify_all();
 }
 
@@ -122,22 +130,10 @@ void FileLogger::writerLoop()
     const std::chrono::milliseconds passTime(mPassMs);
     const auto testPeriod = passTime * mPassesPerDirectoryTest;
     auto nextTest = std::chrono::steady_clock::now() + testPeriod;
+    uint32_t switchesSeen = 0;
     for (;;) {
-        bool ok = mFd.load() >= 0;
-        std::deque<Record> pending;
-        {
-            std::lock_guard<std::mutex> guard(mQueueLock);
-            pending.swap(mQueue);
-        }
-        // After a failed write the rest of the pass is discarded.
-        for (const Record& record : pending)
-            if (ok)
-                ok = writeRecord(record);
-
+        const bool ok = writePending();
         const bool enabled = mEnabled.load();
-        if (!enabled && mPreviousEnabled)
-            openNextFile();
-        mPreviousEnabled = enabled;
 
         // Records are queued only while recording is on and the directory is
         // there; otherwise the writer has nothing to do until the next
@@ -147,7 +143,8 @@ void FileLogger::writerLoop()
         const auto wake = recording ? std::min(now + passTime, nextTest) : nextTest;
         {
             std::unique_lock<std::mutex> lock(mStopLock);
-            mStopSignal.wait_until(lock, wake, [this, enabled] { return mStop || mEnabled.load() != enabled; });
+            mStopSignal.wait_until(lock, wake, [this, switchesSeen] { return mStop || mSwitches != switchesSeen; });
+            switchesSeen = mSwitches;
             if (mStop)
                 break;
         }
@@ -166,15 +163,28 @@ void FileLogger::writerLoop()
         }
     }
     // Whatever was queued before the end still goes out.
+    writePending();
+}
+
+bool FileLogger::writePending()
+{
     std::deque<Record> pending;
     {
         std::lock_guard<std::mutex> guard(mQueueLock);
         pending.swap(mQueue);
     }
+    // After a failed write the rest of the recording's records in this pass
+    // are discarded; the next recording starts afresh in the next file.
     bool ok = mFd.load() >= 0;
-    for (const Record& record : pending)
-        if (ok)
+    for (const Record& record : pending) {
+        if (record.endsRecording) {
+            openNextFile();
+            ok = mFd.load() >= 0;
+        } else if (ok) {
             ok = writeRecord(record);
+        }
+    }
+    return ok;
 }
 
 bool FileLogger::writeRecord(const Record& record)

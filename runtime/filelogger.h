@@ -48,12 +48,16 @@ public:
 private:
     struct Record {
         std::string bytes;
+        // Marks where recording was switched off.
+        bool endsRecording = false;
     };
 
     static void* writerEntry(void* self);
     void writerLoop();
     // Writes one record whole or not at all.
     bool writeRecord(const Record& record);
+    // Writes what is queued; false when a write failed or no file is open.
+    bool writePending();
     bool openNextFile();
     void closeFile();
     bool openFileStillLinked();
@@ -63,7 +67,6 @@ private:
     std::deque<Record> mQueue;
     std::mutex mQueueLock;
     std::atomic<bool> mEnabled{false};
-    bool mPreviousEnabled = false;
     const std::string mDirectory;
     std::atomic<bool> mDirectoryPresent{false};
     const int mPassMs;
@@ -75,5 +78,7 @@ private:
     std::mutex mStopLock;
     std::condition_variable mStopSignal;
     bool mStop = false;
+    // Switches of recording so far.
+    uint32_t mSwitches = 0;
     pthread_t mThread = 0;
 };

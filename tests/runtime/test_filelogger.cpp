@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <sched.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -225,6 +226,47 @@ TEST_CASE("the writer sleeps while recording is off, and switching recording wak
     logger.setEnabled(false);
     CHECK(waitFor([&] { return logger.currentFile() == logName(setup.dir, 2); }, 3000));
     capture.text();
+}
+
+TEST_CASE("each switch-off ends its recording, however soon the next switch comes")
+{
+    REQUIRE(geteuid() == 0);
+    StickSetup setup;
+    REQUIRE(makeDirs(setup.dir));
+    static std::string dir;
+    dir = setup.dir;
+    std::string output;
+    const int status = runInChild(
+        [] {
+            // The switches come while the writer cannot run: it shares the
+            // one processor with this thread, which the scheduler prefers.
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(sched_getcpu(), &one);
+            if (sched_setaffinity(0, sizeof one, &one) != 0)
+                return 2;
+            FileLogger logger(dir, StickSetup::passMs, 1000);
+            if (!waitFor([] { return threadSleeps("file-logger") >= 0; }, 2000))
+                return 3;
+            struct sched_param realTime { };
+            realTime.sched_priority = 1;
+            if (sched_setscheduler(0, SCHED_RR, &realTime) != 0)
+                return 4;
+            logger.setEnabled(true);
+            logger.printf("first\n");
+            logger.setEnabled(false);
+            logger.setEnabled(true);
+            logger.printf("second\n");
+            logger.setEnabled(false);
+            struct sched_param ordinary { };
+            sched_setscheduler(0, SCHED_OTHER, &ordinary);
+            return waitFor([&] { return logger.currentFile() == logName(dir, 3); }, 3000) ? 0 : 5;
+        },
+        &output);
+    CHECK(status == 0);
+    CHECK(readTextFile(logName(setup.dir, 1)) == "first\n");
+    CHECK(readTextFile(logName(setup.dir, 2)) == "second\n");
+    CHECK(readTextFile(logName(setup.dir, 3)) == "");
 }
 
 TEST_CASE("every line of a recording is a whole record before and after the medium fills and empties")
