@@ -233,11 +233,10 @@ TEST_CASE("each switch-off ends its recording, however soon the next switch come
     REQUIRE(geteuid() == 0);
     StickSetup setup;
     REQUIRE(makeDirs(setup.dir));
-    static std::string dir;
-    dir = setup.dir;
+    const std::string& dir = setup.dir;
     std::string output;
     const int status = runInChild(
-        [] {
+        [&dir] {
             // The switches come while the writer cannot run: it shares the
             // one processor with this thread, which the scheduler prefers.
             cpu_set_t one;
@@ -263,6 +262,7 @@ TEST_CASE("each switch-off ends its recording, however soon the next switch come
             return waitFor([&] { return logger.currentFile() == logName(dir, 3); }, 3000) ? 0 : 5;
         },
         &output);
+    INFO(output);
     CHECK(status == 0);
     CHECK(readTextFile(logName(setup.dir, 1)) == "first\n");
     CHECK(readTextFile(logName(setup.dir, 2)) == "second\n");
