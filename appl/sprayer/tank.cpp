@@ -468,18 +468,6 @@ bool shapeCalKeyEquals(const char* key, const char* expected)
     return std::strcmp(key, expected) == 0;
 }
 
-bool fitsItem(uint32_t id, uint32_t value)
-{
-    const uint32_t minBits = datastoreGetMin(id);
-    const uint32_t maxBits = datastoreGetMax(id);
-    float minimum = 0.0f, maximum = 0.0f;
-    std::memcpy(&minimum, &minBits, sizeof minimum);
-    std::memcpy(&maximum, &maxBits, sizeof maximum);
-    if (minimum == 0.0f && maximum == 0.0f)
-        return true;
-    return static_cast<float>(value) >= minimum && static_cast<float>(value) <= maximum;
-}
-
 // A value the store takes but the next start-up would replace is refused with
 // a log line: after that start the console would read the tank by another
 // shape than the one imported (a step count of 0 becomes 200 over an empty table).
@@ -582,8 +570,7 @@ bool parseFile(int fd)
     const uint32_t* s = parsed.setting;
     bool fits = true;
     for (int i = 0; i < kSettingCount; ++i)
-        fits = fits && s[i] <= 0xFFFFu && keptAtStart(kSettingKeys[i], kSettingItems[i], s[i]) &&
-               fitsItem(kSettingItems[i], s[i]);
+        fits = fits && s[i] <= 0xFFFFu && keptAtStart(kSettingKeys[i], kSettingItems[i], s[i]);
     if (s[kContentMin] > s[kContentMax] || s[kCalEmpty] > s[kCalMax] || s[kCalMin] > s[kCalMax] || !fits) {
         debugPrintf(0, "Cuvelo Parsing ShapeCal.ini failed - Bad min/max data\r\n");
         return false;

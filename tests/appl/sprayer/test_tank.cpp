@@ -306,6 +306,44 @@ TEST_CASE("ShapeCal.ini: a step count is taken only where the next start keeps i
     }
 }
 
+TEST_CASE("ShapeCal.ini: a setting beyond what the next start keeps refuses the file and says which")
+{
+    TankEnv env;
+    CDebug::getInstance().shutdown();
+    struct Case {
+        const char* line;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"ContentMin=1001", "ShapeCal.ini refused: ContentMin=1001, the start-up keeps only 0..1000"},
+        {"ContentMax=65001", "ShapeCal.ini refused: ContentMax=65001, the start-up keeps only 0..65000"},
+        {"CalEmpty=301", "ShapeCal.ini refused: CalEmpty=301, the start-up keeps only 0..300"},
+        {"CalMin=0", "ShapeCal.ini refused: CalMin=0, the start-up keeps only 1..500"},
+        {"CalMax=1024", "ShapeCal.ini refused: CalMax=1024, the start-up keeps only 1..1023"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.line);
+        setDs(DS_TANK_MIN_CONTENT, 200);
+        setDs(DS_TANK_MAX_CONTENT, 3000);
+        setDs(DS_TANK_CAL_EMPTY, 20);
+        setDs(DS_TANK_CAL_MIN, 60);
+        setDs(DS_TANK_CAL_MAX, 900);
+        tankProceduresInit(1);
+        // The reader takes a key's first line; the header's second [General] is no key.
+        writeShapeFile(std::string("[General]\r\n") + c.line + "\r\n" + kHeader + "CalSteps=1\r\nIx1=5\r\n");
+        StdoutCapture log(coreTestWorkDir() + "/tank.log");
+        CHECK(tankShapeCalLoad(TANK_SHAPE_FILE_PARSE) == 0);
+        std::fflush(stdout);
+        CHECK(log.text().find(c.logged) != std::string::npos);
+        CHECK_FALSE(fileExists(tankShapeCalPath()));
+        CHECK(datastoreGetUint16(DS_TANK_MIN_CONTENT) == 200);
+        CHECK(datastoreGetUint16(DS_TANK_MAX_CONTENT) == 3000);
+        CHECK(datastoreGetUint16(DS_TANK_CAL_EMPTY) == 20);
+        CHECK(datastoreGetUint16(DS_TANK_CAL_MIN) == 60);
+        CHECK(datastoreGetUint16(DS_TANK_CAL_MAX) == 900);
+    }
+}
+
 TEST_CASE("ShapeCal.ini: saving writes the exact format and reads back")
 {
     TankEnv env;
