@@ -162,6 +162,73 @@ TEST_CASE("operation page: choosing the speed source")
     }
 }
 
+TEST_CASE("operation page: the keypad or choice a double tap opens takes no touch of its first moment, and the same "
+          "touch once seen")
+{
+    enum class Second { Cancel, Accept, CanOption };
+    const struct {
+        const char* name;
+        Second second;
+        uint32_t secondAfterMs;  // from the first touch's press to the second's
+    } cases[] = {
+        {"rate step keypad's cancel, 60 ms", Second::Cancel, 60},
+        {"rate step keypad's cancel, 200 ms", Second::Cancel, 200},
+        {"rate step keypad's accept, 120 ms", Second::Accept, 120},
+        {"speed source choice, 60 ms", Second::CanOption, 60},
+        {"speed source choice, 200 ms", Second::CanOption, 200},
+    };
+    // A touch of the panel lasts this long (ms).
+    constexpr uint32_t kTouchMs = 30;
+    for (const auto& c : cases) {
+        CAPTURE(std::string(c.name));
+        ScreenFixture f;
+        setSpeeds(f);
+        f.setItem(DS_SPEED_SOURCE, ToolsViewConfigOperation::Implement);
+        auto* page = showPage(f);
+        WindowFinger finger(f.screen());
+        const bool keypad = c.second != Second::CanOption;
+        KestromPushButton* value =
+            page->findChild<KestromPushButton*>(keypad ? "m_applRateBoostValue" : "m_speedSourceSelection");
+        StoreWriteRecorder writes;
+
+        timedTap(finger, f.clock, globalCentre(value), kTouchMs);
+        pumpEvents();
+        QWidget* window = keypad ? static_cast<QWidget*>(shownKeypad()) : shownButtonGrid();
+        REQUIRE(window != nullptr);
+        QAbstractButton* key = c.second == Second::CanOption
+                                   ? gridOption(shownButtonGrid(), ToolsViewConfigOperation::CanSpeed)
+                                   : keypadPictureKey(shownKeypad(), c.second == Second::Accept);
+        REQUIRE(key != nullptr);
+        const QPoint onKey = globalCentre(key);
+        f.clock.advance(c.secondAfterMs - kTouchMs);
+        timedTap(finger, f.clock, onKey, kTouchMs);
+        pumpEvents();
+        CHECK(window->isVisible());
+        CHECK_FALSE(key->isDown());
+        CHECK(StoreWriteRecorder::take(DS_APPL_RATE_STEP).empty());
+        CHECK(StoreWriteRecorder::take(DS_SPEED_SOURCE).empty());
+        CHECK(takePostedEvents().empty());
+
+        // The operator, having seen it, touches the same key.
+        f.clock.advance(300);
+        finger.tap(onKey);
+        pumpEvents();
+        CHECK_FALSE(window->isVisible());
+        switch (c.second) {
+        case Second::Cancel:
+            CHECK(StoreWriteRecorder::take(DS_APPL_RATE_STEP).empty());
+            break;
+        case Second::Accept:
+            CHECK(StoreWriteRecorder::take(DS_APPL_RATE_STEP) == std::vector<uint32_t>{5});
+            break;
+        case Second::CanOption:
+            CHECK(datastoreGetUint8(DS_SPEED_SOURCE) == 4);
+            CHECK(takePostedEvents() == std::vector<PostedEvent>{{EV_SET_SPEED_SOURCE, 4}});
+            break;
+        }
+    }
+}
+
 TEST_CASE("operation page: a stored source of 0 shows as simulated while the simulated speed stays locked")
 {
     ScreenFixture f;
