@@ -420,9 +420,8 @@ TEST_CASE("a keypad or a choice that a touch opens takes no touch of its first m
         {"rate choice, 60 ms", Target::Option, 60},
         {"rate choice, 120 ms", Target::Option, 120},
         {"rate choice, 200 ms", Target::Option, 200},
-        {"rate choice, a moment short of being seen", Target::Option, 30 + kSeen - 1},
+        {"rate choice, a moment short of being seen", Target::Option, kDoubleTapTouchMs + kSeen - 1},
     };
-    constexpr uint32_t kTouchMs = 30;
     for (const auto& c : cases) {
         CAPTURE(std::string(c.name));
         BusyPage screen;
@@ -435,19 +434,17 @@ TEST_CASE("a keypad or a choice that a touch opens takes no touch of its first m
         const bool onKeypad = c.target != Target::Option;
         QWidget* window = onKeypad ? static_cast<QWidget*>(&screen.keypad) : &screen.rates;
 
+        KestromPushButton* key = nullptr;
         const QPoint onOpener = globalCentre(onKeypad ? screen.value : screen.rate);
-        timedTap(screen.finger, clock, onOpener, kTouchMs);
-        pumpEvents();
-        REQUIRE(window->isVisible());
-        REQUIRE(pageActions == 1);
-        KestromPushButton* key = c.target == Target::Digit    ? screen.keypadKey('5')
-                                 : c.target == Target::Cancel ? screen.keypadPictureKey(false)
-                                                              : screen.rateOption(2);
-        REQUIRE(key != nullptr);
-        const QPoint onKey = globalCentre(key);
-        clock.advance(c.secondAfterMs - kTouchMs);
-        timedTap(screen.finger, clock, onKey, kTouchMs);
-        pumpEvents();
+        const QPoint onKey = doubleTap(screen.finger, clock, onOpener, c.secondAfterMs, [&] {
+            REQUIRE(window->isVisible());
+            REQUIRE(pageActions == 1);
+            key = c.target == Target::Digit    ? screen.keypadKey('5')
+                  : c.target == Target::Cancel ? screen.keypadPictureKey(false)
+                                               : screen.rateOption(2);
+            REQUIRE(key != nullptr);
+            return globalCentre(key);
+        });
         CHECK(window->isVisible());
         CHECK(typed.count() == 0);
         CHECK(chosen.count() == 0);

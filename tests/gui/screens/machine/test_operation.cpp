@@ -177,8 +177,6 @@ TEST_CASE("operation page: the keypad or choice a double tap opens takes no touc
         {"speed source choice, 60 ms", Second::CanOption, 60},
         {"speed source choice, 200 ms", Second::CanOption, 200},
     };
-    // A touch of the panel lasts this long (ms).
-    constexpr uint32_t kTouchMs = 30;
     for (const auto& c : cases) {
         CAPTURE(std::string(c.name));
         ScreenFixture f;
@@ -191,18 +189,16 @@ TEST_CASE("operation page: the keypad or choice a double tap opens takes no touc
             page->findChild<KestromPushButton*>(keypad ? "m_applRateBoostValue" : "m_speedSourceSelection");
         StoreWriteRecorder writes;
 
-        timedTap(finger, f.clock, globalCentre(value), kTouchMs);
-        pumpEvents();
-        QWidget* window = keypad ? static_cast<QWidget*>(shownKeypad()) : shownButtonGrid();
-        REQUIRE(window != nullptr);
-        QAbstractButton* key = c.second == Second::CanOption
-                                   ? gridOption(shownButtonGrid(), ToolsViewConfigOperation::CanSpeed)
-                                   : keypadPictureKey(shownKeypad(), c.second == Second::Accept);
-        REQUIRE(key != nullptr);
-        const QPoint onKey = globalCentre(key);
-        f.clock.advance(c.secondAfterMs - kTouchMs);
-        timedTap(finger, f.clock, onKey, kTouchMs);
-        pumpEvents();
+        QWidget* window = nullptr;
+        QAbstractButton* key = nullptr;
+        const QPoint onKey = doubleTap(finger, f.clock, globalCentre(value), c.secondAfterMs, [&] {
+            window = keypad ? static_cast<QWidget*>(shownKeypad()) : shownButtonGrid();
+            REQUIRE(window != nullptr);
+            key = c.second == Second::CanOption ? gridOption(shownButtonGrid(), ToolsViewConfigOperation::CanSpeed)
+                                                : keypadPictureKey(shownKeypad(), c.second == Second::Accept);
+            REQUIRE(key != nullptr);
+            return globalCentre(key);
+        });
         CHECK(window->isVisible());
         CHECK_FALSE(key->isDown());
         CHECK(StoreWriteRecorder::take(DS_APPL_RATE_STEP).empty());

@@ -625,8 +625,6 @@ TEST_CASE("a double tap on the rate or a side field: the choice its first touch 
         {"right field, second touch 60 ms after the first", Field::Right, 60},
         {"right field, second touch 200 ms after the first", Field::Right, 200},
     };
-    // A touch of the panel lasts this long (ms).
-    constexpr uint32_t kTouchMs = 30;
     for (const auto& c : cases) {
         CAPTURE(std::string(c.name));
         TopBar f;
@@ -644,13 +642,10 @@ TEST_CASE("a double tap on the rate or a side field: the choice its first touch 
         const QPoint onField = globalCentre(field);
         takePostedEvents();
 
-        timedTap(finger, f.clock, onField, kTouchMs);
-        pumpEvents();
-        REQUIRE(grid->isVisible());
-        const QPoint onOption = globalCentre(gridOption(grid, option));
-        f.clock.advance(c.secondAfterMs - kTouchMs);
-        timedTap(finger, f.clock, onOption, kTouchMs);
-        pumpEvents();
+        const QPoint onOption = doubleTap(finger, f.clock, onField, c.secondAfterMs, [&] {
+            REQUIRE(grid->isVisible());
+            return globalCentre(gridOption(grid, option));
+        });
         CHECK(grid->isVisible());
         CHECK(datastoreGetUint16(DS_APPL_RATE_NUMBER) == 1);
         CHECK(datastoreGetUint16(DS_TARGET_RATE) == 654);
