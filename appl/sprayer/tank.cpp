@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -30,7 +30,10 @@ constexpr uint32_t kTankCounter = 8;
 constexpr uint32_t kFillCounter = 9;
 constexpr uint32_t kFilterSamples = 16;
 constexpr size_t kTextBuffer = 4140;
+// The longest line the reader takes; the export's longest, "ContentMax=65535", fits.
 constexpr size_t kLineChars = 45;
+// Of a longer line, what its log line shows.
+constexpr size_t kShownChars = 80;
 constexpr size_t kKeyChars = 35;
 
 const char kParseFailed[] = "Cuvelo Parsing ShapeCal.ini failed - No file, Bad data or Wrong number of entries\r\n";
@@ -460,26 +463,60 @@ uint32_t tankShapeCalSave()
     return 0;
 }
 
+const char kBadMinMax[] = "Cuvelo Parsing ShapeCal.ini failed - Bad min/max data\r\n";
+const char kWrongCount[] = "Cuvelo Parsing ShapeCal.ini failed - Wrong number of entries\r\n";
+const char kNotANumber[] = "not a whole number";
+
 // Compares a key, skipping leading line ends, blanks and tabs.
-bool shapeCalKeyEquals(const char* key, const char* expected)
+bool shapeCalKeyEquals(const std::string& key, const std::string& expected)
 {
-    while (*key == '\r' || *key == '\n' || *key == ' ' || *key == '\t')
-        ++key;
-    return std::strcmp(key, expected) == 0;
+    const size_t start = key.find_first_not_of("\r\n \t");
+    return start != std::string::npos && key.compare(start, std::string::npos, expected) == 0;
 }
 
-// A value the store takes but the next start-up would replace is refused with
-// a log line: after that start the console would read the tank by another
-// shape than the one imported (a step count of 0 becomes 200 over an empty table).
-bool keptAtStart(const char* key, uint32_t item, uint32_t value)
+// Every refusal of a file: one log line with what the file says (the key and
+// its text as written, or the key alone where it is missing) and why.
+void refuse(const std::string& what, const std::string& why)
+{
+    CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "ShapeCal.ini refused: %s, %s", what.c_str(), why.c_str());
+}
+
+// The value as written, at its full width: blanks around it, a sign, digits and
+// nothing else. Beyond 64 bits it saturates, which lies beyond every range.
+bool wholeNumber(const std::string& text, int64_t& value)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    const size_t last = text.find_last_not_of(" \t");
+    size_t i = first;
+    const bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+')
+        ++i;
+    if (i > last)
+        return false;
+    constexpr uint64_t kSaturated = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    uint64_t magnitude = 0;
+    for (; i <= last; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        const uint64_t digit = static_cast<uint64_t>(text[i] - '0');
+        magnitude = magnitude > (kSaturated - digit) / 10 ? kSaturated : magnitude * 10 + digit;
+    }
+    value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
+
+// A value the next start-up would replace is refused: after that start the
+// console would read the tank by another shape than the one imported (a step
+// count of 0 becomes 200 over an empty table).
+bool keptAtStart(const std::string& what, uint32_t item, int64_t value)
 {
     const bool nh3Mode = dsValue(DS_NH3_MODE) != 0;
     if (dsItemKeptAtStart(item, value, nh3Mode))
         return true;
     const DsItemDefault kept = dsItemDefaultInMode(item, nh3Mode);
-    CDEBUG_LOG(CDebugLevel::WAR, "cDefault", "ShapeCal.ini refused: %s=%u, the start-up keeps only %u..%u", key,
-               static_cast<unsigned>(value), static_cast<unsigned>(kept.validMin),
-               static_cast<unsigned>(kept.validMax));
+    refuse(what, "the start-up keeps only " + std::to_string(kept.validMin) + ".." + std::to_string(kept.validMax));
     return false;
 }
 
@@ -488,74 +525,157 @@ const char* const kSettingKeys[kSettingCount] = {"ContentMin", "ContentMax", "Ca
 const uint32_t kSettingItems[kSettingCount] = {DS_TANK_MIN_CONTENT, DS_TANK_MAX_CONTENT, DS_TANK_CAL_EMPTY,
                                                DS_TANK_CAL_MIN, DS_TANK_CAL_MAX};
 
+struct Setting {
+    bool seen;
+    uint16_t value;
+    std::string text;
+};
+
 struct ParsedShape {
-    uint32_t setting[kSettingCount];
+    Setting setting[kSettingCount];
     bool stepsRead;
     uint32_t steps;
     uint32_t count;
     TankShapeTable table;
 };
 
-// One line of the file; false ends the parse with a failure.
-bool parseLine(const char* line, ParsedShape& parsed)
+bool takeSetting(ParsedShape& parsed, int i, const std::string& text)
 {
-    const char* equals = std::strchr(line, '=');
-    if (equals == nullptr)
-        return true;
-    const size_t keyLength = static_cast<size_t>(equals - line);
-    if (keyLength > kKeyChars)
-        return true;
-    char key[kKeyChars + 1];
-    std::memcpy(key, line, keyLength);
-    key[keyLength] = '\0';
-    const long value = std::strtol(equals + 1, nullptr, 10);
+    const std::string what = std::string(kSettingKeys[i]) + "=" + text;
+    int64_t value = 0;
+    bool taken = wholeNumber(text, value);
+    if (!taken)
+        refuse(what, kNotANumber);
+    else
+        taken = keptAtStart(what, kSettingItems[i], value);
+    if (!taken) {
+        debugPrintf(0, kBadMinMax);
+        return false;
+    }
+    // Within the start-up's range, which lies within the item's 16 bits.
+    parsed.setting[i] = {true, static_cast<uint16_t>(value), text};
+    return true;
+}
 
-    for (int i = 0; i < kSettingCount; ++i) {
-        if (shapeCalKeyEquals(key, kSettingKeys[i])) {
-            if (parsed.setting[i] == 0xFFFFFFFFu)
-                parsed.setting[i] = static_cast<uint32_t>(value);
-            return true;
-        }
+bool takeSteps(ParsedShape& parsed, const std::string& text)
+{
+    const std::string what = "CalSteps=" + text;
+    int64_t value = 0;
+    if (!wholeNumber(text, value)) {
+        refuse(what, kNotANumber);
+        return false;
     }
-    if (!parsed.stepsRead) {
-        if (!shapeCalKeyEquals(key, "CalSteps"))
-            return true;
-        if (value < 0 || value > static_cast<long>(TANK_MAX_STEPS)) {
-            debugPrintf(0, "Cuvelo Parsing ShapeCal.ini failed - too many calculated steps.\r\n");
-            return false;
-        }
-        if (!keptAtStart("CalSteps", DS_TANK_CAL_STEPS, static_cast<uint32_t>(value)))
-            return false;
-        parsed.stepsRead = true;
-        parsed.steps = static_cast<uint32_t>(value);
+    if (value > TANK_MAX_STEPS) {
+        debugPrintf(0, "Cuvelo Parsing ShapeCal.ini failed - too many calculated steps.\r\n");
+        refuse(what, "the table holds only " + std::to_string(TANK_MAX_STEPS) + " steps");
+        return false;
+    }
+    if (!keptAtStart(what, DS_TANK_CAL_STEPS, value))
+        return false;
+    parsed.stepsRead = true;
+    parsed.steps = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool takeEntry(ParsedShape& parsed, const std::string& key, const std::string& text)
+{
+    const std::string what = key + "=" + text;
+    if (parsed.count >= parsed.steps) {
+        refuse(what, "beyond CalSteps=" + std::to_string(parsed.steps));
+        return false;
+    }
+    constexpr int64_t kEntryMax = std::numeric_limits<uint16_t>::max();
+    int64_t value = 0;
+    std::string why;
+    if (!wholeNumber(text, value))
+        why = kNotANumber;
+    else if (value < 0 || value > kEntryMax)
+        why = "a table entry holds only 0.." + std::to_string(kEntryMax);
+    else if (parsed.count > 0 && value > parsed.table.entry[parsed.count - 1])
+        why = "above Ix" + std::to_string(parsed.count) + "=" + std::to_string(parsed.table.entry[parsed.count - 1]) +
+              ": the entries must fall";
+    if (!why.empty()) {
+        debugPrintf(0, "Cuvelo Parsing ShapeCal.ini failed - Bad data in %s: value: %s\r\n", key.c_str(), text.c_str());
+        refuse(what, why);
+        return false;
+    }
+    parsed.table.entry[parsed.count++] = static_cast<uint16_t>(value);
+    return true;
+}
+
+// One line of the file; false ends the parse with a failure.
+bool parseLine(const std::string& line, ParsedShape& parsed)
+{
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos || equals > kKeyChars)
         return true;
+    const std::string key = line.substr(0, equals);
+    const std::string text = line.substr(equals + 1);
+
+    // Each setting is taken the first time it appears.
+    for (int i = 0; i < kSettingCount; ++i) {
+        if (shapeCalKeyEquals(key, kSettingKeys[i]))
+            return parsed.setting[i].seen || takeSetting(parsed, i, text);
     }
-    char expected[16];
-    std::snprintf(expected, sizeof expected, "Ix%u", static_cast<unsigned>(parsed.count + 1));
+    // Until the step count, no other line counts, table entries included.
+    if (!parsed.stepsRead)
+        return !shapeCalKeyEquals(key, "CalSteps") || takeSteps(parsed, text);
+    const std::string expected = "Ix" + std::to_string(parsed.count + 1);
     if (!shapeCalKeyEquals(key, expected))
         return true;
-    if (parsed.count >= parsed.steps)
-        return false;
-    const uint16_t entry = static_cast<uint16_t>(value);
-    if (parsed.count > 0 && entry > parsed.table.entry[parsed.count - 1]) {
-        debugPrintf(0, "Cuvelo Parsing ShapeCal.ini failed - Bad data in %s: value: %li\r\n", key, value);
+    return takeEntry(parsed, expected, text);
+}
+
+// What the lines could not judge alone: every key there, the settings in order.
+bool wholeShape(const ParsedShape& parsed)
+{
+    if (!parsed.stepsRead || parsed.count != parsed.steps) {
+        debugPrintf(0, kWrongCount);
+        if (!parsed.stepsRead)
+            refuse("CalSteps", "missing");
+        else
+            refuse("Ix" + std::to_string(parsed.count + 1), "missing for CalSteps=" + std::to_string(parsed.steps));
         return false;
     }
-    parsed.table.entry[parsed.count++] = entry;
+    const Setting* s = parsed.setting;
+    for (int i = 0; i < kSettingCount; ++i) {
+        if (!s[i].seen) {
+            debugPrintf(0, kBadMinMax);
+            refuse(kSettingKeys[i], "missing");
+            return false;
+        }
+    }
+    const struct {
+        int low;
+        int high;
+    } ordered[] = {{kContentMin, kContentMax}, {kCalEmpty, kCalMax}, {kCalMin, kCalMax}};
+    for (const auto& pair : ordered) {
+        if (s[pair.low].value > s[pair.high].value) {
+            debugPrintf(0, kBadMinMax);
+            refuse(std::string(kSettingKeys[pair.low]) + "=" + s[pair.low].text,
+                   "above " + std::string(kSettingKeys[pair.high]) + "=" + s[pair.high].text);
+            return false;
+        }
+    }
     return true;
 }
 
 bool parseFile(int fd)
 {
     ParsedShape parsed = {};
-    for (uint32_t& v : parsed.setting)
-        v = 0xFFFFFFFFu;
-    char line[kLineChars + 1];
+    std::string line;
     bool first = true;
     for (;;) {
+        // Read past the reader's length, so that a longer line is seen whole
+        // enough to be refused and shown, never cut into two lines.
         const int64_t before = filePosition(fd);
-        if (!fileGetLineChars(fd, line, sizeof line) || filePosition(fd) <= before)
+        if (!fileGetLine(fd, line, static_cast<int>(kShownChars) + 1) || filePosition(fd) <= before)
             break;
+        if (line.size() > kLineChars) {
+            refuse(line.size() > kShownChars ? line.substr(0, kShownChars) + "..." : line,
+                   "longer than the " + std::to_string(kLineChars) + " characters a line may hold");
+            return false;
+        }
         if (first) {
             first = false;
             continue;
@@ -563,20 +683,10 @@ bool parseFile(int fd)
         if (!parseLine(line, parsed))
             return false;
     }
-    if (!parsed.stepsRead || parsed.count != parsed.steps) {
-        debugPrintf(0, "Cuvelo Parsing ShapeCal.ini failed - Wrong number of entries\r\n");
+    if (!wholeShape(parsed))
         return false;
-    }
-    const uint32_t* s = parsed.setting;
-    bool fits = true;
     for (int i = 0; i < kSettingCount; ++i)
-        fits = fits && s[i] <= 0xFFFFu && keptAtStart(kSettingKeys[i], kSettingItems[i], s[i]);
-    if (s[kContentMin] > s[kContentMax] || s[kCalEmpty] > s[kCalMax] || s[kCalMin] > s[kCalMax] || !fits) {
-        debugPrintf(0, "Cuvelo Parsing ShapeCal.ini failed - Bad min/max data\r\n");
-        return false;
-    }
-    for (int i = 0; i < kSettingCount; ++i)
-        datastoreSetUint16(kSettingItems[i], static_cast<uint16_t>(s[i]));
+        datastoreSetUint16(kSettingItems[i], parsed.setting[i].value);
     datastoreSetUint16(DS_TANK_CAL_STEPS, static_cast<uint16_t>(parsed.steps));
     storeTable(parsed.table);
     debugPrintf(0, "Cuvelo Parsing ShapeCal.ini successful\r\n");

@@ -636,38 +636,62 @@ void reportTankContents(const std::string& when)
 
 }  // namespace
 
-TEST_CASE("a tank shape without steps from a stick is refused with a log line, and the shape in force reads the "
-          "same tank before and after a restart")
+TEST_CASE("a tank shape from a stick that the import refuses leaves the shape in force, and what a restart reads, "
+          "unchanged")
 {
-    TestRoot root;
-    const StartRun first = runStartOn(
-        root, [] {},
-        [] {
-            setUpTank();
-            reportTankContents("before");
-            REQUIRE(makeDirs(pathDirName(tankShapeCalPath())));
-            REQUIRE(writeTextFile(tankShapeCalPath(), "[General]\r\nContentMin=1000\r\nContentMax=3000\r\n"
-                                                      "CalEmpty=0\r\nCalMin=341\r\nCalMax=1023\r\nCalSteps=0\r\n"));
-            report("imported", tankShapeCalLoad(TANK_SHAPE_FILE_PARSE));
-            reportTankContents("imported");
-            writeStoreAsAtEnd();
-        });
-    const StartRun restart = runStartOn(
-        root, [] {}, [] { reportTankContents("restarted"); });
-    INFO(first.output);
-    INFO(restart.output);
-    REQUIRE(first.status == 0);
-    REQUIRE(restart.status == 0);
-    CHECK(restart.output.find("no InitAll") != std::string::npos);
-    CHECK(first.value("imported") == 0);
-    CHECK(first.output.find("ShapeCal.ini refused: CalSteps=0, the start-up keeps only 1..65535") != std::string::npos);
-    for (const char* what : {"400", "700", "1000", "1022", "steps"}) {
-        CAPTURE(std::string(what));
-        REQUIRE(first.has(std::string("before") + what));
-        CHECK(first.value(std::string("imported") + what) == first.value(std::string("before") + what));
-        CHECK(restart.value(std::string("restarted") + what) == first.value(std::string("before") + what));
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string logged;
+    };
+    const std::string cutLine = "ContentMax=" + std::string(32, '0') + "3000";
+    const Case cases[] = {
+        // The start-up would make 0 steps 200 over the empty table.
+        {"no steps",
+         "[General]\r\nContentMin=1000\r\nContentMax=3000\r\nCalEmpty=0\r\nCalMin=341\r\nCalMax=1023\r\nCalSteps=0\r\n",
+         "ShapeCal.ini refused: CalSteps=0, the start-up keeps only 1..65535"},
+        // Modulo 2^32, 3000.
+        {"a content beyond 32 bits",
+         "[General]\r\nContentMin=1000\r\nContentMax=4294970296\r\nCalEmpty=0\r\nCalMin=341\r\nCalMax=1023\r\n"
+         "CalSteps=3\r\nIx1=30\r\nIx2=20\r\nIx3=10\r\n",
+         "ShapeCal.ini refused: ContentMax=4294970296, the start-up keeps only 0..65000"},
+        // Cut at 45 characters, 30.
+        {"a line longer than the reader takes",
+         "[General]\r\nContentMin=0\r\n" + cutLine +
+             "\r\nCalEmpty=0\r\nCalMin=341\r\nCalMax=1023\r\nCalSteps=3\r\nIx1=30\r\nIx2=20\r\nIx3=10\r\n",
+         "ShapeCal.ini refused: " + cutLine + ", longer than the 45 characters a line may hold"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        TestRoot root;
+        const StartRun first = runStartOn(
+            root, [] {},
+            [&c] {
+                setUpTank();
+                reportTankContents("before");
+                REQUIRE(makeDirs(pathDirName(tankShapeCalPath())));
+                REQUIRE(writeTextFile(tankShapeCalPath(), c.file));
+                report("imported", tankShapeCalLoad(TANK_SHAPE_FILE_PARSE));
+                reportTankContents("imported");
+                writeStoreAsAtEnd();
+            });
+        const StartRun restart = runStartOn(
+            root, [] {}, [] { reportTankContents("restarted"); });
+        INFO(first.output);
+        INFO(restart.output);
+        REQUIRE(first.status == 0);
+        REQUIRE(restart.status == 0);
+        CHECK(restart.output.find("no InitAll") != std::string::npos);
+        CHECK(first.value("imported") == 0);
+        CHECK(first.output.find(c.logged) != std::string::npos);
+        for (const char* what : {"400", "700", "1000", "1022", "steps"}) {
+            CAPTURE(std::string(what));
+            REQUIRE(first.has(std::string("before") + what));
+            CHECK(first.value(std::string("imported") + what) == first.value(std::string("before") + what));
+            CHECK(restart.value(std::string("restarted") + what) == first.value(std::string("before") + what));
+        }
+        // The default shape reads a full tank near its maximum, not at the minimum content.
+        CHECK(restart.value("restarted1022") > 2990);
+        CHECK(restart.value("restartedsteps") == 200);
     }
-    // The default shape reads a full tank near its maximum, not at the minimum content.
-    CHECK(restart.value("restarted1022") > 2990);
-    CHECK(restart.value("restartedsteps") == 200);
 }

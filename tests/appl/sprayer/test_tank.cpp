@@ -12,8 +12,10 @@
 #include "test_capture.h"
 #include "test_root.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -153,6 +155,14 @@ TEST_CASE("ShapeCal.ini: loading")
     const std::string h = kHeader;
     const Case cases[] = {
         {"three falling steps", h + "CalSteps=3\r\nIx1=30\r\nIx2=20\r\nIx3=10\r\n", true, nullptr},
+        {"LF line ends",
+         "[General]\nContentMin=100\nContentMax=2100\nCalEmpty=10\nCalMin=50\nCalMax=850\nCalSteps=3\nIx1=30\nIx2="
+         "20\nIx3=10\n",
+         true, nullptr},
+        {"a line of the reader's full 45 characters",
+         "[General]\r\nContentMin=100\r\nContentMax=" + std::string(30, '0') +
+             "2100\r\nCalEmpty=10\r\nCalMin=50\r\nCalMax=850\r\nCalSteps=3\r\nIx1=30\r\nIx2=20\r\nIx3=10\r\n",
+         true, nullptr},
         {"Ix lines before CalSteps are not counted",
          h + "Ix1=99\r\nIx2=98\r\nCalSteps=3\r\nIx1=30\r\nIx2=20\r\nIx3=10\r\n", true, nullptr},
         {"keys after blanks and a stray line without =",
@@ -279,8 +289,10 @@ TEST_CASE("ShapeCal.ini: a step count is taken only where the next start keeps i
         {0, false, nullptr, "ShapeCal.ini refused: CalSteps=0, the start-up keeps only 1..65535"},
         {1, true, nullptr, nullptr},
         {200, true, nullptr, nullptr},
-        {201, false, "Cuvelo Parsing ShapeCal.ini failed - too many calculated steps.\r\n", nullptr},
-        {65535, false, "Cuvelo Parsing ShapeCal.ini failed - too many calculated steps.\r\n", nullptr},
+        {201, false, "Cuvelo Parsing ShapeCal.ini failed - too many calculated steps.\r\n",
+         "ShapeCal.ini refused: CalSteps=201, the table holds only 200 steps"},
+        {65535, false, "Cuvelo Parsing ShapeCal.ini failed - too many calculated steps.\r\n",
+         "ShapeCal.ini refused: CalSteps=65535, the table holds only 200 steps"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.count);
@@ -341,6 +353,134 @@ TEST_CASE("ShapeCal.ini: a setting beyond what the next start keeps refuses the 
         CHECK(datastoreGetUint16(DS_TANK_CAL_EMPTY) == 20);
         CHECK(datastoreGetUint16(DS_TANK_CAL_MIN) == 60);
         CHECK(datastoreGetUint16(DS_TANK_CAL_MAX) == 900);
+    }
+}
+
+namespace {
+
+// A valid file of three steps in which the line of key is replaced by lines
+// (one or more, CR LF between them), or dropped where lines is empty.
+std::string shapeFileWith(const std::string& key, const std::string& lines)
+{
+    const char* const valid[] = {"ContentMin=100", "ContentMax=2100", "CalEmpty=10", "CalMin=50", "CalMax=850",
+                                 "CalSteps=3",     "Ix1=30",          "Ix2=20",      "Ix3=10"};
+    std::string text = "[General]\r\n";
+    for (const char* line : valid) {
+        if (std::string(line).rfind(key + "=", 0) != 0)
+            text += std::string(line) + "\r\n";
+        else if (!lines.empty())
+            text += lines + "\r\n";
+    }
+    return text;
+}
+
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST_CASE("ShapeCal.ini: a number not taken as written refuses the file whole, with one log line naming the key, the "
+          "text and why")
+{
+    TankEnv env;
+    CDebug::getInstance().shutdown();
+    const std::string badMinMax = "Cuvelo Parsing ShapeCal.ini failed - Bad min/max data\r\n";
+    const std::string wrongCount = "Cuvelo Parsing ShapeCal.ini failed - Wrong number of entries\r\n";
+    const std::string tooManySteps = "Cuvelo Parsing ShapeCal.ini failed - too many calculated steps.\r\n";
+    const std::string cutLine = "ContentMax=" + std::string(31, '0') + "21000";
+    const std::string longLine = "ContentMax=" + std::string(31, '0') + "2100";
+    struct Case {
+        std::string key;     // the valid line replaced
+        std::string lines;   // by these, or none
+        std::string traced;  // the trace's own reason, where it has one
+        std::string logged;  // after "ShapeCal.ini refused: "
+    };
+    const Case cases[] = {
+        // Each would wrap modulo 2^32 to a value the store keeps.
+        {"ContentMin", "ContentMin=4294967396", badMinMax, "ContentMin=4294967396, the start-up keeps only 0..1000"},
+        {"ContentMin", "ContentMin=-4294966796", badMinMax, "ContentMin=-4294966796, the start-up keeps only 0..1000"},
+        {"ContentMax", "ContentMax=4294970296", badMinMax, "ContentMax=4294970296, the start-up keeps only 0..65000"},
+        {"ContentMax", "ContentMax=99999999999999999999", badMinMax,
+         "ContentMax=99999999999999999999, the start-up keeps only 0..65000"},
+        {"CalEmpty", "CalEmpty=4294967306", badMinMax, "CalEmpty=4294967306, the start-up keeps only 0..300"},
+        {"CalMin", "CalMin=4294967346", badMinMax, "CalMin=4294967346, the start-up keeps only 1..500"},
+        {"CalMax", "CalMax=4294968146", badMinMax, "CalMax=4294968146, the start-up keeps only 1..1023"},
+        {"ContentMin", "ContentMin=100abc", badMinMax, "ContentMin=100abc, not a whole number"},
+        {"CalMax", "CalMax=", badMinMax, "CalMax=, not a whole number"},
+        // Cut at 45 characters, the first would read as 210.
+        {"ContentMax", cutLine, "", cutLine + ", longer than the 45 characters a line may hold"},
+        {"ContentMax", longLine, "", longLine + ", longer than the 45 characters a line may hold"},
+        // Cut to 16 bits, 300 and 65535.
+        {"Ix1", "Ix1=65836", "Cuvelo Parsing ShapeCal.ini failed - Bad data in Ix1: value: 65836\r\n",
+         "Ix1=65836, a table entry holds only 0..65535"},
+        {"Ix1", "Ix1=-1", "Cuvelo Parsing ShapeCal.ini failed - Bad data in Ix1: value: -1\r\n",
+         "Ix1=-1, a table entry holds only 0..65535"},
+        {"Ix2", "Ix2=2O", "Cuvelo Parsing ShapeCal.ini failed - Bad data in Ix2: value: 2O\r\n",
+         "Ix2=2O, not a whole number"},
+        {"Ix2", "Ix2=40", "Cuvelo Parsing ShapeCal.ini failed - Bad data in Ix2: value: 40\r\n",
+         "Ix2=40, above Ix1=30: the entries must fall"},
+        {"Ix3", "Ix3=10\r\nIx4=5", "", "Ix4=5, beyond CalSteps=3"},
+        {"CalSteps", "CalSteps=abc", "", "CalSteps=abc, not a whole number"},
+        {"CalSteps", "CalSteps=-1", "", "CalSteps=-1, the start-up keeps only 1..65535"},
+        {"CalSteps", "CalSteps=201", tooManySteps, "CalSteps=201, the table holds only 200 steps"},
+        // Would wrap to 3.
+        {"CalSteps", "CalSteps=4294967299", tooManySteps, "CalSteps=4294967299, the table holds only 200 steps"},
+        {"ContentMax", "ContentMax=90", badMinMax, "ContentMin=100, above ContentMax=90"},
+        {"CalMax", "CalMax=8", badMinMax, "CalEmpty=10, above CalMax=8"},
+        {"CalMax", "CalMax=40", badMinMax, "CalMin=50, above CalMax=40"},
+        {"ContentMin", "", badMinMax, "ContentMin, missing"},
+        {"ContentMax", "", badMinMax, "ContentMax, missing"},
+        {"CalEmpty", "", badMinMax, "CalEmpty, missing"},
+        {"CalMin", "", badMinMax, "CalMin, missing"},
+        {"CalMax", "", badMinMax, "CalMax, missing"},
+        {"CalSteps", "", wrongCount, "CalSteps, missing"},
+        {"Ix1", "", wrongCount, "Ix1, missing for CalSteps=3"},
+        {"Ix3", "", wrongCount, "Ix3, missing for CalSteps=3"},
+    };
+    const uint32_t readings[] = {30, 50, 200, 450, 700, 850};
+    for (const Case& c : cases) {
+        CAPTURE(c.lines);
+        // A store that differs from every file, so that any write shows.
+        setDs(DS_TANK_MIN_CONTENT, 200);
+        setDs(DS_TANK_MAX_CONTENT, 3000);
+        setDs(DS_TANK_CAL_EMPTY, 20);
+        setDs(DS_TANK_CAL_MIN, 60);
+        setDs(DS_TANK_CAL_MAX, 900);
+        setDs(DS_TANK_CAL_STEPS, 200);
+        tankProceduresInit(1);
+        uint32_t before[std::size(readings)];
+        for (size_t i = 0; i < std::size(readings); ++i)
+            before[i] = tankContentForReading(readings[i]);
+        writeShapeFile(shapeFileWith(c.key, c.lines));
+        takeTrace();
+        StdoutCapture log(coreTestWorkDir() + "/tank.log");
+        CHECK(tankShapeCalLoad(TANK_SHAPE_FILE_PARSE) == 0);
+        std::fflush(stdout);
+        const std::string logged = log.text();
+        CHECK(takeTrace() ==
+              "Cuvelo Parsing ShapeCal.ini - Begin\r\n" + c.traced +
+                  "Cuvelo ShapeCal.ini file deleted!\r\n"
+                  "Cuvelo Parsing ShapeCal.ini failed - No file, Bad data or Wrong number of entries\r\n");
+        CHECK(logged.find("ShapeCal.ini refused: " + c.logged + "\n") != std::string::npos);
+        CHECK(countOf(logged, "ShapeCal.ini refused") == 1);
+        CHECK_FALSE(fileExists(tankShapeCalPath()));
+        CHECK(datastoreGetUint16(DS_TANK_MIN_CONTENT) == 200);
+        CHECK(datastoreGetUint16(DS_TANK_MAX_CONTENT) == 3000);
+        CHECK(datastoreGetUint16(DS_TANK_CAL_EMPTY) == 20);
+        CHECK(datastoreGetUint16(DS_TANK_CAL_MIN) == 60);
+        CHECK(datastoreGetUint16(DS_TANK_CAL_MAX) == 900);
+        CHECK(datastoreGetUint16(DS_TANK_CAL_STEPS) == 200);
+        const TankShapeTable table = storedTable();
+        TankShapeTable shape;
+        tankShapeTableDefault(&shape);
+        CHECK(std::equal(std::begin(table.entry), std::end(table.entry), std::begin(shape.entry)));
+        for (size_t i = 0; i < std::size(readings); ++i)
+            CHECK(tankContentForReading(readings[i]) == before[i]);
     }
 }
 
@@ -406,6 +546,65 @@ TEST_CASE("ShapeCal.ini: saving writes the exact format and reads back")
                              "Cuvelo ShapeCal.ini - ALARM_FILESYSTEM_SAVE_ERROR\r\n"
                              "Cuvelo save ShapeCal.ini failed\r\n");
         REQUIRE(removeTree(path));
+    }
+}
+
+TEST_CASE("ShapeCal.ini: what the console exports, its widest values included, imports unchanged")
+{
+    TankEnv env;
+    struct Case {
+        const char* name;
+        uint16_t contentMin, contentMax, calEmpty, calMin, calMax, steps, top, fall;
+    };
+    const Case cases[] = {
+        {"the widest", 1000, 65000, 300, 500, 1023, 200, 65535, 300},
+        {"the narrowest", 0, 0, 0, 1, 1, 1, 0, 0},
+        {"a 3000 l tank", 1000, 3000, 0, 341, 1023, 3, 30, 10},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        setDs(DS_TANK_MIN_CONTENT, c.contentMin);
+        setDs(DS_TANK_MAX_CONTENT, c.contentMax);
+        setDs(DS_TANK_CAL_EMPTY, c.calEmpty);
+        setDs(DS_TANK_CAL_MIN, c.calMin);
+        setDs(DS_TANK_CAL_MAX, c.calMax);
+        setDs(DS_TANK_CAL_STEPS, c.steps);
+        TankShapeTable exported = {};
+        for (uint32_t i = 0; i < c.steps; ++i)
+            exported.entry[i] = static_cast<uint16_t>(c.top - i * c.fall);
+        REQUIRE(datastoreSetData(DS_TANK_SHAPE_TABLE, &exported) == 0);
+        tankProceduresInit(0);
+        uint32_t before[1024];
+        for (uint32_t s = 0; s < 1024; ++s)
+            before[s] = tankContentForReading(s);
+        REQUIRE(tankShapeCalLoad(TANK_SHAPE_FILE_REWRITE) == 1);
+        const std::string text = readTextFile(tankShapeCalPath());
+        for (size_t at = 0, end = text.find("\r\n"); end != std::string::npos;
+             at = end + 2, end = text.find("\r\n", at))
+            CHECK(end - at <= 45);
+
+        // Another calibration in force, replaced by the import.
+        setDs(DS_TANK_MIN_CONTENT, 200);
+        setDs(DS_TANK_MAX_CONTENT, 2000);
+        setDs(DS_TANK_CAL_EMPTY, 20);
+        setDs(DS_TANK_CAL_MIN, 60);
+        setDs(DS_TANK_CAL_MAX, 900);
+        setDs(DS_TANK_CAL_STEPS, 200);
+        tankProceduresInit(1);
+        REQUIRE(tankShapeCalLoad(TANK_SHAPE_FILE_PARSE) == 1);
+        CHECK(datastoreGetUint16(DS_TANK_MIN_CONTENT) == c.contentMin);
+        CHECK(datastoreGetUint16(DS_TANK_MAX_CONTENT) == c.contentMax);
+        CHECK(datastoreGetUint16(DS_TANK_CAL_EMPTY) == c.calEmpty);
+        CHECK(datastoreGetUint16(DS_TANK_CAL_MIN) == c.calMin);
+        CHECK(datastoreGetUint16(DS_TANK_CAL_MAX) == c.calMax);
+        CHECK(datastoreGetUint16(DS_TANK_CAL_STEPS) == c.steps);
+        const TankShapeTable imported = storedTable();
+        CHECK(std::equal(std::begin(imported.entry), std::end(imported.entry), std::begin(exported.entry)));
+        for (uint32_t s = 0; s < 1024; ++s) {
+            CAPTURE(s);
+            CHECK(tankContentForReading(s) == before[s]);
+        }
+        CHECK(readTextFile(tankShapeCalPath()) == text);
     }
 }
 

@@ -420,8 +420,20 @@ TEST_CASE(
     // No steps: the next start would read the tank by 200 steps of an empty table.
     const std::string noSteps = "[General]\r\nContentMin=0\r\nContentMax=3200\r\nCalEmpty=15\r\nCalMin=45\r\n"
                                 "CalMax=850\r\nCalSteps=0\r\n";
-    const Case failures[] = {
-        {"refused by the core", refused, false}, {"no steps", noSteps, false}, {"stick pulled", valid, true}};
+    // The stick's file with one line replaced.
+    const auto validWith = [&valid](const std::string& line, const std::string& by) {
+        const size_t at = valid.find(line + "\r\n");
+        REQUIRE(at != std::string::npos);
+        return std::string(valid).replace(at, line.size(), by);
+    };
+    const Case failures[] = {{"refused by the core", refused, false},
+                             {"no steps", noSteps, false},
+                             // Modulo 2^32, 3200.
+                             {"a content beyond 32 bits", validWith("ContentMax=3200", "ContentMax=4294970496"), false},
+                             // Cut at 45 characters, 85.
+                             {"a line longer than the reader takes",
+                              validWith("CalMax=850", "CalMax=" + std::string(36, '0') + "850"), false},
+                             {"stick pulled", valid, true}};
     for (const Case& c : failures) {
         CAPTURE(std::string(c.name));
         t.putOnStick(c.onStick);
