@@ -229,19 +229,19 @@ inline void timedTap(WindowFinger& finger, ManualClock& clock, QPoint global, ui
 }
 
 // How long each touch of a double tap lasts (ms).
-constexpr uint32_t kDoubleTapTouchMs = 30;
+constexpr uint32_t kDoubleTapTouchMs = 40;
 
 // A double tap as a bouncing or hurried finger gives it: a touch on first,
-// then, secondAfterMs after that one came down, a touch on the point that
-// secondAt() gives once the first has been handled (on what it opened, say).
-// Returns that point.
+// then, gapMs after that one was lifted, a touch on the point that secondAt()
+// gives once the first has been handled (on what it opened, say). Returns
+// that point.
 template <typename SecondAt>
-QPoint doubleTap(WindowFinger& finger, ManualClock& clock, QPoint first, uint32_t secondAfterMs, SecondAt secondAt)
+QPoint doubleTap(WindowFinger& finger, ManualClock& clock, QPoint first, uint32_t gapMs, SecondAt secondAt)
 {
     timedTap(finger, clock, first, kDoubleTapTouchMs);
     pumpEvents();
     const QPoint second = secondAt();
-    clock.advance(secondAfterMs - kDoubleTapTouchMs);
+    clock.advance(gapMs);
     timedTap(finger, clock, second, kDoubleTapTouchMs);
     pumpEvents();
     return second;

@@ -410,7 +410,7 @@ TEST_CASE("a keypad or a choice that a touch opens takes no touch of its first m
     const struct {
         const char* name;
         Target target;
-        uint32_t secondAfterMs;  // from the first touch's press to the second's
+        uint32_t gapMs;  // from the first touch's release to the second's press
     } cases[] = {
         {"keypad digit, 60 ms", Target::Digit, 60},
         {"keypad digit, 120 ms", Target::Digit, 120},
@@ -420,7 +420,7 @@ TEST_CASE("a keypad or a choice that a touch opens takes no touch of its first m
         {"rate choice, 60 ms", Target::Option, 60},
         {"rate choice, 120 ms", Target::Option, 120},
         {"rate choice, 200 ms", Target::Option, 200},
-        {"rate choice, a moment short of being seen", Target::Option, kDoubleTapTouchMs + kSeen - 1},
+        {"rate choice, a moment short of being seen", Target::Option, kSeen - 1},
     };
     for (const auto& c : cases) {
         CAPTURE(std::string(c.name));
@@ -436,7 +436,7 @@ TEST_CASE("a keypad or a choice that a touch opens takes no touch of its first m
 
         KestromPushButton* key = nullptr;
         const QPoint onOpener = globalCentre(onKeypad ? screen.value : screen.rate);
-        const QPoint onKey = doubleTap(screen.finger, clock, onOpener, c.secondAfterMs, [&] {
+        const QPoint onKey = doubleTap(screen.finger, clock, onOpener, c.gapMs, [&] {
             REQUIRE(window->isVisible());
             REQUIRE(pageActions == 1);
             key = c.target == Target::Digit    ? screen.keypadKey('5')
@@ -452,7 +452,7 @@ TEST_CASE("a keypad or a choice that a touch opens takes no touch of its first m
         CHECK_FALSE(key->isDown());
 
         // Seen now: the same touch acts.
-        clock.advance(300 - c.secondAfterMs);
+        clock.advance(300 - c.gapMs);
         screen.finger.tap(onKey);
         pumpEvents();
         switch (c.target) {

@@ -169,7 +169,7 @@ TEST_CASE("operation page: the keypad or choice a double tap opens takes no touc
     const struct {
         const char* name;
         Second second;
-        uint32_t secondAfterMs;  // from the first touch's press to the second's
+        uint32_t gapMs;  // from the first touch's release to the second's press
     } cases[] = {
         {"rate step keypad's cancel, 60 ms", Second::Cancel, 60},
         {"rate step keypad's cancel, 200 ms", Second::Cancel, 200},
@@ -191,7 +191,7 @@ TEST_CASE("operation page: the keypad or choice a double tap opens takes no touc
 
         QWidget* window = nullptr;
         QAbstractButton* key = nullptr;
-        const QPoint onKey = doubleTap(finger, f.clock, globalCentre(value), c.secondAfterMs, [&] {
+        const QPoint onKey = doubleTap(finger, f.clock, globalCentre(value), c.gapMs, [&] {
             window = keypad ? static_cast<QWidget*>(shownKeypad()) : shownButtonGrid();
             REQUIRE(window != nullptr);
             key = c.second == Second::CanOption ? gridOption(shownButtonGrid(), ToolsViewConfigOperation::CanSpeed)

@@ -617,7 +617,7 @@ TEST_CASE("a double tap on the rate or a side field: the choice its first touch 
     const struct {
         const char* name;
         Field field;
-        uint32_t secondAfterMs;  // from the first touch's press to the second's
+        uint32_t gapMs;  // from the first touch's release to the second's press
     } cases[] = {
         {"rate, second touch 60 ms after the first", Field::Rate, 60},
         {"rate, second touch 120 ms after the first", Field::Rate, 120},
@@ -642,7 +642,7 @@ TEST_CASE("a double tap on the rate or a side field: the choice its first touch 
         const QPoint onField = globalCentre(field);
         takePostedEvents();
 
-        const QPoint onOption = doubleTap(finger, f.clock, onField, c.secondAfterMs, [&] {
+        const QPoint onOption = doubleTap(finger, f.clock, onField, c.gapMs, [&] {
             REQUIRE(grid->isVisible());
             return globalCentre(gridOption(grid, option));
         });
