@@ -1,7 +1,12 @@
 #include "pagestack.h"
 
+#include "touchgate.h"
+
 PageStack::PageStack(QWidget* parent) : QStackedWidget(parent)
-{ }
+{
+    // A page it shows is a new picture to the touches.
+    TouchGate::watch();
+}
 
 QSize PageStack::sizeHint() const
 {

@@ -3,8 +3,9 @@
 #include "cidpushbutton.h"
 #include "clock.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMouseEvent>
+#include <QStackedWidget>
 #include <QWidget>
 #include <QWindow>
 
@@ -41,33 +42,100 @@ void TouchGate::guard(QWidget* window)
     window->setProperty(kGuarded, true);
 }
 
-void TouchGate::forget(const QWidget* surface)
+void TouchGate::forget(const QWidget* widget)
 {
-    // Destroyed surfaces go with it.
-    mSurfaces.erase(std::remove_if(mSurfaces.begin(), mSurfaces.end(),
-                                   [surface](const Surface& s) { return s.widget.isNull() || s.widget == surface; }),
-                    mSurfaces.end());
+    // Destroyed widgets go with it.
+    mPictures.erase(std::remove_if(mPictures.begin(), mPictures.end(),
+                                   [widget](const Picture& p) { return p.widget.isNull() || p.widget == widget; }),
+                    mPictures.end());
+}
+
+TouchGate::Picture* TouchGate::pictureOf(const QWidget* window)
+{
+    for (Picture& p : mPictures)
+        if (p.widget == window)
+            return &p;
+    // A plain window's own picture lies beneath every surface.
+    mPictures.insert(mPictures.begin(), {const_cast<QWidget*>(window), false, true, 0});
+    return &mPictures.front();
 }
 
 void TouchGate::opened(QWidget* surface)
 {
     TouchGate& gate = instance();
     gate.forget(surface);
-    gate.mSurfaces.push_back({surface, false, 0});
+    gate.mPictures.push_back({surface, true, false, 0});
     // A window of its own opens above every other; an area only over the
     // window it lies in.
-    if (gate.mTouch != Touch::None && (surface->isWindow() || gate.mTouchWindow == surface->window()->windowHandle()))
+    if (surface->isWindow() && gate.mTouch != Touch::None)
         gate.cutOff();
+    else
+        gate.cutOffIn(surface->window());
 }
 
 void TouchGate::closed(QWidget* surface)
 {
     TouchGate& gate = instance();
+    // An area uncovers its own window; a window those beneath it that it
+    // overlapped: every plain window, and the surfaces opened before it.
+    std::vector<const QWidget*> beneath;
+    if (surface->isWindow()) {
+        const auto closing = std::find_if(gate.mPictures.begin(), gate.mPictures.end(),
+                                          [surface](const Picture& p) { return p.widget == surface; });
+        const QRect area = surface->frameGeometry();
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            if (window == surface || !window->isVisible() || !window->frameGeometry().intersects(area))
+                continue;
+            const bool above = std::any_of(closing, gate.mPictures.end(),
+                                           [window](const Picture& p) { return p.surface && p.widget == window; });
+            if (!above)
+                beneath.push_back(window);
+        }
+    } else {
+        beneath.push_back(surface->window());
+    }
     gate.forget(surface);
-    // What is left of the touch would land on whatever the surface uncovers.
-    if (gate.mTouch != Touch::None && !gate.mTouchWindow.isNull() &&
-        gate.mTouchWindow == surface->window()->windowHandle())
-        gate.cutOff();
+    // What it covered is on the screen at once, repainted or not (platforms
+    // such as offscreen and linuxfb leave an uncovered window as it is).
+    const uint32_t now = clockGetMs();
+    for (const QWidget* window : beneath)
+        gate.uncover(window, now);
+    // What is left of a touch there would land on whatever it uncovers.
+    gate.cutOffIn(surface->window());
+    for (const QWidget* window : beneath)
+        gate.cutOffIn(window);
+}
+
+void TouchGate::pageShown(const QWidget* page)
+{
+    // The innermost surface the page lies in is new, or else its window's own
+    // picture, and the whole of it: a double tap on next goes one page.
+    Picture* changed = nullptr;
+    for (Picture& p : mPictures) {
+        if (!p.surface || p.widget.isNull() || !p.widget->isAncestorOf(page))
+            continue;
+        if (changed == nullptr || changed->widget->isAncestorOf(p.widget))
+            changed = &p;
+    }
+    if (changed == nullptr)
+        changed = pictureOf(page->window());
+    changed->drawn = false;
+    cutOffIn(page->window());
+}
+
+void TouchGate::uncover(const QWidget* window, uint32_t now)
+{
+    pictureOf(window);
+    // A picture yet to be drawn starts its time at its paint, later still.
+    for (Picture& p : mPictures)
+        if (p.drawn && !p.widget.isNull() && p.widget->window() == window)
+            p.since = now;
+}
+
+void TouchGate::cutOffIn(const QWidget* window)
+{
+    if (mTouch != Touch::None && !mTouchWindow.isNull() && mTouchWindow == window->windowHandle())
+        cutOff();
 }
 
 void TouchGate::cutOff()
@@ -76,36 +144,45 @@ void TouchGate::cutOff()
     CIdPushButton::cutOffPress();
 }
 
-bool TouchGate::seen(const Surface& surface) const
+bool TouchGate::seen(const Picture& picture) const
 {
-    return surface.drawn && clockGetMs() - surface.drawnAt >= kSeenMs;
+    return picture.drawn && clockGetMs() - picture.since >= kSeenMs;
 }
 
-const TouchGate::Surface* TouchGate::surfaceUnder(QWindow* window, const QMouseEvent* event) const
+bool TouchGate::seenUnder(QWindow* window, const QMouseEvent* event) const
 {
-    for (auto s = mSurfaces.rbegin(); s != mSurfaces.rend(); ++s) {
-        const QWidget* surface = s->widget;
-        if (surface == nullptr || !surface->isVisible() || surface->window()->windowHandle() != window)
+    // The area surfaces under the press, each of them; where there is none,
+    // the window's own picture (a surface or a plain window's).
+    const Picture* own = nullptr;
+    bool onArea = false;
+    for (const Picture& p : mPictures) {
+        const QWidget* widget = p.widget;
+        if (widget == nullptr || !widget->isVisible() || widget->window()->windowHandle() != window)
             continue;
-        if (surface->isWindow())
-            return &*s;
-        const QWidget* under = surface->window()->childAt(event->pos());
-        if (under == surface || surface->isAncestorOf(under))
-            return &*s;
+        if (widget->isWindow()) {
+            own = &p;
+            continue;
+        }
+        const QWidget* under = widget->window()->childAt(event->pos());
+        if (under == widget || widget->isAncestorOf(under)) {
+            if (!seen(p))
+                return false;
+            onArea = true;
+        }
     }
-    return nullptr;
+    return onArea || own == nullptr || seen(*own);
 }
 
 void TouchGate::painted(const QWidget* widget)
 {
-    // The first picture of a surface (or of a part of it) starts the time it
+    // The first picture of a new one (or of a part of it) starts the time it
     // needs to be seen.
-    for (Surface& s : mSurfaces) {
-        if (s.drawn || s.widget.isNull() || !s.widget->isVisible())
+    for (Picture& p : mPictures) {
+        if (p.drawn || p.widget.isNull() || !p.widget->isVisible())
             continue;
-        if (widget == s.widget || s.widget->isAncestorOf(widget)) {
-            s.drawn = true;
-            s.drawnAt = clockGetMs();
+        if (widget == p.widget || p.widget->isAncestorOf(widget)) {
+            p.drawn = true;
+            p.since = clockGetMs();
         }
     }
 }
@@ -114,13 +191,17 @@ bool TouchGate::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Show:
-    case QEvent::Hide:
+    case QEvent::Hide: {
         // A window minimised or restored by the window system stays open.
-        if (!event->spontaneous() && watched->isWidgetType() && watched->property(kGuarded).toBool()) {
-            QWidget* window = static_cast<QWidget*>(watched);
-            event->type() == QEvent::Show ? opened(window) : closed(window);
-        }
+        if (event->spontaneous() || !watched->isWidgetType())
+            return false;
+        QWidget* widget = static_cast<QWidget*>(watched);
+        if (widget->property(kGuarded).toBool())
+            event->type() == QEvent::Show ? opened(widget) : closed(widget);
+        else if (event->type() == QEvent::Show && qobject_cast<QStackedWidget*>(widget->parentWidget()) != nullptr)
+            pageShown(widget);
         return false;
+    }
     case QEvent::Paint:
         if (watched->isWidgetType())
             painted(static_cast<QWidget*>(watched));
@@ -140,10 +221,11 @@ bool TouchGate::mouseEvent(QWindow* window, QMouseEvent* event)
     const bool firstPress = event->type() == QEvent::MouseButtonPress && event->buttons() == event->button();
     if (firstPress) {
         mTouchWindow = window;
-        const Surface* surface = surfaceUnder(window, event);
-        mTouch = surface != nullptr && !seen(*surface) ? Touch::Void : Touch::Taken;
+        mTouch = seenUnder(window, event) ? Touch::Taken : Touch::Void;
     }
     const bool swallowed = mTouch == Touch::Void;
+    // Ended before the release is delivered: what it does (a page shown, a
+    // window closed) comes after the touch.
     if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
         mTouch = Touch::None;
     return swallowed;

@@ -1,18 +1,31 @@
 #pragma once
-// Which touches a window that opens over a page takes: the modal windows
-// (keypads, grids and choosers, the tool bar, the calculator), the touch-screen
-// calibration and the overlay manager's pop-ups. Such a surface takes a touch only when the finger came
-// down on it once it had been on the screen long enough to be seen: a touch
-// that lands in its first moment was aimed at what was there before (a double
-// tap, a bouncing or gloved finger), and a touch under way when it opens began
-// on something else. Such a touch is cut off whole: its press, moves and
-// release reach nobody, neither the new surface nor the page beneath it, and
-// the key it holds comes up without acting. Once seen, a surface takes every
-// touch that comes down on it until it closes.
+// Which touches the console takes: only those that came down on a picture once
+// it had been on the screen long enough to be seen. A touch that lands in a
+// picture's first moment was aimed at what was there before (a double tap, a
+// bouncing or gloved finger), and a touch under way when the picture changes
+// began on something else. Such a touch is cut off whole: its press, moves and
+// release reach nobody, and the key it holds comes up without acting.
+//
+// A picture is new when
+// - a surface opens over the page: the modal windows (keypads, grids and
+//   choosers, the tool bar, the calculator), the touch-screen calibration and
+//   the overlay manager's pop-ups; a surface is a window of its own, above
+//   every other, or an area of one;
+// - a window shows another page: a page of a stacked widget in it is shown
+//   (a menu entry, next, back, home, the views' arbitrator, a grid's arrow);
+//   the whole window is new, its button bar too;
+// - a surface closes: what it covered (the windows beneath it that it
+//   overlapped, or the rest of its own window for an area) is on the screen
+//   as it now is.
+// An opened surface or a shown page is seen kSeenMs after its first paint; an
+// uncovered picture kSeenMs after the close, which no platform needs to
+// repaint. A touch is judged by the surfaces it came down on in its window;
+// where no area surface lies under it, by the window's own picture. A page
+// whose values refresh, widgets shown and hidden in place, is no new picture.
 //
 // Touches are taken where the window system delivers them, at the windows;
-// the one gate watches them there through an application event filter. GUI
-// thread only.
+// the one gate watches them there, and the pictures' changes, through an
+// application event filter. GUI thread only.
 #include <QObject>
 #include <QPointer>
 
@@ -28,19 +41,19 @@ public:
     // No eye and finger answer a picture faster than this (ms).
     static constexpr uint32_t kSeenMs = 250;
 
-    // Starts watching touches, if not yet: whatever can open a surface calls
-    // it when it is made, so that a touch under way when the first surface
-    // opens is known.
+    // Starts watching touches and pages, if not yet: whatever shows pages or
+    // opens surfaces calls it when it is made, so that a touch under way when
+    // the first picture changes is known.
     static void watch();
     // window opens over the page whenever it is shown, and closes when hidden,
     // for the rest of its life.
     static void guard(QWidget* window);
     // surface came onto the screen over the page, or shows something new
-    // there (the overlays' backplane with its next pop-up). It is a window of
-    // its own, above every other, or an area of one. The touch under way
-    // beneath it ends here, and it takes touches once drawn and seen.
+    // there (the overlays' backplane with its next pop-up). The touch under
+    // way beneath it ends here, and it takes touches once drawn and seen.
     static void opened(QWidget* surface);
-    // surface left the screen: a touch under way on it ends.
+    // surface left the screen: what it covered is uncovered, and a touch
+    // under way on either ends.
     static void closed(QWidget* surface);
 
 protected:
@@ -48,24 +61,32 @@ protected:
 
 private:
     enum class Touch { None, Taken, Void };
-    struct Surface {
+    // What the finger may meet: a surface, or a plain window's own picture
+    // (its pages, beneath any area surface in it).
+    struct Picture {
         QPointer<QWidget> widget;
+        bool surface;
+        // Not drawn: new, its time to be seen starts at its first paint.
         bool drawn;
-        uint32_t drawnAt;
+        uint32_t since;
     };
 
     explicit TouchGate(QObject* application);
     static TouchGate& instance();
 
-    void forget(const QWidget* surface);
+    void forget(const QWidget* widget);
+    Picture* pictureOf(const QWidget* window);
+    void pageShown(const QWidget* page);
+    void uncover(const QWidget* window, uint32_t now);
     void painted(const QWidget* widget);
     bool mouseEvent(QWindow* window, QMouseEvent* event);
-    // The open surface the press came down on, or null.
-    const Surface* surfaceUnder(QWindow* window, const QMouseEvent* event) const;
-    bool seen(const Surface& surface) const;
+    bool seenUnder(QWindow* window, const QMouseEvent* event) const;
+    bool seen(const Picture& picture) const;
+    void cutOffIn(const QWidget* window);
     void cutOff();
 
-    std::vector<Surface> mSurfaces;
+    // Surfaces in the order they opened, after the windows' own pictures.
+    std::vector<Picture> mPictures;
     Touch mTouch = Touch::None;
     // The window the touch under way came down on.
     QPointer<QWindow> mTouchWindow;

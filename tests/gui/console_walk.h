@@ -253,6 +253,8 @@ struct ConsoleWalk : WithGuiApplication {
     }
 
     MainWindow* window() const { return mWindow.get(); }
+    // The walk's time, moved by hand.
+    ManualClock& clock() const { return *mClock; }
 
     // The one visible widget of that name; fails when there is none or more.
     static QWidget* shown(const char* name)

@@ -53,6 +53,7 @@
 #include "eventsignals.h"
 #include "gui_test.h"
 #include "guigeometry.h"
+#include "touchgate.h"
 
 // The locale and time zone every screen test runs in.
 inline void pinLocaleAndTimeZone()
@@ -113,6 +114,9 @@ struct ScreenFixture : WithGuiApplication {
         takeProcessCalls();
         takeDebugText();
         takeBuzzerLevels();
+        // The screen as the operator finds it: what an earlier test closed on
+        // it, uncovering it to the touches, has long been seen.
+        clock.advance(TouchGate::kSeenMs);
     }
     ~ScreenFixture()
     {

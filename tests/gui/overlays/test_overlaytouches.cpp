@@ -1,6 +1,6 @@
 // Touches that meet a window as it opens over the page (a pop-up, a keypad, a
-// choice), given as the window system gives them: to the windows, routed by
-// Qt from there.
+// choice), a page uncovered as it closes, or another page, given as the window
+// system gives them: to the windows, routed by Qt from there.
 #include "buttongridwidget.h"
 #include "clocktimer.h"
 #include "cpopupmessage.h"
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStackedWidget>
 
 #include <cstdlib>
 #include <iostream>
@@ -38,20 +39,22 @@ uint32_t inSteps100(uint32_t ms)
 
 // A diagnostics page in the main window: a key that saves a log (the result
 // pops up when the core answers, kAnswerMs later) and the home key, whose
-// touch leaves the page for the home view. The home key lies where the result
-// pop-up opens.
+// touch leaves the page for the home view, the page stack's other page. The
+// home key lies where the result pop-up opens. The test's touches begin once
+// the page shown could be seen.
 struct SavePage : OverlayHost {
     SavePage() : finger(central)
     {
-        page = new QWidget(central);
-        page->setGeometry(0, 0, 480, 272);
+        stack = new QStackedWidget(central);
+        stack->setGeometry(0, 0, 480, 272);
+        page = new QWidget;
+        homeView = new QWidget;
+        stack->addWidget(page);
+        stack->addWidget(homeView);
         save = new KestromPushButton(1, page);
         save->setGeometry(3, 187, 205, 52);
         home = new KestromPushButton(2, page);
         home->setGeometry(418, 210, 60, 60);
-        homeView = new QWidget(central);
-        homeView->setGeometry(0, 0, 480, 272);
-        homeView->hide();
         QObject::connect(save, &KestromPushButton::takeAction, [this] { answer.start(kAnswerMs); });
         QObject::connect(&answer, &ClockTimer::timeout, [this] {
             result = CPopupMessage::information("Log Data Saved", "The log data has been saved.", 9, 3, 21, 0);
@@ -59,11 +62,12 @@ struct SavePage : OverlayHost {
         });
         QObject::connect(home, &KestromPushButton::takeAction, [this] {
             ++homes;
-            page->hide();
-            homeView->show();
+            stack->setCurrentWidget(homeView);
         });
-        page->show();
+        stack->show();
         pumpEvents();
+        ManualClock look;
+        look.advance(kSeen);
     }
 
     QPoint onSave() const { return save->mapToGlobal(save->rect().center()); }
@@ -94,6 +98,7 @@ struct SavePage : OverlayHost {
 
     WindowFinger finger;
     ClockTimer answer;
+    QStackedWidget* stack;
     QWidget* page;
     QWidget* homeView;
     KestromPushButton* save;
@@ -152,7 +157,13 @@ TEST_CASE("a touch that came down before the result of a save was seen neither c
         CHECK(homeCancelled.count() == (c.beforeResult ? 1 : 0));
         // The result stays for its 9 s.
         CHECK(screen.resultStaysMs(clock) == inSteps100(9000 - upMs));
-        // And the console follows the next touch.
+        // A touch as it leaves lands on a page not yet seen again; the next
+        // one, once it could be, acts.
+        screen.finger.tap(screen.onHome());
+        pumpEvents();
+        CHECK(screen.homes == 0);
+        CHECK_FALSE(screen.home->isDown());
+        clock.advance(kSeen);
         screen.finger.tap(screen.onHome());
         pumpEvents();
         CHECK(screen.homes == 1);
@@ -330,8 +341,7 @@ struct BusyPage : SavePage {
         });
         QObject::connect(back, &KestromPushButton::takeAction, [this] {
             ++backs;
-            homeView->hide();
-            page->show();
+            stack->setCurrentWidget(page);
         });
         alarm = CPopupMessage::showWarning("Normal Priority alarm", 0, 0, -1, COverlayManager::PriorityNoQueue);
         alarm->setDeleteOnClose(false);
@@ -473,6 +483,83 @@ TEST_CASE("a keypad or a choice that a touch opens takes no touch of its first m
     }
 }
 
+TEST_CASE("another page is a new window: a key beside the stack held as the page changes comes up without acting, "
+          "and takes a touch once the window could be seen")
+{
+    OverlayHost host;
+    auto* stack = new QStackedWidget(host.central);
+    stack->setGeometry(0, 0, 400, 272);
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    stack->addWidget(first);
+    stack->addWidget(second);
+    auto* next = new KestromPushButton(1, host.central);
+    next->setGeometry(410, 100, 60, 60);
+    stack->show();
+    next->show();
+    pumpEvents();
+    ManualClock clock;
+    clock.advance(kSeen);
+    WindowFinger finger(host.central);
+    QSignalSpy actions(next, &KestromPushButton::takeAction);
+    const QPoint onNext = globalCentre(next);
+
+    // The console shows another page while the finger is on the key.
+    finger.press(onNext);
+    REQUIRE(next->isDown());
+    stack->setCurrentWidget(second);
+    CHECK_FALSE(next->isDown());
+    clock.advance(40);
+    finger.release(onNext);
+    pumpEvents();
+    CHECK(actions.count() == 0);
+    // The key is part of the new picture.
+    clock.advance(100);
+    timedTap(finger, clock, onNext, 40);
+    pumpEvents();
+    CHECK(actions.count() == 0);
+    CHECK_FALSE(next->isDown());
+    clock.advance(kSeen);
+    timedTap(finger, clock, onNext, 40);
+    pumpEvents();
+    CHECK(actions.count() == 1);
+}
+
+TEST_CASE("a choice uncovered by a keypad that closes over it takes no touch until it could be seen again")
+{
+    BusyPage screen;
+    ManualClock clock;
+    QSignalSpy chosen(&screen.rates, &ButtonGridWidget::commitSelection);
+    screen.finger.tap(globalCentre(screen.rate));
+    pumpEvents();
+    REQUIRE(screen.rates.isVisible());
+    clock.advance(kSeen);
+    // A keypad opened over the choice, seen, and cancelled.
+    screen.keypad.show();
+    screen.keypad.move(screen.central->mapToGlobal(QPoint(10, 15)));
+    pumpEvents();
+    clock.advance(kSeen);
+    KestromPushButton* cancel = screen.keypadPictureKey(false);
+    REQUIRE(cancel != nullptr);
+    timedTap(screen.finger, clock, globalCentre(cancel), 40);
+    pumpEvents();
+    REQUIRE_FALSE(screen.keypad.isVisible());
+    REQUIRE(screen.rates.isVisible());
+
+    const QPoint onOption = globalCentre(screen.rateOption(2));
+    clock.advance(120);
+    timedTap(screen.finger, clock, onOption, 40);
+    pumpEvents();
+    CHECK(chosen.count() == 0);
+    CHECK(screen.rates.isVisible());
+    CHECK_FALSE(anyKeyDown());
+    clock.advance(kSeen);
+    timedTap(screen.finger, clock, onOption, 40);
+    pumpEvents();
+    CHECK(chosen.count() == 1);
+    CHECK_FALSE(screen.rates.isVisible());
+}
+
 TEST_CASE("keys typed 120 ms apart on a keypad that is open and seen are all taken")
 {
     BusyPage screen;
@@ -515,21 +602,28 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
         BusyPage screen;
         ManualClock clock;
 
-        // What the test knows of the touch under way, of the pop-ups and of
-        // the modal windows.
+        // What the test knows of the touch under way, of the pop-ups, of the
+        // modal windows and of the page beneath them.
         QPointer<QObject> shownOverlay;  // the manager's current one at the last look
         uint32_t shownSince = 0;
         QPointer<QWindow> shownModal;  // the modal window at the last look
         uint32_t modalSince = 0;
+        QWidget* shownPage = screen.stack->currentWidget();  // the page at the last look
+        // When the page last came up, or was uncovered by a window or pop-up
+        // that left.
+        uint32_t pageSince = clockGetMs() - kSeen;
         struct {
             QPointer<QObject> overlay;  // shown where and when the finger came down
             bool overlaySeen = false;
             QPointer<QWindow> modal;  // the same for the modal window
             bool modalSeen = false;
             bool pageUncovered = false;
-            bool changedSince = false;  // an overlay or modal window came or went since
+            bool pageSeen = false;
+            bool changedSince = false;  // a page, an overlay or a modal window came or went since
         } touch;
         int actions = 0;
+        int pageChanges = 0;
+        int closings = 0;
         int overlayTouches = 0;
         int windowTouches = 0;
         int keypadsOpened = 0;
@@ -571,8 +665,21 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
                                      [&touchedWindow, &screen] { touchedWindow(screen.keypad); });
             }
             QWindow* modal = QGuiApplication::modalWindow();
-            if (current != shownOverlay.data() || modal != shownModal.data())
+            QWidget* page = screen.stack->currentWidget();
+            if (current != shownOverlay.data() || modal != shownModal.data() || page != shownPage)
                 touch.changedSince = true;
+            // A pop-up or window that leaves uncovers the page; another page
+            // is new.
+            if ((!shownOverlay.isNull() && current != shownOverlay.data()) ||
+                (!shownModal.isNull() && modal != shownModal.data())) {
+                pageSince = clockGetMs();
+                ++closings;
+            }
+            if (page != shownPage) {
+                shownPage = page;
+                pageSince = clockGetMs();
+                ++pageChanges;
+            }
             if (current != shownOverlay.data()) {
                 shownOverlay = current;
                 shownSince = clockGetMs();
@@ -584,12 +691,14 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
                 choicesOpened += modal != nullptr && modal == screen.rates.windowHandle();
             }
         };
-        // A page key acts only for a touch that came down on the bare page and
-        // that nothing came over before it was lifted.
+        // A page key acts only for a touch that came down on the bare page
+        // once it could be seen as it was, and that nothing came over or
+        // changed before it was lifted.
         for (KestromPushButton* key : {screen.save, screen.ask, screen.value, screen.rate, screen.home, screen.back})
             QObject::connect(key, &KestromPushButton::takeAction, [&, key] {
                 CAPTURE(key->id());
                 CHECK(touch.pageUncovered);
+                CHECK(touch.pageSeen);
                 CHECK_FALSE(touch.changedSince);
                 ++actions;
             });
@@ -627,6 +736,7 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
             touch.modal = onModal ? modal : nullptr;
             touch.modalSeen = onModal && clockGetMs() - modalSince >= kSeen;
             touch.pageUncovered = overlay == nullptr && QGuiApplication::modalWindow() == nullptr;
+            touch.pageSeen = clockGetMs() - pageSince >= kSeen;
             touch.changedSince = false;
             screen.finger.press(at);
         };
@@ -676,8 +786,13 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
             release(screen.finger.at());
         MESSAGE(actions << " page key actions, " << overlayTouches << " pop-ups and " << windowTouches
                         << " keypad keys and choices taken by touch in " << steps << " steps; " << keypadsOpened
-                        << " keypads and " << choicesOpened << " choices opened");
-        // A run that never opened a window tells nothing of its touches.
+                        << " keypads and " << choicesOpened << " choices opened, " << closings
+                        << " pop-ups and windows gone, " << pageChanges << " page changes");
+        // A run that never opened a window or changed page tells nothing of
+        // its touches.
+        CHECK(actions > 0);
+        CHECK(pageChanges > 0);
+        CHECK(closings > 0);
         CHECK(keypadsOpened > 0);
         CHECK(choicesOpened > 0);
         CHECK(windowTouches > 0);
@@ -706,9 +821,11 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
         REQUIRE(screen.manager->currentOverlay() == nullptr);
         REQUIRE_FALSE(screen.keypad.isVisible());
         REQUIRE_FALSE(screen.rates.isVisible());
+        clock.advance(kSeen);
         if (screen.homeView->isVisible()) {
             tapAt(globalCentre(screen.back));
             pumpEvents();
+            clock.advance(kSeen);
         }
         REQUIRE(screen.page->isVisible());
         const int homes = screen.homes;
@@ -716,6 +833,7 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
         pumpEvents();
         CHECK(screen.homes == homes + 1);
         CHECK(screen.homeView->isVisible());
+        clock.advance(kSeen);
         tapAt(globalCentre(screen.back));
         pumpEvents();
         CHECK(screen.page->isVisible());

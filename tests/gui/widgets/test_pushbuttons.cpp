@@ -344,6 +344,7 @@ TEST_CASE("a key that a window opens over while it is held comes up without acti
             QObject::connect(key, &QAbstractButton::pressed, &window, &KeyPopup::open);
         pumpEvents();
 
+        ManualClock clock;
         WindowFinger finger(&shown.page);
         const QPoint onKey = key->mapToGlobal(key->rect().center());
         finger.press(onKey);
@@ -363,6 +364,8 @@ TEST_CASE("a key that a window opens over while it is held comes up without acti
         window.close();
         QObject::disconnect(key, &QAbstractButton::pressed, &window, &KeyPopup::open);
         pumpEvents();
+        // Touched again once the page the window uncovered could be seen.
+        clock.advance(TouchGate::kSeenMs);
         finger.tap(onKey);
         pumpEvents();
         CHECK(pressed.count() == 2);
