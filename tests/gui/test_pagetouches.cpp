@@ -196,9 +196,7 @@ const std::vector<Change>& changes()
          },
          [] { return globalCentre(keypadPictureKey(shownKeypad(), true)); }, "m_btnTankMaxContentValue",
          [] { CHECK(shownKeypad() == nullptr); }, [] { CHECK(shownKeypad() != nullptr); },
-         [](ConsoleWalk& walk, WindowFinger&) {
-             backHome(walk);
-         }},
+         [](ConsoleWalk& walk, WindowFinger&) { backHome(walk); }},
         {"a choice is made: the working screen's spray tank beneath the rate chosen",
          [](ConsoleWalk& walk, WindowFinger&) {
              walk.open(walkPage("working"));
