@@ -9,6 +9,10 @@
 #include <memory>
 #include <mutex>
 #include <pthread.h>
+#include <set>
+#include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 struct KernelObject {
@@ -22,10 +26,111 @@ struct Semaphore : KernelObject {
     threadfunc::semaphore sem;
 };
 
+// Tests find a task's mailbox by the name of the thread that takes from it and
+// put markers behind its values (kernelMailboxMark). Never destroyed, as the
+// tables below: tasks take from their mailboxes up to the program's end.
+std::mutex& markerLock()
+{
+    static std::mutex& lock = *new std::mutex;
+    return lock;
+}
+
+struct MarkedBox;
+// Every live mailbox (under markerLock).
+std::set<MarkedBox*>& liveMailboxes()
+{
+    static auto& boxes = *new std::set<MarkedBox*>;
+    return boxes;
+}
+
+// Markers put and not yet taken, and the last number given (under markerLock).
+std::set<uint32_t>& pendingMarkers()
+{
+    static auto& markers = *new std::set<uint32_t>;
+    return markers;
+}
+uint32_t lastMarker = 0;
+
+pid_t currentThreadId()
+{
+    static thread_local const pid_t id = static_cast<pid_t>(syscall(SYS_gettid));
+    return id;
+}
+
+void markerTaken(uint32_t marker)
+{
+    std::lock_guard<std::mutex> guard(markerLock());
+    pendingMarkers().erase(marker);
+}
+
+struct MarkedBox : KernelObject {
+    MarkedBox()
+    {
+        std::lock_guard<std::mutex> guard(markerLock());
+        liveMailboxes().insert(this);
+    }
+    ~MarkedBox() override
+    {
+        std::lock_guard<std::mutex> guard(markerLock());
+        liveMailboxes().erase(this);
+    }
+    // Puts the marker behind the waiting values; false when the mailbox is full.
+    virtual bool putMarker(uint32_t marker) = 0;
+    // Every take remembers the taking thread; its name is read once, when
+    // another thread than the last one takes.
+    void noteReader()
+    {
+        const pid_t self = currentThreadId();
+        if (readerId.load(std::memory_order_relaxed) == self)
+            return;
+        std::lock_guard<std::mutex> guard(markerLock());
+        readerId.store(self, std::memory_order_relaxed);
+        readerName = threadfunc::threadName();
+    }
+
+    std::atomic<pid_t> readerId{0};
+    std::string readerName;  // under markerLock
+};
+
 template <class T>
-struct Mailbox : KernelObject {
+struct Mailbox : MarkedBox {
+    // A value, or with a marker number a test's marker.
+    struct Entry {
+        T value;
+        uint32_t marker;
+    };
+
     explicit Mailbox(uint32_t depth) : queue(depth) { }
-    threadfunc::queue_template<T> queue;
+    bool putMarker(uint32_t marker) override { return queue.tryPut(Entry{T(), marker}) == 1; }
+    void put(const T& value) { queue.put(Entry{value, 0}); }
+    int tryPut(const T& value) { return queue.tryPut(Entry{value, 0}); }
+    // A marker met on the way is taken: the thread has come back for a value,
+    // so it is through with everything it took before.
+    T get()
+    {
+        noteReader();
+        for (;;) {
+            const Entry entry = queue.get();
+            if (entry.marker == 0)
+                return entry.value;
+            markerTaken(entry.marker);
+        }
+    }
+    int tryGet(T& value)
+    {
+        noteReader();
+        Entry entry{};
+        while (queue.tryGet(entry)) {
+            if (entry.marker == 0) {
+                value = entry.value;
+                return 1;
+            }
+            markerTaken(entry.marker);
+        }
+        return 0;
+    }
+
+    threadfunc::queue_template<Entry> queue;
 };
 
 using IntMailbox = Mailbox<int>;
@@ -84,7 +189,7 @@ struct Alarm : KernelObject {
     void post(int value)
     {
         if (mailbox != nullptr)
-            mailbox->queue.tryPut(value);
+            mailbox->tryPut(value);
     }
 
     IntMailbox* mailbox;
@@ -348,26 +453,26 @@ int kernelMailboxCreate(KernelHandle* handle, int depth)
 void kernelMailboxPut(KernelHandle* handle, int value)
 {
     if (IntMailbox* m = objectOf<IntMailbox>(handle))
-        m->queue.put(value);
+        m->put(value);
 }
 
 int kernelMailboxTryPut(KernelHandle* handle, int value)
 {
     IntMailbox* m = objectOf<IntMailbox>(handle);
-    return m == nullptr ? 0 : m->queue.tryPut(value);
+    return m == nullptr ? 0 : m->tryPut(value);
 }
 
 uint8_t kernelMailboxWait(KernelHandle* handle)
 {
     IntMailbox* m = objectOf<IntMailbox>(handle);
-    return m == nullptr ? 0 : static_cast<uint8_t>(m->queue.get());
+    return m == nullptr ? 0 : static_cast<uint8_t>(m->get());
 }
 
 int kernelMailboxTryGet(KernelHandle* handle, uint8_t* value)
 {
     IntMailbox* m = objectOf<IntMailbox>(handle);
     int got = 0;
-    const int taken = m == nullptr ? 0 : m->queue.tryGet(got);
+    const int taken = m == nullptr ? 0 : m->tryGet(got);
     if (value != nullptr)
         *value = taken ? static_cast<uint8_t>(got) : 0;
     return taken;
@@ -404,26 +509,26 @@ int ptrMailboxCreate(KernelHandle* handle, int depth)
 void ptrMailboxPut(KernelHandle* handle, void* value)
 {
     if (PtrMailbox* m = objectOf<PtrMailbox>(handle))
-        m->queue.put(value);
+        m->put(value);
 }
 
 int ptrMailboxTryPut(KernelHandle* handle, void* value)
 {
     PtrMailbox* m = objectOf<PtrMailbox>(handle);
-    return m == nullptr ? 0 : m->queue.tryPut(value);
+    return m == nullptr ? 0 : m->tryPut(value);
 }
 
 void* ptrMailboxWait(KernelHandle* handle)
 {
     PtrMailbox* m = objectOf<PtrMailbox>(handle);
-    return m == nullptr ? nullptr : m->queue.get();
+    return m == nullptr ? nullptr : m->get();
 }
 
 int ptrMailboxTryGet(KernelHandle* handle, void** value)
 {
     PtrMailbox* m = objectOf<PtrMailbox>(handle);
     void* got = nullptr;
-    const int taken = m == nullptr ? 0 : m->queue.tryGet(got);
+    const int taken = m == nullptr ? 0 : m->tryGet(got);
     if (value != nullptr)
         *value = taken ? got : nullptr;
     return taken;
@@ -433,6 +538,32 @@ void ptrMailboxClear(KernelHandle* handle)
 {
     if (PtrMailbox* m = objectOf<PtrMailbox>(handle))
         m->queue.clear();
+}
+
+// ---- Markers ----
+
+uint32_t kernelMailboxMark(const char* readerName)
+{
+    if (readerName == nullptr)
+        return 0;
+    std::lock_guard<std::mutex> guard(markerLock());
+    for (MarkedBox* box : liveMailboxes()) {
+        if (box->readerId.load(std::memory_order_relaxed) == 0 || box->readerName != readerName)
+            continue;
+        if (++lastMarker == 0)
+            ++lastMarker;
+        if (!box->putMarker(lastMarker))
+            return 0;
+        pendingMarkers().insert(lastMarker);
+        return lastMarker;
+    }
+    return 0;
+}
+
+int kernelMailboxMarkTaken(uint32_t marker)
+{
+    std::lock_guard<std::mutex> guard(markerLock());
+    return pendingMarkers().count(marker) == 0 ? 1 : 0;
 }
 
 void kernelObjectDelete(KernelHandle* handle)

@@ -88,6 +88,18 @@ void* ptrMailboxWait(KernelHandle* handle);
 int ptrMailboxTryGet(KernelHandle* handle, void** value);
 void ptrMailboxClear(KernelHandle* handle);
 
+// ---- Markers: how a test learns that a task went through its mailbox ----
+// Puts a marker behind the values waiting in the mailbox (of int or of
+// pointers) that the thread of the name takes from (the name it had at its
+// first take there). The thread passes over the marker when it next comes to
+// take a value: a task that takes its next value only once it has handled the
+// last has then handled every value put before the marker. The marker takes a
+// place in the mailbox until then; a clear drops it untaken. Returns the
+// marker's number, 0 when no mailbox has such a reader or it is full.
+uint32_t kernelMailboxMark(const char* readerName);
+// 1 once the marker of the number was taken.
+int kernelMailboxMarkTaken(uint32_t marker);
+
 // Destroys the mailbox, alarm or semaphore the handle refers to; the handle keeps
 // its value. Alarms bound to a destroyed mailbox post nothing any more.
 void kernelObjectDelete(KernelHandle* handle);

@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -196,6 +198,39 @@ void noteStatusSent(const CanFrame* frame, uint32_t direction, uint32_t)
     }
 }
 
+// Frame hook that holds the thread sending the console's next frame, as a
+// busy bus or a lock held elsewhere would, until the test's closing marker
+// has gone out or 1 s of real time has passed.
+struct SendHold {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool armed = false;
+    bool markerSent = false;
+};
+
+SendHold sendHold;
+
+void armSendHold()
+{
+    std::lock_guard<std::mutex> guard(sendHold.lock);
+    sendHold.armed = true;
+    sendHold.markerSent = false;
+}
+
+void holdConsoleFrame(const CanFrame* frame, uint32_t direction, uint32_t)
+{
+    if (direction != 1)
+        return;
+    std::unique_lock<std::mutex> guard(sendHold.lock);
+    if (!frame->extended && frame->id == cansettle::kMarkerId) {
+        sendHold.markerSent = true;
+        sendHold.changed.notify_all();
+    } else if (sendHold.armed && frame->id == SECTRIX_ID_CONSOLE) {
+        sendHold.armed = false;
+        sendHold.changed.wait_for(guard, std::chrono::seconds(1), [] { return sendHold.markerSent; });
+    }
+}
+
 // The unit sends one frame; returns once the link has handled it.
 void unitSends(std::initializer_list<int> bytes)
 {
@@ -291,6 +326,26 @@ TEST_CASE("the first frame restores the link; status and mode frames follow ever
         CHECK(countEvent(takeEvents(), EV_SECTRIX_LINK_LOST) == 0);
         CHECK(sectrixLinkIsLost() == 1);
     }
+    letLinkGoLost();
+}
+
+TEST_CASE("a step's frames are counted in it when the link task is held between them")
+{
+    bench();
+    unitSends({0x55});
+    takeEvents(50);
+    CHECK(sentFrames().empty());
+    // The task sends the step's first frame and is held before the second:
+    // blocked in the middle of its work, not done with it.
+    canioSetFrameHook(holdConsoleFrame);
+    for (int i = 0; i < 2; ++i) {
+        armSendHold();
+        const auto step = advanceInSteps(1, 1000)[0];
+        CHECK(step.size() == 2);
+        CHECK(std::count(step.begin(), step.end(), statusFrame5) == 1);
+        CHECK(std::count(step.begin(), step.end(), modeIdle) == 1);
+    }
+    canioSetFrameHook(nullptr);
     letLinkGoLost();
 }
 

@@ -77,7 +77,92 @@ void echoPointer(void* argument)
     ptrMailboxPut(&gEcho, argument);
 }
 
+// A task that takes values from its mailbox and, for the value 1, holds in
+// the middle of its work until released: blocked in a system call, as a task
+// waiting on a lock or a device is. The value 0 ends it.
+struct MarkedReader {
+    KernelHandle box = nullptr;
+    threadfunc::semaphore holding{0};
+    threadfunc::semaphore release{0};
+    threadfunc::semaphore ended{0};
+    std::atomic<int> handled{0};
+    std::vector<int> values;  // read by the test once the reader ended
+};
+
+MarkedReader* gReader = nullptr;
+
+void markedReaderTask(uint32_t)
+{
+    threadfunc::setThreadName("marked-reader");
+    for (;;) {
+        const int value = kernelMailboxWait(&gReader->box);
+        if (value == 0)
+            break;
+        if (value == 1) {
+            gReader->holding.post();
+            gReader->release.wait();
+        }
+        gReader->values.push_back(value);
+        gReader->handled.fetch_add(1);
+    }
+    gReader->ended.post();
+}
+
+// Waits up to 10 s of real time for the condition.
+template <class Condition>
+bool within10s(Condition condition)
+{
+    for (int waited = 0; waited < 10000; ++waited) {
+        if (condition())
+            return true;
+        threadfunc::sleep(1);
+    }
+    return false;
+}
+
+bool markerTaken(uint32_t marker)
+{
+    return within10s([marker] { return kernelMailboxMarkTaken(marker) == 1; });
+}
+
 }  // namespace
+
+TEST_CASE("a marker is taken once the task that takes from the mailbox handled every value before it")
+{
+    MarkedReader reader;
+    gReader = &reader;
+    REQUIRE(kernelMailboxCreate(&reader.box, 3) == 1);
+    REQUIRE(kernelTaskCreate(kOrdinary, markedReaderTask, 0, __FILE__, __LINE__) == 1);
+    // Found by the name the task took before its first wait.
+    uint32_t idle = 0;
+    REQUIRE(within10s([&idle] { return (idle = kernelMailboxMark("marked-reader")) != 0; }));
+    CHECK(markerTaken(idle));  // a waiting task passes over it at once
+    CHECK(kernelMailboxMark("no-such-reader") == 0);
+
+    kernelMailboxPut(&reader.box, 1);
+    kernelMailboxPut(&reader.box, 2);
+    REQUIRE(within10s([&reader] { return reader.holding.tryWait() == 1; }));
+    const uint32_t marker = kernelMailboxMark("marked-reader");
+    REQUIRE(marker != 0);
+    CHECK(marker != idle);
+    kernelMailboxPut(&reader.box, 3);
+    // Held in the middle of the first value, the task has not come back for
+    // the second: the marker behind it waits, and takes its place.
+    CHECK(kernelMailboxMarkTaken(marker) == 0);
+    CHECK(kernelMailboxCount(&reader.box) == 3);
+    CHECK(kernelMailboxTryPut(&reader.box, 4) == 0);
+    CHECK(kernelMailboxMark("marked-reader") == 0);  // full
+    reader.release.post();
+    REQUIRE(markerTaken(marker));
+    // Taken on the way to the third value: the first two were handled.
+    CHECK(reader.handled.load() >= 2);
+
+    kernelMailboxPut(&reader.box, 0);
+    REQUIRE(within10s([&reader] { return reader.ended.tryWait() == 1; }));
+    CHECK(reader.values == std::vector<int>{1, 2, 3});
+    kernelObjectDelete(&reader.box);
+    gReader = nullptr;
+}
 
 TEST_CASE("an int mailbox hands back the low 8 bits of each value, in order")
 {

@@ -2,11 +2,13 @@
 // Waiting for the software timer thread instead of for a fixed time: after
 // settleTimers() every timer and kernel alarm due at the clock's reading has
 // fired and its expire() has returned. Header only; the program links runtime.
+#include "kernel.h"
 #include "test_wait.h"
-#include "thread_sleeps.h"
 #include "threadfunc.h"
 
 #include <atomic>
+#include <cstdint>
+#include <string>
 
 namespace timersettle {
 
@@ -37,11 +39,13 @@ inline bool settleTimers(int timeoutMs = 10000)
     return waitFor([&] { return marker.fired.load() >= 2; }, timeoutMs);
 }
 
-// True once the timer thread has fired everything due now and the task of the
-// thread name, which waits on nothing but its mailbox, has handled what that
-// posted: a post makes the task runnable at once, and it waits again only
-// with its mailbox empty.
+// True once the timer thread has fired everything due now and the kernel task
+// of the thread name has handled everything that was in its mailbox then, and
+// sent what that asked for: a marker put behind it has come through.
 inline bool settleTimersAndTask(const std::string& threadName, int timeoutMs = 10000)
 {
-    return settleTimers(timeoutMs) && waitFor([&] { return threadSyscall(threadName) != -1; }, timeoutMs);
+    uint32_t marker = 0;
+    return settleTimers(timeoutMs) &&
+           waitFor([&] { return (marker = kernelMailboxMark(threadName.c_str())) != 0; }, timeoutMs) &&
+           waitFor([&] { return kernelMailboxMarkTaken(marker) == 1; }, timeoutMs);
 }
