@@ -8,7 +8,6 @@
 #include "test_capture.h"
 #include "test_root.h"
 #include "test_wait.h"
-#include "thread_sleeps.h"
 #include "toolsmisc.h"
 
 #include <doctest/doctest.h>
@@ -17,9 +16,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
-#include <sys/syscall.h>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -56,6 +56,19 @@ std::string readMaster(int fd, size_t count)
         }
     }
     return bytes;
+}
+
+// Bytes waiting to be read on the port's own side, -1 when that cannot be told.
+int unreadBytes(const std::string& slavePath)
+{
+    const int fd = open(slavePath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    int waiting = -1;
+    if (ioctl(fd, FIONREAD, &waiting) != 0)
+        waiting = -1;
+    close(fd);
+    return waiting;
 }
 
 void writeMaster(int fd, const std::string& bytes)
@@ -117,14 +130,10 @@ TEST_CASE("the Linux driver configures through stty and moves bytes both ways")
         REQUIRE(comportOpen(2, 3, 3, 2, 0) == 1);
         writeMaster(serial.master(2), "abcdef");
         REQUIRE(waitForRx(2, 4));
-        // The reader drains a device until it has nothing more before it waits
-        // in select again: once it waits there it has taken the last two too.
-        REQUIRE(waitFor(
-            [] {
-                const long call = threadSyscall("serial-reader");
-                return call == SYS_select || call == SYS_pselect6;
-            },
-            10000));
+        // The reader holds the driver's lock while it drains a device: once the
+        // device has nothing left to read, the next driver call finds the
+        // last two in the ring too.
+        REQUIRE(waitFor([&serial] { return unreadBytes(serial.slavePath(2)) == 0; }, 10000));
         CHECK(takeRx(2) == "cdef");
     }
 }
