@@ -7,7 +7,7 @@
 #include "../../drivers/can_peer.h"
 #include "coretables_env.h"
 #include "test_wait.h"
-#include "thread_sleeps.h"
+#include "timer_settle.h"
 
 #include <algorithm>
 #include <atomic>
@@ -79,18 +79,29 @@ std::string nextFrame(int waitMs)
     return bench().node->receive(frame, waitMs) ? frameText(frame) : std::string();
 }
 
-// Moves the manual clock on and returns the frame that tick sends ("" for none).
-// After a frame the sending task arms its next tick and waits again, before
-// time moves on: waited for as the task's next sleep. A tick without a frame
-// (the link lost) arms the next one too, but the next answer starts them anew.
-std::string advanceAndTake(uint32_t ms, int waitMs)
+// Moves the manual clock on and returns the frame that tick sent ("" for
+// none): once the timer thread has fired what is due and the sending task has
+// handled it, sent its frame and armed its next tick, the frame is on the bus
+// and time may move on.
+std::string advanceAndTake(uint32_t ms)
 {
-    const long sleeps = threadSleeps("can-flowmsg");
     clockAdvanceMs(ms);
-    const std::string frame = nextFrame(waitMs);
-    if (!frame.empty())
-        REQUIRE(waitFor([sleeps] { return threadSleeps("can-flowmsg") > sleeps; }, 10000));
-    return frame;
+    REQUIRE(settleTimersAndTask("can-flowmsg"));
+    return nextFrame(0);
+}
+
+// Frame hook that holds the thread sending the next flow frame, after the
+// send and before it arms its next tick, as a lock held elsewhere would: until
+// the manual clock moves on or 1 s of real time has passed.
+std::atomic<bool> holdArmed{false};
+
+void holdFlowFrame(const CanFrame* frame, uint32_t direction, uint32_t)
+{
+    if (direction != 1 || frame->id != DATALOG_CAN_TX_ID || !holdArmed.exchange(false))
+        return;
+    const uint32_t heldAt = clockGetMs();
+    for (int waited = 0; waited < 1000 && clockGetMs() == heldAt; ++waited)
+        sleepMilliseconds(1);
 }
 
 bool eventSeen(const std::vector<PostedEvent>& events, uint32_t id)
@@ -114,7 +125,7 @@ TEST_CASE("flow link: a frame every 50 ms from the first answer until 5000 ms pa
     CHECK(datalogCanReceive(&other) == 0);
     const CanFrame wrongByte = answer(21);
     CHECK(datalogCanReceive(&wrongByte) == 1);
-    CHECK(advanceAndTake(100, 100).empty());
+    CHECK(advanceAndTake(100).empty());
     CHECK(datalogCanIsLost() == 1);
     CHECK_FALSE(eventSeen(takeCoreEvents(), EV_PULSANO_CAN_CONNECTED));
 
@@ -123,9 +134,9 @@ TEST_CASE("flow link: a frame every 50 ms from the first answer until 5000 ms pa
     CHECK(datalogCanReceive(&good) == 1);
     CHECK(datalogCanIsLost() == 0);
     CHECK(eventSeen(takeCoreEvents(), EV_PULSANO_CAN_CONNECTED));
-    CHECK(advanceAndTake(25, 50).empty());
+    CHECK(advanceAndTake(25).empty());
     CHECK(datalogCanReceive(&good) == 1);
-    CHECK(advanceAndTake(25, 2000) == "18EFF8C0#3400002EE0");
+    CHECK(advanceAndTake(25) == "18EFF8C0#3400002EE0");
 
     // Ticks at 100 .. 5000 ms after the first answer: one frame each, the
     // latest value in it; the answers with another first byte keep nothing alive.
@@ -133,28 +144,49 @@ TEST_CASE("flow link: a frame every 50 ms from the first answer until 5000 ms pa
     for (uint32_t ms = 100; ms <= 5000; ms += 50) {
         CAPTURE(ms);
         CHECK(datalogCanReceive(&wrongByte) == 1);
-        REQUIRE(advanceAndTake(50, 2000) == "18EFF8C0#3401020304");
+        REQUIRE(advanceAndTake(50) == "18EFF8C0#3401020304");
     }
-    CHECK(nextFrame(20).empty());
+    CHECK(nextFrame(0).empty());
     CHECK_FALSE(eventSeen(takeCoreEvents(), EV_PULSANO_CAN_LOST));
 
     // 5000 ms after the last answer the link is lost; the ticks go on without frames.
     clockAdvanceMs(25);
-    CHECK(waitFor([] { return datalogCanIsLost() == 1; }, 2000));
+    REQUIRE(settleTimersAndTask("can-flowmsg"));
+    CHECK(datalogCanIsLost() == 1);
     for (int tick = 0; tick < 3; ++tick)
-        CHECK(advanceAndTake(50, 100).empty());
+        CHECK(advanceAndTake(50).empty());
     CHECK(eventSeen(takeCoreEvents(), EV_PULSANO_CAN_LOST));
 
     // The next answer connects again: the frames come back at the next tick.
     CHECK(datalogCanReceive(&good) == 1);
     CHECK(eventSeen(takeCoreEvents(), EV_PULSANO_CAN_CONNECTED));
-    CHECK(advanceAndTake(50, 2000) == "18EFF8C0#3401020304");
+    CHECK(advanceAndTake(50) == "18EFF8C0#3401020304");
 
     // A new start marks the link lost: sending stops at once.
     REQUIRE(datalogCanStart(0) == 1);
     CHECK(datalogCanIsLost() == 1);
     for (int tick = 0; tick < 3; ++tick)
-        CHECK(advanceAndTake(50, 100).empty());
+        CHECK(advanceAndTake(50).empty());
+}
+
+TEST_CASE("flow link: each tick's frame is taken, however long the task is held before it arms the next")
+{
+    clockUseManual();
+    bench();
+    REQUIRE(datalogCanStart(0) == 1);
+    datalogCanSetValue(12000);
+    const CanFrame good = answer(DATALOG_CAN_ANSWER);
+    CHECK(datalogCanReceive(&good) == 1);
+    takeCoreEvents();
+    canioSetFrameHook(holdFlowFrame);
+    for (int tick = 0; tick < 3; ++tick) {
+        CAPTURE(tick);
+        holdArmed = true;
+        CHECK(advanceAndTake(50) == "18EFF8C0#3400002EE0");
+    }
+    canioSetFrameHook(nullptr);
+    REQUIRE(datalogCanStart(0) == 1);
+    takeCoreEvents();
 }
 
 TEST_CASE("flow link on the bus: the receive thread hands the node's answers to the link")
