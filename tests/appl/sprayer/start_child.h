@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -48,6 +49,18 @@ inline void runEventLoop(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Runs the main thread's event loop until done() or, at the latest, for
+// timeoutMs of real time; done() as it then stands.
+template <class Done>
+bool runEventLoopUntil(Done done, int timeoutMs = 10000)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done() && elapsed.elapsed() < timeoutMs)
+        runEventLoop(10);
+    return done();
 }
 
 struct StartRun {

@@ -50,6 +50,14 @@ void reportPeriodicEvents()
         report("seen" + std::to_string(id), gSeen[id]);
 }
 
+// The hardware-version task runs once, at its own pace: waits until it has
+// come to its end, a revision known and new enough, or the alarm raised.
+bool hardwareVersionSettled()
+{
+    constexpr int32_t kOldestSupported = 3;
+    return runEventLoopUntil([] { return processHardwareId() > kOldestSupported || alarmIsActive(WRONG_HW) != 0; });
+}
+
 // A stored value as a later start finds it: written straight into the store,
 // past the range checks, without events.
 void plant(uint32_t id, uint32_t value)
@@ -104,6 +112,7 @@ TEST_CASE("a fresh console starts, prints its banner, makes its share directory 
         for (uint32_t id : kPeriodicIds)
             report("interval" + std::to_string(id), timerActiveInterval(id));
         reportPeriodicEvents();
+        report("hardwaresettled", hardwareVersionSettled() ? 1 : 0);
         report("hardware", processHardwareId());
         report("wronghw", alarmIsActive(WRONG_HW));
     });
@@ -142,6 +151,7 @@ TEST_CASE("a fresh console starts, prints its banner, makes its share directory 
     // Neither the flow printout nor the CAN flow messages are on.
     CHECK(run.value("seen4") == 0);
     // The stand-in board's revision divider reads 0: revision 0 is too old.
+    REQUIRE(run.value("hardwaresettled") == 1);
     CHECK(run.value("hardware") == 0);
     CHECK(run.value("wronghw") == 1);
 }
@@ -333,6 +343,7 @@ TEST_CASE("brightness is brought into range and stored back")
     const StartRun run = runStart([] { REQUIRE(standinSetAdc(sysrootDir(), 1, 250)); },
                                   [] {
                                       runEventLoop(1500);
+                                      report("hardwaresettled", hardwareVersionSettled() ? 1 : 0);
                                       report("hardware", processHardwareId());
                                       report("wronghw", alarmIsActive(WRONG_HW));
                                       const uint32_t planted[] = {10, 130, 60};
@@ -345,6 +356,7 @@ TEST_CASE("brightness is brought into range and stored back")
     INFO(run.output);
     REQUIRE(run.status == 0);
     // A divider reading of 250 is revision 14.
+    REQUIRE(run.value("hardwaresettled") == 1);
     CHECK(run.value("hardware") == 14);
     CHECK(run.value("wronghw") == 0);
     // Once the revision is known the backlight takes the stored brightness.
