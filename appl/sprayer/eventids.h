@@ -136,6 +136,8 @@ enum ProcessEventId : uint32_t {
     EV_SPEED_259 = 259,
     EV_SIM_SPEED_CHANGED = 260,
     EV_STOP_SPRAYING_ALARM = 261,
+    // The store's change event of DS_PAGE_MODE, posted on every write of it.
+    EV_DIAG_MODE_CHANGED = 262,
     EV_MASTER_STATE_CHANGED = 264,
     EV_DEBUG_LEVEL_2 = 265,
     EV_DEBUG_LEVEL_0 = 266,

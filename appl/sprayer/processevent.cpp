@@ -138,17 +138,33 @@ void tick500ms()
     }
 }
 
+// "Work not possible" judges the master at the home view and the pages that
+// keep its page mode, and only there: on any other page it would be stale, and
+// on the working screen, where the master is meant to be on, wrong.
+void workModeCheck()
+{
+    if (pageMode() == PAGE_HOME && processState().lastMasterState != 0)
+        alarmRaise(WORK_MODE_NOT_POSSIBLE);
+    else
+        alarmClear(WORK_MODE_NOT_POSSIBLE);
+}
+
 void tick1s()
 {
     const uint32_t page = pageMode();
-    if (page == PAGE_WORKING || page == PAGE_FILLING) {
+    if (page == PAGE_WORKING || page == PAGE_FILLING)
         processState().tankReading = tankContentFromLevel();
-    } else if (page == PAGE_HOME) {
-        if (processState().lastMasterState != 0)
-            alarmRaise(WORK_MODE_NOT_POSSIBLE);
-        else
-            alarmClear(WORK_MODE_NOT_POSSIBLE);
-    }
+    workModeCheck();
+}
+
+// Leaving the home view ends the alarm at once rather than on the next 1 s
+// tick: its 500 ms repeat would otherwise bring it back over the new page in
+// between. Raising stays with the tick, which comes after the section step has
+// read the master on the page now up.
+void pageModeChanged()
+{
+    if (pageMode() != PAGE_HOME)
+        workModeCheck();
 }
 
 // A setting whose value goes into the item as it is, under the store's range check.
@@ -321,6 +337,9 @@ uint32_t runCase(uint32_t id, uint32_t value)
         break;
     case EV_TICK_1S:
         tick1s();
+        break;
+    case EV_DIAG_MODE_CHANGED:
+        pageModeChanged();
         break;
     case EV_SPRAY_STOP_DELAY:
         processUpdateSectionState();

@@ -1,11 +1,16 @@
 // The dispatcher: the common tail, the touch mask, the boost clamp, the
-// sprayer mode, the speed source and the settings that guard their neighbours.
+// sprayer mode, the speed source, the settings that guard their neighbours and
+// the home view's master check.
 #include <doctest/doctest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "alarm.h"
+#include "alarmdefs.h"
+#include "clock.h"
 #include "core_env.h"
 #include "datastore.h"
 #include "dsvalue.h"
@@ -96,6 +101,38 @@ std::vector<uint32_t> maskSections()
             on.push_back(i);
     return on;
 }
+
+bool postedPair(const Calls& calls, uint32_t id, uint32_t arg)
+{
+    for (const auto& call : calls)
+        if (call.first == id && call.second == arg)
+            return true;
+    return false;
+}
+
+constexpr uint32_t kHomePageMode = 4;
+
+// The page modes of the pages other than the home view and the menus.
+struct OtherPage {
+    const char* page;
+    uint32_t mode;
+};
+constexpr OtherPage kOtherPages[] = {
+    {"working screen", 0}, {"calibration", 2}, {"filling page 2", 3}, {"diagnostics", 1}};
+
+// A page writes its page mode; the store's change events are handed to the
+// dispatcher as the event handler hands them on.
+void showPageMode(Dispatcher& dispatcher, uint32_t mode)
+{
+    REQUIRE(dsStore(DS_PAGE_MODE, mode) == 0);
+    for (const auto& [id, arg] : dispatcher.takePosted())
+        processEvent(id, arg);
+}
+
+struct ManualTime {
+    ManualTime() { clockUseManual(); }
+    ~ManualTime() { clockUseReal(); }
+};
 
 }  // namespace
 
@@ -474,4 +511,81 @@ TEST_CASE("settings that keep their neighbours sound")
             CHECK(dsValue(DS_DEBUG_LEVEL) == c[1]);
         }
     }
+}
+
+TEST_CASE("work not possible: judged only at home, raised there while the master is on and ended by any other page "
+          "mode, at its change or at the latest on the next 1 s tick")
+{
+    Dispatcher dispatcher;
+    processInitAlarms();
+    // The master on, as the section step found it last; on throughout.
+    processState().lastMasterState = 1;
+    const auto raisedAtHome = [&] {
+        showPageMode(dispatcher, kHomePageMode);
+        processEvent(EV_TICK_1S, 0);
+        REQUIRE(alarmIsActive(WORK_MODE_NOT_POSSIBLE) == 1);
+        dispatcher.takePosted();
+    };
+
+    for (const bool changeDelivered : {true, false}) {
+        for (const OtherPage& other : kOtherPages) {
+            INFO(std::string(other.page) << ", its change event " << (changeDelivered ? "delivered" : "lost"));
+            raisedAtHome();
+            REQUIRE(dsStore(DS_PAGE_MODE, other.mode) == 0);
+            const Calls change = dispatcher.takePosted();
+            if (changeDelivered) {
+                for (const auto& [id, arg] : change)
+                    processEvent(id, arg);
+                CHECK(alarmIsActive(WORK_MODE_NOT_POSSIBLE) == 0);
+            }
+            processEvent(EV_TICK_1S, 0);
+            CHECK(alarmIsActive(WORK_MODE_NOT_POSSIBLE) == 0);
+            // What closes a pop-up that shows it.
+            CHECK(postedPair(dispatcher.takePosted(), EV_ALARM_CLEARED, WORK_MODE_NOT_POSSIBLE));
+            for (int tick = 0; tick < 3; ++tick)
+                processEvent(EV_TICK_1S, 0);
+            CHECK(alarmIsActive(WORK_MODE_NOT_POSSIBLE) == 0);
+        }
+    }
+
+    // Back at home with the master still on it comes back; the home page mode
+    // written again (a menu's home key) leaves it; the master off ends it.
+    raisedAtHome();
+    showPageMode(dispatcher, kHomePageMode);
+    CHECK(alarmIsActive(WORK_MODE_NOT_POSSIBLE) == 1);
+    processState().lastMasterState = 0;
+    processEvent(EV_TICK_1S, 0);
+    CHECK(alarmIsActive(WORK_MODE_NOT_POSSIBLE) == 0);
+}
+
+TEST_CASE("work not possible acknowledged at home is not repeated once the working screen is up")
+{
+    Dispatcher dispatcher;
+    ManualTime clock;
+    processInitAlarms();
+    processState().lastMasterState = 1;
+    showPageMode(dispatcher, kHomePageMode);
+    processEvent(EV_TICK_1S, 0);
+    // The selection on the 100 ms tick.
+    const auto selection = [] {
+        clockAdvanceMs(100);
+        return alarmUpdate();
+    };
+    REQUIRE(selection() == WORK_MODE_NOT_POSSIBLE);
+    // The operator's touch on the pop-up, and 350 ms later on the working screen's key.
+    alarmSetKind3(WORK_MODE_NOT_POSSIBLE);
+    for (int tick = 0; tick < 3; ++tick)
+        CHECK(selection() == 0);
+    clockAdvanceMs(50);
+    showPageMode(dispatcher, 0);
+    dispatcher.takePosted();
+
+    // Five seconds there: ten times its 500 ms repeat, five 1 s ticks.
+    for (int tick = 1; tick <= 50; ++tick) {
+        CAPTURE(tick);
+        if (tick % 10 == 0)
+            processEvent(EV_TICK_1S, 0);
+        CHECK(selection() != WORK_MODE_NOT_POSSIBLE);
+    }
+    CHECK_FALSE(postedPair(dispatcher.takePosted(), EV_ALARM_SHOWN, WORK_MODE_NOT_POSSIBLE));
 }
