@@ -557,13 +557,18 @@ struct ConsoleWalk : WithGuiApplication {
         }
     }
 
-    // The operator's master switch on the switch box (the board's pin that the
-    // console reads for the master with its number of switches); the core's
-    // cycle then follows it.
-    void switchMaster(bool on)
+    // The operator's master switch on the switch box: the board's pin that the
+    // console reads for the master with its number of switches.
+    static void setMasterInput(bool on)
     {
         static StandinFpga box(sysrootDir());
-        box.setInput(datastoreGetUint8(DS_PHYS_SECTION_SWITCHES) == 9 ? 39 : 37, on);
+        REQUIRE(box.setInput(datastoreGetUint8(DS_PHYS_SECTION_SWITCHES) == 9 ? 39 : 37, on));
+    }
+
+    // The master switch on the working screen; the core's cycle then sprays or stops.
+    void switchMaster(bool on)
+    {
+        setMasterInput(on);
         REQUIRE(waitFor(
             [&] {
                 runCoreEvent(EV_PROCESS_TICK, 0);
