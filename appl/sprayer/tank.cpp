@@ -330,6 +330,15 @@ uint16_t fillProgress()
     return static_cast<uint16_t>(std::min<uint32_t>((c - s) * 100 / (g - s - o), 100));
 }
 
+// No filling: what a stop leaves and a start begins from.
+void fillingIdle()
+{
+    datastoreSetBool(DS_FILLING_FLAG_232, 0);
+    datastoreSetBool(DS_FILLING_ACTIVE, 0);
+    datastoreSetUint16(DS_FILL_PROGRESS, 0);
+    gFill.state = 1;
+}
+
 }  // namespace
 
 void tankFillingStep(uint32_t id, uint32_t reset)
@@ -347,10 +356,7 @@ void tankFillingStep(uint32_t id, uint32_t reset)
 
     switch (gFill.state) {
     case 0:
-        datastoreSetBool(DS_FILLING_FLAG_232, 0);
-        datastoreSetBool(DS_FILLING_ACTIVE, 0);
-        datastoreSetUint16(DS_FILL_PROGRESS, 0);
-        gFill.state = 1;
+        fillingIdle();
         break;
     case 1:
         if (id == EV_TANK_FILLING_STOP) {
@@ -405,6 +411,11 @@ void tankFillingStep(uint32_t id, uint32_t reset)
         gFill.state = 0;
         break;
     }
+    // A stop ends the filling in the same call, not at the next event: the
+    // page shows a key for a new start at once, and a start that comes before
+    // the next event is not swallowed by the step out of state 0.
+    if (id == EV_TANK_FILLING_STOP && gFill.state == 0)
+        fillingIdle();
 }
 
 // ---- ShapeCal.ini ----

@@ -774,8 +774,41 @@ TEST_CASE("tank filling runs from 0 to 100 percent and sets the done flag")
     tankProceduresHandleEvent(EV_TANK_FILLING_START);
     CHECK(datastoreGetBool(DS_FILLING_FLAG_232) == 0);
     tankProceduresHandleEvent(EV_TANK_FILLING_STOP);
-    CHECK(tankFillingState() == 0);
+    CHECK(tankFillingState() == 1);
+    CHECK(datastoreGetBool(DS_FILLING_ACTIVE) == 0);
     CHECK(takeTrace().find("TankFilling busy -> init\n\r") != std::string::npos);
+}
+
+TEST_CASE("tank filling: a stop ends the filling at once, and a start right after it starts again")
+{
+    // Busy, paused, or waiting with the done flag of an earlier filling.
+    enum class From { Busy, Paused, Waiting };
+    for (const From from : {From::Busy, From::Paused, From::Waiting}) {
+        CAPTURE(static_cast<int>(from));
+        TankEnv env;
+        setDs(DS_ACTUAL_CONTENT, 200);
+        setDs(DS_DESIRED_CONTENT, 1200);
+        setDs(DS_AUTO_FILL_OFFSET, 0);
+        if (from == From::Waiting) {
+            REQUIRE(datastoreSetBool(DS_FILLING_FLAG_232, 1) == 0);
+        } else {
+            tankProceduresHandleEvent(EV_TANK_FILLING_START);
+            setDs(DS_ACTUAL_CONTENT, 700);
+            tankProceduresHandleEvent(EV_PROCESS_TICK);
+            REQUIRE(datastoreGetUint16(DS_FILL_PROGRESS) == 50);
+            if (from == From::Paused)
+                tankProceduresHandleEvent(EV_TANK_FILLING_START);
+        }
+        tankProceduresHandleEvent(EV_TANK_FILLING_STOP);
+        CHECK(datastoreGetBool(DS_FILLING_ACTIVE) == 0);
+        CHECK(datastoreGetBool(DS_FILLING_FLAG_232) == 0);
+        CHECK(datastoreGetUint16(DS_FILL_PROGRESS) == 0);
+        // No event between: the start is not lost.
+        tankProceduresHandleEvent(EV_TANK_FILLING_START);
+        CHECK(tankFillingState() == 2);
+        CHECK(datastoreGetBool(DS_FILLING_ACTIVE) == 1);
+        tankFillingStep(0, 1);
+    }
 }
 
 TEST_CASE("tank filling: a desired content within the offset completes at the first tick")
