@@ -1,5 +1,7 @@
 #include "cidpushbutton.h"
 
+#include "touchgate.h"
+
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -43,6 +45,11 @@ void CIdPushButton::releasedHere()
 int CIdPushButton::cancelMargin() const
 {
     return 0;
+}
+
+QString CIdPushButton::face() const
+{
+    return text() + QChar(0x1F) + QString::number(icon().cacheKey());
 }
 
 void CIdPushButton::cutOffPress()
@@ -120,11 +127,20 @@ void CIdPushButton::mouseReleaseEvent(QMouseEvent*)
     mPressed = false;
     if (heldButton() == this)
         heldButton() = nullptr;
+    const QString before = face();
+    // What the key's action does may go as far as deleting it.
+    const QPointer<CIdPushButton> self(this);
     releasedHere();
+    if (self.isNull())
+        return;
     emit released();
     emit clicked(false);
+    if (self.isNull())
+        return;
     if (isCheckable()) {
         nextCheckState();
         emit Toggled(mId, isChecked());
     }
+    if (!self.isNull() && isVisible() && face() != before)
+        TouchGate::changedInPlace(this);
 }

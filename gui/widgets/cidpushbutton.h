@@ -6,7 +6,8 @@
 // otherwise) ends the press there: its release may never come back to it. So
 // does a button that a window opens over while it is held (a modal window, or
 // a pop-up over its page: cutOffPress): the finger came down on what was there
-// before, and the key comes up without acting.
+// before, and the key comes up without acting. A key that its own action
+// gives another label or picture tells the touch gate: it is a new key there.
 #include <QPushButton>
 
 class CIdPushButton : public QPushButton {
@@ -17,6 +18,10 @@ public:
 
     int id() const { return mId; }
     void setId(int id) { mId = id; }
+
+    // What the finger aims at: the label and the picture. A key whose own
+    // action changes its face is, to the eye, another key in the same place.
+    virtual QString face() const;
 
     // Ends the press of the button held now, if any, as a slide off it does;
     // one that acted on its press already has nothing to cancel. For what

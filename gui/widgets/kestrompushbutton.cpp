@@ -29,6 +29,15 @@ void KestromPushButton::setSvgIcon(const char* path, const QSize& size)
 {
     setIcon(DeferredIcon::fromDrawing(path, size));
     setIconSize(size);
+    mDrawing = QStringLiteral("%1@%2x%3").arg(QLatin1String(path)).arg(size.width()).arg(size.height());
+    mDrawingIcon = icon().cacheKey();
+}
+
+QString KestromPushButton::face() const
+{
+    if (mDrawing.isEmpty() || icon().cacheKey() != mDrawingIcon)
+        return CIdPushButton::face();
+    return text() + QChar(0x1F) + mDrawing;
 }
 
 void KestromPushButton::alignLeft(bool left)

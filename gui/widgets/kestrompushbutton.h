@@ -7,6 +7,7 @@
 #include "cidpushbutton.h"
 
 #include <QSize>
+#include <QString>
 
 class KestromPushButton : public CIdPushButton {
     Q_OBJECT
@@ -24,6 +25,9 @@ public:
     // they polish.
     void alignLeft(bool left = true);
 
+    // A drawing is known by its path: the same drawing set again is the same face.
+    QString face() const override;
+
 signals:
     void takeAction(int id);
 
@@ -34,4 +38,8 @@ protected:
 
 private:
     void init();
+
+    // The drawing set last, and the icon that shows it while it is the icon.
+    QString mDrawing;
+    qint64 mDrawingIcon = 0;
 };

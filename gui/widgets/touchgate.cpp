@@ -56,7 +56,7 @@ TouchGate::Picture* TouchGate::pictureOf(const QWidget* window)
         if (p.widget == window)
             return &p;
     // A plain window's own picture lies beneath every surface.
-    mPictures.insert(mPictures.begin(), {const_cast<QWidget*>(window), false, true, 0});
+    mPictures.insert(mPictures.begin(), {const_cast<QWidget*>(window), Kind::Window, true, 0});
     return &mPictures.front();
 }
 
@@ -64,7 +64,7 @@ void TouchGate::opened(QWidget* surface)
 {
     TouchGate& gate = instance();
     gate.forget(surface);
-    gate.mPictures.push_back({surface, true, false, 0});
+    gate.mPictures.push_back({surface, Kind::Surface, false, 0});
     // A window of its own opens above every other; an area only over the
     // window it lies in.
     if (surface->isWindow() && gate.mTouch != Touch::None)
@@ -86,8 +86,9 @@ void TouchGate::closed(QWidget* surface)
         for (const QWidget* window : QApplication::topLevelWidgets()) {
             if (window == surface || !window->isVisible() || !window->frameGeometry().intersects(area))
                 continue;
-            const bool above = std::any_of(closing, gate.mPictures.end(),
-                                           [window](const Picture& p) { return p.surface && p.widget == window; });
+            const bool above = std::any_of(closing, gate.mPictures.end(), [window](const Picture& p) {
+                return p.kind == Kind::Surface && p.widget == window;
+            });
             if (!above)
                 beneath.push_back(window);
         }
@@ -112,7 +113,7 @@ void TouchGate::pageShown(const QWidget* page)
     // picture, and the whole of it: a double tap on next goes one page.
     Picture* changed = nullptr;
     for (Picture& p : mPictures) {
-        if (!p.surface || p.widget.isNull() || !p.widget->isAncestorOf(page))
+        if (p.kind != Kind::Surface || p.widget.isNull() || !p.widget->isAncestorOf(page))
             continue;
         if (changed == nullptr || changed->widget->isAncestorOf(p.widget))
             changed = &p;
@@ -121,6 +122,55 @@ void TouchGate::pageShown(const QWidget* page)
         changed = pictureOf(page->window());
     changed->drawn = false;
     cutOffIn(page->window());
+}
+
+void TouchGate::changedInPlace(QWidget* key)
+{
+    instance().changed(key);
+}
+
+void TouchGate::changed(QWidget* area)
+{
+    // Areas seen as they are now need no picture of their own any longer.
+    mPictures.erase(std::remove_if(mPictures.begin(), mPictures.end(),
+                                   [this, area](const Picture& p) {
+                                       return p.widget.isNull() || p.widget == area ||
+                                              (p.kind == Kind::InPlace && seen(p));
+                                   }),
+                    mPictures.end());
+    mPictures.push_back({area, Kind::InPlace, false, 0});
+    // A finger on it came down on what was there before.
+    if (QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).contains(mTouchAt))
+        cutOffIn(area->window());
+}
+
+void TouchGate::shownInPlace(QWidget* widget)
+{
+    // Shown on its own (its own setVisible), its parent on the screen: it
+    // takes the place of what was there, if a finger can act on it. Windows,
+    // pages and surfaces are new pictures of their own.
+    if (!widget->isVisible() || widget->isWindow() || isPage(widget) || widget->property(kGuarded).toBool())
+        return;
+    if (qobject_cast<CIdPushButton*>(widget) == nullptr && widget->findChild<CIdPushButton*>() == nullptr)
+        return;
+    changed(widget);
+}
+
+void TouchGate::shownWith(const QWidget* widget)
+{
+    // Qt shows a widget's children before the widget itself, each as if on
+    // its own; the widget's show tells that they came with it.
+    mPictures.erase(std::remove_if(mPictures.begin(), mPictures.end(),
+                                   [widget](const Picture& p) {
+                                       return p.kind == Kind::InPlace && !p.widget.isNull() && p.widget != widget &&
+                                              widget->isAncestorOf(p.widget);
+                                   }),
+                    mPictures.end());
+}
+
+bool TouchGate::isPage(const QWidget* widget)
+{
+    return qobject_cast<QStackedWidget*>(widget->parentWidget()) != nullptr;
 }
 
 void TouchGate::uncover(const QWidget* window, uint32_t now)
@@ -151,8 +201,9 @@ bool TouchGate::seen(const Picture& picture) const
 
 bool TouchGate::seenUnder(QWindow* window, const QMouseEvent* event) const
 {
-    // The area surfaces under the press, each of them; where there is none,
-    // the window's own picture (a surface or a plain window's).
+    // The changed keys and area surfaces under the press, each of them; where
+    // there is no area surface, the window's own picture (a surface or a plain
+    // window's).
     const Picture* own = nullptr;
     bool onArea = false;
     for (const Picture& p : mPictures) {
@@ -167,7 +218,7 @@ bool TouchGate::seenUnder(QWindow* window, const QMouseEvent* event) const
         if (under == widget || widget->isAncestorOf(under)) {
             if (!seen(p))
                 return false;
-            onArea = true;
+            onArea = onArea || p.kind == Kind::Surface;
         }
     }
     return onArea || own == nullptr || seen(*own);
@@ -196,12 +247,18 @@ bool TouchGate::eventFilter(QObject* watched, QEvent* event)
         if (event->spontaneous() || !watched->isWidgetType())
             return false;
         QWidget* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show)
+            shownWith(widget);
         if (widget->property(kGuarded).toBool())
             event->type() == QEvent::Show ? opened(widget) : closed(widget);
-        else if (event->type() == QEvent::Show && qobject_cast<QStackedWidget*>(widget->parentWidget()) != nullptr)
+        else if (event->type() == QEvent::Show && isPage(widget))
             pageShown(widget);
         return false;
     }
+    case QEvent::ShowToParent:
+        if (watched->isWidgetType())
+            shownInPlace(static_cast<QWidget*>(watched));
+        return false;
     case QEvent::Paint:
         if (watched->isWidgetType())
             painted(static_cast<QWidget*>(watched));
@@ -221,6 +278,7 @@ bool TouchGate::mouseEvent(QWindow* window, QMouseEvent* event)
     const bool firstPress = event->type() == QEvent::MouseButtonPress && event->buttons() == event->button();
     if (firstPress) {
         mTouchWindow = window;
+        mTouchAt = event->globalPos();
         mTouch = seenUnder(window, event) ? Touch::Taken : Touch::Void;
     }
     const bool swallowed = mTouch == Touch::Void;

@@ -16,17 +16,23 @@
 //   the whole window is new, its button bar too;
 // - a surface closes: what it covered (the windows beneath it that it
 //   overlapped, or the rest of its own window for an area) is on the screen
-//   as it now is.
-// An opened surface or a shown page is seen kSeenMs after its first paint; an
-// uncovered picture kSeenMs after the close, which no platform needs to
-// repaint. A touch is judged by the surfaces it came down on in its window;
-// where no area surface lies under it, by the window's own picture. A page
-// whose values refresh, widgets shown and hidden in place, is no new picture.
+//   as it now is;
+// - a key changes in place: it appears where another was (shown on a page
+//   already on the screen), or its own action gave it another label or
+//   picture (Start that becomes Stop); only the key's own area is new.
+// An opened surface, a shown page or a changed key is seen kSeenMs after its
+// first paint as it now is; an uncovered picture kSeenMs after the close,
+// which no platform needs to repaint. A touch is judged by the surfaces and
+// keys it came down on in its window; where no area surface lies under it, by
+// the window's own picture as well. A page whose values refresh (a rate, a
+// count, a key's value that the core changes) is no new picture, nor are
+// widgets other than keys shown and hidden in place.
 //
 // Touches are taken where the window system delivers them, at the windows;
 // the one gate watches them there, and the pictures' changes, through an
 // application event filter. GUI thread only.
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 #include <cstdint>
@@ -55,17 +61,25 @@ public:
     // surface left the screen: what it covered is uncovered, and a touch
     // under way on either ends.
     static void closed(QWidget* surface);
+    // key, on the screen, shows something other than what was seen there: it
+    // takes touches once drawn and seen as it now is, and a touch under way
+    // on it ends. Keys shown in place are found by the gate itself; a key
+    // whose own action changed its face says so.
+    static void changedInPlace(QWidget* key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Touch { None, Taken, Void };
-    // What the finger may meet: a surface, or a plain window's own picture
-    // (its pages, beneath any area surface in it).
+    // A plain window's own picture (its pages, beneath any area surface in
+    // it), a surface, or a key (or a part of a page with keys) changed in
+    // place, over whatever it lies in.
+    enum class Kind { Window, Surface, InPlace };
+    // What the finger may meet.
     struct Picture {
         QPointer<QWidget> widget;
-        bool surface;
+        Kind kind;
         // Not drawn: new, its time to be seen starts at its first paint.
         bool drawn;
         uint32_t since;
@@ -77,6 +91,10 @@ private:
     void forget(const QWidget* widget);
     Picture* pictureOf(const QWidget* window);
     void pageShown(const QWidget* page);
+    void changed(QWidget* area);
+    void shownInPlace(QWidget* widget);
+    void shownWith(const QWidget* widget);
+    static bool isPage(const QWidget* widget);
     void uncover(const QWidget* window, uint32_t now);
     void painted(const QWidget* widget);
     bool mouseEvent(QWindow* window, QMouseEvent* event);
@@ -88,6 +106,7 @@ private:
     // Surfaces in the order they opened, after the windows' own pictures.
     std::vector<Picture> mPictures;
     Touch mTouch = Touch::None;
-    // The window the touch under way came down on.
+    // The window the touch under way came down on, and where (global).
     QPointer<QWindow> mTouchWindow;
+    QPoint mTouchAt;
 };

@@ -89,6 +89,48 @@ QPoint gridOptionOver(const QWidget* widget)
     return {};
 }
 
+// The speed source of the implement's wheel, which a speed calibration counts.
+constexpr uint8_t kImplementWheel = 2;
+
+bool isShown(const char* name)
+{
+    return !shownNamed(QString::fromLatin1(name)).empty();
+}
+
+// A point on the lower part of a key, where the key that takes its place
+// after its touch lies as well (checked when the second touch comes).
+QPoint lowerPartOf(const char* name)
+{
+    const QWidget* key = shownWidget(name);
+    return key->mapToGlobal(QPoint(key->width() / 2, key->height() - 6));
+}
+
+QPoint upperPartOf(const char* name)
+{
+    const QWidget* key = shownWidget(name);
+    return key->mapToGlobal(QPoint(key->width() / 2, 5));
+}
+
+bool speedCalibrationRuns()
+{
+    return isShown("m_doneButton") && isShown("m_cancelButton") && !isShown("m_calibrateButton") &&
+           datastoreGetUint8(DS_SPEED_SOURCE) == kImplementWheel;
+}
+
+// Filling (2), to fill the tank up: a filling that stops, starts again (a
+// pause resumes rather than ending as done).
+void openFillingToFull(ConsoleWalk& walk)
+{
+    processEvent(EV_SET_DESIRED_CONTENT, datastoreGetUint16(DS_TANK_MAX_CONTENT));
+    REQUIRE(datastoreGetUint16(DS_DESIRED_CONTENT) > datastoreGetUint16(DS_ACTUAL_CONTENT));
+    walk.open(walkPage("machine_filling_2"));
+}
+
+bool manualRegulation()
+{
+    return (datastoreGetUint16(DS_MANUAL_PRESSURE_BITS) & 1u) != 0;
+}
+
 // A change of the picture that a double tap's first touch makes, and the key
 // of the new picture that its second touch meets.
 struct Change {
@@ -246,6 +288,83 @@ const std::vector<Change>& changes()
              CHECK_FALSE(pageShown("Settings->Machine"));
          },
          [](ConsoleWalk& walk, WindowFinger&) { backHome(walk); }},
+        {"a key appears in place of another: the speed calibration's Cancel where Calibrate was",
+         [](ConsoleWalk& walk, WindowFinger&) {
+             walk.open(walkPage("calibration_speed"));
+             REQUIRE_FALSE(speedCalibrationRuns());
+             lookUntilSeen(walk);
+         },
+         [] { return lowerPartOf("m_calibrateButton"); }, "m_cancelButton", [] { CHECK(speedCalibrationRuns()); },
+         [] {
+             CHECK_FALSE(speedCalibrationRuns());
+             CHECK(isShown("m_calibrateButton"));
+         },
+         [](ConsoleWalk& walk, WindowFinger&) { backHome(walk); }},
+        {"a key appears in place of another: the speed calibration's Calibrate where Cancel was",
+         [](ConsoleWalk& walk, WindowFinger& finger) {
+             walk.open(walkPage("calibration_speed"));
+             seenTap(walk, finger, globalCentre(shownWidget("m_calibrateButton")));
+             REQUIRE(speedCalibrationRuns());
+             lookUntilSeen(walk);
+         },
+         [] { return upperPartOf("m_cancelButton"); }, "m_calibrateButton",
+         [] {
+             CHECK_FALSE(speedCalibrationRuns());
+             CHECK(isShown("m_calibrateButton"));
+         },
+         [] { CHECK(speedCalibrationRuns()); }, [](ConsoleWalk& walk, WindowFinger&) { backHome(walk); }},
+        {"a key's own action changes its picture: the fill-flow calibration's start, the valve opened",
+         [](ConsoleWalk& walk, WindowFinger& finger) {
+             walk.open(walkPage("calibration_fill_flow"));
+             // Calibrate arms the calibration and tells what comes next.
+             seenTap(walk, finger, globalCentre(shownWidget("m_calibrateButton")));
+             REQUIRE(isShown("m_startStopButton"));
+             auto* help = dynamic_cast<QWidget*>(currentPopup());
+             REQUIRE(help != nullptr);
+             seenTap(walk, finger, globalCentre(help));
+             REQUIRE(currentPopup() == nullptr);
+             lookUntilSeen(walk);
+         },
+         [] { return globalCentre(shownWidget("m_startStopButton")); }, "m_startStopButton",
+         [] {
+             // Counting: the valve open, no volume to enter.
+             CHECK(isShown("m_startStopButton"));
+             CHECK_FALSE(isShown("m_doneButton"));
+         },
+         [] {
+             CHECK_FALSE(isShown("m_startStopButton"));
+             CHECK(isShown("m_doneButton"));
+         },
+         [](ConsoleWalk& walk, WindowFinger&) { backHome(walk); }},
+        {"a key's own action changes its picture: filling (2)'s start, filling started",
+         [](ConsoleWalk& walk, WindowFinger&) {
+             openFillingToFull(walk);
+             REQUIRE(datastoreGetBool(DS_FILLING_ACTIVE) == 0);
+             lookUntilSeen(walk);
+         },
+         [] { return globalCentre(shownWidget("m_fillingButton")); }, "m_fillingButton",
+         [] { CHECK(datastoreGetBool(DS_FILLING_ACTIVE) == 1); },
+         [] { CHECK(datastoreGetBool(DS_FILLING_ACTIVE) == 0); },
+         [](ConsoleWalk& walk, WindowFinger&) { backHome(walk); }},
+        {"a key's own action changes its picture: filling (2)'s stop, filling stopped",
+         [](ConsoleWalk& walk, WindowFinger& finger) {
+             openFillingToFull(walk);
+             seenTap(walk, finger, globalCentre(shownWidget("m_fillingButton")));
+             REQUIRE(datastoreGetBool(DS_FILLING_ACTIVE) == 1);
+             lookUntilSeen(walk);
+         },
+         [] { return globalCentre(shownWidget("m_fillingButton")); }, "m_fillingButton",
+         [] { CHECK(datastoreGetBool(DS_FILLING_ACTIVE) == 0); },
+         [] { CHECK(datastoreGetBool(DS_FILLING_ACTIVE) == 1); },
+         [](ConsoleWalk& walk, WindowFinger&) { backHome(walk); }},
+        {"a key's own action changes its label: the tool bar's regulation mode, manual regulation chosen",
+         [](ConsoleWalk& walk, WindowFinger&) {
+             walk.open(walkPage("working_toolbar"));
+             REQUIRE_FALSE(manualRegulation());
+             lookUntilSeen(walk);
+         },
+         [] { return globalCentre(shownWidget("m_btnAutoMan")); }, "m_btnAutoMan", [] { CHECK(manualRegulation()); },
+         [] { CHECK_FALSE(manualRegulation()); }, [](ConsoleWalk& walk, WindowFinger&) { backHome(walk); }},
     };
     return table;
 }
@@ -277,13 +396,13 @@ TEST_CASE("a double tap acts once: its second touch meets a page shown or uncove
             KestromPushButton* key = nullptr;
             std::unique_ptr<KeyPresses> presses;
             doubleTap(finger, walk.clock(), at, gapMs, [&] {
-                // The point lies on the key of the page, shown and able to act.
-                REQUIRE(QGuiApplication::modalWindow() == nullptr);
-                QWidget* under = walk.window()->childAt(walk.window()->mapFromGlobal(at));
-                key = qobject_cast<KestromPushButton*>(under);
+                // The point lies on the key of the picture, shown and able to act.
+                key = qobject_cast<KestromPushButton*>(QApplication::widgetAt(at));
                 REQUIRE(key != nullptr);
                 CHECK(key->objectName() == change.key);
                 CHECK(key->isEnabled());
+                const QWindow* modal = QGuiApplication::modalWindow();
+                REQUIRE((modal == nullptr || modal == key->window()->windowHandle()));
                 presses = std::make_unique<KeyPresses>();
                 return at;
             });
@@ -291,7 +410,9 @@ TEST_CASE("a double tap acts once: its second touch meets a page shown or uncove
             CHECK_FALSE(anyKeyDown());
             change.checkNotDone();
 
+            const KeyPresses seenPresses;
             seenTap(walk, finger, at);
+            CHECK(seenPresses.count() == 1);
             change.checkDone();
             change.restore(walk, finger);
         }

@@ -175,6 +175,9 @@ void ToolsViewConfigFilling2::activateFilling()
         processEvent(EV_TANK_FILLING_START, 0);
     else
         processEvent(EV_TANK_FILLING_STOP, 0);
+    // The key shows what it does now at once, not a refresh later: a second
+    // touch meanwhile would take it for what it did before.
+    refreshFillingState();
 }
 
 void ToolsViewConfigFilling2::editDesiredContent()

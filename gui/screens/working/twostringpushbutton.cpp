@@ -134,6 +134,11 @@ QRect TwoStringPushButton::secondTextRect() const
     return QRect(first.left(), first.bottom() + 1, first.width(), QFontMetrics(secondFont()).height());
 }
 
+QString TwoStringPushButton::face() const
+{
+    return KestromPushButton::face() + QChar(0x1F) + mFirst.text + QChar(0x1F) + mSecond.text;
+}
+
 void TwoStringPushButton::paintEvent(QPaintEvent* event)
 {
     KestromPushButton::paintEvent(event);

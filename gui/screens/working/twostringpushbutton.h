@@ -43,6 +43,8 @@ public:
     QRect firstTextRect() const;
     QRect secondTextRect() const;
 
+    QString face() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -305,7 +305,9 @@ namespace {
 // asks a question, a value key that opens the keypad (a modal window; a value
 // above 100 is refused in a pop-up), a rate key that opens the choice of three
 // rates (a modal grid over the whole page) and the home key to a home view
-// with its way back. Alarms come as the alarm listener brings them: modal
+// with its way back; and keys that change in place: a calibrate key that gives
+// way to a cancel key over its lower half, and back, and a regulation key that
+// its own touch relabels. Alarms come as the alarm listener brings them: modal
 // windows cancelled, the one kept message queued with priority 3.
 struct BusyPage : SavePage {
     BusyPage() : keypad("Rate", central), rates(central)
@@ -318,9 +320,26 @@ struct BusyPage : SavePage {
         rate->setGeometry(210, 110, 205, 52);
         back = new KestromPushButton(5, homeView);
         back->setGeometry(418, 2, 60, 60);
+        calibrate = new KestromPushButton(7, page);
+        calibrate->setGeometry(3, 100, 205, 52);
+        cancel = new KestromPushButton(8, page);
+        cancel->setGeometry(3, 126, 150, 52);
+        regulation = new KestromPushButton(9, page);
+        regulation->setGeometry(418, 120, 60, 60);
+        regulation->setText("Man\nReg");
         // Keys made after their page was shown stay hidden until shown.
-        for (QWidget* key : {ask, value, rate, back})
+        for (QWidget* key : {ask, value, rate, back, calibrate, regulation})
             key->show();
+        QObject::connect(calibrate, &KestromPushButton::takeAction, [this] {
+            calibrate->hide();
+            cancel->show();
+        });
+        QObject::connect(cancel, &KestromPushButton::takeAction, [this] {
+            cancel->hide();
+            calibrate->show();
+        });
+        QObject::connect(regulation, &KestromPushButton::takeAction,
+                         [this] { regulation->setText(regulation->text() == "Man\nReg" ? "Auto\nReg" : "Man\nReg"); });
         keypad.setRange(0, 100, 1, "l/ha");
         for (int id = 1; id <= 3; ++id) {
             auto* option = new KestromPushButton(id, nullptr);
@@ -346,6 +365,9 @@ struct BusyPage : SavePage {
         alarm = CPopupMessage::showWarning("Normal Priority alarm", 0, 0, -1, COverlayManager::PriorityNoQueue);
         alarm->setDeleteOnClose(false);
         pumpEvents();
+        // The keys shown on the page already up: seen before the test's touches.
+        ManualClock look;
+        look.advance(kSeen);
     }
     ~BusyPage() { delete alarm; }
 
@@ -390,6 +412,9 @@ struct BusyPage : SavePage {
     KestromPushButton* value;
     KestromPushButton* rate;
     KestromPushButton* back;
+    KestromPushButton* calibrate;
+    KestromPushButton* cancel;
+    KestromPushButton* regulation;
     int backs = 0;
 };
 
@@ -560,6 +585,62 @@ TEST_CASE("a choice uncovered by a keypad that closes over it takes no touch unt
     CHECK_FALSE(screen.rates.isVisible());
 }
 
+TEST_CASE("a key changed in place by something else than its own touch: one that appears over a held key ends "
+          "its touch, one that a refresh relabels takes a touch at once")
+{
+    OverlayHost host;
+    auto* page = new QWidget(host.central);
+    page->setGeometry(0, 0, 480, 272);
+    auto* held = new KestromPushButton(1, page);
+    held->setGeometry(20, 20, 150, 60);
+    auto* comes = new KestromPushButton(3, page);
+    comes->setGeometry(20, 50, 150, 60);
+    comes->hide();
+    auto* rate = new KestromPushButton(2, page);
+    rate->setGeometry(200, 20, 150, 60);
+    rate->setText("65.4 l/ha");
+    page->show();
+    pumpEvents();
+    ManualClock clock;
+    clock.advance(kSeen);
+    WindowFinger finger(host.central);
+    QSignalSpy heldActions(held, &KestromPushButton::takeAction);
+    QSignalSpy comesActions(comes, &KestromPushButton::takeAction);
+    QSignalSpy rateActions(rate, &KestromPushButton::takeAction);
+
+    // The finger on the held key where the other comes over it: what it
+    // pressed is gone from under it.
+    const QPoint onBoth = held->mapToGlobal(QPoint(75, 45));
+    finger.press(onBoth);
+    REQUIRE(held->isDown());
+    comes->show();
+    comes->raise();
+    pumpEvents();
+    CHECK_FALSE(held->isDown());
+    clock.advance(40);
+    finger.release(onBoth);
+    pumpEvents();
+    CHECK(heldActions.count() == 0);
+    CHECK(comesActions.count() == 0);
+    clock.advance(kSeen);
+    timedTap(finger, clock, onBoth, 40);
+    pumpEvents();
+    CHECK(comesActions.count() == 1);
+    CHECK(heldActions.count() == 0);
+
+    // The rate a refresh writes is no new key: a touch right after acts.
+    for (const char* value : {"65.6 l/ha", "66.0 l/ha", "64.8 l/ha"}) {
+        CAPTURE(value);
+        rate->setText(value);
+        pumpEvents();
+        clock.advance(20);
+        const int before = rateActions.count();
+        timedTap(finger, clock, globalCentre(rate), 40);
+        pumpEvents();
+        CHECK(rateActions.count() == before + 1);
+    }
+}
+
 TEST_CASE("keys typed 120 ms apart on a keypad that is open and seen are all taken")
 {
     BusyPage screen;
@@ -612,6 +693,21 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
         // When the page last came up, or was uncovered by a window or pop-up
         // that left.
         uint32_t pageSince = clockGetMs() - kSeen;
+        // The keys that change in place: what each showed at the last look
+        // (hidden, or its label), and since when.
+        struct InPlace {
+            KestromPushButton* key;
+            QString shows;
+            uint32_t since;
+        };
+        std::vector<InPlace> inPlace;
+        for (KestromPushButton* key : {screen.calibrate, screen.cancel, screen.regulation})
+            inPlace.push_back({key, QString(), clockGetMs() - kSeen});
+        auto showsNow = [&screen](const KestromPushButton* key) {
+            return key->isVisibleTo(screen.page) ? key->text() : QStringLiteral("(hidden)");
+        };
+        for (InPlace& k : inPlace)
+            k.shows = showsNow(k.key);
         struct {
             QPointer<QObject> overlay;  // shown where and when the finger came down
             bool overlaySeen = false;
@@ -619,6 +715,9 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
             bool modalSeen = false;
             bool pageUncovered = false;
             bool pageSeen = false;
+            // The key that changes in place under the finger, seen as it was then.
+            QWidget* inPlaceKey = nullptr;
+            bool inPlaceSeen = false;
             bool changedSince = false;  // a page, an overlay or a modal window came or went since
         } touch;
         int actions = 0;
@@ -628,6 +727,8 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
         int windowTouches = 0;
         int keypadsOpened = 0;
         int choicesOpened = 0;
+        int inPlaceChanges = 0;
+        int inPlaceActions = 0;
 
         // A pop-up goes by touch only for a touch that came down on it once it
         // had been up for the time to see it, and stayed its own.
@@ -680,6 +781,14 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
                 pageSince = clockGetMs();
                 ++pageChanges;
             }
+            for (InPlace& k : inPlace) {
+                const QString shows = showsNow(k.key);
+                if (shows == k.shows)
+                    continue;
+                k.shows = shows;
+                k.since = clockGetMs();
+                ++inPlaceChanges;
+            }
             if (current != shownOverlay.data()) {
                 shownOverlay = current;
                 shownSince = clockGetMs();
@@ -694,12 +803,21 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
         // A page key acts only for a touch that came down on the bare page
         // once it could be seen as it was, and that nothing came over or
         // changed before it was lifted.
-        for (KestromPushButton* key : {screen.save, screen.ask, screen.value, screen.rate, screen.home, screen.back})
+        // A key that changes in place acts only for a touch that came down on
+        // it once it could be seen as it was.
+        for (KestromPushButton* key : {screen.save, screen.ask, screen.value, screen.rate, screen.home, screen.back,
+                                       screen.calibrate, screen.cancel, screen.regulation})
             QObject::connect(key, &KestromPushButton::takeAction, [&, key] {
                 CAPTURE(key->id());
                 CHECK(touch.pageUncovered);
                 CHECK(touch.pageSeen);
                 CHECK_FALSE(touch.changedSince);
+                for (const InPlace& k : inPlace)
+                    if (k.key == key) {
+                        CHECK(touch.inPlaceKey == key);
+                        CHECK(touch.inPlaceSeen);
+                        ++inPlaceActions;
+                    }
                 ++actions;
             });
 
@@ -708,6 +826,13 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
                                           globalCentre(screen.value), globalCentre(screen.rate),
                                           globalCentre(screen.home),  globalCentre(screen.back),
                                           screen.besidePopup()};
+            // The keys that change in place, twice as often: a finger that
+            // comes back to one soon after it changed is what they are for.
+            // On calibrate's lower half lies cancel.
+            for (int twice = 0; twice < 2; ++twice) {
+                points.push_back(screen.calibrate->mapToGlobal(QPoint(60, 40)));
+                points.push_back(globalCentre(screen.regulation));
+            }
             if (QWidget* overlay = qobject_cast<QWidget*>(screen.manager->currentOverlay())) {
                 points.push_back(globalCentre(overlay));
                 for (KestromPushButton* key : overlay->findChildren<KestromPushButton*>())
@@ -737,6 +862,13 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
             touch.modalSeen = onModal && clockGetMs() - modalSince >= kSeen;
             touch.pageUncovered = overlay == nullptr && QGuiApplication::modalWindow() == nullptr;
             touch.pageSeen = clockGetMs() - pageSince >= kSeen;
+            touch.inPlaceKey = nullptr;
+            touch.inPlaceSeen = false;
+            for (const InPlace& k : inPlace)
+                if (k.key->isVisible() && QRect(k.key->mapToGlobal(QPoint(0, 0)), k.key->size()).contains(at)) {
+                    touch.inPlaceKey = k.key;
+                    touch.inPlaceSeen = clockGetMs() - k.since >= kSeen;
+                }
             touch.changedSince = false;
             screen.finger.press(at);
         };
@@ -784,10 +916,12 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
         }
         if (screen.finger.isDown())
             release(screen.finger.at());
-        MESSAGE(actions << " page key actions, " << overlayTouches << " pop-ups and " << windowTouches
+        MESSAGE(actions << " page key actions (" << inPlaceActions << " of keys that change in place), "
+                        << overlayTouches << " pop-ups and " << windowTouches
                         << " keypad keys and choices taken by touch in " << steps << " steps; " << keypadsOpened
                         << " keypads and " << choicesOpened << " choices opened, " << closings
-                        << " pop-ups and windows gone, " << pageChanges << " page changes");
+                        << " pop-ups and windows gone, " << pageChanges << " page changes, " << inPlaceChanges
+                        << " keys changed in place");
         // A run that never opened a window or changed page tells nothing of
         // its touches.
         CHECK(actions > 0);
@@ -797,6 +931,8 @@ TEST_CASE("a long random run of touches on a page that opens pop-ups, keypads an
         CHECK(choicesOpened > 0);
         CHECK(windowTouches > 0);
         CHECK(overlayTouches > 0);
+        CHECK(inPlaceChanges > 0);
+        CHECK(inPlaceActions > 0);
 
         // The console follows touches: whatever is up gives way to a touch on
         // it, and then the home key and the way back act.

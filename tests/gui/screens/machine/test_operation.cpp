@@ -183,6 +183,8 @@ TEST_CASE("operation page: the keypad or choice a double tap opens takes no touc
         setSpeeds(f);
         f.setItem(DS_SPEED_SOURCE, ToolsViewConfigOperation::Implement);
         auto* page = showPage(f);
+        // The operator has seen the page put on the screen.
+        f.clock.advance(TouchGate::kSeenMs);
         WindowFinger finger(f.screen());
         const bool keypad = c.second != Second::CanOption;
         KestromPushButton* value =

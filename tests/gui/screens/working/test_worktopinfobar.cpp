@@ -635,6 +635,8 @@ TEST_CASE("a double tap on the rate or a side field: the choice its first touch 
         f.setItem(DS_TARGET_RATE, 654);
         f.setItem(DS_TOP_INFO_RIGHT, Bar::KindJobNumber);
         Bar* bar = f.build();
+        // The operator has seen the bar put on the screen.
+        f.clock.advance(TouchGate::kSeenMs);
         WindowFinger finger(f.screen());
         QAbstractButton* field = c.field == Field::Rate ? bar->targetValueButton() : bar->rightField();
         ButtonGridWidget* grid = c.field == Field::Rate ? bar->rateChoiceGrid() : bar->kindChoiceGrid();
