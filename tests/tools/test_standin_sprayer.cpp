@@ -403,3 +403,103 @@ TEST_CASE("the ground covered counts only with the master valve and sections ope
     CHECK(model.sprayedDistanceM() == doctest::Approx(35.0));
     CHECK(model.sprayedAreaM2() == doctest::Approx(25.0 * 20.25 + 10.0 * 6.75));
 }
+
+TEST_CASE("the board tells the pulses the console took, those it replaced untaken and those still waiting")
+{
+    TestRoot root;
+    StandinFpga board(root.dir());
+    REQUIRE(board.ok());
+    board.stopLoops();
+    SprayerSetup setup;
+    setup.flowMeterJitter = 0.0;
+    StandinSprayer sprayer(root.dir(), board, setup);
+    const uint32_t wheelSlot = 14;  // pin 80
+    const uint32_t flowSlot = 15;   // pin 81
+    // Takes a report as the console does: its data word, then its status bit alone.
+    auto take = [&](uint32_t slot) -> uint64_t {
+        const uint32_t status = standinReadFpgaRegister(root.dir(), kFrqIrqStat);
+        if ((status & (1u << slot)) == 0)
+            return 0;
+        const uint32_t word = standinReadFpgaRegister(root.dir(), kFrqData0 + 0x10 * slot);
+        REQUIRE(standinWriteFpgaRegister(root.dir(), kFrqIrqStat, status & ~(1u << slot)));
+        return word & 0x1FF;
+    };
+    const auto accounted = [](const StandinSprayer::PulseTally& t) { return t.taken + t.replaced + t.waiting; };
+    // Whole pulses of a span: its fraction carries over, so one either way.
+    const auto near = [](uint64_t pulses, double expected) { return std::abs(double(pulses) - expected) <= 1.0; };
+
+    // Master (pin 2) and every section open, driving at 8 km/h: 2.22 wheel pulses a step.
+    uint32_t outputs = 1u << 1;
+    for (uint32_t pin : {4, 6, 8, 10, 12, 14, 16, 18, 20})
+        outputs |= 1u << (pin - 1);
+    REQUIRE(standinWriteFpgaRegister(root.dir(), kGpOutLo, outputs));
+    sprayer.command("speed 8");
+    sprayer.step(100);
+    const double perStep = sprayer.model().flowMeterHz() / 10.0;
+    REQUIRE(perStep > 10.0);
+
+    // A report posted waits until the console takes it.
+    StandinSprayer::PulseTally flow = sprayer.flowPulses();
+    CHECK(flow.taken == 0);
+    CHECK(flow.replaced == 0);
+    CHECK(near(flow.waiting, perStep));
+    CHECK(sprayer.wheelPulses().waiting == 2);
+    uint64_t takenFlow = take(flowSlot);
+    CHECK(sprayer.flowPulses().taken == takenFlow);
+    CHECK(sprayer.flowPulses().waiting == 0);
+
+    // Behind an untaken report the pulses wait for the next one.
+    for (int i = 0; i < 5; ++i)
+        sprayer.step(100);
+    flow = sprayer.flowPulses();
+    CHECK(flow.taken == takenFlow);
+    CHECK(near(flow.waiting, 5 * perStep));
+    takenFlow += take(flowSlot);
+    CHECK(sprayer.flowPulses().taken == takenFlow);
+    CHECK(near(sprayer.flowPulses().waiting, 4 * perStep));
+    sprayer.step(100);
+    takenFlow += take(flowSlot);
+    CHECK(sprayer.flowPulses().taken == takenFlow);
+    CHECK(sprayer.flowPulses().waiting == 0);
+
+    // Reports held back: nothing is posted, the pulses wait and come together after.
+    sprayer.holdReports(500);
+    for (int i = 0; i < 5; ++i) {
+        sprayer.step(100);
+        CHECK((standinReadFpgaRegister(root.dir(), kFrqIrqStat) & (1u << flowSlot)) == 0);
+    }
+    CHECK(near(sprayer.flowPulses().waiting, 5 * perStep));
+    sprayer.step(100);
+    const uint64_t late = take(flowSlot);
+    CHECK(near(late, 6 * perStep));
+    takenFlow += late;
+    CHECK(sprayer.flowPulses().taken == takenFlow);
+    CHECK(sprayer.flowPulses().waiting == 0);
+
+    // Two seconds untaken: the board puts a new report in place of the old one.
+    const uint64_t before = accounted(sprayer.flowPulses());
+    for (int i = 0; i < 25; ++i)
+        sprayer.step(100);
+    flow = sprayer.flowPulses();
+    CHECK(flow.taken == takenFlow);
+    CHECK(flow.replaced > 0);
+    CHECK(near(accounted(flow) - before, 25 * perStep));
+
+    // Valves closed and standing still: once the console has taken the last
+    // reports nothing waits, and every pulse is taken or replaced.
+    REQUIRE(standinWriteFpgaRegister(root.dir(), kGpOutLo, 0));
+    sprayer.command("stop");
+    CHECK(sprayer.flowPulses().waiting > 0);
+    CHECK(sprayer.wheelPulses().waiting > 0);
+    uint64_t takenWheel = 0;
+    for (int i = 0; i < 3; ++i) {
+        sprayer.step(100);
+        takenFlow += take(flowSlot);
+        takenWheel += take(wheelSlot);
+    }
+    CHECK(sprayer.flowPulses().waiting == 0);
+    CHECK(sprayer.flowPulses().taken == takenFlow);
+    CHECK(sprayer.wheelPulses().waiting == 0);
+    CHECK(sprayer.wheelPulses().taken == takenWheel);
+    CHECK(takenWheel + sprayer.wheelPulses().replaced == 84);  // 38 steps of 2.22
+}

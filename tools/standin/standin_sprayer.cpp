@@ -210,7 +210,7 @@ uint16_t SprayerModel::tankReading() const
 }
 
 StandinSprayer::StandinSprayer(const std::string& root, StandinFpga& board, const SprayerSetup& setup)
-    : mRoot(root), mBoard(board), mModel(setup)
+    : mRoot(root), mBoard(board), mModel(setup), mWheel{kWheelPin}, mFlow{kFlowPin}
 {
     writeAdc(mRoot, kSupplyChannel, kSupplyReading);
     writeAdc(mRoot, kRevisionChannel, kRevisionReading);
@@ -241,21 +241,56 @@ bool StandinSprayer::setSectionSwitch(uint32_t section, bool on)
 // for the next one, so none is lost. Like the FPGA, a report times its pulses
 // themselves (count periods at the present pulse rate), not the window they
 // fell in, so that a steady rate reads steady.
-void StandinSprayer::postReport(uint32_t pin, uint32_t pulses, uint32_t ms, double pulsesPerSecond,
-                                uint32_t& heldPulses, uint32_t& heldMs)
+void StandinSprayer::postReport(Input& input, uint32_t pulses, uint32_t ms, double pulsesPerSecond, bool held)
 {
-    heldPulses += pulses;
-    heldMs += ms;
-    if (mBoard.reportPending(pin) && heldMs < kMaxReportMs)
+    input.heldPulses += pulses;
+    input.heldMs += ms;
+    if (held)
         return;
-    const uint32_t count = std::min(heldPulses, kMaxReportPulses);
-    uint32_t reportUs = std::min(heldMs, kMaxReportMs) * 1000;
+    const bool pending = mBoard.reportPending(input.pin);
+    if (pending && input.heldMs < kMaxReportMs)
+        return;
+    if (input.reportOut)
+        (pending ? input.replaced : input.taken) += input.reportPulses;
+    const uint32_t count = std::min(input.heldPulses, kMaxReportPulses);
+    uint32_t reportUs = std::min(input.heldMs, kMaxReportMs) * 1000;
     if (count > 0 && pulsesPerSecond > 0.0)
         reportUs =
             static_cast<uint32_t>(std::min(std::lround(count * 1e6 / pulsesPerSecond), long(kMaxReportMs) * 1000));
-    mBoard.report(pin, StandinFpga::reportWord(count, count > 0 ? reportUs : 0, false));
-    heldPulses -= count;
-    heldMs -= std::min(heldMs, reportUs / 1000);
+    mBoard.report(input.pin, StandinFpga::reportWord(count, count > 0 ? reportUs : 0, false));
+    input.reportPulses = count;
+    input.reportOut = true;
+    input.heldPulses -= count;
+    input.heldMs -= std::min(input.heldMs, reportUs / 1000);
+}
+
+StandinSprayer::PulseTally StandinSprayer::tally(const Input& input, uint32_t accrued) const
+{
+    PulseTally t;
+    t.taken = input.taken;
+    t.replaced = input.replaced;
+    t.waiting = uint64_t{accrued} + input.heldPulses;
+    if (input.reportOut)
+        (mBoard.reportPending(input.pin) ? t.waiting : t.taken) += input.reportPulses;
+    return t;
+}
+
+void StandinSprayer::holdReports(uint32_t ms)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    mReportHoldMs = ms;
+}
+
+StandinSprayer::PulseTally StandinSprayer::wheelPulses() const
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    return tally(mWheel, mModel.wheelPulsesAccrued());
+}
+
+StandinSprayer::PulseTally StandinSprayer::flowPulses() const
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    return tally(mFlow, mModel.flowPulsesAccrued());
 }
 
 void StandinSprayer::advance(uint32_t ms)
@@ -277,9 +312,10 @@ void StandinSprayer::advance(uint32_t ms)
 void StandinSprayer::publish(uint32_t ms)
 {
     const SprayerSetup& setup = mModel.setup();
-    postReport(kWheelPin, mModel.takeWheelPulses(), ms, mModel.speedKmh() / 3.6 * setup.speedPulsesPer100m / 100.0,
-               mHeldWheelPulses, mHeldWheelMs);
-    postReport(kFlowPin, mModel.takeFlowPulses(), ms, mModel.flowMeterHz(), mHeldFlowPulses, mHeldFlowMs);
+    const bool held = mReportHoldMs > 0;
+    mReportHoldMs -= std::min(mReportHoldMs, ms);
+    postReport(mWheel, mModel.takeWheelPulses(), ms, mModel.speedKmh() / 3.6 * setup.speedPulsesPer100m / 100.0, held);
+    postReport(mFlow, mModel.takeFlowPulses(), ms, mModel.flowMeterHz(), held);
     writeAdc(mRoot, kPressureChannel, mModel.pressureReading());
     writeAdc(mRoot, kTankChannel, mModel.tankReading());
 }

@@ -131,6 +131,9 @@ public:
     // Whole pulses accrued since the last call; the fractions carry over.
     uint32_t takeWheelPulses();
     uint32_t takeFlowPulses();
+    // Whole pulses accrued that the next take hands over.
+    uint32_t wheelPulsesAccrued() const { return static_cast<uint32_t>(mWheelPulses); }
+    uint32_t flowPulsesAccrued() const { return static_cast<uint32_t>(mFlowPulses); }
 
     // ADC counts (0..1023) of the pressure sensor and the tank-level sensor.
     uint16_t pressureReading() const;
@@ -159,6 +162,16 @@ public:
     static constexpr uint32_t kStepMs = 100;  // the sensors' reports
     static constexpr uint32_t kDriveMs = 10;  // the valves read and the sprayer moved
 
+    // The pulses of a sensor as the board dealt with them so far. Waiting are
+    // those the console has not taken: accrued since the last report, held
+    // back, or in a report not taken yet. A console's start clears a report
+    // it finds pending unread and counts the pulses behind it.
+    struct PulseTally {
+        uint64_t taken = 0;     // in reports the console took
+        uint64_t replaced = 0;  // in reports replaced before the console took them (after 2 s)
+        uint64_t waiting = 0;
+    };
+
     StandinSprayer(const std::string& root, StandinFpga& board, const SprayerSetup& setup = SprayerSetup());
     ~StandinSprayer();
     StandinSprayer(const StandinSprayer&) = delete;
@@ -179,12 +192,26 @@ public:
 
     SprayerModel model() const;
     SprayerDrive drive() const;
+    PulseTally wheelPulses() const;
+    PulseTally flowPulses() const;
+    // The board posts no report for the next ms of its steps, as an FPGA whose
+    // measurement runs long: the pulses wait and come in the first report after.
+    void holdReports(uint32_t ms);
 
 private:
+    // A frequency input's side of the board.
+    struct Input {
+        uint32_t pin;
+        uint32_t heldPulses = 0, heldMs = 0;  // for the next report
+        uint32_t reportPulses = 0;            // in the last report posted
+        bool reportOut = false;               // that one is not in taken or replaced yet
+        uint64_t taken = 0, replaced = 0;
+    };
+
     void setMasterSwitch(bool on);
     bool setSectionSwitch(uint32_t section, bool on);
-    void postReport(uint32_t pin, uint32_t pulses, uint32_t ms, double pulsesPerSecond, uint32_t& heldPulses,
-                    uint32_t& heldMs);
+    void postReport(Input& input, uint32_t pulses, uint32_t ms, double pulsesPerSecond, bool held);
+    PulseTally tally(const Input& input, uint32_t accrued) const;
     // Both with mLock held: the drive read and the sprayer moved by ms; the sensors' reports over ms.
     void advance(uint32_t ms);
     void publish(uint32_t ms);
@@ -197,8 +224,9 @@ private:
     SprayerDrive mDrive;
     double mSetSpeedKmh = 0.0;      // the speed that "go" drives on with
     uint32_t mSectionSwitches = 0;  // bit i: switch i+1 on
-    uint32_t mHeldWheelPulses = 0, mHeldWheelMs = 0;
-    uint32_t mHeldFlowPulses = 0, mHeldFlowMs = 0;
+    Input mWheel;
+    Input mFlow;
+    uint32_t mReportHoldMs = 0;
     std::thread mThread;
     std::mutex mWakeLock;
     std::condition_variable mWake;
