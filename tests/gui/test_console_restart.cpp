@@ -32,13 +32,23 @@ const uint32_t kVolumeStates[] = {DS_COUNTER_5_STATE, DS_COUNTER_6_STATE, DS_COU
 // was counted since, and the write behind the 100 ms tick adds a little.
 constexpr int kWriteIntervalMs = 10000 + 500;
 
-// Spraying stopped by the operator: master switch off, standing still, no flow.
+// How late the board reports the last pulses where a test holds its reports back.
+constexpr int kLateReportMs = 10000;
+
+// Spraying stopped by the operator: master switch off, standing still, no
+// flow, and every wheel and flow-meter pulse taken by the console. A pulse
+// still waiting on the board at the console's end would be counted by its
+// next start.
 void stopSpraying(ConsoleField& field)
 {
     field.sprayer->command("master off");
     field.sprayer->command("stop");
-    REQUIRE(field.waitFor([&] { return !field.sprayer->drive().master && field.sprayer->model().flowLpm() == 0.0; },
-                          30000));
+    REQUIRE(field.waitFor(
+        [&] {
+            return !field.sprayer->drive().master && field.sprayer->model().flowLpm() == 0.0 &&
+                   field.sprayer->wheelPulses().waiting == 0 && field.sprayer->flowPulses().waiting == 0;
+        },
+        30000 + kLateReportMs));
 }
 
 bool spraying(ConsoleField& field)
@@ -62,6 +72,10 @@ TEST_CASE("a start on a store with counts and volume remainders finds every coun
             return store.valid() && store.trip(DS_COUNTER_7_STATE) > 0 && store.u32(DS_COUNTER_7_STATE) > 0;
         },
         120000));
+    // The board reports the last pulses late, long after the valves have
+    // closed: a console ended before it took them would count them at its
+    // next start.
+    field.sprayer->holdReports(kLateReportMs);
     stopSpraying(field);
     REQUIRE(field.end(SIGTERM));
     REQUIRE(field.console.exitCode() == 0);
