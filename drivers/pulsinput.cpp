@@ -196,6 +196,16 @@ uint32_t clearCounter(uint32_t c)
     return 0;
 }
 
+// Integer division: a float quotient can round above the remainder for large
+// values and wrap it.
+void carryUnits(Counter& counter)
+{
+    const uint32_t unitSize = counter.config[7] ? counter.config[7] : 1;
+    const uint32_t q = counter.remainder / unitSize;
+    counter.units += q;
+    counter.remainder -= q * unitSize;
+}
+
 uint32_t updateCounter(uint32_t c)
 {
     Counter& counter = counters[c];
@@ -264,12 +274,7 @@ uint32_t updateCounter(uint32_t c)
     if (!counter.running)
         return 8;
 
-    // Integer division: a float quotient can round above the remainder for large
-    // values and wrap it.
-    const uint32_t unitSize = counter.config[7] ? counter.config[7] : 1;
-    const uint32_t q = counter.remainder / unitSize;
-    counter.units += q;
-    counter.remainder -= q * unitSize;
+    carryUnits(counter);
 
     if (counterTrace.open())
         CDEBUG_LOG(CDebugLevel::DEB, "cUpdate", "PULSTIMER_ID = %d = %s, unit = %d, base = %d", static_cast<int>(c), "",
@@ -634,6 +639,17 @@ uint32_t pulsUpdateCounter(uint32_t counter)
     if (!validCounter(counter))
         return 1;
     return updateCounter(counter);
+}
+
+void pulsTakeInAllPulses()
+{
+    for (uint32_t c = 1; c <= PULS_COUNTER_COUNT; ++c) {
+        Counter& counter = counters[c];
+        if (kCounters[c].kind != KIND_TOTAL || !counter.running)
+            continue;
+        counter.remainder += CalculateBaseCounter(0, c, nullptr, 1);
+        carryUnits(counter);
+    }
 }
 
 uint32_t CalculateBaseCounter(uint32_t useEdgeTime, uint32_t c, uint32_t* elapsedOut, uint32_t force)

@@ -54,6 +54,10 @@ uint32_t pulsSetCounterAux(uint32_t counter, uint32_t remainder);
 uint32_t pulsClearCounterParam(uint32_t counter);
 uint32_t pulsClearCounterAux(uint32_t counter);
 uint32_t pulsUpdateCounter(uint32_t counter);
+// Every running total counter takes in all that its input was handed, however
+// soon after its last consumption, and carries whole units: the program's end
+// stores the counters with nothing left behind in the inputs.
+void pulsTakeInAllPulses();
 // The scaled count since the last consumption of the counter.
 uint32_t CalculateBaseCounter(uint32_t useEdgeTime, uint32_t counter, uint32_t* elapsed, uint32_t force);
 

@@ -19,6 +19,7 @@
 #include "processhooks.h"
 #include "processinit.h"
 #include "programend.h"
+#include "pulsupdt.h"
 #include "screenshot.h"
 
 #include <QApplication>
@@ -127,10 +128,11 @@ void watchQuitPipe(QApplication& app)
     });
 }
 
-// Writes every changed parameter, the counters as they stand now, and waits for
-// the file store to have it on disk.
+// Writes every changed parameter, the counters with every pulse taken until
+// now, and waits for the file store to have it on disk.
 void writeStore()
 {
+    pulsupdtSettleAtEnd();
     datastoreRefreshAllNow();
     datastoreNvWriteDirty(0);
     filestoreDestroy();

@@ -131,6 +131,10 @@ HardwareProfile profile;
 // The frequency-input table is rebuilt by a repeated start-up while the input
 // loop reads it.
 std::mutex frequencyLock;
+// The input loop takes the frequency reports under this lock, so that once
+// they are closed no report is half taken.
+std::mutex reportLock;
+bool reportsClosed = false;
 bool threadsStarted = false;
 
 bool isFpga(uint16_t id)
@@ -362,6 +366,10 @@ uint32_t io_ifInit()
     ioextend_Init();
     hbridgeSetCallback(0, io_ifHbridgeOutput);
     state.initTimeMs = clockGetMs();
+    {
+        std::lock_guard<std::mutex> guard(reportLock);
+        reportsClosed = false;
+    }
 
     uint32_t n = datastoreGetUint16(DS_NUMBER_OF_SECTIONS);
     const uint32_t s = datastoreGetUint8(DS_PHYS_SECTION_SWITCHES);
@@ -828,6 +836,12 @@ void io_ifTemperatureCallback(uint32_t, uint16_t raw)
         profile.temperatureRearmPending = 0;
 }
 
+void io_ifCloseFrequencyReports()
+{
+    std::lock_guard<std::mutex> guard(reportLock);
+    reportsClosed = true;
+}
+
 void io_ifPowerButtonCallback(uint8_t level)
 {
     eventPost(kEventOwner, level != 0 ? EV_POWER_BUTTON_PRESSED : EV_POWER_BUTTON_RELEASED, 0);
@@ -842,7 +856,11 @@ void update_io_if(uint32_t)
     uint32_t previousStart = 0;
     for (;;) {
         const uint32_t start = clockGetMs();
-        ioextend_Update();
+        {
+            std::lock_guard<std::mutex> guard(reportLock);
+            if (!reportsClosed)
+                ioextend_Update();
+        }
         if (state.keyInputsEnabled)
             scanKeys();
 

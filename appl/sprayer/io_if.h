@@ -87,6 +87,11 @@ void io_ifCheckSwitchedPower(uint32_t argument, uint16_t raw);
 void io_ifTemperatureCallback(uint32_t argument, uint16_t raw);
 void io_ifPowerButtonCallback(uint8_t state);
 
+// The input loop takes no frequency report from the return on, and a report
+// being taken has been handed to its pulse input by then; the next start-up
+// opens them again.
+void io_ifCloseFrequencyReports();
+
 // The two threads: the 20 ms input loop and the output error check, which
 // runs io_ifCheckOutputs 1000 ms after the last change of a commanded output.
 void update_io_if(uint32_t argument);

@@ -5,6 +5,7 @@
 #include "debugcon.h"
 #include "dshooks.h"
 #include "dsvcappl.h"
+#include "io_if.h"
 #include "pulsinput.h"
 
 #include <initializer_list>
@@ -204,6 +205,12 @@ uint32_t pulsupdtInitSpecificPulsCounters(uint32_t id)
 uint32_t pulsupdtUpdate()
 {
     return pulsUpdateCounter(0) & 0xFFFF;
+}
+
+void pulsupdtSettleAtEnd()
+{
+    io_ifCloseFrequencyReports();
+    pulsTakeInAllPulses();
 }
 
 uint32_t pulsupdtSpeedSourceChanged(uint32_t, const void*, uint32_t, uint16_t)

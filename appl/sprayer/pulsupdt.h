@@ -16,6 +16,9 @@ uint32_t pulsupdtInitPulsCounters();
 uint32_t pulsupdtInitSpecificPulsCounters(uint32_t id);
 // The periodic counter update of the 100 ms tick; the low 16 bits of its result.
 uint32_t pulsupdtUpdate();
+// At the program's end, before the store is written: no pulse report is taken
+// any more, and every pulse taken is in the counters.
+void pulsupdtSettleAtEnd();
 
 // Change callbacks of the calibration items (id, new value, size, type); each
 // returns 0. They work from the item's stored value, so that a refused value

@@ -126,6 +126,46 @@ TEST_CASE("consumptions wait for the minimum interval and nothing is lost")
     CHECK(state(1).remainder == 12);
 }
 
+TEST_CASE("at the end the running totals take in all they were handed, the rates and stopped totals stay")
+{
+    ManualClock clock;
+    pulsInit();
+    REQUIRE(pulsSetInputMode(1, 1) == 0);
+    // On input 1: totals 1 (300 base counts a pulse, 1000 a unit) and 5 (one a
+    // pulse), each at most every 500 ms, and the rate counter 2.
+    REQUIRE(pulsInitCounter(1, 0, 500, 8000, 300, 0, 0, 0, 1000, 1000) == 0);
+    REQUIRE(pulsInitCounter(5, 0, 500, 8000, 1, 0, 0, 0, 1000, 1000) == 0);
+    REQUIRE(pulsInitCounter(2, 1, 50, 1000, 1, 0, 0, 0, 100, 600) == 0);
+    handIn(1, 7);
+    clockAdvanceMs(600);
+    pulsUpdateCounter(0);
+    CHECK(state(1).units == 2);
+    CHECK(state(1).remainder == 100);
+    REQUIRE(pulsClearCounter(5) == 0);
+    CHECK(state(5).remainder == 7);
+
+    // Handed in within the minimum interval: the periodic update leaves them.
+    handIn(1, 5);
+    clockAdvanceMs(100);
+    pulsUpdateCounter(0);
+    CHECK(state(1).remainder == 100);
+    const CounterState rate = state(2);
+    handIn(1, 2);
+    pulsTakeInAllPulses();
+    CHECK(state(1).units == 4);
+    CHECK(state(1).remainder == 200);
+    CHECK(state(5).units == 0);
+    CHECK(state(5).remainder == 7);
+    CHECK(state(2).units == rate.units);
+    CHECK(state(2).remainder == rate.remainder);
+
+    // What was taken in is not counted again.
+    clockAdvanceMs(600);
+    pulsUpdateCounter(0);
+    CHECK(state(1).units == 4);
+    CHECK(state(1).remainder == 200);
+}
+
 TEST_CASE("with the default configuration no counter ever grows")
 {
     ManualClock clock;

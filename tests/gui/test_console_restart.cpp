@@ -1,7 +1,8 @@
 // The console restarted on its own store, on the stand-in board with the
-// simulated sprayer: a start changes no stored counter, and restarts by
-// SIGTERM and SIGKILL while spraying lose at most what was counted since the
-// last periodic write of the counters.
+// simulated sprayer: a start changes no stored counter, an end by SIGTERM
+// stores every pulse the console took, and restarts by SIGTERM and SIGKILL
+// while spraying lose at most what was counted since the last periodic write
+// of the counters.
 #include "console_field.h"
 #include "gui_test.h"
 
@@ -102,6 +103,28 @@ TEST_CASE("a start on a store with counts and volume remainders finds every coun
             CHECK(after.u32(record, byte) == before.u32(record, byte));
         }
     }
+}
+
+TEST_CASE("an end by SIGTERM while spraying stores every flow-meter pulse the console took")
+{
+    WithGuiApplication app;
+    ConsoleField field;
+    REQUIRE(field.start());
+    REQUIRE(field.waitFor([&] { return spraying(field); }, 30000));
+    // Past a periodic write of the counters, and the signal between two.
+    REQUIRE(field.waitFor([&] { return StoreFile(field.storePath()).u32(DS_COUNTER_1_RECORD, 40) > 0; }, 120000));
+    field.pause(3000);
+    REQUIRE(spraying(field));
+    REQUIRE(field.end(SIGTERM));
+    REQUIRE(field.console.exitCode() == 0);
+    const StoreFile store(field.storePath());
+    REQUIRE(store.valid());
+    // Counter 1 totals the flow meter's pulses. The valves were closed until
+    // the console opened them: it took every pulse the board reported.
+    const StandinSprayer::PulseTally flow = field.sprayer->flowPulses();
+    CAPTURE(flow.waiting);
+    CHECK(flow.replaced == 0);
+    CHECK(store.u32(DS_COUNTER_1_RECORD, 40) == flow.taken);
 }
 
 TEST_CASE("restarts by SIGTERM and SIGKILL while spraying keep the volume within one write interval of the sprayed")

@@ -4,6 +4,8 @@
 
 #include "clock.h"
 #include "filelogger.h"
+#include "pulsinput.h"
+#include "pulsupdt.h"
 #include "standin_board.h"
 #include "thread_sleeps.h"
 #include "threadfunc.h"
@@ -562,6 +564,34 @@ void inputLoopPassed()
 }
 
 }  // namespace
+
+TEST_CASE("at the program's end the input loop takes no more report, and the counters hold every pulse it took")
+{
+    resetOutputs();
+    pulsInit();
+    REQUIRE(pulsSetInputMode(1, 1) == 0);
+    // Counter 1 totals the flow meter's pulses, at most every 500 ms.
+    REQUIRE(pulsInitCounter(1, 0, 500, 8000, 1, 0, 0, 0, 1000000, 1000) == 0);
+    REQUIRE(board().report(81, StandinFpga::reportWord(25, 50000, false)));
+    REQUIRE(waitFor([] { return !board().reportPending(81); }, 3000));
+    REQUIRE(pulsGetInputCount(1) == 25);
+
+    pulsupdtSettleAtEnd();
+    uint32_t counted = 0;
+    REQUIRE(pulsGetCounterRemainder(1, &counted, nullptr) == 0);
+    CHECK(counted == 25);
+    REQUIRE(board().report(81, StandinFpga::reportWord(7, 50000, false)));
+    inputLoopPassed();
+    CHECK(board().reportPending(81));
+    CHECK(pulsGetInputCount(1) == 25);
+
+    // A start-up takes reports again; the one it finds pending it clears.
+    REQUIRE(Console::restart() == 1);
+    CHECK_FALSE(board().reportPending(81));
+    REQUIRE(board().report(81, StandinFpga::reportWord(4, 50000, false)));
+    CHECK(waitFor([] { return !board().reportPending(81); }, 3000));
+    CHECK(pulsGetInputCount(1) == 29);
+}
 
 TEST_CASE("key pins post their events on falling edges only")
 {
