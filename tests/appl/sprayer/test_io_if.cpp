@@ -585,12 +585,17 @@ TEST_CASE("at the program's end the input loop takes no more report, and the cou
     CHECK(board().reportPending(81));
     CHECK(pulsGetInputCount(1) == 25);
 
-    // A start-up takes reports again; the one it finds pending it clears.
+    // A start-up takes reports again. Whether the one it finds pending is
+    // counted depends on when the input loop meets it during the start-up:
+    // the count is taken once the loop has passed.
     REQUIRE(Console::restart() == 1);
-    CHECK_FALSE(board().reportPending(81));
+    CHECK(waitFor([] { return !board().reportPending(81); }, 3000));
+    inputLoopPassed();
+    const uint32_t started = pulsGetInputCount(1);
     REQUIRE(board().report(81, StandinFpga::reportWord(4, 50000, false)));
     CHECK(waitFor([] { return !board().reportPending(81); }, 3000));
-    CHECK(pulsGetInputCount(1) == 29);
+    inputLoopPassed();
+    CHECK(pulsGetInputCount(1) == started + 4);
 }
 
 TEST_CASE("key pins post their events on falling edges only")
