@@ -172,6 +172,24 @@ void seenTap(ConsoleWalk& walk, WindowFinger& finger, QPoint at)
     pumpEvents();
 }
 
+// The fill-flow calibration armed, its help read: the start key waits.
+void armFillFlowCalibration(ConsoleWalk& walk, WindowFinger& finger)
+{
+    walk.open(walkPage("calibration_fill_flow"));
+    seenTap(walk, finger, globalCentre(shownWidget("m_calibrateButton")));
+    REQUIRE(isShown("m_startStopButton"));
+    auto* help = dynamic_cast<QWidget*>(currentPopup());
+    REQUIRE(help != nullptr);
+    seenTap(walk, finger, globalCentre(help));
+    REQUIRE(currentPopup() == nullptr);
+}
+
+// Counting: the valve open, no volume to enter.
+bool fillFlowCounting()
+{
+    return isShown("m_startStopButton") && !isShown("m_doneButton");
+}
+
 const std::vector<Change>& changes()
 {
     static const std::vector<Change> table = {
@@ -315,27 +333,30 @@ const std::vector<Change>& changes()
          [] { CHECK(speedCalibrationRuns()); }, [](ConsoleWalk& walk, WindowFinger&) { backHome(walk); }},
         {"a key's own action changes its picture: the fill-flow calibration's start, the valve opened",
          [](ConsoleWalk& walk, WindowFinger& finger) {
-             walk.open(walkPage("calibration_fill_flow"));
-             // Calibrate arms the calibration and tells what comes next.
-             seenTap(walk, finger, globalCentre(shownWidget("m_calibrateButton")));
-             REQUIRE(isShown("m_startStopButton"));
-             auto* help = dynamic_cast<QWidget*>(currentPopup());
-             REQUIRE(help != nullptr);
-             seenTap(walk, finger, globalCentre(help));
-             REQUIRE(currentPopup() == nullptr);
+             armFillFlowCalibration(walk, finger);
              lookUntilSeen(walk);
          },
          [] { return globalCentre(shownWidget("m_startStopButton")); }, "m_startStopButton",
-         [] {
-             // Counting: the valve open, no volume to enter.
-             CHECK(isShown("m_startStopButton"));
-             CHECK_FALSE(isShown("m_doneButton"));
-         },
+         [] { CHECK(fillFlowCounting()); },
          [] {
              CHECK_FALSE(isShown("m_startStopButton"));
              CHECK(isShown("m_doneButton"));
          },
          [](ConsoleWalk& walk, WindowFinger&) { backHome(walk); }},
+        {"a key appears in place of another: the fill-flow calibration's collected volume where Stop was",
+         [](ConsoleWalk& walk, WindowFinger& finger) {
+             armFillFlowCalibration(walk, finger);
+             seenTap(walk, finger, globalCentre(shownWidget("m_startStopButton")));
+             REQUIRE(fillFlowCounting());
+             lookUntilSeen(walk);
+         },
+         [] { return globalCentre(shownWidget("m_startStopButton")); }, "m_collectedVolumeValue",
+         [] {
+             // Stopped, the volume asked for, and no keypad for it yet.
+             CHECK(isShown("m_doneButton"));
+             CHECK(shownKeypad() == nullptr);
+         },
+         [] { CHECK(shownKeypad() != nullptr); }, [](ConsoleWalk& walk, WindowFinger&) { backHome(walk); }},
         {"a key's own action changes its picture: filling (2)'s start, filling started",
          [](ConsoleWalk& walk, WindowFinger&) {
              openFillingToFull(walk);
