@@ -5,11 +5,23 @@
 #include "dscatalogue.h"
 #include "eventids.h"
 #include "eventqueue.h"
+#include "processinit.h"
 #include "screen_fixture.h"
 
 #include <doctest/doctest.h>
 
 #include <QSignalSpy>
+
+// First in the program, while the start-up's own tasks may still be at work.
+TEST_CASE("the real core in the process has read the board's revision, and delivered its report, once started")
+{
+    guiApplication();
+    REQUIRE(coreStartInProcess());
+    // Read in a task of its own over half a second and more: a report still
+    // to come would land in whatever a test records next.
+    CHECK(processHardwareId() >= 0);
+    CHECK(hasEvent(takePostedEvents(), EV_HW_VERSION_KNOWN, 0));
+}
 
 TEST_CASE("the real core in the process: posted events are handled and recorded, ticks reach the hub")
 {

@@ -13,6 +13,8 @@
 //   ScreenFixture f;
 #include <QCoreApplication>
 
+#include "alarm.h"
+#include "alarmdefs.h"
 #include "core_record.h"
 #include "eventids.h"
 #include "evtimer.h"
@@ -23,6 +25,12 @@
 #include "standin_board.h"
 #include "sysroot.h"
 #include "test_exit.h"
+#include "thread_sleeps.h"
+#include "test_wait.h"
+
+// The revision's eleven readings, each allowed three seconds, with room for a
+// starved machine.
+constexpr int kHardwareReadLimitMs = 60000;
 
 inline void recordAndHandleEvent(uint32_t id, uint32_t value)
 {
@@ -46,7 +54,19 @@ inline void runCoreEvent(uint32_t id, uint32_t value)
     QCoreApplication::processEvents();
 }
 
-// True when the platform and the core started without a failed step.
+// The start-up's hardware-version task has ended: it read the board's
+// revision and posted what it found, or raised WRONG_HW. It reads for over
+// half a second in a thread of its own: a report still to come would land in
+// whatever a test records next.
+inline bool hardwareVersionTaskEnded()
+{
+    QCoreApplication::processEvents();
+    const bool reported = hasEvent(postedEventList(), EV_HW_VERSION_KNOWN, 0) || alarmIsActive(WRONG_HW) != 0;
+    return reported && threadTaskDir("hw-version").empty();
+}
+
+// True when the platform and the core started without a failed step and the
+// start-up's tasks have reported.
 inline bool coreStartInProcess()
 {
     static const bool started = [] {
@@ -61,13 +81,16 @@ inline bool coreStartInProcess()
         eventSetCallback(recordAndHandleEvent);
         QCoreApplication::processEvents();
         stopCoreTimers();
+        const bool hardwareRead = waitFor(hardwareVersionTaskEnded, kHardwareReadLimitMs);
+        // What the task posted last.
+        QCoreApplication::processEvents();
         // However many ticks the timers ran while the core started, one more
         // of each brings every state a tick derives (the regulation's target
         // rate, say) in place, so that what a test sees first does not hang on
         // the machine's speed.
         runCoreEvent(EV_PROCESS_TICK, 0);
         runCoreEvent(EV_TICK_100MS, 0);
-        return platformUp && coreUp;
+        return platformUp && coreUp && hardwareRead;
     }();
     return started;
 }
