@@ -529,7 +529,9 @@ TEST_CASE("work not possible: judged only at home, raised there while the master
 
     for (const bool changeDelivered : {true, false}) {
         for (const OtherPage& other : kOtherPages) {
-            INFO(std::string(other.page) << ", its change event " << (changeDelivered ? "delivered" : "lost"));
+            const std::string row =
+                std::string(other.page) + ", its change event " + (changeDelivered ? "delivered" : "lost");
+            INFO(row);
             raisedAtHome();
             REQUIRE(dsStore(DS_PAGE_MODE, other.mode) == 0);
             const Calls change = dispatcher.takePosted();
