@@ -25,8 +25,8 @@
 #include "standin_board.h"
 #include "sysroot.h"
 #include "test_exit.h"
-#include "thread_sleeps.h"
 #include "test_wait.h"
+#include "thread_sleeps.h"
 
 // The revision's eleven readings, each allowed three seconds, with room for a
 // starved machine.
