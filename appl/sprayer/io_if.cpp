@@ -213,16 +213,22 @@ float roundedTerm(double value)
     return static_cast<float>(value) + 0.5f;
 }
 
+// An output seen in the state it is commanded to has no error, whichever flag
+// an earlier pass set: a high error refuses switching on, so it must clear
+// while its output is commanded off.
+void clearSeenAsCommanded(std::atomic<uint8_t>& highError, std::atomic<uint8_t>& lowError)
+{
+    highError = 0;
+    lowError = 0;
+}
+
 // One valve of the output error check. The low error counts only with the
 // alarm enabled; true when a flag was set in this pass.
 bool checkValve(bool commanded, bool feedback, bool lowEnabled, std::atomic<uint8_t>& highError,
                 std::atomic<uint8_t>& lowError, std::atomic<uint32_t>& timeMs, uint32_t now)
 {
     if (commanded == feedback) {
-        if (commanded)
-            highError = 0;
-        else
-            lowError = 0;
+        clearSeenAsCommanded(highError, lowError);
         return false;
     }
     timeMs = now;
@@ -256,10 +262,7 @@ void io_ifCheckOutputs()
             const bool commanded = (state.commandedSectionMask >> (i - 1)) & 1u;
             const bool feedback = io_ifGetInput(kSectionFeedback[i - 1]) != 0;
             if (commanded == feedback) {
-                if (commanded)
-                    error.highError = 0;
-                else
-                    error.lowError = 0;
+                clearSeenAsCommanded(error.highError, error.lowError);
                 continue;
             }
             error.timeMs = now;
@@ -278,10 +281,8 @@ void io_ifCheckOutputs()
         if (autoFilling) {
             fillFlagged = checkValve(state.fillCommand != 0, io_ifGetInput(kFillFeedback) != 0, enabled,
                                      state.fillHighError, state.fillLowError, state.fillErrorTimeMs, now);
-        } else if (state.fillCommand != 0) {
-            state.fillHighError = 0;
         } else {
-            state.fillLowError = 0;
+            clearSeenAsCommanded(state.fillHighError, state.fillLowError);
         }
     }
     if (highFound || (lowFound && enabled))
@@ -302,6 +303,21 @@ void scanKeys()
             eventPost(kEventOwner, kKeyEvents[key], 0);
         state.keyLevels[key] = level;
     }
+}
+
+// The outputs a start-up configured, driven to the states this module
+// commands: all off on the program's start. No command changes here, so the
+// error check runs after the first one that does.
+uint32_t driveCommandedOutputs(uint32_t sectionPins, bool fillPin)
+{
+    uint32_t result = 1;
+    OutputLock lock;
+    for (uint32_t i = 0; i < sectionPins; ++i)
+        result &= io_ifSetOutput(kSectionOutputs[i], (state.commandedSectionMask >> i) & 1u);
+    result &= io_ifSetOutput(kMasterOutput, state.masterCommand);
+    if (fillPin)
+        result &= io_ifSetOutput(kFillOutput, state.fillCommand);
+    return result;
 }
 
 void switchEverythingOff()
@@ -458,6 +474,10 @@ uint32_t io_ifInit()
         result &= kernelTaskCreate(99, errorCheck_io_if, 0, __FILE__, __LINE__) ? 1 : 0;
         threadsStarted = true;
     }
+    // The board keeps its outputs while the program is restarted: one that
+    // ended while spraying, or crashed, left its valves open, and no command
+    // of this program would change them.
+    result &= driveCommandedOutputs(pins, n <= 12);
 
     if (result == 0)
         CDEBUG_LOG(CDebugLevel::WAR, "cIo", "retval = %d", static_cast<int>(result));

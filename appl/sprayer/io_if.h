@@ -37,7 +37,9 @@ enum : uint16_t {
 };
 
 // Start-up: FPGA, ADC, frequency inputs, pins by section count, the two
-// threads, GPIO lines and buzzer. The AND of every configuration result.
+// threads, GPIO lines and buzzer; then every valve and section output it
+// configured is driven to its commanded state, off on the program's start,
+// whatever the board held. The AND of every configuration result.
 // The threads and kernel objects are created by the first call only.
 uint32_t io_ifInit();
 

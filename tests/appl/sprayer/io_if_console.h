@@ -197,14 +197,8 @@ inline void resetOutputs(uint32_t sections = 13)
     board().mirror();
     for (uint32_t alarm = SECTIONS_OUTPUT_ERROR; alarm <= ALARM_SWITCH_POWER_LOW; ++alarm)
         alarmClear(alarm);
-    // A pass with every loop closed clears the low flags; the high flags
-    // latch until the next start-up, which clears them.
+    // A pass with every loop closed clears the error flags.
     io_ifCheckOutputs();
-    bool latched = io_ifGetValveErrors(IO_IF_VALVE_FILL) || io_ifGetValveErrors(IO_IF_VALVE_MASTER);
-    for (uint32_t section = 1; section <= 13; ++section)
-        latched = latched || io_ifGetSectionError(section).highError;
-    if (latched)
-        Console::restart();
     takeEvents();
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <string>
 
 using namespace io_iftest;
 
@@ -102,7 +103,7 @@ TEST_CASE("valve outputs drive the fill and master pins")
 TEST_CASE("the output error check compares the feedback with the commands")
 {
     struct Case {
-        const char* name;
+        std::string name;
         uint32_t loopPin;  // output whose loop is broken
         bool stuckLevel;   // level its feedback then holds
         bool commandOn;
@@ -200,6 +201,115 @@ TEST_CASE("a high error blocks switching on, never switching off")
     CHECK(board().output(kOutputPins[0]) == 0);
     CHECK(io_ifSetValveOutputs(IO_IF_VALVE_MASTER | IO_IF_VALVE_FILL, 0) == 1);
     CHECK(board().output(kFillPin) == 0);
+}
+
+TEST_CASE("an output seen in its commanded state again keeps no error flag")
+{
+    // The loop is broken against the command, checked, then mended: the flag
+    // the first pass set must go with the next pass, or a high error would
+    // refuse switching on for good.
+    struct Case {
+        std::string name;
+        uint32_t loopPin;
+        bool commandOn;
+        uint32_t alarm;
+    };
+    const Case cases[] = {
+        {"section 2 stuck on", kOutputPins[1], false, SECTIONS_OUTPUT_ERROR},
+        {"section 2 stuck off", kOutputPins[1], true, SECTIONS_OUTPUT_ERROR},
+        {"master stuck on", kMasterPin, false, ALARM_MASTER_VALVE_OUTPUT_ERROR},
+        {"master stuck off", kMasterPin, true, ALARM_MASTER_VALVE_OUTPUT_ERROR},
+        {"fill stuck on", kFillPin, false, ALARM_FILL_VALVE_OUTPUT_ERROR},
+        {"fill stuck off", kFillPin, true, ALARM_FILL_VALVE_OUTPUT_ERROR},
+    };
+    const auto flags = [](uint32_t pin) -> uint32_t {
+        if (pin == kMasterPin)
+            return io_ifGetValveErrors(IO_IF_VALVE_MASTER);
+        if (pin == kFillPin)
+            return io_ifGetValveErrors(IO_IF_VALVE_FILL);
+        const IoIfSectionError error = io_ifGetSectionError(2);
+        return error.highError | error.lowError << 1;
+    };
+    const auto command = [](uint32_t pin, bool on) {
+        if (pin == kMasterPin)
+            return io_ifSetValveOutputs(IO_IF_VALVE_MASTER, on);
+        if (pin == kFillPin)
+            return io_ifSetValveOutputs(IO_IF_VALVE_FILL, on);
+        const uint16_t map[1] = {static_cast<uint16_t>(on ? sectionsOn({2}) : 0)};
+        io_ifSetSectionOutputs(3, map);
+        return static_cast<uint32_t>(io_ifGetCommandedSectionMask() == (on ? 0x2u : 0u));
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        resetOutputs(12);
+        board().breakLoop(c.loopPin, !c.commandOn);
+        command(c.loopPin, c.commandOn);
+        io_ifCheckOutputs();
+        REQUIRE(flags(c.loopPin) == (c.commandOn ? 2u : 1u));
+        REQUIRE(alarmIsActive(c.alarm) == 1);
+
+        board().restoreLoop(c.loopPin);
+        board().mirror();
+        io_ifCheckOutputs();
+        CHECK(flags(c.loopPin) == 0);
+        // Off and on again: the output follows its command.
+        CHECK(command(c.loopPin, false) == 1);
+        CHECK(command(c.loopPin, true) == 1);
+        CHECK(board().output(c.loopPin) == 1);
+    }
+}
+
+TEST_CASE("a start-up drives every output it configures to its command, whatever the board held")
+{
+    struct Case {
+        uint16_t sections;
+        std::initializer_list<uint32_t> commandedSections;
+        bool masterOn;
+        bool fillOn;
+    };
+    // 13 sections take the fill valve's pin for section 13.
+    const Case cases[] = {
+        {12, {}, false, false},
+        {13, {}, false, false},
+        {12, {1, 3}, true, false},
+        {12, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.sections);
+        CAPTURE(c.masterOn);
+        CAPTURE(c.fillOn);
+        resetOutputs(c.sections);
+        const uint16_t map[1] = {sectionsOn(c.commandedSections)};
+        io_ifSetSectionOutputs(3, map);
+        io_ifSetValveOutputs(IO_IF_VALVE_MASTER, c.masterOn);
+        io_ifSetValveOutputs(IO_IF_VALVE_FILL, c.fillOn);
+        // What another program left: every pin against this one's command.
+        const auto expected = [&](uint32_t pin) -> int {
+            if (pin == kMasterPin)
+                return c.masterOn;
+            if (pin == kFillPin && c.sections <= 12)
+                return c.fillOn;
+            for (uint32_t i = 0; i < c.sections; ++i)
+                if (kOutputPins[i] == pin)
+                    return (map[0] >> (i + 1)) & 1;
+            return 0;
+        };
+        for (uint32_t pin : kOutputPins)
+            io_ifSetOutput(static_cast<uint16_t>(0x1000 | pin), static_cast<uint16_t>(!expected(pin)));
+        io_ifSetOutput(0x1000 | kMasterPin, !c.masterOn);
+
+        REQUIRE(Console::restart() == 1);
+        for (uint32_t pin : kOutputPins) {
+            CAPTURE(pin);
+            CHECK(board().output(pin) == expected(pin));
+        }
+        CHECK(board().output(kMasterPin) == expected(kMasterPin));
+        // The feedback follows: the check finds nothing against the commands.
+        board().mirror();
+        io_ifCheckOutputs();
+        for (uint32_t alarm = SECTIONS_OUTPUT_ERROR; alarm <= ALARM_FILL_VALVE_OUTPUT_ERROR; ++alarm)
+            CHECK(alarmIsActive(alarm) == 0);
+    }
 }
 
 TEST_CASE("the error check runs 1000 ms after the last output change")
