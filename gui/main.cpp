@@ -18,6 +18,7 @@
 #include "polishonshow.h"
 #include "processhooks.h"
 #include "processinit.h"
+#include "processpower.h"
 #include "programend.h"
 #include "pulsupdt.h"
 #include "screenshot.h"
@@ -138,14 +139,23 @@ void writeStore()
     filestoreDestroy();
 }
 
-// Ends the start here when a stop was asked for; once the store is up, it is
-// written first, as at the end of the event loop.
-void endStartIfStopRequested(bool storeUp)
+// The orderly end once the process core runs: the store written, then every
+// valve closed, as the board keeps its outputs after the program.
+[[noreturn]] void endRunningCore(int result)
+{
+    writeStore();
+    processCloseOutputs();
+    programEnd(result);
+}
+
+// Ends the start here when a stop was asked for; once the process core runs,
+// it ends as at the end of the event loop.
+void endStartIfStopRequested(bool coreUp)
 {
     if (!stopRequested)
         return;
-    if (storeUp)
-        writeStore();
+    if (coreUp)
+        endRunningCore(0);
     programEnd(0);
 }
 
@@ -219,9 +229,7 @@ int main(int argc, char** argv)
     std::cout << "Init. Done - " << name << std::endl;
 
     endStartIfStopRequested(true);
-    const int result = app.exec();
-    writeStore();
-    programEnd(result);
+    endRunningCore(app.exec());
 }
 
 // The program's own checks, run by "-u" on the board it starts on.

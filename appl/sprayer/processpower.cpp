@@ -3,6 +3,7 @@
 #include "dsvalue.h"
 #include "io_if.h"
 #include "processstate.h"
+#include "regulmath.h"
 #include "threadfunc.h"
 
 namespace {
@@ -27,17 +28,28 @@ private:
     threadfunc::semaphore mDone;
 };
 
+void switchValvesOff()
+{
+    io_ifSetValveOutputs(IO_IF_VALVE_FILL, 0);
+    io_ifSetValveOutputs(IO_IF_VALVE_MASTER, 0);
+    const uint16_t noSections[SECTION_MASK_WORDS] = {};
+    io_ifSetSectionOutputs(SECTION_MODE_ALL, noSections);
+}
+
 }  // namespace
 
 void processPowerDown()
 {
     io_ifBacklightOff();
     dsStore(DS_PAGE_MODE, PAGE_DIAGNOSTICS);
-    io_ifSetValveOutputs(IO_IF_VALVE_FILL, 0);
-    io_ifSetValveOutputs(IO_IF_VALVE_MASTER, 0);
-    const uint16_t noSections[SECTION_MASK_WORDS] = {};
-    io_ifSetSectionOutputs(SECTION_MODE_ALL, noSections);
+    switchValvesOff();
     OneShotWait wait;
     wait.waitMs(POWER_DOWN_WAIT_MS);
     io_ifPowerOff();
+}
+
+void processCloseOutputs()
+{
+    switchValvesOff();
+    regulDriveOutputs(REG_BOTH_CHANNELS, REG_DIR_NONE, 0);
 }

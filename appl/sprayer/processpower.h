@@ -7,3 +7,8 @@
 enum : uint32_t { POWER_DOWN_WAIT_MS = 5000 };
 
 void processPowerDown();
+
+// The program's orderly end, once its store is written: the fill valve, the
+// master valve and every section off as at power-down, and the regulating
+// valve's drive stopped. The board keeps its outputs after the program.
+void processCloseOutputs();

@@ -35,7 +35,7 @@ uint32_t roundCapped(float value, uint32_t cap)
 
 bool selects(uint32_t selector, uint32_t channel)
 {
-    return (selector == channel || selector == 3) && channelPresent[channel] != 0;
+    return (selector == channel || selector == REG_BOTH_CHANNELS) && channelPresent[channel] != 0;
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void regulHbridgeSetup(uint32_t mode)
 {
     hbridgeInit();
     for (uint32_t channel = 0; channel < 2; ++channel) {
-        if (mode == channel || mode == 3) {
+        if (mode == channel || mode == REG_BOTH_CHANNELS) {
             hbridgeConfigChannel(channel, 65535, 65535, 250);
             channelPresent[channel] = 1;
         }

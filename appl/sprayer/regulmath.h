@@ -22,6 +22,8 @@ enum : uint32_t {
     REG_MEASURE_LAG_TICKS = 2,
     // The shortest drive that still moves a valve motor.
     REG_MIN_PULSE_MS = 20,
+    // Channel selector of both valve channels.
+    REG_BOTH_CHANNELS = 3,
 };
 
 // Where the valve commands go: hbridgeSetDutyCycle(channel, command, time,

@@ -23,6 +23,7 @@
 #include "processevent.h"
 #include "processpower.h"
 #include "processstate.h"
+#include "regulmath.h"
 #include "standin_fpgaio.h"
 #include "sysroot.h"
 #include "test_capture.h"
@@ -36,6 +37,8 @@ namespace {
 const uint32_t kSectionPins[9] = {0x04, 0x06, 0x08, 0x0A, 0x0C, 0x0E, 0x10, 0x12, 0x14};
 const uint32_t kMasterPin = 0x02;
 const uint32_t kFillPin = 0x16;
+// The regulating valve's PWM channel.
+const uint32_t kValvePwm = 44;
 
 bool shutdownRecorded()
 {
@@ -118,6 +121,32 @@ TEST_CASE("the fill valve commands need the value 11")
     CHECK(board.output(kFillPin) == 1);
     processEvent(EV_FILL_VALVE_CLOSE, 11);
     CHECK(board.output(kFillPin) == 0);
+}
+
+TEST_CASE("the program's end closes every valve and section and stops the regulating valve's drive")
+{
+    StandinFpga& board = startBoard();
+    REQUIRE(board.ok());
+    regulHbridgeSetup(0);
+
+    const uint16_t all[7] = {0x03FE, 0, 0, 0, 0, 0, 0};
+    io_ifSetSectionOutputs(3, all);
+    io_ifSetValveOutputs(IO_IF_VALVE_FILL | IO_IF_VALVE_MASTER, 1);
+    regulDriveOutputs(0, REG_DIR_INCREASE, REG_DUTY_FULL / 2);
+    REQUIRE(board.output(kMasterPin) == 1);
+    REQUIRE(board.output(kFillPin) == 1);
+    REQUIRE(board.pwm(kValvePwm).dutyPerMille > 0);
+
+    processCloseOutputs();
+    for (uint32_t pin : kSectionPins) {
+        CAPTURE(pin);
+        CHECK(board.output(pin) == 0);
+    }
+    CHECK(board.output(kMasterPin) == 0);
+    CHECK(board.output(kFillPin) == 0);
+    CHECK(board.pwm(kValvePwm).dutyPerMille == 0);
+    // The program goes on to its end: nothing is shut down.
+    CHECK_FALSE(shutdownRecorded());
 }
 
 TEST_CASE("power-down switches everything off, waits 5000 ms, then shuts the system down")
