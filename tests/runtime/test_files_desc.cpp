@@ -246,8 +246,13 @@ TEST_CASE("opening, deleting and renaming by path")
 TEST_CASE("closing syncs and reports a descriptor that is not open")
 {
     TestRoot root;
-    const int fd = openFileReadWrite(root.path("/tmp/closed"));
-    REQUIRE(fd >= 0);
+    const int opened = openFileReadWrite(root.path("/tmp/closed"));
+    REQUIRE(opened >= 0);
+    // Other threads of the program open files too, and an open takes the
+    // lowest free number: a closed low number may be theirs by the next close.
+    const int fd = fcntl(opened, F_DUPFD_CLOEXEC, 900);
+    REQUIRE(fd >= 900);
+    REQUIRE(::close(opened) == 0);
     CHECK(fileClose(fd));
     CHECK(fcntl(fd, F_GETFD) == -1);
     CHECK_FALSE(fileClose(fd));
