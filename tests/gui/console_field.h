@@ -76,6 +76,8 @@ private:
 constexpr uint32_t kJobDistanceState = DS_COUNTER_16_STATE;  // metres
 constexpr uint32_t kJobAreaState = DS_COUNTER_19_STATE;      // 1/100 ha
 constexpr uint32_t kJobVolumeState = DS_COUNTER_7_STATE;     // litres
+// The lifetime, campaign and job volume (litres and millionths).
+constexpr uint32_t kVolumeStates[] = {DS_COUNTER_5_STATE, DS_COUNTER_6_STATE, DS_COUNTER_7_STATE};
 constexpr uint32_t kVolumeSubUnits = 1000000;
 
 // The rate the sprayer applies, l/ha, averaged over ms in steps of stepMs (0

@@ -8,14 +8,9 @@
 #include <doctest/doctest.h>
 
 #include <csignal>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
-
-// The lifetime, campaign and job volume (litres and millionths).
-const uint32_t kVolumeStates[] = {DS_COUNTER_5_STATE, DS_COUNTER_6_STATE, DS_COUNTER_7_STATE};
 
 // The console's output check reports a wrong feedback a second after the
 // last output change; this is well past it.
@@ -43,14 +38,8 @@ bool notSpraying(const SprayerDrive& d)
 
 std::string alarmLog(ConsoleField& field)
 {
-    std::string text;
-    for (const char* file : {"alarmlogOld.log", "alarmlogTmp.log"}) {
-        std::ifstream in(field.root.path(std::string("/usr/local/velmar/alarmlogs/") + file));
-        std::stringstream lines;
-        lines << in.rdbuf();
-        text += lines.str();
-    }
-    return text;
+    const std::string dir = field.root.path("/usr/local/velmar/alarmlogs/");
+    return readTextFile(dir + "alarmlogOld.log") + readTextFile(dir + "alarmlogTmp.log");
 }
 
 }  // namespace

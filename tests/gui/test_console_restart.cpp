@@ -26,8 +26,6 @@ const uint32_t kTotalRecords[] = {
     DS_COUNTER_1_RECORD,  DS_COUNTER_3_RECORD,  DS_COUNTER_5_RECORD,  DS_COUNTER_6_RECORD,  DS_COUNTER_7_RECORD,
     DS_COUNTER_8_RECORD,  DS_COUNTER_9_RECORD,  DS_COUNTER_10_RECORD, DS_COUNTER_12_RECORD, DS_COUNTER_14_RECORD,
     DS_COUNTER_16_RECORD, DS_COUNTER_18_RECORD, DS_COUNTER_19_RECORD, DS_COUNTER_20_RECORD};
-// The lifetime, campaign and job volume (litres and millionths).
-const uint32_t kVolumeStates[] = {DS_COUNTER_5_STATE, DS_COUNTER_6_STATE, DS_COUNTER_7_STATE};
 
 // The counters are put into the store every 10 s; a SIGKILL loses at most what
 // was counted since, and the write behind the 100 ms tick adds a little.

@@ -295,8 +295,8 @@ TEST_CASE("a start-up drives every output it configures to its command, whatever
             return 0;
         };
         for (uint32_t pin : kOutputPins)
-            io_ifSetOutput(static_cast<uint16_t>(0x1000 | pin), static_cast<uint16_t>(!expected(pin)));
-        io_ifSetOutput(0x1000 | kMasterPin, !c.masterOn);
+            io_ifSetOutput(static_cast<uint16_t>(IO_IF_CLASS_FPGA | pin), static_cast<uint16_t>(!expected(pin)));
+        io_ifSetOutput(IO_IF_CLASS_FPGA | kMasterPin, !c.masterOn);
 
         REQUIRE(Console::restart() == 1);
         for (uint32_t pin : kOutputPins) {
