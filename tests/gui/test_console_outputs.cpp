@@ -56,8 +56,14 @@ TEST_CASE("ended while spraying, by SIGTERM or SIGKILL, the console leaves no va
 
     for (int signal : {SIGTERM, SIGKILL}) {
         CAPTURE(signal);
+        // The board's reading of its pins held back across the end and the
+        // next start: the sprayer keeps moving under the drive it read while
+        // spraying, as a board that has not looked yet. The console's outputs
+        // are judged by the pins at the moment of each check.
+        field.sprayer->holdDrive(true);
         REQUIRE(field.end(signal));
-        const SprayerDrive afterEnd = field.sprayer->drive();
+        const SprayerDrive afterEnd = field.sprayer->driveNow();
+        REQUIRE(field.sprayer->drive().master);
         if (signal == SIGTERM) {
             // An orderly end closes the boom as the program's last act.
             CHECK(boomClosed(afterEnd));
@@ -71,13 +77,15 @@ TEST_CASE("ended while spraying, by SIGTERM or SIGKILL, the console leaves no va
         // The operator switches the master off and starts the console again.
         REQUIRE(field.sprayer->command("master off").rfind("?", 0) != 0);
         REQUIRE(field.start());
-        const SprayerDrive atInitDone = field.sprayer->drive();
+        const SprayerDrive atInitDone = field.sprayer->driveNow();
+        REQUIRE(field.sprayer->drive().master);
+        field.sprayer->holdDrive(false);
         CHECK_FALSE(atInitDone.master);
         CHECK(atInitDone.valveDutyPerMille == 0);
         CHECK(field.waitFor([&] { return field.sprayer->model().sprayedFlowLpm() == 0.0; }, 5000));
         const double closed = field.sprayer->model().sprayedLitres();
         field.pause(kPastErrorCheckMs);
-        CHECK(notSpraying(field.sprayer->drive()));
+        CHECK(notSpraying(field.sprayer->driveNow()));
         CHECK(field.sprayer->model().sprayedLitres() == closed);
 
         // The master switched on again sprays again: the console holds no

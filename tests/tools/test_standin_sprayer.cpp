@@ -327,6 +327,48 @@ TEST_CASE("played on a board: valves and H-bridge read back, pulses and sensors 
     CHECK(sprayer.model().valvePosition() == doctest::Approx(0.5));
 }
 
+TEST_CASE("the drive read now follows the pins at once; the drive the sprayer moves under follows them at its next "
+          "step, and not while held")
+{
+    TestRoot root;
+    StandinFpga board(root.dir());
+    REQUIRE(board.ok());
+    board.stopLoops();
+    StandinSprayer sprayer(root.dir(), board);
+    REQUIRE(sprayer.command("speed 8").rfind("speed", 0) == 0);
+    const uint32_t masterAndNine = (1u << 1) | (1u << 3) | (1u << 5) | (1u << 7) | (1u << 9) | (1u << 11) |
+                                   (1u << 13) | (1u << 15) | (1u << 17) | (1u << 19);
+
+    // Master (pin 2) and the nine sections driven on: the pins show it before any step.
+    REQUIRE(standinWriteFpgaRegister(root.dir(), kGpOutLo, masterAndNine));
+    CHECK(sprayer.driveNow().master);
+    CHECK(sprayer.driveNow().openSections == kAllNine);
+    CHECK_FALSE(sprayer.drive().master);
+    sprayer.step(100);
+    CHECK(sprayer.drive().master);
+    CHECK(sprayer.drive().openSections == kAllNine);
+    const double sprayingLpm = sprayer.model().sprayedFlowLpm();
+    REQUIRE(sprayingLpm > 0.0);
+
+    // Held, the board keeps spraying under the drive it read, whatever the pins say.
+    sprayer.holdDrive(true);
+    REQUIRE(standinWriteFpgaRegister(root.dir(), kGpOutLo, 0));
+    sprayer.step(100);
+    const SprayerDrive now = sprayer.driveNow();
+    CHECK_FALSE(now.master);
+    CHECK(now.openSections == 0);
+    CHECK(sprayer.drive().master);
+    CHECK(sprayer.drive().openSections == kAllNine);
+    CHECK(sprayer.model().sprayedFlowLpm() == sprayingLpm);
+
+    // Released, the next step reads the closed pins.
+    sprayer.holdDrive(false);
+    sprayer.step(100);
+    CHECK_FALSE(sprayer.drive().master);
+    CHECK(sprayer.drive().openSections == 0);
+    CHECK(sprayer.model().sprayedFlowLpm() == 0.0);
+}
+
 TEST_CASE("the control lines")
 {
     TestRoot root;

@@ -293,7 +293,7 @@ StandinSprayer::PulseTally StandinSprayer::flowPulses() const
     return tally(mFlow, mModel.flowPulsesAccrued());
 }
 
-void StandinSprayer::advance(uint32_t ms)
+SprayerDrive StandinSprayer::readDrive() const
 {
     SprayerDrive drive;
     drive.master = mBoard.output(kMasterOutput) == 1;
@@ -305,8 +305,14 @@ void StandinSprayer::advance(uint32_t ms)
         drive.valveDutyPerMille = std::min<uint32_t>(valve.dutyPerMille, 1000);
         drive.valveOpening = sprayerValveOpens(valve.inverted);
     }
-    mDrive = drive;
-    mModel.step(drive, ms);
+    return drive;
+}
+
+void StandinSprayer::advance(uint32_t ms)
+{
+    if (!mDriveHeld)
+        mDrive = readDrive();
+    mModel.step(mDrive, ms);
 }
 
 void StandinSprayer::publish(uint32_t ms)
@@ -402,6 +408,18 @@ SprayerDrive StandinSprayer::drive() const
 {
     std::lock_guard<std::mutex> guard(mLock);
     return mDrive;
+}
+
+SprayerDrive StandinSprayer::driveNow() const
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    return readDrive();
+}
+
+void StandinSprayer::holdDrive(bool held)
+{
+    std::lock_guard<std::mutex> guard(mLock);
+    mDriveHeld = held;
 }
 
 // The valve follows the drive every kDriveMs, so that the console's short

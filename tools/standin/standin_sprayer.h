@@ -191,7 +191,16 @@ public:
     std::string command(const std::string& line);
 
     SprayerModel model() const;
+    // The drive as the board read it at its last step: what the sprayer moves
+    // under, up to kDriveMs behind the pins.
     SprayerDrive drive() const;
+    // The drive as the pins hold it at the moment of the call: what to judge
+    // the console's outputs by at one instant, such as right after its end.
+    SprayerDrive driveNow() const;
+    // While held, the board's steps keep moving the sprayer under the drive
+    // they last read, as a board whose reading of its pins runs late; released,
+    // the next step reads the pins again.
+    void holdDrive(bool held);
     PulseTally wheelPulses() const;
     PulseTally flowPulses() const;
     // The board posts no report for the next ms of its steps, as an FPGA whose
@@ -212,6 +221,8 @@ private:
     bool setSectionSwitch(uint32_t section, bool on);
     void postReport(Input& input, uint32_t pulses, uint32_t ms, double pulsesPerSecond, bool held);
     PulseTally tally(const Input& input, uint32_t accrued) const;
+    // The pins read now, with mLock held.
+    SprayerDrive readDrive() const;
     // Both with mLock held: the drive read and the sprayer moved by ms; the sensors' reports over ms.
     void advance(uint32_t ms);
     void publish(uint32_t ms);
@@ -222,6 +233,7 @@ private:
     mutable std::mutex mLock;
     SprayerModel mModel;
     SprayerDrive mDrive;
+    bool mDriveHeld = false;
     double mSetSpeedKmh = 0.0;      // the speed that "go" drives on with
     uint32_t mSectionSwitches = 0;  // bit i: switch i+1 on
     Input mWheel;
