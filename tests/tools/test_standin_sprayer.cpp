@@ -336,8 +336,8 @@ TEST_CASE("the drive read now follows the pins at once; the drive the sprayer mo
     board.stopLoops();
     StandinSprayer sprayer(root.dir(), board);
     REQUIRE(sprayer.command("speed 8").rfind("speed", 0) == 0);
-    const uint32_t masterAndNine = (1u << 1) | (1u << 3) | (1u << 5) | (1u << 7) | (1u << 9) | (1u << 11) |
-                                   (1u << 13) | (1u << 15) | (1u << 17) | (1u << 19);
+    const uint32_t masterAndNine = (1u << 1) | (1u << 3) | (1u << 5) | (1u << 7) | (1u << 9) | (1u << 11) | (1u << 13) |
+                                   (1u << 15) | (1u << 17) | (1u << 19);
 
     // Master (pin 2) and the nine sections driven on: the pins show it before any step.
     REQUIRE(standinWriteFpgaRegister(root.dir(), kGpOutLo, masterAndNine));
