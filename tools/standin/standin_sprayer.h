@@ -192,7 +192,7 @@ public:
 
     SprayerModel model() const;
     // The drive as the board read it at its last step: what the sprayer moves
-    // under, up to kDriveMs behind the pins.
+    // under, a step behind the pins, or more where the board's thread runs late.
     SprayerDrive drive() const;
     // The drive as the pins hold it at the moment of the call: what to judge
     // the console's outputs by at one instant, such as right after its end.
