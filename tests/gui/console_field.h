@@ -166,9 +166,26 @@ struct ConsoleField {
         output.append(console.readAll());
     }
 
+    // The board sprays: its master valve and a section open, liquid leaving
+    // the tips. The drive is the one the board moves its model under.
+    bool spraying() const { return sprayingThrough(sprayer->drive()); }
+
+    // The board sprays through the whole boom: every section open.
+    bool sprayingWholeBoom() const
+    {
+        const SprayerDrive d = sprayer->drive();
+        return sprayingThrough(d) && d.openSections == (1u << setup.sections) - 1;
+    }
+
     // The rate the sprayer applies, l/ha, averaged over ms.
     double appliedRate(int ms = 2000)
     {
         return sprayerAppliedRate(*sprayer, ms, 100, [this](int step) { pause(step); });
+    }
+
+private:
+    bool sprayingThrough(const SprayerDrive& d) const
+    {
+        return d.master && d.openSections != 0 && sprayer->model().sprayedFlowLpm() > 0.0;
     }
 };

@@ -105,12 +105,7 @@ TEST_CASE("a sprayer at work: rate regulation, speed step, sections, section con
     REQUIRE(target > 0.0);
 
     // Spraying starts: the master valve and all nine sections open.
-    REQUIRE(field.waitFor(
-        [&] {
-            const SprayerDrive d = field.sprayer->drive();
-            return d.master && d.openSections == 0x1FF && field.sprayer->model().sprayedFlowLpm() > 0.0;
-        },
-        30000));
+    REQUIRE(field.waitFor([&] { return field.sprayingWholeBoom(); }, 30000));
 
     SUBCASE("the rate follows the target through a speed step and closed sections")
     {

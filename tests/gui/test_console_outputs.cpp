@@ -16,12 +16,6 @@ namespace {
 // last output change; this is well past it.
 constexpr int kPastErrorCheckMs = 4000;
 
-bool spraying(ConsoleField& field)
-{
-    const SprayerDrive d = field.sprayer->drive();
-    return d.master && d.openSections == 0x1FF && field.sprayer->model().sprayedFlowLpm() > 0.0;
-}
-
 bool boomClosed(const SprayerDrive& d)
 {
     return !d.master && d.openSections == 0;
@@ -52,7 +46,8 @@ TEST_CASE("ended while spraying, by SIGTERM or SIGKILL, the console leaves no va
     const double atFirstStart = field.sprayer->model().sprayedLitres();
     REQUIRE(field.start());
     // A while of spraying, for the volumes to count it.
-    REQUIRE(field.waitFor([&] { return spraying(field) && field.sprayer->model().sprayedLitres() > 2.0; }, 120000));
+    REQUIRE(field.waitFor([&] { return field.sprayingWholeBoom() && field.sprayer->model().sprayedLitres() > 2.0; },
+                          120000));
 
     for (int signal : {SIGTERM, SIGKILL}) {
         CAPTURE(signal);
@@ -91,7 +86,7 @@ TEST_CASE("ended while spraying, by SIGTERM or SIGKILL, the console leaves no va
         // The master switched on again sprays again: the console holds no
         // output error that refuses the master valve.
         REQUIRE(field.sprayer->command("master on").rfind("?", 0) != 0);
-        CHECK(field.waitFor([&] { return spraying(field); }, 60000));
+        CHECK(field.waitFor([&] { return field.sprayingWholeBoom(); }, 60000));
     }
     REQUIRE(field.end(SIGTERM));
     CHECK(field.console.exitCode() == 0);

@@ -50,12 +50,6 @@ void stopSpraying(ConsoleField& field)
         30000 + kLateReportMs));
 }
 
-bool spraying(ConsoleField& field)
-{
-    const SprayerDrive d = field.sprayer->drive();
-    return d.master && d.openSections != 0 && field.sprayer->model().flowLpm() > 0.0;
-}
-
 }  // namespace
 
 TEST_CASE("a start on a store with counts and volume remainders finds every counter as it was stored")
@@ -63,7 +57,7 @@ TEST_CASE("a start on a store with counts and volume remainders finds every coun
     WithGuiApplication app;
     ConsoleField field;
     REQUIRE(field.start());
-    REQUIRE(field.waitFor([&] { return spraying(field); }, 30000));
+    REQUIRE(field.waitFor([&] { return field.spraying(); }, 30000));
     // A periodic write while spraying: volume with a remainder in the store.
     REQUIRE(field.waitFor(
         [&] {
@@ -108,11 +102,11 @@ TEST_CASE("an end by SIGTERM while spraying stores every flow-meter pulse the co
     WithGuiApplication app;
     ConsoleField field;
     REQUIRE(field.start());
-    REQUIRE(field.waitFor([&] { return spraying(field); }, 30000));
+    REQUIRE(field.waitFor([&] { return field.spraying(); }, 30000));
     // Past a periodic write of the counters, and the signal between two.
     REQUIRE(field.waitFor([&] { return StoreFile(field.storePath()).u32(DS_COUNTER_1_RECORD, 40) > 0; }, 120000));
     field.pause(3000);
-    REQUIRE(spraying(field));
+    REQUIRE(field.spraying());
     REQUIRE(field.end(SIGTERM));
     REQUIRE(field.console.exitCode() == 0);
     const StoreFile store(field.storePath());
@@ -141,7 +135,7 @@ TEST_CASE("restarts by SIGTERM and SIGKILL while spraying keep the volume within
         REQUIRE(field.start());
         const double atInitDone = field.sprayer->model().sprayedLitres();
         if (cycle == 0)
-            REQUIRE(field.waitFor([&] { return spraying(field); }, 30000));
+            REQUIRE(field.waitFor([&] { return field.spraying(); }, 30000));
         for (int t = 0; t < pausesMs[cycle]; t += 500) {
             field.pause(500);
             maxFlowLpm = std::max(maxFlowLpm, field.sprayer->model().flowLpm());

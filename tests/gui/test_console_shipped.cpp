@@ -102,12 +102,7 @@ TEST_CASE("as it ships: the console sprays at 8 km/h in the tips' band without a
 
     REQUIRE(field.start());
     CHECK_FALSE(field.output.contains("InitAll: Yes"));
-    REQUIRE(field.waitFor(
-        [&] {
-            const SprayerDrive d = field.sprayer->drive();
-            return d.master && d.openSections == 0x1FF && field.sprayer->model().sprayedFlowLpm() > 0.0;
-        },
-        30000));
+    REQUIRE(field.waitFor([&] { return field.sprayingWholeBoom(); }, 30000));
     // The regulation brings the rate to the target; then the pressure stays in the tips' band.
     const double targetLha = target / 10.0;
     REQUIRE(field.waitFor([&] { return std::fabs(field.appliedRate() - targetLha) <= 0.05 * targetLha; }, 90000));

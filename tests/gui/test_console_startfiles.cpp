@@ -23,12 +23,6 @@ std::string sharePath(const ConsoleField& field, const std::string& name)
     return field.root.path("/usr/local/velmar/share/" + name);
 }
 
-bool spraying(ConsoleField& field)
-{
-    const SprayerDrive d = field.sprayer->drive();
-    return d.master && d.openSections != 0 && field.sprayer->model().flowLpm() > 0.0;
-}
-
 // Preset i's {type, size, target rate} as the store file holds them.
 std::string storedPresets(const StoreFile& store)
 {
@@ -76,7 +70,7 @@ TEST_CASE("a console set up from an installer's file that names only some sectio
         CAPTURE(start);
         REQUIRE(field.start());
         INFO(field.output.toStdString());
-        REQUIRE(field.waitFor([&] { return spraying(field) && StoreFile(field.storePath()).valid(); }, 30000));
+        REQUIRE(field.waitFor([&] { return field.spraying() && StoreFile(field.storePath()).valid(); }, 30000));
         const StoreFile running(field.storePath());
         const uint32_t preset = running.u16(DS_CURRENT_TIP_PRESET);
         const double target = running.u16(DS_TIP_PRESET_TABLE, preset * 6 + 4) / 10.0;  // l/ha
@@ -117,7 +111,7 @@ TEST_CASE("a console set up from an installer's file that names the presets' tip
 
     REQUIRE(field.start());
     INFO(field.output.toStdString());
-    CHECK(field.waitFor([&] { return spraying(field); }, 30000));
+    CHECK(field.waitFor([&] { return field.spraying(); }, 30000));
     CHECK(field.appliedRate() > 10.0);
     REQUIRE(field.end(SIGTERM));
     REQUIRE(field.console.exitCode() == 0);
@@ -132,7 +126,7 @@ TEST_CASE("a console set up from an installer's file that names the presets' tip
 
     // A later start keeps what the store holds, and sprays as before.
     REQUIRE(field.start());
-    CHECK(field.waitFor([&] { return spraying(field); }, 30000));
+    CHECK(field.waitFor([&] { return field.spraying(); }, 30000));
     CHECK(field.appliedRate() > 10.0);
     REQUIRE(field.end(SIGTERM));
     const StoreFile second(field.storePath());
@@ -149,7 +143,7 @@ TEST_CASE("the total operating time file follows the stored total across starts"
         CAPTURE(start);
         REQUIRE(field.start());
         INFO(field.output.toStdString());
-        REQUIRE(field.waitFor([&] { return spraying(field); }, 30000));
+        REQUIRE(field.waitFor([&] { return field.spraying(); }, 30000));
         // Runs until the store, written behind while the console runs, holds
         // more than ten seconds more: a loaded machine may count slower than
         // the wall clock.
