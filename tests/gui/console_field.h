@@ -80,21 +80,20 @@ constexpr uint32_t kJobVolumeState = DS_COUNTER_7_STATE;     // litres
 constexpr uint32_t kVolumeStates[] = {DS_COUNTER_5_STATE, DS_COUNTER_6_STATE, DS_COUNTER_7_STATE};
 constexpr uint32_t kVolumeSubUnits = 1000000;
 
-// The rate the sprayer applies, l/ha, averaged over ms in steps of stepMs (0
-// while it stands or sprays nothing); wait(stepMs) lets each step pass.
+// The rate the sprayer applied over ms, l/ha: the litres it sprayed over the
+// ground it sprayed, both as its model summed them step by step under the
+// drive of each step (0 while it stands or sprays nothing). wait(stepMs)
+// lets each step of the window pass.
 template <typename Wait>
 double sprayerAppliedRate(const StandinSprayer& sprayer, int ms, int stepMs, Wait wait)
 {
-    double flow = 0.0, ground = 0.0;
-    for (int t = 0; t < ms; t += stepMs) {
-        const SprayerModel m = sprayer.model();
-        const SprayerDrive d = sprayer.drive();
-        flow += m.sprayedFlowLpm();
-        ground += d.master ? m.speedKmh() * m.workingWidthM(d.openSections) : 0.0;
+    const SprayerModel before = sprayer.model();
+    for (int t = 0; t < ms; t += stepMs)
         wait(stepMs);
-    }
-    // l/min over km/h x m: x 600 gives l/ha.
-    return ground > 0.0 ? flow * 600.0 / ground : 0.0;
+    const SprayerModel after = sprayer.model();
+    const double groundM2 = after.sprayedAreaM2() - before.sprayedAreaM2();
+    // l/m2 x 10000 gives l/ha.
+    return groundM2 > 0.0 ? (after.sprayedLitres() - before.sprayedLitres()) * 10000.0 / groundM2 : 0.0;
 }
 
 struct ConsoleField {
