@@ -339,34 +339,52 @@ TEST_CASE("the drive read now follows the pins at once; the drive the sprayer mo
     const uint32_t masterAndNine = (1u << 1) | (1u << 3) | (1u << 5) | (1u << 7) | (1u << 9) | (1u << 11) | (1u << 13) |
                                    (1u << 15) | (1u << 17) | (1u << 19);
 
-    // Master (pin 2) and the nine sections driven on: the pins show it before any step.
+    // Master (pin 2) and the nine sections driven on, and the regulating valve
+    // driven open at half duty: the pins show it before any step.
     REQUIRE(standinWriteFpgaRegister(root.dir(), kGpOutLo, masterAndNine));
-    CHECK(sprayer.driveNow().master);
-    CHECK(sprayer.driveNow().openSections == kAllNine);
+    REQUIRE(standinWriteFpgaRegister(root.dir(), kPwmControl, 1u | (1u << 8)));
+    REQUIRE(standinWriteFpgaRegister(root.dir(), kPwmPeriod0, 15000));
+    REQUIRE(standinWriteFpgaRegister(root.dir(), kPwmDuty0, 7500));
+    const SprayerDrive driven = sprayer.driveNow();
+    CHECK(driven.master);
+    CHECK(driven.openSections == kAllNine);
+    CHECK(driven.valveDutyPerMille == 500);
+    CHECK(driven.valveOpening);
     CHECK_FALSE(sprayer.drive().master);
+    CHECK(sprayer.drive().valveDutyPerMille == 0);
     sprayer.step(100);
     CHECK(sprayer.drive().master);
     CHECK(sprayer.drive().openSections == kAllNine);
+    CHECK(sprayer.drive().valveDutyPerMille == 500);
     const double sprayingLpm = sprayer.model().sprayedFlowLpm();
     REQUIRE(sprayingLpm > 0.0);
 
-    // Held, the board keeps spraying under the drive it read, whatever the pins say.
+    // Held, the board keeps spraying and moving the valve under the drive it
+    // read, whatever the pins say.
     sprayer.holdDrive(true);
     REQUIRE(standinWriteFpgaRegister(root.dir(), kGpOutLo, 0));
+    REQUIRE(standinWriteFpgaRegister(root.dir(), kPwmDuty0, 0));
+    const double openingFrom = sprayer.model().valvePosition();
     sprayer.step(100);
     const SprayerDrive now = sprayer.driveNow();
     CHECK_FALSE(now.master);
     CHECK(now.openSections == 0);
+    CHECK(now.valveDutyPerMille == 0);
     CHECK(sprayer.drive().master);
     CHECK(sprayer.drive().openSections == kAllNine);
-    CHECK(sprayer.model().sprayedFlowLpm() == sprayingLpm);
+    CHECK(sprayer.drive().valveDutyPerMille == 500);
+    CHECK(sprayer.model().sprayedFlowLpm() > 0.0);
+    const double heldAt = sprayer.model().valvePosition();
+    CHECK(heldAt > openingFrom);
 
-    // Released, the next step reads the closed pins.
+    // Released, the next step reads the closed pins and the stopped valve.
     sprayer.holdDrive(false);
     sprayer.step(100);
     CHECK_FALSE(sprayer.drive().master);
     CHECK(sprayer.drive().openSections == 0);
+    CHECK(sprayer.drive().valveDutyPerMille == 0);
     CHECK(sprayer.model().sprayedFlowLpm() == 0.0);
+    CHECK(sprayer.model().valvePosition() == heldAt);
 }
 
 TEST_CASE("the control lines")
